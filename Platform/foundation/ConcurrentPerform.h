@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace platform {
+
+// Calls `body(i)` for every i in [0, iterations) on the shared thread pool and
+// returns when all calls are done. The caller takes part in the work, so a
+// nested call from a pool thread cannot starve. The first exception thrown by
+// a body is rethrown to the caller once every started call has finished.
+void concurrentPerform(std::size_t iterations, const std::function<void(std::size_t)>& body);
+
+} // namespace platform

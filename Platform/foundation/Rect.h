@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Platform/foundation/Point.h"
+#include "Platform/foundation/Size.h"
+
+namespace platform {
+
+struct AffineTransform;
+
+// A rectangle with the platform's semantics: a negative size extends towards
+// smaller coordinates (minX/maxX normalise it), the null rectangle (infinite
+// origin) is what a failed intersection gives, and the infinite rectangle
+// contains everything.
+struct Rect {
+    Point origin;
+    Size size;
+
+    constexpr Rect() = default;
+    constexpr Rect(Point origin_, Size size_) : origin(origin_), size(size_) {}
+    constexpr Rect(double x, double y, double width, double height) : origin{x, y}, size{width, height} {}
+
+    static constexpr Rect zero() { return {}; }
+    static Rect null();
+    static Rect infinite();
+
+    double minX() const;
+    double midX() const;
+    double maxX() const;
+    double minY() const;
+    double midY() const;
+    double maxY() const;
+    double width() const;
+    double height() const;
+
+    bool isNull() const;
+    bool isEmpty() const;
+    bool isInfinite() const;
+
+    Rect standardized() const;
+    Rect integral() const;
+    Rect insetBy(double dx, double dy) const;
+    Rect offsetBy(double dx, double dy) const;
+    Rect united(const Rect& other) const;
+    Rect intersection(const Rect& other) const;
+    bool intersects(const Rect& other) const;
+    bool contains(Point point) const;
+    bool contains(const Rect& other) const;
+    Rect applying(const AffineTransform& transform) const;
+
+    // Same standardized rectangle (or both null).
+    bool equalTo(const Rect& other) const;
+    bool operator==(const Rect&) const = default;
+};
+
+} // namespace platform

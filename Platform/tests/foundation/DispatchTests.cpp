@@ -1,0 +1,71 @@
+#include "Platform/foundation/ConcurrentPerform.h"
+#include "Platform/foundation/MainThread.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+using platform::MainThread;
+
+TEST(MainThread, SyncFromAWorkerRunsOnTheMainThreadAndReturnsItsResult)
+{
+    auto worker = std::async(std::launch::async, [] {
+        return MainThread::syncResult([] { return std::make_pair(MainThread::isCurrent(), 7); });
+    });
+    while (worker.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(worker.get(), std::make_pair(true, 7));
+}
+
+TEST(MainThread, SyncOnTheMainThreadRunsInline)
+{
+    ASSERT_TRUE(MainThread::isCurrent());
+    int value = 0;
+    MainThread::sync([&] { value = 1; });
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(MainThread::syncResult([] { return 5; }), 5);
+}
+
+TEST(MainThread, AsyncRunsOnALaterTurnOfTheLoop)
+{
+    std::vector<int> order;
+    MainThread::async([&] { order.push_back(2); });
+    order.push_back(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST(ConcurrentPerform, VisitsEveryIndexOnceAcrossThreads)
+{
+    constexpr std::size_t count = 10'000;
+    std::vector<std::atomic<int>> visits(count);
+    platform::concurrentPerform(count, [&](std::size_t i) { visits[i].fetch_add(1); });
+    for (std::size_t i = 0; i < count; ++i)
+        ASSERT_EQ(visits[i].load(), 1) << i;
+}
+
+TEST(ConcurrentPerform, NestedCallsFromPoolThreadsFinish)
+{
+    std::atomic<int> total{0};
+    platform::concurrentPerform(64, [&](std::size_t) {
+        platform::concurrentPerform(64, [&](std::size_t) { total.fetch_add(1); });
+    });
+    EXPECT_EQ(total.load(), 64 * 64);
+}
+
+TEST(ConcurrentPerform, RethrowsTheBodysException)
+{
+    std::atomic<int> finished{0};
+    EXPECT_THROW(platform::concurrentPerform(100, [&](std::size_t i) {
+        if (i == 50)
+            throw std::runtime_error("boom");
+        finished.fetch_add(1);
+    }), std::runtime_error);
+    EXPECT_EQ(finished.load(), 99);
+}

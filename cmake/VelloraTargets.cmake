@@ -1,0 +1,84 @@
+# One way to declare every library, executable and test of the project.
+#
+#   vellora_library(NAME <target> DIRS <folders...> [LINKS <targets...>] [PRIVATE_LINKS <targets...>])
+#   vellora_executable(NAME <target> DIRS <folders...> [LINKS <targets...>])
+#   vellora_test(NAME <target> DIRS <folders...> [LINKS <targets...>] [WIDGETS])
+#
+# Sources are the .cpp/.h/.qrc files found directly in the given folders, so a
+# new file needs no edit here. Libraries are shared: a singleton (the default
+# notification centre, the user-defaults suites) must exist once per process. Tests get a main that starts a Qt application
+# (QApplication on the offscreen platform with WIDGETS, else QCoreApplication).
+
+set(VELLORA_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough)
+
+function(_vellora_sources out)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS
+      "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp"
+      "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h"
+      "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.qrc")
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+function(vellora_configure_target target)
+  target_compile_options(${target} PRIVATE ${VELLORA_WARNINGS})
+  if(VELLORA_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_NO_FOREACH)
+  if(VELLORA_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+function(vellora_library)
+  cmake_parse_arguments(ARG "" "NAME" "DIRS;LINKS;PRIVATE_LINKS" ${ARGN})
+  _vellora_sources(sources ${ARG_DIRS})
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|qrc)$")
+  _vellora_sources(all ${ARG_DIRS})
+  if(NOT sources)
+    # Nothing compiled yet: the target only carries its include path and links.
+    add_library(${ARG_NAME} INTERFACE ${all})
+    target_include_directories(${ARG_NAME} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${ARG_NAME} INTERFACE ${ARG_LINKS})
+    return()
+  endif()
+  add_library(${ARG_NAME} SHARED ${all})
+  target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+  vellora_configure_target(${ARG_NAME})
+endfunction()
+
+function(vellora_executable)
+  cmake_parse_arguments(ARG "" "NAME" "DIRS;LINKS" ${ARGN})
+  _vellora_sources(sources ${ARG_DIRS})
+  add_executable(${ARG_NAME} ${sources})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINKS})
+  vellora_configure_target(${ARG_NAME})
+endfunction()
+
+function(vellora_test)
+  if(NOT VELLORA_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "WIDGETS" "NAME" "DIRS;LINKS" ${ARGN})
+  _vellora_sources(sources ${ARG_DIRS})
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${ARG_NAME} ${sources})
+  if(ARG_WIDGETS)
+    target_link_libraries(${ARG_NAME} PRIVATE VelloraTestMainWidgets)
+  else()
+    target_link_libraries(${ARG_NAME} PRIVATE VelloraTestMain)
+  endif()
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
+  vellora_configure_target(${ARG_NAME})
+  gtest_discover_tests(${ARG_NAME}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELLORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
