@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Platform/foundation/PropertyListValue.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The file that holds one user-defaults suite: a JSON object mapping each entry
+// name to its value, written with a type tag ({"type": "integer", "value": 3})
+// so every kind reads back as the kind it was. Saving replaces the file
+// atomically; a file that cannot be understood is set aside, never overwritten.
+class UserDefaultsFile {
+public:
+    explicit UserDefaultsFile(std::filesystem::path path);
+
+    const std::filesystem::path& path() const { return filePath; }
+
+    // The stored entries; empty when there is no file yet. A file that is not
+    // valid JSON or has the wrong shape is renamed to
+    // "<name>.corrupt-<timestamp>.json" and the store starts empty; a file that
+    // exists but cannot be read makes the suite memory-only (`isWritable` false)
+    // so the unread file is never replaced. Either is reported once on standard error.
+    PropertyListValue::Dictionary load();
+
+    // Writes a temporary file beside the target, flushes it to disk and renames
+    // it over the target. False (reported on standard error) when that fails.
+    bool save(const PropertyListValue::Dictionary& entries);
+
+    bool isWritable() const { return writable; }
+
+    // The tagged JSON form of the entries, as stored; absent when a value of the
+    // file has the wrong shape.
+    static std::string encode(const PropertyListValue::Dictionary& entries);
+    static std::optional<PropertyListValue::Dictionary> decode(const std::string& text);
+
+private:
+    void setAside(const std::string& reason);
+    void reportSaveFailure(const std::string& reason);
+
+    std::filesystem::path filePath;
+    bool writable = true;
+    bool saveFailureReported = false;
+};
+
+} // namespace platform

@@ -1,0 +1,94 @@
+#include "Platform/foundation/UserDefaultsSuites.h"
+
+#include "Platform/foundation/UserDefaults.h"
+
+#include <QtCore/QStandardPaths>
+
+#include <vector>
+
+namespace platform {
+
+UserDefaultsSuites& UserDefaultsSuites::shared()
+{
+    static UserDefaultsSuites suites;
+    return suites;
+}
+
+UserDefaultsSuites::~UserDefaultsSuites()
+{
+    {
+        std::lock_guard lock(pendingMutex);
+        stopping = true;
+    }
+    pendingChanged.notify_all();
+    if (saver.joinable())
+        saver.join();
+    std::lock_guard lock(suitesMutex);
+    for (const auto& [name, suite] : suites)
+        suite->saveIfChanged();
+}
+
+bool UserDefaultsSuites::isPlainFileName(const std::string& name)
+{
+    return !name.empty() && name.size() <= 200 && name != "." && name != ".." && name.find('/') == std::string::npos
+        && name.find('\0') == std::string::npos;
+}
+
+std::filesystem::path UserDefaultsSuites::folder()
+{
+    // Honours XDG_CONFIG_HOME and falls back to ~/.config.
+    const auto configuration = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return std::filesystem::path(configuration.toStdString()) / "vellora";
+}
+
+UserDefaults* UserDefaultsSuites::suite(const std::string& name)
+{
+    if (!isPlainFileName(name))
+        return nullptr;
+    std::lock_guard lock(suitesMutex);
+    auto& suite = suites[name];
+    if (!suite)
+        suite.reset(new UserDefaults(name, folder() / (name + ".json")));
+    return suite.get();
+}
+
+UserDefaults* UserDefaultsSuites::openedSuite(const std::string& name)
+{
+    std::lock_guard lock(suitesMutex);
+    const auto found = suites.find(name);
+    return found == suites.end() ? nullptr : found->second.get();
+}
+
+void UserDefaultsSuites::scheduleSave(UserDefaults* suite)
+{
+    {
+        std::lock_guard lock(pendingMutex);
+        if (stopping)
+            return; // the exit flush saves it
+        pending.insert(suite);
+        if (!saver.joinable())
+            saver = std::thread([this] { saveLoop(); });
+    }
+    pendingChanged.notify_all();
+}
+
+void UserDefaultsSuites::saveLoop()
+{
+    std::unique_lock lock(pendingMutex);
+    while (true) {
+        pendingChanged.wait(lock, [this] { return stopping || !pending.empty(); });
+        if (stopping)
+            return;
+        pendingChanged.wait_for(lock, coalescingDelay, [this] { return stopping; });
+        if (stopping)
+            return;
+        const std::vector<UserDefaults*> toSave(pending.begin(), pending.end());
+        pending.clear();
+        lock.unlock();
+        for (auto* suite : toSave)
+            suite->saveIfChanged();
+        lock.lock();
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,289 @@
+#include "Platform/foundation/UserDefaults.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QtCore/QDir>
+#include <QtCore/QStandardPaths>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <thread>
+
+using platform::PropertyListValue;
+using platform::UserDefaults;
+using platform::UserDefaultsFile;
+
+namespace {
+
+std::filesystem::path suitesFolder()
+{
+    return std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) / "vellora";
+}
+
+std::filesystem::path suiteFile(const std::string& suite)
+{
+    return suitesFolder() / (suite + ".json");
+}
+
+void writeText(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readText(const std::filesystem::path& path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+std::vector<std::filesystem::path> setAsideFiles(const std::string& suite)
+{
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(suitesFolder())) {
+        if (entry.path().filename().string().starts_with(suite + ".corrupt-"))
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
+PropertyListValue::Dictionary everyKind()
+{
+    return {
+        {"Bool", true},
+        {"Integer", std::numeric_limits<long long>::min()},
+        {"Unsigned", std::numeric_limits<unsigned long long>::max()},
+        {"Real", 0.1},
+        {"NegativeZero", -0.0},
+        {"Infinity", -std::numeric_limits<double>::infinity()},
+        {"WholeReal", 3.0},
+        {"String", QStringLiteral("Ünïcode \"quoted\" ✓")},
+        {"Data", QByteArray("\x00\x01\xff", 3)},
+        {"Date", QDateTime::fromMSecsSinceEpoch(1'700'000'000'123, Qt::UTC)},
+        {"URL", QUrl(QStringLiteral("file:///home/user/My%20Photos/a.jpg"))},
+        {"Array", PropertyListValue::Array{1, QStringLiteral("two"), PropertyListValue::Array{}}},
+        {"Dictionary", PropertyListValue::Dictionary{{"x", 1.5}, {"nested", PropertyListValue::Dictionary{{"flag", false}}}}},
+    };
+}
+
+} // namespace
+
+TEST(UserDefaults, ReopenedFromDiskEveryKindReadsBackExactly)
+{
+    auto& defaults = *UserDefaults::suite("test.every-kind");
+    for (const auto& [name, value] : everyKind())
+        defaults.setObject(name.toStdString(), value);
+    ASSERT_TRUE(defaults.synchronize());
+
+    auto reopened = UserDefaultsFile(suiteFile("test.every-kind")).load();
+    EXPECT_EQ(reopened, everyKind());
+    // Kinds stay apart even where the numbers are equal.
+    EXPECT_EQ(reopened.at("WholeReal").kind(), PropertyListValue::Kind::real);
+    EXPECT_EQ(reopened.at("Bool").kind(), PropertyListValue::Kind::boolean);
+    EXPECT_TRUE(std::signbit(*reopened.at("NegativeZero").real()));
+
+    defaults.setObject("NaN", std::numeric_limits<double>::quiet_NaN());
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_TRUE(std::isnan(*UserDefaultsFile(suiteFile("test.every-kind")).load().at("NaN").real()));
+}
+
+TEST(UserDefaults, UnreadableContentIsSetAsideAndTheStoreStartsEmpty)
+{
+    const struct {
+        const char* suite;
+        const char* content;
+    } cases[] = {
+        {"test.corrupt.not-json", "{\"Answer\": {\"type\": \"integer\", \"value\": 4"},
+        {"test.corrupt.array", "[1, 2]"},
+        {"test.corrupt.untagged", "{\"Answer\": 42}"},
+        {"test.corrupt.wrong-tag", "{\"Answer\": {\"type\": \"integer\", \"value\": \"42\"}}"},
+        {"test.corrupt.bad-data", "{\"Blob\": {\"type\": \"data\", \"value\": \"not base64!\"}}"},
+    };
+    for (const auto& [suite, content] : cases) {
+        SCOPED_TRACE(suite);
+        writeText(suiteFile(suite), content);
+
+        testing::internal::CaptureStderr();
+        auto* defaults = UserDefaults::suite(suite);
+        const std::string messages = testing::internal::GetCapturedStderr();
+
+        ASSERT_NE(defaults, nullptr);
+        EXPECT_FALSE(defaults->objectForKey("Answer"));
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+        EXPECT_NE(messages.find("set aside"), std::string::npos) << messages;
+        const auto setAside = setAsideFiles(suite);
+        ASSERT_EQ(setAside.size(), 1u);
+        EXPECT_EQ(readText(setAside.front()), content);
+
+        defaults->setInteger("Answer", 42);
+        ASSERT_TRUE(defaults->synchronize());
+        EXPECT_EQ(readText(setAside.front()), content);
+        EXPECT_EQ(*UserDefaultsFile(suiteFile(suite)).load().at("Answer").integer(), 42);
+    }
+}
+
+TEST(UserDefaults, ASuiteWhoseFileCannotBeUsedFallsBackToTheStandardSuite)
+{
+    std::filesystem::create_directories(suiteFile("test.blocked"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(UserDefaults::suite("test.blocked"), nullptr);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(&UserDefaults::suiteOrStandard("test.blocked"), &UserDefaults::standard());
+    EXPECT_TRUE(std::filesystem::is_directory(suiteFile("test.blocked")));
+
+    for (const char* name : {"", ".", "..", "a/b", "../escape"})
+        EXPECT_EQ(UserDefaults::suite(name), nullptr) << name;
+
+    EXPECT_EQ(UserDefaults::standard().suiteName(), UserDefaults::standardSuiteName);
+    EXPECT_EQ(UserDefaults::appGroup().suiteName(), UserDefaults::appGroupSuiteName);
+    EXPECT_EQ(UserDefaults::suite(UserDefaults::standardSuiteName), &UserDefaults::standard());
+}
+
+TEST(UserDefaults, ConcurrentReadersAndWritersLeaveAFileWithTheLastValues)
+{
+    auto& defaults = *UserDefaults::suite("test.concurrent");
+    constexpr int threadCount = 8;
+    std::atomic<bool> stop = false;
+    std::vector<std::int64_t> lastWritten(threadCount);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < threadCount; ++thread) {
+        threads.emplace_back([&, thread] {
+            const std::string own = "Counter" + std::to_string(thread);
+            const std::string other = "Counter" + std::to_string((thread + 1) % threadCount);
+            std::int64_t value = 0;
+            while (!stop) {
+                defaults.setInteger(own, ++value);
+                defaults.setObject("Shared", PropertyListValue::Array{thread, QString::number(value)});
+                EXPECT_EQ(defaults.integerForKey(own), value);
+                const auto shared = defaults.arrayForKey("Shared");
+                EXPECT_TRUE(shared && shared->size() == 2);
+                (void)defaults.integerForKey(other);
+                if (value % 64 == 0)
+                    defaults.synchronize();
+            }
+            lastWritten[thread] = value;
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    stop = true;
+    for (auto& thread : threads)
+        thread.join();
+    ASSERT_TRUE(defaults.synchronize());
+
+    ASSERT_FALSE(nlohmann::json::parse(readText(suiteFile("test.concurrent")), nullptr, false).is_discarded());
+    const auto stored = UserDefaultsFile(suiteFile("test.concurrent")).load();
+    for (int thread = 0; thread < threadCount; ++thread) {
+        EXPECT_GT(lastWritten[thread], 0);
+        EXPECT_EQ(*stored.at("Counter" + QString::number(thread)).integer(), lastWritten[thread]);
+    }
+    EXPECT_EQ(stored.at("Shared"), *defaults.objectForKey("Shared"));
+}
+
+TEST(UserDefaults, ChangesAreSavedSoonWithoutSynchronize)
+{
+    auto& defaults = *UserDefaults::suite("test.coalesced");
+    for (int value = 1; value <= 100; ++value)
+        defaults.setInteger("Value", value);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const auto stored = UserDefaultsFile(suiteFile("test.coalesced")).load();
+        if (stored.contains("Value") && *stored.at("Value").integer() == 100)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    FAIL() << "the last value was not saved";
+}
+
+TEST(UserDefaultsDeathTest, UnsavedValuesAreWrittenAtExit)
+{
+    // The child process re-runs this test with its own configuration folder;
+    // it is pointed back at this process's folder so the parent can read the result.
+    if (qEnvironmentVariableIsEmpty("VELLORA_EXIT_TEST_FOLDER"))
+        qputenv("VELLORA_EXIT_TEST_FOLDER", qgetenv("XDG_CONFIG_HOME"));
+    const QByteArray folder = qgetenv("VELLORA_EXIT_TEST_FOLDER");
+    EXPECT_EXIT(
+        {
+            qputenv("XDG_CONFIG_HOME", folder);
+            UserDefaults::suite("test.exit")->setInteger("Answer", 42);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    const auto stored = UserDefaultsFile(std::filesystem::path(folder.toStdString()) / "vellora" / "test.exit.json").load();
+    ASSERT_TRUE(stored.contains("Answer"));
+    EXPECT_EQ(*stored.at("Answer").integer(), 42);
+}
+
+TEST(UserDefaults, RemovingTheDomainEmptiesTheSuiteAndItsFile)
+{
+    auto& defaults = *UserDefaults::suite("test.domain");
+    defaults.setBool("Flag", true);
+    ASSERT_TRUE(defaults.synchronize());
+    UserDefaults::standard().removePersistentDomain("test.domain");
+    EXPECT_FALSE(defaults.objectForKey("Flag"));
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_TRUE(UserDefaultsFile(suiteFile("test.domain")).load().empty());
+}
+
+TEST(UserDefaults, TypedReadsConvertOtherKinds)
+{
+    auto& defaults = *UserDefaults::suite("test.conversions");
+    const struct {
+        PropertyListValue stored;
+        bool asBool;
+        std::int64_t asInteger;
+        double asDouble;
+        std::optional<QString> asString;
+    } cases[] = {
+        {true, true, 1, 1, QStringLiteral("1")},
+        {7, true, 7, 7, QStringLiteral("7")},
+        {2.75, true, 2, 2.75, QStringLiteral("2.75")},
+        {-2.75, true, -2, -2.75, QStringLiteral("-2.75")},
+        {1e300, true, std::numeric_limits<std::int64_t>::max(), 1e300, QStringLiteral("1e+300")},
+        {std::numeric_limits<double>::quiet_NaN(), true, 0, std::nan(""), QStringLiteral("nan")},
+        {QStringLiteral("abc"), false, 0, 0, QStringLiteral("abc")},
+        {QStringLiteral(" 12px"), true, 12, 12, QStringLiteral(" 12px")},
+        {QStringLiteral("YES"), true, 0, 0, QStringLiteral("YES")},
+        {QStringLiteral("-1.5e2"), true, -1, -150, QStringLiteral("-1.5e2")},
+        {QStringLiteral("99999999999999999999"), true, std::numeric_limits<std::int64_t>::max(), 1e20, QStringLiteral("99999999999999999999")},
+        {QByteArray("1"), false, 0, 0, std::nullopt},
+        {PropertyListValue::Array{1}, false, 0, 0, std::nullopt},
+    };
+    for (const auto& example : cases) {
+        defaults.setObject("Value", example.stored);
+        SCOPED_TRACE(defaults.stringForKey("Value").value_or(QStringLiteral("(not a string)")).toStdString());
+        EXPECT_EQ(defaults.boolForKey("Value"), example.asBool);
+        EXPECT_EQ(defaults.integerForKey("Value"), example.asInteger);
+        if (std::isnan(example.asDouble))
+            EXPECT_TRUE(std::isnan(defaults.doubleForKey("Value")));
+        else
+            EXPECT_DOUBLE_EQ(defaults.doubleForKey("Value"), example.asDouble);
+        EXPECT_EQ(defaults.stringForKey("Value"), example.asString);
+    }
+
+    defaults.setDouble("Huge", 1e300);
+    EXPECT_EQ(defaults.floatForKey("Huge"), std::numeric_limits<float>::infinity());
+    defaults.removeObjectForKey("Missing");
+    EXPECT_FALSE(defaults.boolForKey("Missing"));
+    EXPECT_EQ(defaults.integerForKey("Missing"), 0);
+    EXPECT_FALSE(defaults.stringForKey("Missing"));
+
+    defaults.setObject("Path", QStringLiteral("~/Movies"));
+    EXPECT_EQ(defaults.urlForKey("Path"), QUrl::fromLocalFile(QDir::homePath() + "/Movies"));
+    defaults.setObject("Path", QStringLiteral("Movies"));
+    EXPECT_FALSE(defaults.urlForKey("Path"));
+    defaults.setURL("Path", QUrl(QStringLiteral("https://example.com/a?b=c")));
+    EXPECT_EQ(defaults.urlForKey("Path"), QUrl(QStringLiteral("https://example.com/a?b=c")));
+    defaults.setURL("Path", std::nullopt);
+    EXPECT_FALSE(defaults.objectForKey("Path"));
+
+    defaults.setObject("Strings", PropertyListValue::Array{QStringLiteral("a"), QStringLiteral("b")});
+    EXPECT_EQ(defaults.stringArrayForKey("Strings"), (std::vector<QString>{"a", "b"}));
+    defaults.setObject("Strings", PropertyListValue::Array{QStringLiteral("a"), 1});
+    EXPECT_FALSE(defaults.stringArrayForKey("Strings"));
+}
