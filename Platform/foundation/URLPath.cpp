@@ -1,0 +1,111 @@
+#include "Platform/foundation/URLPath.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
+namespace platform {
+
+namespace {
+
+QString withoutTrailingSlashes(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+QUrl withPath(const QUrl& url, const QString& path)
+{
+    if (url.isLocalFile() || url.isEmpty())
+        return QUrl::fromLocalFile(path);
+    QUrl result = url;
+    result.setPath(path);
+    return result;
+}
+
+// Position of the full stop that starts the extension of `name`, or -1.
+qsizetype extensionDot(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0 || dot == name.size() - 1 || name == u"..")
+        return -1;
+    return dot;
+}
+
+} // namespace
+
+QString urlPath(const QUrl& url)
+{
+    return url.isLocalFile() ? url.toLocalFile() : url.path();
+}
+
+QStringList pathComponents(const QUrl& url)
+{
+    const QString path = urlPath(url);
+    QStringList components;
+    if (path.startsWith(u'/'))
+        components.append(QStringLiteral("/"));
+    for (const QString& part : path.split(u'/', Qt::SkipEmptyParts))
+        components.append(part);
+    return components;
+}
+
+QString lastPathComponent(const QUrl& url)
+{
+    const QString path = withoutTrailingSlashes(urlPath(url));
+    if (path == u"/")
+        return path;
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+QString pathExtension(const QUrl& url)
+{
+    const QString name = lastPathComponent(url);
+    const qsizetype dot = extensionDot(name);
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QUrl deletingLastPathComponent(const QUrl& url)
+{
+    const QString path = withoutTrailingSlashes(urlPath(url));
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return withPath(url, QString());
+    return withPath(url, slash == 0 ? QStringLiteral("/") : path.left(slash));
+}
+
+QUrl appendingPathComponent(const QUrl& url, const QString& component)
+{
+    if (component.isEmpty())
+        return url;
+    const QString path = withoutTrailingSlashes(urlPath(url));
+    return withPath(url, path.endsWith(u'/') ? path + component : path + u'/' + component);
+}
+
+QUrl deletingPathExtension(const QUrl& url)
+{
+    const QString path = withoutTrailingSlashes(urlPath(url));
+    const QString name = lastPathComponent(url);
+    const qsizetype dot = extensionDot(name);
+    if (dot < 0)
+        return url;
+    return withPath(url, path.left(path.size() - (name.size() - dot)));
+}
+
+QUrl appendingPathExtension(const QUrl& url, const QString& extension)
+{
+    if (extension.isEmpty())
+        return url;
+    return withPath(url, withoutTrailingSlashes(urlPath(url)) + u'.' + extension);
+}
+
+QUrl resolvingSymlinksInPath(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return url;
+    const QString path = url.toLocalFile();
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return QUrl::fromLocalFile(canonical.isEmpty() ? QDir::cleanPath(path) : canonical);
+}
+
+} // namespace platform
