@@ -52,4 +52,20 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+constexpr Rect operator+(const Rect& rect) { return rect; }
+constexpr Rect operator-(const Rect& rect) { return {-rect.origin.x, -rect.origin.y, -rect.size.width, -rect.size.height}; }
+// Scales the origin and the unsigned width and height, so a flipped rectangle
+// comes out with a positive size.
+inline Rect operator*(const Rect& rect, double scalar)
+{
+    return {rect.origin.x * scalar, rect.origin.y * scalar, rect.width() * scalar, rect.height() * scalar};
+}
+inline Rect operator*(double scalar, const Rect& rect) { return rect * scalar; }
+// Scales the four stored components as they are.
+constexpr Rect& operator*=(Rect& rect, double scalar)
+{
+    rect = {rect.origin.x * scalar, rect.origin.y * scalar, rect.size.width * scalar, rect.size.height * scalar};
+    return rect;
+}
+
 } // namespace platform
