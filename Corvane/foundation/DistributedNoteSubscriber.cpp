@@ -1,0 +1,45 @@
+#include "Corvane/foundation/DistributedNoteSubscriber.h"
+
+#include <QtCore/QtGlobal>
+
+namespace corvane {
+
+namespace {
+
+[[noreturn]] void stop(const char* message)
+{
+    QMessageLogger("Corvane/DistributedNoteSubscriber", __LINE__, nullptr).fatal("%s", message);
+}
+
+} // namespace
+
+DistributedNoteSubscriber::DistributedNoteSubscriber(platform::DistributedNotificationCenter& center)
+    : notificationCenter(center)
+{
+}
+
+void DistributedNoteSubscriber::start(NotificationHandler deliver)
+{
+    if (observerToken)
+        stop("Subcriber is already observing.");
+    if (!name)
+        stop("Notification name has not been set.");
+
+    auto delivery = [deliver = std::move(deliver), deliveryQueue = queue](const platform::Notification& notification) {
+        if (deliveryQueue)
+            (*deliveryQueue)([deliver, notification] { deliver(notification); });
+        else
+            deliver(notification);
+    };
+    observerToken = notificationCenter.addObserver(name, object, std::move(delivery));
+}
+
+void DistributedNoteSubscriber::unsubscribe()
+{
+    if (!observerToken)
+        return;
+    notificationCenter.removeObserver(*observerToken);
+    observerToken.reset();
+}
+
+} // namespace corvane
