@@ -3,6 +3,7 @@
 #include "Corvane/foundation/FinderOrder.h"
 #include "Corvane/foundation/URLHelpers.h"
 
+#include "Corvane/tests/foundation/Nobody.h"
 #include "testing/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include <grp.h>
 #include <unistd.h>
 
 using namespace corvane;
@@ -105,10 +105,7 @@ TEST_F(FolderWalk, RecursiveSearchSkipsWhatItCannotRead)
                                         | fs::perms::others_read | fs::perms::others_exec);
     EXPECT_EXIT(
         {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
-                std::fputs("cannot become nobody", stderr);
-                std::_Exit(2);
-            }
+            becomeNobodyOrExit();
             const QStringList found = relativeNames(searchFiles({urlOf(tree())}, true));
             std::fputs(found == expected ? "walk as expected" : qPrintable(found.join(u',')), stderr);
             std::_Exit(0);

@@ -1,9 +1,12 @@
 #include "Corvane/foundation/URLHelpers.h"
 
+#include "Corvane/tests/foundation/Nobody.h"
 #include "testing/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include <unistd.h>
@@ -95,12 +98,24 @@ TEST(URLHelpers, ReadAndWriteTestReflectsThisUsersAccess)
 {
     vellora_testing::TemporaryFolder folder;
     const auto path = folder.write("item.txt", "x");
+    // Exactly the bits of the old mask, and no write permission for anyone.
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_exec |
                                            std::filesystem::perms::others_read);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file, so a read-only file cannot be shown here";
-    EXPECT_EQ(checkIsReadAndWrite(file(path)), false);
-    EXPECT_FALSE(isWritable(file(path)));
+    if (::geteuid() != 0) {
+        EXPECT_EQ(checkIsReadAndWrite(file(path)), false);
+        EXPECT_FALSE(isWritable(file(path)));
+        EXPECT_TRUE(isReadable(file(path)));
+        return;
+    }
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
+    EXPECT_EXIT(
+        {
+            becomeNobodyOrExit();
+            const bool asExpected = checkIsReadAndWrite(file(path)) == false && !isWritable(file(path)) && isReadable(file(path));
+            std::fputs(asExpected ? "access as expected" : "wrong access", stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "access as expected");
 }
 
 TEST(URLHelpers, SecuredReadHandsTheURLToTheAccessor)
