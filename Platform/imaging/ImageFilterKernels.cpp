@@ -1,0 +1,273 @@
+#include "Platform/imaging/ImageFilterKernels.h"
+
+#include "Platform/imaging/ImageRecipeAccess.h"
+
+#include <vips/vips8>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+using vips::VImage;
+
+namespace platform::imageFilterKernels {
+
+namespace {
+
+using Matrix3 = std::array<std::array<double, 3>, 3>;
+
+// ITU-R BT.601 luma weights.
+constexpr std::array<double, 3> lumaWeights{0.299, 0.587, 0.114};
+
+constexpr Matrix3 identity3{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+
+VImage colorBands(const VImage& rgba)
+{
+    return rgba.extract_band(0, VImage::option()->set("n", 3));
+}
+
+VImage withAlphaOf(const VImage& rgb, const VImage& rgba)
+{
+    return rgb.bandjoin(rgba.extract_band(3)).cast(VIPS_FORMAT_FLOAT);
+}
+
+VImage luma(const VImage& rgb)
+{
+    return rgb.recomb(VImage::new_matrix(3, 1, std::array<double, 3>(lumaWeights).data(), 3));
+}
+
+// out = m x rgb + offset on the colour channels; alpha unchanged.
+ImageRecipe withColorTransform(const ImageRecipe& image, const Matrix3& m, double offset = 0)
+{
+    std::array<double, 16> matrix{};
+    for (std::size_t row = 0; row < 3; ++row)
+        for (std::size_t column = 0; column < 3; ++column)
+            matrix[row * 4 + column] = m[row][column];
+    matrix[15] = 1;
+    return ImageRecipeAccess::withColorFunction(image, [matrix, offset](const VImage& rgba) {
+        VImage result = rgba.recomb(VImage::new_matrix(4, 4, const_cast<double*>(matrix.data()), 16));
+        if (offset != 0)
+            result = result.linear({1, 1, 1, 1}, {offset, offset, offset, 0});
+        return result.cast(VIPS_FORMAT_FLOAT);
+    });
+}
+
+Matrix3 mixed(const Matrix3& from, const Matrix3& to, double amount)
+{
+    Matrix3 result{};
+    for (std::size_t row = 0; row < 3; ++row)
+        for (std::size_t column = 0; column < 3; ++column)
+            result[row][column] = from[row][column] + amount * (to[row][column] - from[row][column]);
+    return result;
+}
+
+VImage maximum(const VImage& a, const VImage& b)
+{
+    return (a > b).ifthenelse(a, b);
+}
+
+// Chromaticity (CIE 1960 u, v) of a black body at `kelvin` (Krystek's
+// approximation, 1000 K to 15000 K).
+Point blackBody(double kelvin)
+{
+    const double t = std::clamp(kelvin, 1000.0, 15000.0);
+    const double u = (0.860117757 + 1.54118254e-4 * t + 1.28641212e-7 * t * t) / (1 + 8.42420235e-4 * t + 7.08145163e-7 * t * t);
+    const double v = (0.317398726 + 4.22806245e-5 * t + 4.20481691e-8 * t * t) / (1 - 2.89741816e-5 * t + 1.61456053e-7 * t * t);
+    return {u, v};
+}
+
+// Linear sRGB of the white of a light of `kelvin` and `tint`: the tint moves
+// the chromaticity off the black-body line, perpendicular to it, by
+// tint / 3000 in (u, v); positive tints are magenta, negative ones green.
+std::array<double, 3> whiteOf(double kelvin, double tint)
+{
+    const Point point = blackBody(kelvin);
+    const Point ahead = blackBody(kelvin + 1);
+    const Point behind = blackBody(kelvin - 1);
+    const double du = ahead.x - behind.x;
+    const double dv = ahead.y - behind.y;
+    const double length = std::hypot(du, dv);
+    const double shift = length > 0 ? -tint / 3000 : 0;
+    const double u = point.x + shift * (dv / std::max(length, 1e-12));
+    const double v = point.y - shift * (du / std::max(length, 1e-12));
+    const double denominator = 2 * u - 8 * v + 4;
+    const double x = 3 * u / denominator;
+    const double y = 2 * v / denominator;
+    const double bigX = x / y;
+    const double bigZ = (1 - x - y) / y;
+    return {
+        3.2406 * bigX - 1.5372 - 0.4986 * bigZ,
+        -0.9689 * bigX + 1.8758 + 0.0415 * bigZ,
+        0.0557 * bigX - 0.2040 + 1.0570 * bigZ,
+    };
+}
+
+} // namespace
+
+// Saturation mixes each colour with its luma (BT.601), brightness is added,
+// contrast scales around 0.5:
+//   c' = ((luma + s (c - luma)) + brightness - 0.5) x contrast + 0.5
+ImageRecipe colorControls(const ImageRecipe& image, double brightness, double contrast, double saturation)
+{
+    if (brightness == 0 && contrast == 1 && saturation == 1)
+        return image;
+    Matrix3 m{};
+    for (std::size_t row = 0; row < 3; ++row)
+        for (std::size_t column = 0; column < 3; ++column)
+            m[row][column] = contrast * ((1 - saturation) * lumaWeights[column] + (row == column ? saturation : 0));
+    return withColorTransform(image, m, (brightness - 0.5) * contrast + 0.5);
+}
+
+ImageRecipe colorMatrix(const ImageRecipe& image, const Vector4& red, const Vector4& green, const Vector4& blue,
+                        const Vector4& alpha, const Vector4& bias)
+{
+    if (red == Vector4{1, 0, 0, 0} && green == Vector4{0, 1, 0, 0} && blue == Vector4{0, 0, 1, 0}
+        && alpha == Vector4{0, 0, 0, 1} && bias == Vector4{0, 0, 0, 0})
+        return image;
+    std::array<double, 16> matrix{};
+    const std::array<const Vector4*, 4> rows{&red, &green, &blue, &alpha};
+    for (std::size_t row = 0; row < 4; ++row)
+        for (std::size_t column = 0; column < 4; ++column)
+            matrix[row * 4 + column] = (*rows[row])[column];
+    ImageRecipe result = ImageRecipeAccess::withColorFunction(image, [matrix, bias](const VImage& rgba) {
+        return rgba.recomb(VImage::new_matrix(4, 4, const_cast<double*>(matrix.data()), 16))
+            .linear({1, 1, 1, 1}, {bias[0], bias[1], bias[2], bias[3]})
+            .cast(VIPS_FORMAT_FLOAT);
+    });
+    // A bias on alpha would make transparent pixels visible; the result keeps
+    // the input's extent all the same.
+    return bias[3] != 0 ? result.cropped(image.extent()) : result;
+}
+
+// c' = c x 2^ev
+ImageRecipe exposureAdjust(const ImageRecipe& image, double ev)
+{
+    if (ev == 0)
+        return image;
+    const double factor = std::exp2(ev);
+    return withColorTransform(image, Matrix3{{{factor, 0, 0}, {0, factor, 0}, {0, 0, factor}}});
+}
+
+// c' = c^power, with the sign kept for values below zero.
+ImageRecipe gammaAdjust(const ImageRecipe& image, double power)
+{
+    if (power == 1)
+        return image;
+    return ImageRecipeAccess::withColorFunction(image, [power](const VImage& rgba) {
+        const VImage rgb = colorBands(rgba);
+        return withAlphaOf(rgb.abs().pow(power) * rgb.sign(), rgba);
+    });
+}
+
+// With Y the BT.601 luma and t = Y clamped to 0...1, shadows are lifted and
+// highlights lowered by smooth bumps that vanish at black and white:
+//   Y' = Y + shadowAmount x 27/8 t (1 - t)^2 - (1 - highlightAmount) x 27/8 t^2 (1 - t)
+// and the colour is scaled by Y' / Y, which keeps hue and saturation.
+ImageRecipe highlightShadowAdjust(const ImageRecipe& image, double highlightAmount, double shadowAmount)
+{
+    if (highlightAmount == 1 && shadowAmount == 0)
+        return image;
+    return ImageRecipeAccess::withColorFunction(image, [highlightAmount, shadowAmount](const VImage& rgba) {
+        const VImage rgb = colorBands(rgba);
+        const VImage y = luma(rgb);
+        const VImage t = (y < 0).ifthenelse(0, (y > 1).ifthenelse(1, y));
+        const VImage rest = t.linear(-1, 1);
+        const VImage lifted = y + t * rest * rest * (27.0 / 8 * shadowAmount)
+                              - t * t * rest * (27.0 / 8 * (1 - highlightAmount));
+        const VImage factor = (y > 1e-6).ifthenelse(lifted / y, 1.0);
+        return withAlphaOf(rgb * factor, rgba);
+    });
+}
+
+// Turns the colour cube by `angle` radians around its grey diagonal
+// (Rodrigues' rotation about (1, 1, 1) / sqrt 3); greys stay as they are.
+ImageRecipe hueAdjust(const ImageRecipe& image, double angle)
+{
+    if (angle == 0)
+        return image;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle) / std::numbers::sqrt3;
+    const double k = (1 - c) / 3;
+    const Matrix3 m{{{c + k, k - s, k + s}, {k + s, c + k, k - s}, {k - s, k + s, c + k}}};
+    return withColorTransform(image, m);
+}
+
+// The separable "lighten" blend mode with premultiplied colours S, D and
+// alphas as, ab:
+//   result = S (1 - ab) + D (1 - as) + max(S ab, D as),  alpha = as + ab - as ab
+// For opaque images this is the per-channel maximum.
+ImageRecipe lightenBlend(const ImageRecipe& image, const ImageRecipe& background)
+{
+    return ImageRecipeAccess::withPixelOperation(
+        {image, background}, 0,
+        [](const std::vector<VImage>& pixels) {
+            const VImage source = colorBands(pixels[0]);
+            const VImage destination = colorBands(pixels[1]);
+            const VImage sourceAlpha = pixels[0].extract_band(3);
+            const VImage destinationAlpha = pixels[1].extract_band(3);
+            const VImage color = source * destinationAlpha.linear(-1, 1) + destination * sourceAlpha.linear(-1, 1)
+                                 + maximum(source * destinationAlpha, destination * sourceAlpha);
+            return color.bandjoin(sourceAlpha + destinationAlpha - sourceAlpha * destinationAlpha);
+        },
+        image.extent().united(background.extent()));
+}
+
+// Small luma changes are noise, larger ones edges. With c the colour, b its
+// Gaussian blur (sigma 1 pixel, weighted by alpha) and d = c - b:
+//   c' = b               where |luma(d)| < noiseLevel (smoothed)
+//   c' = c + sharpness d elsewhere                    (sharpened)
+ImageRecipe noiseReduction(const ImageRecipe& image, double noiseLevel, double sharpness)
+{
+    if (noiseLevel == 0 && sharpness == 0)
+        return image;
+    constexpr int margin = 4;
+    return ImageRecipeAccess::withPixelOperation(
+        {image}, margin,
+        [noiseLevel, sharpness](const std::vector<VImage>& pixels) {
+            const auto unit = [] { return VImage::option()->set("max_alpha", 1.0); };
+            const VImage& premultiplied = pixels[0];
+            const VImage blurred = premultiplied.gaussblur(1.0, VImage::option()->set("precision", VIPS_PRECISION_FLOAT));
+            const VImage color = colorBands(premultiplied.unpremultiply(unit()));
+            const VImage smooth = colorBands(blurred.unpremultiply(unit()));
+            const VImage detail = color - smooth;
+            const VImage isNoise = luma(detail).abs() < noiseLevel;
+            const VImage result = isNoise.ifthenelse(smooth, color + detail * sharpness);
+            return withAlphaOf(result, premultiplied).premultiply(unit()).cast(VIPS_FORMAT_FLOAT);
+        },
+        image.extent());
+}
+
+// Mixes each colour towards the sepia matrix by `intensity`:
+//   sepia(r, g, b) = (0.393 r + 0.769 g + 0.189 b,
+//                     0.349 r + 0.686 g + 0.168 b,
+//                     0.272 r + 0.534 g + 0.131 b)
+ImageRecipe sepiaTone(const ImageRecipe& image, double intensity)
+{
+    if (intensity == 0)
+        return image;
+    constexpr Matrix3 sepia{{{0.393, 0.769, 0.189}, {0.349, 0.686, 0.168}, {0.272, 0.534, 0.131}}};
+    return withColorTransform(image, mixed(identity3, sepia, intensity));
+}
+
+// White balance: a light of temperature and tint `neutral` is rendered as if
+// it were `targetNeutral`. Each channel is scaled by the ratio of the two
+// lights' whites (linear sRGB), normalised to keep the luma of white, and
+// raised to 1 / 2.2 because the stored values are gamma-encoded:
+//   c' = c x (g_c / (0.299 g_r + 0.587 g_g + 0.114 g_b))^(1 / 2.2),  g = white(target) / white(neutral)
+ImageRecipe temperatureAndTint(const ImageRecipe& image, Point neutral, Point targetNeutral)
+{
+    if (neutral == targetNeutral)
+        return image;
+    const auto from = whiteOf(neutral.x, neutral.y);
+    const auto to = whiteOf(targetNeutral.x, targetNeutral.y);
+    std::array<double, 3> gains{};
+    for (std::size_t channel = 0; channel < 3; ++channel)
+        gains[channel] = to[channel] / from[channel];
+    const double norm = lumaWeights[0] * gains[0] + lumaWeights[1] * gains[1] + lumaWeights[2] * gains[2];
+    Matrix3 m{};
+    for (std::size_t channel = 0; channel < 3; ++channel)
+        m[channel][channel] = std::pow(std::max(gains[channel] / norm, 0.0), 1 / 2.2);
+    return withColorTransform(image, m);
+}
+
+} // namespace platform::imageFilterKernels

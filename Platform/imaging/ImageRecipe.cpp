@@ -1,0 +1,177 @@
+#include "Platform/imaging/ImageRecipe.h"
+
+#include "Platform/imaging/Image.h"
+#include "Platform/imaging/ImageRecipeAccess.h"
+#include "Platform/imaging/ImageRecipeConstantNode.h"
+#include "Platform/imaging/ImageRecipeCropNode.h"
+#include "Platform/imaging/ImageRecipeRasterNode.h"
+#include "Platform/imaging/ImageRecipeTransformNode.h"
+#include "Platform/imaging/ImagingRuntime.h"
+
+#include <vips/vips8>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using vips::VImage;
+
+namespace platform {
+
+namespace {
+
+std::shared_ptr<const ImageRecipeNode> emptyNode()
+{
+    static const auto empty = std::make_shared<const ImageRecipeConstantNode>(std::array<double, 4>{}, Rect::null());
+    return empty;
+}
+
+// Wraps the bitmap's bytes without copying; the image's pixels stay alive
+// as long as the library holds the wrapper.
+VImage wrappedBitmap(const Image& image)
+{
+    const Bitmap& bitmap = image.bitmap();
+    const bool padded = bitmap.bytesPerRow % 4 != 0;
+    const Bitmap* pixels = &bitmap;
+    auto keeper = std::make_unique<Image>(image);
+    std::unique_ptr<Bitmap> compact;
+    if (padded) {
+        // Rows that are not a whole number of pixels apart cannot be wrapped.
+        compact = std::make_unique<Bitmap>(bitmap.width, bitmap.height, bitmap.layout);
+        for (int y = 0; y < bitmap.height; ++y)
+            std::memcpy(compact->row(y), bitmap.row(y), static_cast<std::size_t>(bitmap.width) * 4);
+        pixels = compact.get();
+    }
+    const int stride = static_cast<int>(pixels->bytesPerRow / 4);
+    VImage wrapped = VImage::new_from_memory(const_cast<std::uint8_t*>(pixels->bytes.data()), pixels->bytes.size(),
+                                             stride, pixels->height, 4, VIPS_FORMAT_UCHAR);
+    struct Keeper {
+        std::unique_ptr<Image> image;
+        std::unique_ptr<Bitmap> compact;
+    };
+    auto* kept = new Keeper{std::move(keeper), std::move(compact)};
+    g_signal_connect(wrapped.get_image(), "postclose",
+                     G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<Keeper*>(data); }), kept);
+    if (stride != bitmap.width)
+        wrapped = wrapped.extract_area(0, 0, bitmap.width, bitmap.height);
+    if (bitmap.layout == BitmapLayout::bgra)
+        wrapped = VImage::bandjoin(std::vector<VImage>{wrapped.extract_band(2), wrapped.extract_band(1),
+                                                       wrapped.extract_band(0), wrapped.extract_band(3)});
+    return wrapped;
+}
+
+// Decoded file pixels -> sRGB values as float RGBA in 0...1, alpha premultiplied.
+VImage workingPixels(VImage image)
+{
+    const bool sixteenBit = image.format() == VIPS_FORMAT_USHORT;
+    if (image.get_typeof(VIPS_META_ICC_NAME) != 0) {
+        try {
+            image = image.icc_transform("srgb", VImage::option()->set("embedded", true)->set("depth", sixteenBit ? 16 : 8));
+        } catch (const vips::VError&) {
+            // A damaged profile: read the values as if they were sRGB.
+        }
+    }
+    const VipsInterpretation wanted = sixteenBit ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB;
+    if (image.interpretation() != wanted && image.interpretation() != VIPS_INTERPRETATION_sRGB
+        && image.interpretation() != VIPS_INTERPRETATION_RGB16)
+        image = image.colourspace(wanted);
+    const double maximum = image.format() == VIPS_FORMAT_USHORT ? 65535.0
+                           : image.format() == VIPS_FORMAT_UCHAR ? 255.0
+                                                                 : 1.0;
+    if (image.bands() > 4)
+        image = image.extract_band(0, VImage::option()->set("n", 4));
+    const bool hasAlpha = image.bands() == 4;
+    if (image.bands() < 3)
+        image = VImage::bandjoin(std::vector<VImage>{image.extract_band(0), image.extract_band(0), image.extract_band(0)});
+    image = image.cast(VIPS_FORMAT_FLOAT).linear(1 / maximum, 0);
+    if (!hasAlpha)
+        return image.bandjoin_const({1.0});
+    return image.premultiply(VImage::option()->set("max_alpha", 1.0)).cast(VIPS_FORMAT_FLOAT);
+}
+
+} // namespace
+
+ImageRecipe::ImageRecipe() : node(emptyNode()) {}
+
+ImageRecipe::ImageRecipe(const Image& image)
+{
+    ImagingRuntime::ensureStarted();
+    const VImage wrapped = wrappedBitmap(image);
+    node = std::make_shared<const ImageRecipeRasterNode>(
+        [wrapped](bool) { return wrapped.cast(VIPS_FORMAT_FLOAT).linear(1 / 255.0, 0); }, image.width(),
+        image.height());
+}
+
+std::optional<ImageRecipe> ImageRecipe::contentsOf(const std::filesystem::path& path)
+{
+    ImagingRuntime::ensureStarted();
+    const char* loaderClass = vips_foreign_find_load(path.c_str());
+    if (loaderClass == nullptr || !ImagingRuntime::acceptsLoader(vips_nickname_find(g_type_from_name(loaderClass))))
+        return std::nullopt;
+    VImage header;
+    try {
+        header = VImage::new_from_file(path.c_str(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+    } catch (const vips::VError&) {
+        return std::nullopt;
+    }
+    if (static_cast<std::int64_t>(header.width()) * header.height() > ImagingRuntime::maximumPixelCount)
+        return std::nullopt;
+    const std::string file = path.string();
+    return ImageRecipe(std::make_shared<const ImageRecipeRasterNode>(
+        [file](bool topToBottom) {
+            // A damaged or cut-short frame is an error, not a grey patch.
+            return workingPixels(VImage::new_from_file(
+                file.c_str(), VImage::option()
+                                  ->set("access", topToBottom ? VIPS_ACCESS_SEQUENTIAL : VIPS_ACCESS_RANDOM)
+                                  ->set("fail_on", VIPS_FAIL_ON_TRUNCATED)));
+        },
+        header.width(), header.height()));
+}
+
+ImageRecipe ImageRecipe::filled(const ImageColor& color)
+{
+    return ImageRecipe(std::make_shared<const ImageRecipeConstantNode>(
+        std::array<double, 4>{color.red * color.alpha, color.green * color.alpha, color.blue * color.alpha, color.alpha},
+        Rect::infinite()));
+}
+
+Rect ImageRecipe::extent() const
+{
+    return node->extent();
+}
+
+ImageRecipe ImageRecipe::transformed(const AffineTransform& transform) const
+{
+    if (transform.isIdentity())
+        return *this;
+    const double determinant = transform.a * transform.d - transform.b * transform.c;
+    if (determinant == 0 || !std::isfinite(determinant) || !std::isfinite(transform.tx) || !std::isfinite(transform.ty))
+        return {};
+    if (extent().isInfinite() && dynamic_cast<const ImageRecipeConstantNode*>(node.get()) != nullptr)
+        return *this;
+    return ImageRecipe(std::make_shared<const ImageRecipeTransformNode>(node, transform));
+}
+
+ImageRecipe ImageRecipe::cropped(const Rect& rectangle) const
+{
+    const Rect standard = rectangle.standardized();
+    if (standard.contains(extent()))
+        return *this;
+    const Rect kept = extent().intersection(standard);
+    if (kept.isNull() || kept.isEmpty())
+        return {};
+    return ImageRecipe(std::make_shared<const ImageRecipeCropNode>(node, standard));
+}
+
+ImageRecipe ImageRecipe::compositedOver(const ImageRecipe& background) const
+{
+    // Premultiplied source-over: result = source + background x (1 - source alpha).
+    return ImageRecipeAccess::withPixelOperation(
+        {*this, background}, 0,
+        [](const std::vector<VImage>& pixels) {
+            return pixels[0] + pixels[1] * pixels[0].extract_band(3).linear(-1, 1);
+        },
+        extent().united(background.extent()));
+}
+
+} // namespace platform

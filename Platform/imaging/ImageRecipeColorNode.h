@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Platform/imaging/ImageRecipeNode.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// Per-pixel colour functions run one after the other on the input's colours.
+// Consecutive colour filters share one node, so the alpha is divided out and
+// multiplied back once for the whole run.
+class ImageRecipeColorNode final : public ImageRecipeNode {
+public:
+    // Takes and gives float RGBA with straight (unpremultiplied) alpha.
+    using Function = std::function<vips::VImage(const vips::VImage& rgba)>;
+
+    ImageRecipeColorNode(std::shared_ptr<const ImageRecipeNode> input, std::vector<Function> functions);
+
+    const std::shared_ptr<const ImageRecipeNode>& input() const { return source; }
+    const std::vector<Function>& functions() const { return steps; }
+
+    vips::VImage evaluate(const ImageRecipeGrid& grid) const override;
+
+private:
+    std::shared_ptr<const ImageRecipeNode> source;
+    std::vector<Function> steps;
+};
+
+} // namespace platform

@@ -1,0 +1,51 @@
+#include "Platform/imaging/ImageRecipeGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Coefficients this small next to the others come from cos(pi / 2) and the like.
+bool negligible(double value, double scale)
+{
+    return std::abs(value) <= 1e-12 * scale;
+}
+
+} // namespace
+
+ImageRecipeGrid ImageRecipeGrid::unitGrid(double minX, double maxY, int width, int height)
+{
+    return {AffineTransform{1, 0, 0, -1, minX, maxY}, width, height};
+}
+
+ImageRecipeGrid ImageRecipeGrid::window(int x, int y, int windowWidth, int windowHeight) const
+{
+    return {AffineTransform::translation(x, y).concatenating(pixelToWorld), windowWidth, windowHeight};
+}
+
+bool ImageRecipeGrid::preservesAxes() const
+{
+    const AffineTransform& t = pixelToWorld;
+    const double scale = std::max({std::abs(t.a), std::abs(t.b), std::abs(t.c), std::abs(t.d)});
+    return (negligible(t.b, scale) && negligible(t.c, scale)) || (negligible(t.a, scale) && negligible(t.d, scale));
+}
+
+bool ImageRecipeGrid::isUnitScale() const
+{
+    const AffineTransform& t = pixelToWorld;
+    return std::abs(t.a - 1) < 1e-9 && std::abs(t.d + 1) < 1e-9 && negligible(t.b, 1) && negligible(t.c, 1);
+}
+
+Rect ImageRecipeGrid::worldBounds() const
+{
+    return Rect(0, 0, width, height).applying(pixelToWorld);
+}
+
+Rect ImageRecipeGrid::pixelBounds(const Rect& rect) const
+{
+    return rect.applying(pixelToWorld.inverted());
+}
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Platform/foundation/Rect.h"
+#include "Platform/imaging/ImageRecipeGrid.h"
+
+namespace vips {
+class VImage;
+}
+
+namespace platform {
+
+// One step of a recipe. Nodes are immutable and shared between recipes; they
+// only describe work, which happens when a render context pulls the pixels.
+class ImageRecipeNode {
+public:
+    explicit ImageRecipeNode(const Rect& extent_) : recipeExtent(extent_) {}
+    virtual ~ImageRecipeNode() = default;
+    ImageRecipeNode(const ImageRecipeNode&) = delete;
+    ImageRecipeNode& operator=(const ImageRecipeNode&) = delete;
+
+    const Rect& extent() const { return recipeExtent; }
+
+    // A lazy image of grid.width x grid.height pixels: float RGBA with
+    // premultiplied alpha, transparent black outside the extent.
+    virtual vips::VImage evaluate(const ImageRecipeGrid& grid) const = 0;
+
+private:
+    Rect recipeExtent;
+};
+
+} // namespace platform

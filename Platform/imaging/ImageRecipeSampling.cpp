@@ -1,0 +1,200 @@
+#include "Platform/imaging/ImageRecipeSampling.h"
+
+#include "Platform/imaging/ImageRecipeNode.h"
+
+#include <vips/vips8>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using vips::VImage;
+
+namespace platform::imageRecipeSampling {
+
+namespace {
+
+// Below this many pixels, a difference in placement is not worth a resample.
+constexpr double placementTolerance = 1e-3;
+
+bool negligible(double value, double scale)
+{
+    return std::abs(value) <= 1e-12 * scale;
+}
+
+bool nearlyInteger(double value)
+{
+    return std::abs(value - std::round(value)) < placementTolerance;
+}
+
+// Weights of the pixels [first, first + count) covered by [from, to].
+VImage coverage(int first, int count, double from, double to, bool horizontal)
+{
+    std::vector<double> weights(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const double pixel = first + i;
+        weights[static_cast<std::size_t>(i)] = std::clamp(std::min(pixel + 1, to) - std::max(pixel, from), 0.0, 1.0);
+    }
+    return horizontal ? VImage::new_matrix(count, 1, weights.data(), count)
+                      : VImage::new_matrix(1, count, weights.data(), count);
+}
+
+// u = scale * p + offset along one axis of the output, in pixel-corner coordinates.
+struct AxisMapping {
+    double scale;
+    double offset;
+};
+
+// Reduces by whole factors first (a proper low-pass filter), so the final
+// interpolation never shrinks by two or more and cannot alias.
+VImage reducedByWholeFactors(VImage source, AxisMapping& x, AxisMapping& y)
+{
+    const int factorX = x.scale >= 2 ? static_cast<int>(std::floor(x.scale + 1e-9)) : 1;
+    const int factorY = y.scale >= 2 ? static_cast<int>(std::floor(y.scale + 1e-9)) : 1;
+    if (factorX == 1 && factorY == 1)
+        return source;
+    const int paddedWidth = (source.width() + factorX - 1) / factorX * factorX;
+    const int paddedHeight = (source.height() + factorY - 1) / factorY * factorY;
+    if (paddedWidth != source.width() || paddedHeight != source.height())
+        source = source.embed(0, 0, paddedWidth, paddedHeight, VImage::option()->set("extend", VIPS_EXTEND_COPY));
+    x = {x.scale / factorX, x.offset / factorX};
+    y = {y.scale / factorY, y.offset / factorY};
+    return source.reduce(factorX, factorY);
+}
+
+VImage sampledAlongAxes(VImage source, AxisMapping x, AxisMapping y, int width, int height)
+{
+    source = reducedByWholeFactors(source, x, y);
+    const double extent = std::max({width, height, source.width(), source.height()});
+    if (std::abs(x.scale - 1) * extent < placementTolerance && std::abs(y.scale - 1) * extent < placementTolerance
+        && nearlyInteger(x.offset) && nearlyInteger(y.offset)) {
+        return source.embed(-static_cast<int>(std::round(x.offset)), -static_cast<int>(std::round(y.offset)), width,
+                            height, VImage::option()->set("extend", VIPS_EXTEND_COPY));
+    }
+    // The library's affine works on pixel centres: p + 0.5 = (u + 0.5 - offset) / scale.
+    return source.affine({1 / x.scale, 0, 0, 1 / y.scale},
+                         VImage::option()
+                             ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
+                             ->set("oarea", std::vector<int>{0, 0, width, height})
+                             ->set("odx", (0.5 - x.offset) / x.scale - 0.5)
+                             ->set("ody", (0.5 - y.offset) / y.scale - 0.5)
+                             ->set("extend", VIPS_EXTEND_COPY));
+}
+
+VImage sampledGenerally(VImage source, AffineTransform outputToSource, int width, int height)
+{
+    const double step = std::min(std::hypot(outputToSource.a, outputToSource.b),
+                                 std::hypot(outputToSource.c, outputToSource.d));
+    if (step >= 2) {
+        AxisMapping x{step, 0};
+        AxisMapping y{step, 0};
+        const double before = x.scale;
+        source = reducedByWholeFactors(source, x, y);
+        const double factor = before / x.scale;
+        outputToSource = outputToSource.concatenating(AffineTransform::scale(1 / factor, 1 / factor));
+    }
+    const AffineTransform f = outputToSource.inverted();
+    return source.affine({f.a, f.c, f.b, f.d},
+                         VImage::option()
+                             ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
+                             ->set("oarea", std::vector<int>{0, 0, width, height})
+                             ->set("odx", 0.5 * (f.a + f.c) + f.tx - 0.5)
+                             ->set("ody", 0.5 * (f.b + f.d) + f.ty - 0.5)
+                             ->set("extend", VIPS_EXTEND_BACKGROUND));
+}
+
+} // namespace
+
+VImage transparent(int width, int height)
+{
+    return VImage::black(width, height, VImage::option()->set("bands", 4)).cast(VIPS_FORMAT_FLOAT);
+}
+
+VImage clipped(const ImageRecipeGrid& grid, const Rect& pixelRect, const std::function<VImage(const ImageRecipeGrid&)>& inner)
+{
+    constexpr double epsilon = 1e-6;
+    if (pixelRect.isNull())
+        return transparent(grid.width, grid.height);
+    const double x0 = std::max(0.0, pixelRect.minX());
+    const double x1 = std::min(static_cast<double>(grid.width), pixelRect.maxX());
+    const double y0 = std::max(0.0, pixelRect.minY());
+    const double y1 = std::min(static_cast<double>(grid.height), pixelRect.maxY());
+    if (!(x1 - x0 > epsilon) || !(y1 - y0 > epsilon))
+        return transparent(grid.width, grid.height);
+    const int left = static_cast<int>(std::floor(x0 + epsilon));
+    const int right = static_cast<int>(std::ceil(x1 - epsilon));
+    const int top = static_cast<int>(std::floor(y0 + epsilon));
+    const int bottom = static_cast<int>(std::ceil(y1 - epsilon));
+    const int width = right - left;
+    const int height = bottom - top;
+
+    VImage image = inner(grid.window(left, top, width, height));
+    if (x0 > left + epsilon || x1 < right - epsilon)
+        image = image * coverage(left, width, x0, x1, true).replicate(1, height);
+    if (y0 > top + epsilon || y1 < bottom - epsilon)
+        image = image * coverage(top, height, y0, y1, false).replicate(width, 1);
+    image = image.cast(VIPS_FORMAT_FLOAT);
+    if (left == 0 && top == 0 && width == grid.width && height == grid.height)
+        return image;
+    return image.embed(left, top, grid.width, grid.height);
+}
+
+VImage resample(const std::function<VImage(bool topToBottom)>& open, int sourceWidth, int sourceHeight, Point origin,
+                const ImageRecipeGrid& grid)
+{
+    // Output pixel corner -> source pixel corner (rows downwards).
+    const AffineTransform worldToSource{1, 0, 0, -1, -origin.x, origin.y + sourceHeight};
+    const AffineTransform outputToSource = grid.pixelToWorld.concatenating(worldToSource);
+    const AffineTransform& m = outputToSource;
+    const double scale = std::max({std::abs(m.a), std::abs(m.b), std::abs(m.c), std::abs(m.d)});
+    if (!(scale > 0) || !std::isfinite(scale))
+        return transparent(grid.width, grid.height);
+
+    const bool alongAxes = negligible(m.b, scale) && negligible(m.c, scale);
+    const bool acrossAxes = negligible(m.a, scale) && negligible(m.d, scale);
+    if (!alongAxes && !acrossAxes)
+        return sampledGenerally(open(false), outputToSource, grid.width, grid.height);
+
+    // Turn and mirror the source so that its rows and columns run like the
+    // output's; these are exact pixel moves, no resampling.
+    AxisMapping x = alongAxes ? AxisMapping{m.a, m.tx} : AxisMapping{m.b, m.ty};
+    AxisMapping y = alongAxes ? AxisMapping{m.d, m.ty} : AxisMapping{m.c, m.tx};
+    const int width = alongAxes ? sourceWidth : sourceHeight;
+    const int height = alongAxes ? sourceHeight : sourceWidth;
+    const bool mirrorX = x.scale < 0;
+    const bool mirrorY = y.scale < 0;
+    if (mirrorX)
+        x = {-x.scale, width - x.offset};
+    if (mirrorY)
+        y = {-y.scale, height - y.offset};
+
+    const Rect sourceInOutput{-x.offset / x.scale, -y.offset / y.scale, width / x.scale, height / y.scale};
+    return clipped(grid, sourceInOutput, [&](const ImageRecipeGrid& window) {
+        VImage source = open(alongAxes && !mirrorY);
+        if (acrossAxes)
+            source = source.rot(VIPS_ANGLE_D90).flip(VIPS_DIRECTION_HORIZONTAL);
+        if (mirrorX)
+            source = source.flip(VIPS_DIRECTION_HORIZONTAL);
+        if (mirrorY)
+            source = source.flip(VIPS_DIRECTION_VERTICAL);
+        // The window starts some whole pixels into the grid.
+        const AffineTransform windowToGrid = window.pixelToWorld.concatenating(grid.pixelToWorld.inverted());
+        const AxisMapping windowX{x.scale, x.offset + x.scale * std::round(windowToGrid.tx)};
+        const AxisMapping windowY{y.scale, y.offset + y.scale * std::round(windowToGrid.ty)};
+        return sampledAlongAxes(source, windowX, windowY, window.width, window.height);
+    });
+}
+
+VImage evaluatedAtUnitScale(const ImageRecipeNode& node, const ImageRecipeGrid& grid)
+{
+    // Two pixels of border give the interpolator its support.
+    const Rect needed = grid.worldBounds().insetBy(-2, -2).intersection(node.extent()).integral();
+    if (needed.isNull() || needed.isEmpty())
+        return transparent(grid.width, grid.height);
+    const int width = static_cast<int>(needed.width());
+    const int height = static_cast<int>(needed.height());
+    const VImage pixels = node.evaluate(ImageRecipeGrid::unitGrid(needed.minX(), needed.maxY(), width, height));
+    return resample([pixels](bool) { return pixels; }, width, height, needed.origin, grid);
+}
+
+} // namespace platform::imageRecipeSampling

@@ -1,0 +1,102 @@
+#include "Platform/imaging/RenderContext.h"
+
+#include "Platform/imaging/ImageRecipe.h"
+#include "Platform/imaging/ImageRecipeAccess.h"
+#include "Platform/imaging/ImagingRuntime.h"
+
+#include <vips/vips8>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using vips::VImage;
+
+namespace platform {
+
+namespace {
+
+// Larger sides than this are beyond what the image library can address.
+constexpr double maximumSide = 1 << 24;
+
+VImage evaluated(const ImageRecipe& recipe, const Rect& rect, const Size& size)
+{
+    const ImageRecipeGrid grid = ImageRecipeGrid::unitGrid(rect.minX(), rect.maxY(), static_cast<int>(size.width),
+                                                           static_cast<int>(size.height));
+    return ImageRecipeAccess::node(recipe).evaluate(grid);
+}
+
+// Runs the pipeline on at most `threads` threads into a new memory image.
+VImage computed(const VImage& image, int threads)
+{
+    VImage target = VImage::new_memory();
+    if (threads > 0)
+        target.set("concurrency", threads);
+    image.write(target);
+    return target;
+}
+
+} // namespace
+
+RenderContext::RenderContext(int threadCount_, RenderWorkingFormat workingFormat_)
+    : threads(threadCount_), format(workingFormat_)
+{
+}
+
+std::optional<Size> RenderContext::pixelSize(const Rect& rect)
+{
+    if (rect.isNull() || rect.isInfinite())
+        return std::nullopt;
+    const double width = std::round(rect.width());
+    const double height = std::round(rect.height());
+    if (!(width >= 1 && height >= 1 && width <= maximumSide && height <= maximumSide))
+        return std::nullopt;
+    return Size{width, height};
+}
+
+std::optional<Bitmap> RenderContext::createBitmap(const ImageRecipe& recipe, const Rect& rect, BitmapLayout layout) const
+{
+    const std::optional<Size> size = pixelSize(rect);
+    if (!size)
+        return std::nullopt;
+    ImagingRuntime::ensureStarted();
+    try {
+        const VImage pixels = evaluated(recipe, rect, *size);
+        // An 8-bit premultiplied pixel cannot hold a colour above its alpha.
+        const VImage alpha = pixels.extract_band(3);
+        const VImage alphas = VImage::bandjoin(std::vector<VImage>{alpha, alpha, alpha});
+        VImage color = pixels.extract_band(0, VImage::option()->set("n", 3));
+        color = (color > alphas).ifthenelse(alphas, color);
+        const VImage ordered = layout == BitmapLayout::rgba
+                                   ? color.bandjoin(alpha)
+                                   : VImage::bandjoin(std::vector<VImage>{color.extract_band(2), color.extract_band(1),
+                                                                          color.extract_band(0), alpha});
+        const VImage bytes = computed(ordered.linear(255, 0.5).cast(VIPS_FORMAT_UCHAR), threads);
+        Bitmap bitmap(bytes.width(), bytes.height(), layout);
+        std::memcpy(bitmap.bytes.data(), bytes.data(), bitmap.bytes.size());
+        return bitmap;
+    } catch (const vips::VError&) {
+        return std::nullopt;
+    }
+}
+
+bool RenderContext::render(const ImageRecipe& recipe, const Rect& rect, float* destination, std::size_t floatsPerRow) const
+{
+    const std::optional<Size> size = pixelSize(rect);
+    if (!size)
+        return false;
+    ImagingRuntime::ensureStarted();
+    try {
+        const VImage pixels = computed(evaluated(recipe, rect, *size).cast(VIPS_FORMAT_FLOAT), threads);
+        const auto* source = static_cast<const float*>(pixels.data());
+        const auto rowFloats = static_cast<std::size_t>(pixels.width()) * 4;
+        for (int y = 0; y < pixels.height(); ++y)
+            std::memcpy(destination + floatsPerRow * static_cast<std::size_t>(y), source + rowFloats * static_cast<std::size_t>(y),
+                        rowFloats * sizeof(float));
+        return true;
+    } catch (const vips::VError&) {
+        return false;
+    }
+}
+
+} // namespace platform

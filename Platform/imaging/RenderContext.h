@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Platform/foundation/Rect.h"
+#include "Platform/imaging/Bitmap.h"
+
+#include <cstddef>
+#include <optional>
+
+namespace platform {
+
+class ImageRecipe;
+
+// The format recipes are computed in.
+enum class RenderWorkingFormat {
+    rgbaFloat, // four 32-bit float channels, premultiplied alpha
+};
+
+// Computes the pixels of recipes. A context carries the working format and
+// how many threads one rendering may use (0: as many as the image library is
+// set up for). A context has no state of its own beyond these settings, so
+// one context may render on several threads at once.
+class RenderContext {
+public:
+    explicit RenderContext(int threadCount = 0, RenderWorkingFormat workingFormat = RenderWorkingFormat::rgbaFloat);
+
+    int threadCount() const { return threads; }
+    RenderWorkingFormat workingFormat() const { return format; }
+
+    // The pixels of `rect` at one pixel per unit: a bitmap of the rectangle's
+    // size rounded to whole pixels, its top row at the top of the rectangle,
+    // colours clamped to 0...1. None for an empty or infinite rectangle or
+    // when a source cannot be read.
+    std::optional<Bitmap> createBitmap(const ImageRecipe& recipe, const Rect& rect,
+                                       BitmapLayout layout = BitmapLayout::rgba) const;
+    // The same as float RGBA with premultiplied alpha, unclamped, into
+    // `destination` (rows `floatsPerRow` apart, at least 4 x the width).
+    // False, with the destination untouched, when `createBitmap` would give none.
+    bool render(const ImageRecipe& recipe, const Rect& rect, float* destination, std::size_t floatsPerRow) const;
+
+    // The bitmap size `createBitmap` gives for `rect`, none when it gives none.
+    static std::optional<Size> pixelSize(const Rect& rect);
+
+private:
+    int threads;
+    RenderWorkingFormat format;
+};
+
+} // namespace platform

@@ -1,0 +1,202 @@
+#include "Platform/imaging/ImageRecipe.h"
+
+#include "Platform/imaging/RenderContext.h"
+#include "Platform/tests/imaging/RecipeTestPixels.h"
+#include "testing/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+#include <vips/vips8>
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+
+using platform::AffineTransform;
+using platform::ImageColor;
+using platform::ImageRecipe;
+using platform::Rect;
+using recipe_test::imageOf;
+using recipe_test::Pixel;
+using recipe_test::render;
+
+namespace {
+
+void expectRect(const Rect& actual, const Rect& expected)
+{
+    EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-9);
+    EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-9);
+    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-9);
+    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-9);
+}
+
+void expectPixel(const Pixel& actual, const Pixel& expected, double tolerance = 1e-6)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(actual[i], expected[i], tolerance) << "channel " << i;
+}
+
+// Pixel (x, y) of a 3 x 4 image tells where it is: red 20 (x + 1), green 20 (y + 1).
+ImageRecipe labelled3x4()
+{
+    return imageOf(3, 4, [](int x, int y) { return std::array{20 * (x + 1), 20 * (y + 1), 0, 255}; });
+}
+
+Pixel labelAt(int x, int y)
+{
+    return {20.0 * (x + 1) / 255, 20.0 * (y + 1) / 255, 0, 1};
+}
+
+} // namespace
+
+TEST(ImageRecipe, QuarterTurnsMoveTheExtentAsTheMatrixSaysAndMovePixelsExactly)
+{
+    const ImageRecipe image = labelled3x4();
+    expectRect(image.extent(), {0, 0, 3, 4});
+
+    // A left turn maps (x, y) to (-y, x): the extent goes to negative x.
+    const ImageRecipe left = image.transformed(AffineTransform::rotation(std::numbers::pi / 2));
+    expectRect(left.extent(), {-4, 0, 4, 3});
+    const auto turned = render(left, {-4, 0, 4, 3});
+    ASSERT_EQ(turned.width, 4);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            expectPixel(turned.at(x, y), labelAt(2 - y, x));
+
+    // A right turn maps (x, y) to (y, -x): by the matrix, negative y.
+    const ImageRecipe right = image.transformed(AffineTransform::rotation(-std::numbers::pi / 2));
+    expectRect(right.extent(), {0, -3, 4, 3});
+    const auto turnedRight = render(right, {0, -3, 4, 3});
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            expectPixel(turnedRight.at(x, y), labelAt(y, 3 - x));
+
+    const ImageRecipe mirrored = image.transformed(AffineTransform::scale(-1, 1));
+    expectRect(mirrored.extent(), {-3, 0, 3, 4});
+    expectPixel(render(mirrored, {-3, 0, 3, 4}).at(0, 1), labelAt(2, 1));
+}
+
+TEST(ImageRecipe, IdentityStepsGiveTheSameRecipe)
+{
+    const ImageRecipe image = labelled3x4();
+    EXPECT_TRUE(image.transformed(AffineTransform::identity()).isSameRecipe(image));
+    EXPECT_TRUE(image.cropped({-1, -1, 10, 10}).isSameRecipe(image));
+    EXPECT_TRUE(image.cropped({0, 0, 3, 4}).isSameRecipe(image));
+    EXPECT_FALSE(image.cropped({0, 0, 3, 3}).isSameRecipe(image));
+    const ImageRecipe plane = ImageRecipe::filled(ImageColor::white());
+    EXPECT_TRUE(plane.transformed(AffineTransform::scale(3, 2)).isSameRecipe(plane));
+}
+
+TEST(ImageRecipe, CropsKeepTheirPlaceAndFractionalOrigin)
+{
+    const ImageRecipe image = labelled3x4();
+    const ImageRecipe cropped = image.cropped({0.5, 1.25, 2, 2});
+    expectRect(cropped.extent(), {0.5, 1.25, 2, 2});
+    expectRect(image.cropped({2, 3, 5, 5}).extent(), {2, 3, 1, 1});
+    EXPECT_TRUE(image.cropped({5, 5, 1, 1}).extent().isNull());
+
+    // Pixels whose centres lie in the rectangle are kept, in place.
+    const auto pixels = render(image.cropped({1, 1, 2, 2}), {0, 0, 3, 4});
+    expectPixel(pixels.at(0, 1), {0, 0, 0, 0});
+    expectPixel(pixels.at(1, 1), labelAt(1, 1));
+    expectPixel(pixels.at(2, 2), labelAt(2, 2));
+    expectPixel(pixels.at(2, 3), {0, 0, 0, 0});
+}
+
+TEST(ImageRecipe, SubPixelPlacementMovesEdgesSmoothly)
+{
+    const ImageRecipe grey = imageOf(4, 2, [](int, int) { return std::array{100, 100, 100, 255}; });
+    for (const double offset : {0.0, 0.25, 0.5, 0.75}) {
+        SCOPED_TRACE(offset);
+        const auto pixels = render(grey.transformed(AffineTransform::translation(offset, 0)), {0, 0, 6, 2});
+        // The left edge covers 1 - offset of the first pixel, the right edge
+        // `offset` of the fifth; the inside is untouched.
+        expectPixel(pixels.at(0, 0), {100.0 / 255 * (1 - offset), 100.0 / 255 * (1 - offset), 100.0 / 255 * (1 - offset), 1 - offset});
+        expectPixel(pixels.at(2, 1), {100.0 / 255, 100.0 / 255, 100.0 / 255, 1});
+        expectPixel(pixels.at(4, 0), {100.0 / 255 * offset, 100.0 / 255 * offset, 100.0 / 255 * offset, offset});
+    }
+}
+
+TEST(ImageRecipe, ScalingKeepsFlatAreasAndPlacesTheResult)
+{
+    const ImageRecipe grey = imageOf(40, 30, [](int, int) { return std::array{50, 150, 250, 255}; });
+    for (const double scale : {0.25, 0.3, 1.7}) {
+        SCOPED_TRACE(scale);
+        const ImageRecipe scaled = grey.transformed(AffineTransform::scale(scale, scale));
+        expectRect(scaled.extent(), {0, 0, 40 * scale, 30 * scale});
+        const auto pixels = render(scaled, {0, 0, 40 * scale, 30 * scale});
+        expectPixel(pixels.at(pixels.width / 2, pixels.height / 2), {50.0 / 255, 150.0 / 255, 250.0 / 255, 1}, 1e-5);
+    }
+    // A turn that is not a quarter keeps the colour inside.
+    const ImageRecipe turned = grey.transformed(AffineTransform::rotation(0.3));
+    const Rect extent = turned.extent();
+    const auto pixels = render(turned, extent);
+    expectPixel(pixels.at(pixels.width / 2, pixels.height / 2), {50.0 / 255, 150.0 / 255, 250.0 / 255, 1}, 1e-4);
+    expectPixel(pixels.at(0, 0), {0, 0, 0, 0});
+}
+
+TEST(ImageRecipe, CompositingAndConstantColours)
+{
+    const ImageRecipe background = ImageRecipe::filled({0.2, 0.4, 0.6, 1});
+    EXPECT_TRUE(background.extent().isInfinite());
+    const ImageRecipe half = imageOf(2, 2, [](int, int) { return std::array{128, 0, 0, 128}; });
+    const ImageRecipe over = half.compositedOver(background.cropped({0, 0, 4, 4}));
+    expectRect(over.extent(), {0, 0, 4, 4});
+    const auto pixels = render(over, {0, 0, 4, 4});
+    const double a = 128.0 / 255;
+    expectPixel(pixels.at(0, 3), {a + 0.2 * (1 - a), 0.4 * (1 - a), 0.6 * (1 - a), 1});
+    expectPixel(pixels.at(3, 0), {0.2, 0.4, 0.6, 1});
+    EXPECT_TRUE(ImageRecipe().extent().isNull());
+}
+
+TEST(RenderContext, BitmapsHoldPremultipliedBytesInEitherOrder)
+{
+    const ImageRecipe image = imageOf(2, 1, [](int x, int) { return x == 0 ? std::array{10, 20, 30, 255} : std::array{40, 0, 0, 64}; });
+    const platform::RenderContext context;
+    const auto rgba = context.createBitmap(image, {0, 0, 2, 1});
+    ASSERT_TRUE(rgba);
+    EXPECT_EQ(std::vector<std::uint8_t>(rgba->bytes.begin(), rgba->bytes.end()),
+              (std::vector<std::uint8_t>{10, 20, 30, 255, 40, 0, 0, 64}));
+    const auto bgra = context.createBitmap(image, {0, 0, 2, 1}, platform::BitmapLayout::bgra);
+    ASSERT_TRUE(bgra);
+    EXPECT_EQ(bgra->layout, platform::BitmapLayout::bgra);
+    EXPECT_EQ(std::vector<std::uint8_t>(bgra->bytes.begin(), bgra->bytes.begin() + 4), (std::vector<std::uint8_t>{30, 20, 10, 255}));
+
+    // Colours pushed above their alpha are clamped to it; nothing outside the extent.
+    const auto bright = context.createBitmap(ImageRecipe::filled({3, 0.5, -1, 0.5}), {0, 0, 1, 1});
+    ASSERT_TRUE(bright);
+    EXPECT_EQ(std::vector<std::uint8_t>(bright->bytes.begin(), bright->bytes.end()), (std::vector<std::uint8_t>{128, 64, 0, 128}));
+    EXPECT_FALSE(context.createBitmap(image, Rect::infinite()));
+    EXPECT_FALSE(context.createBitmap(image, Rect::null()));
+}
+
+TEST(ImageRecipe, FilesAreReadLazilyAndConvertedToSRGB)
+{
+    vellora_testing::TemporaryFolder folder;
+    const auto path = (folder.path() / "wide.png").string();
+    // Colours stored in a wider gamut with that gamut's profile embedded.
+    const vips::VImage srgb = vips::VImage::black(8, 8).bandjoin_const({0, 0}).linear({1, 1, 1}, {200, 60, 30}).cast(VIPS_FORMAT_UCHAR).copy(
+        vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    srgb.icc_transform("p3", vips::VImage::option()->set("input_profile", "srgb")->set("embedded", false)).pngsave(path.c_str());
+
+    const auto recipe = ImageRecipe::contentsOf(path);
+    ASSERT_TRUE(recipe);
+    expectRect(recipe->extent(), {0, 0, 8, 8});
+    expectPixel(render(*recipe, {0, 0, 8, 8}).at(4, 4), {200.0 / 255, 60.0 / 255, 30.0 / 255, 1}, 2.5 / 255);
+
+    EXPECT_FALSE(ImageRecipe::contentsOf(folder.write("notes.png", "not an image")));
+    EXPECT_FALSE(ImageRecipe::contentsOf(folder.path() / "missing.jpg"));
+}
+
+TEST(ImageRecipe, BuildingReadsNoPixelsAndABrokenFileFailsOnlyWhenRendered)
+{
+    vellora_testing::TemporaryFolder folder;
+    const auto path = folder.path() / "frame.jpg";
+    vips::VImage::gaussnoise(256, 256).cast(VIPS_FORMAT_UCHAR).jpegsave(path.c_str());
+    // Keep the header, cut the picture data short.
+    std::filesystem::resize_file(path, 700);
+
+    const auto recipe = ImageRecipe::contentsOf(path);
+    ASSERT_TRUE(recipe);
+    expectRect(recipe->extent(), {0, 0, 256, 256});
+    EXPECT_FALSE(platform::RenderContext(1).createBitmap(*recipe, recipe->extent()));
+}
