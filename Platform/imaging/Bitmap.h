@@ -10,6 +10,7 @@ namespace platform {
 enum class BitmapLayout {
     rgba, // red, green, blue, alpha: the standard bitmap context
     bgra, // blue, green, red, alpha: what video pixel buffers take
+    argb, // alpha, red, green, blue: the alpha-first bitmap context
 };
 
 // A bitmap of 8-bit four-channel pixels with premultiplied alpha. Rows run from

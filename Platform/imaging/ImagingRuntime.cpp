@@ -5,6 +5,7 @@
 #include <QtCore/QThread>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <mutex>
 
@@ -19,6 +20,10 @@ void ImagingRuntime::ensureStarted()
         // Frames come from outside: refuse every loader the library marks as
         // untrusted (the ones built on large third-party parsers).
         vips_block_untrusted_set(TRUE);
+        // A damaged frame is reported to the caller as unreadable; the
+        // library's own warnings about it would only clutter the output.
+        g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {},
+                          nullptr);
         // Keep the operation cache small: frames are large and rarely reused,
         // and the renderer keeps what it needs itself.
         vips_cache_set_max(100);
@@ -26,6 +31,17 @@ void ImagingRuntime::ensureStarted()
         vips_cache_set_max_files(50);
         vips_concurrency_set(std::max(1, QThread::idealThreadCount()));
     });
+}
+
+bool ImagingRuntime::acceptsLoader(std::string_view nickname)
+{
+    static constexpr std::array<std::string_view, 6> accepted{"jpegload", "pngload", "tiffload",
+                                                              "heifload", "webpload", "gifload"};
+    for (const std::string_view suffix : {"_buffer", "_source"}) {
+        if (nickname.ends_with(suffix))
+            nickname.remove_suffix(suffix.size());
+    }
+    return std::find(accepted.begin(), accepted.end(), nickname) != accepted.end();
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
 
@@ -12,6 +13,11 @@ public:
     static constexpr std::int64_t maximumPixelCount = 250'000'000;
 
     static void ensureStarted();
+
+    // Whether frames may be decoded by the image library's loader of that
+    // nickname ("jpegload", "pngload_buffer", ...): only the formats the
+    // importer accepts, never a general-purpose converter.
+    static bool acceptsLoader(std::string_view nickname);
 };
 
 } // namespace platform

@@ -1,0 +1,132 @@
+#include "Platform/imaging/BitmapContext.h"
+
+#include "Platform/imaging/ImagingRuntime.h"
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+QTransform toQTransform(const AffineTransform& t)
+{
+    return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty);
+}
+
+// Pixels in red, green, blue, alpha order, so one canvas format serves all layouts.
+QImage asRgba(const Bitmap& bitmap)
+{
+    const auto bytesPerLine = static_cast<qsizetype>(bitmap.bytesPerRow);
+    switch (bitmap.layout) {
+    case BitmapLayout::rgba:
+        return QImage(bitmap.bytes.data(), bitmap.width, bitmap.height, bytesPerLine,
+                      QImage::Format_RGBA8888_Premultiplied);
+    case BitmapLayout::bgra:
+        return QImage(bitmap.bytes.data(), bitmap.width, bitmap.height, bytesPerLine,
+                      QImage::Format_ARGB32_Premultiplied);
+    case BitmapLayout::argb: {
+        QImage converted(bitmap.width, bitmap.height, QImage::Format_RGBA8888_Premultiplied);
+        for (int y = 0; y < bitmap.height; ++y) {
+            const std::uint8_t* from = bitmap.row(y);
+            uchar* to = converted.scanLine(y);
+            for (int x = 0; x < bitmap.width; ++x, from += 4, to += 4) {
+                to[0] = from[1];
+                to[1] = from[2];
+                to[2] = from[3];
+                to[3] = from[0];
+            }
+        }
+        return converted;
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+std::unique_ptr<BitmapContext> BitmapContext::create(int width, int height, BitmapLayout layout)
+{
+    if (width <= 0 || height <= 0
+        || static_cast<std::int64_t>(width) * height > ImagingRuntime::maximumPixelCount)
+        return nullptr;
+    std::unique_ptr<BitmapContext> context(new BitmapContext(width, height, layout));
+    if (context->canvas.isNull() || !context->qpainter.isActive())
+        return nullptr;
+    return context;
+}
+
+BitmapContext::BitmapContext(int width, int height, BitmapLayout layout)
+    : bitmapLayout(layout), canvas(width, height, QImage::Format_RGBA8888_Premultiplied)
+{
+    if (canvas.isNull())
+        return;
+    canvas.fill(Qt::transparent);
+    qpainter.begin(&canvas);
+    qpainter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    // Rows are stored top-down; user space grows upwards from the bottom.
+    qpainter.setWorldTransform(QTransform(1, 0, 0, -1, 0, height));
+}
+
+void BitmapContext::translateBy(double x, double y)
+{
+    concatenate(AffineTransform::translation(x, y));
+}
+
+void BitmapContext::rotateBy(double radians)
+{
+    concatenate(AffineTransform::rotation(radians));
+}
+
+void BitmapContext::scaleBy(double sx, double sy)
+{
+    concatenate(AffineTransform::scale(sx, sy));
+}
+
+void BitmapContext::concatenate(const AffineTransform& transform)
+{
+    qpainter.setWorldTransform(toQTransform(transform), true);
+}
+
+void BitmapContext::drawImage(const Image& image, const Rect& rect)
+{
+    const QImage source = asRgba(image.bitmap());
+    qpainter.save();
+    // The image's top row goes to the top of the rectangle.
+    concatenate(AffineTransform::translation(rect.origin.x, rect.origin.y + rect.size.height)
+                    .scaledBy(rect.size.width / image.width(), -rect.size.height / image.height()));
+    qpainter.drawImage(QPointF(0, 0), source);
+    qpainter.restore();
+}
+
+Image BitmapContext::makeImage() const
+{
+    Bitmap bitmap(canvas.width(), canvas.height(), bitmapLayout);
+    for (int y = 0; y < bitmap.height; ++y) {
+        const uchar* from = canvas.constScanLine(y);
+        std::uint8_t* to = bitmap.row(y);
+        switch (bitmapLayout) {
+        case BitmapLayout::rgba:
+            std::memcpy(to, from, bitmap.bytesPerRow);
+            break;
+        case BitmapLayout::bgra:
+            for (int x = 0; x < bitmap.width; ++x, from += 4, to += 4) {
+                to[0] = from[2];
+                to[1] = from[1];
+                to[2] = from[0];
+                to[3] = from[3];
+            }
+            break;
+        case BitmapLayout::argb:
+            for (int x = 0; x < bitmap.width; ++x, from += 4, to += 4) {
+                to[0] = from[3];
+                to[1] = from[0];
+                to[2] = from[1];
+                to[3] = from[2];
+            }
+            break;
+        }
+    }
+    return Image(std::move(bitmap));
+}
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Platform/imaging/Bitmap.h"
+
+#include <memory>
+
+namespace platform {
+
+// A decoded, immutable image: the bitmap a reader or a drawing context gives.
+// Copies share the pixels, so passing an image around never copies them;
+// `isSameObject` tells whether two copies are the very same image, as an
+// identity test on the platform's image objects would.
+//
+// Lazy processing chains (scaling, filters) live elsewhere and take an image
+// as their source; this type is only ever a finished bitmap.
+class Image {
+public:
+    // The bitmap must not be empty.
+    explicit Image(Bitmap bitmap);
+
+    int width() const { return pixels->width; }
+    int height() const { return pixels->height; }
+    const Bitmap& bitmap() const { return *pixels; }
+
+    bool isSameObject(const Image& other) const { return pixels == other.pixels; }
+
+private:
+    std::shared_ptr<const Bitmap> pixels;
+};
+
+} // namespace platform

@@ -1,0 +1,287 @@
+#include "Platform/imaging/ImageSource.h"
+
+#include "Platform/imaging/CameraRawDecoder.h"
+#include "Platform/imaging/ImagingRuntime.h"
+
+#include <vips/vips8>
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <string>
+
+using vips::VError;
+using vips::VImage;
+
+namespace platform {
+
+struct ImageSource::Input {
+    enum class Decoder { imageLibrary, cameraRaw };
+
+    std::filesystem::path path; // empty for an in-memory image
+    std::vector<std::uint8_t> bytes;
+    Decoder decoder = Decoder::imageLibrary;
+    std::string loader; // the image library's loader nickname
+    int width = 0;
+    int height = 0;
+    std::optional<int> orientation;
+
+    bool inMemory() const { return path.empty(); }
+};
+
+namespace {
+
+using Input = ImageSource::Input;
+
+bool withinPixelLimit(int width, int height)
+{
+    return width > 0 && height > 0
+           && static_cast<std::int64_t>(width) * height <= ImagingRuntime::maximumPixelCount;
+}
+
+// Runs a loader outside the operation cache: a cached image would outlive a
+// change of the file, and a sequential image cannot be read a second time.
+std::optional<VImage> loadUncached(const Input& input)
+{
+    VipsOperation* operation = vips_operation_new(input.loader.c_str());
+    if (!operation) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+    if (input.inMemory()) {
+        VipsBlob* blob = vips_blob_new(nullptr, input.bytes.data(), input.bytes.size());
+        g_object_set(operation, "buffer", blob, nullptr);
+        vips_area_unref(VIPS_AREA(blob));
+    } else {
+        g_object_set(operation, "filename", input.path.c_str(), nullptr);
+    }
+    g_object_set(operation, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_TRUNCATED, nullptr);
+    VipsImage* out = nullptr;
+    if (vips_object_build(VIPS_OBJECT(operation)) == 0)
+        g_object_get(operation, "out", &out, nullptr);
+    vips_object_unref_outputs(VIPS_OBJECT(operation));
+    g_object_unref(operation);
+    if (!out) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+    return VImage(out);
+}
+
+std::optional<std::string> loaderNickname(const char* typeName)
+{
+    if (!typeName) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+    const char* nickname = vips_nickname_find(g_type_from_name(typeName));
+    if (!nickname || !ImagingRuntime::acceptsLoader(nickname))
+        return std::nullopt;
+    return std::string(nickname);
+}
+
+bool readLibraryHeader(Input& input)
+{
+    const auto image = loadUncached(input);
+    if (!image)
+        return false;
+    input.width = image->width();
+    input.height = image->height();
+    if (image->get_typeof(VIPS_META_ORIENTATION) != 0)
+        input.orientation = image->get_int(VIPS_META_ORIENTATION);
+    return true;
+}
+
+bool readCameraRawHeader(Input& input)
+{
+    const auto header = input.inMemory() ? CameraRawDecoder::readHeader(std::span(input.bytes))
+                                         : CameraRawDecoder::readHeader(input.path);
+    if (!header)
+        return false;
+    input.decoder = Input::Decoder::cameraRaw;
+    input.width = header->width;
+    input.height = header->height;
+    input.orientation = header->orientation;
+    return true;
+}
+
+// The largest side a thumbnail may have, or none for a limit no image meets.
+std::optional<int> thumbnailLimit(const std::optional<ImageSourceOptions>& options)
+{
+    if (!options || !options->thumbnailMaxPixelSize)
+        return VIPS_MAX_COORD;
+    const double limit = *options->thumbnailMaxPixelSize;
+    if (!(limit >= 1))
+        return std::nullopt;
+    return static_cast<int>(std::min(std::floor(limit), static_cast<double>(VIPS_MAX_COORD)));
+}
+
+// Any decoded image as 8-bit sRGB with premultiplied alpha, written straight
+// into the bitmap's memory.
+std::optional<Bitmap> toBitmap(VImage image)
+{
+    if (vips_image_guess_interpretation(image.get_image()) != VIPS_INTERPRETATION_sRGB
+        || image.format() != VIPS_FORMAT_UCHAR)
+        image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+    if (image.format() != VIPS_FORMAT_UCHAR)
+        image = image.cast(VIPS_FORMAT_UCHAR);
+    if (image.bands() > 4)
+        image = image.extract_band(0, VImage::option()->set("n", 4));
+    if (image.bands() == 3)
+        image = image.bandjoin_const({255});
+    else if (image.bands() == 4)
+        image = (image.premultiply() + 0.5).cast(VIPS_FORMAT_UCHAR);
+    else
+        return std::nullopt;
+    if (!withinPixelLimit(image.width(), image.height()))
+        return std::nullopt;
+
+    Bitmap bitmap(image.width(), image.height());
+    VipsImage* target = vips_image_new_from_memory(bitmap.bytes.data(), bitmap.bytes.size(), bitmap.width,
+                                                   bitmap.height, 4, VIPS_FORMAT_UCHAR);
+    const bool written = target && vips_image_write(image.get_image(), target) == 0;
+    if (target)
+        g_object_unref(target);
+    if (!written) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+    return bitmap;
+}
+
+std::optional<Image> toImage(const VImage& image)
+{
+    auto bitmap = toBitmap(image);
+    if (!bitmap)
+        return std::nullopt;
+    return Image(std::move(*bitmap));
+}
+
+vips::VOption* thumbnailOptions(int limit, bool turnUpright)
+{
+    return VImage::option()
+        ->set("height", limit)
+        ->set("size", VIPS_SIZE_DOWN)
+        ->set("no_rotate", !turnUpright)
+        ->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+}
+
+// Shrinks a decoded image to the limit, then turns it upright; the turn comes
+// last because it needs the whole (now small) image in memory.
+VImage reduced(const VImage& image, int limit, bool turnUpright)
+{
+    VImage small = image.thumbnail_image(limit, thumbnailOptions(limit, false));
+    return turnUpright ? small.copy_memory().autorot() : small;
+}
+
+std::optional<Image> cameraRawImage(const Input& input, std::optional<int> limit, bool turnUpright)
+{
+    // A half-size development still covers any thumbnail up to half the size.
+    const bool halfSize = limit && *limit <= std::max(input.width, input.height) / 2;
+    auto pixels = input.inMemory() ? CameraRawDecoder::decode(std::span(input.bytes), halfSize)
+                                   : CameraRawDecoder::decode(input.path, halfSize);
+    if (!pixels)
+        return std::nullopt;
+    VImage image = VImage::new_from_memory(pixels->rgb.data(), pixels->rgb.size(), pixels->width, pixels->height, 3,
+                                           VIPS_FORMAT_UCHAR);
+    image.set(VIPS_META_ORIENTATION, input.orientation.value_or(1));
+    return toImage(limit ? reduced(image, *limit, turnUpright) : image);
+}
+
+std::optional<Image> decode(const Input& input, std::optional<int> limit, bool turnUpright)
+{
+    try {
+        if (input.decoder == Input::Decoder::cameraRaw)
+            return cameraRawImage(input, limit, turnUpright);
+        // Files other than HEIF shrink while decoding. HEIF is loaded whole:
+        // the library's thumbnailer would take the file's embedded preview
+        // instead of the picture. In-memory data is loaded whole too, as the
+        // thumbnailer does not stop at a truncated buffer.
+        if (limit && !input.inMemory() && !input.loader.starts_with("heifload"))
+            return toImage(VImage::thumbnail(input.path.c_str(), *limit, thumbnailOptions(*limit, turnUpright)));
+        const auto image = loadUncached(input);
+        if (!image)
+            return std::nullopt;
+        return toImage(limit ? reduced(*image, *limit, turnUpright) : *image);
+    } catch (const VError&) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<ImageSource> ImageSource::create(const std::filesystem::path& path,
+                                               const std::optional<ImageSourceOptions>&)
+{
+    ImagingRuntime::ensureStarted();
+    auto input = std::make_shared<Input>();
+    input->path = path;
+    if (path.empty())
+        return std::nullopt;
+    bool headerRead = false;
+    if (CameraRawDecoder::hasCameraRawExtension(path)) {
+        headerRead = readCameraRawHeader(*input);
+    } else if (const auto loader = loaderNickname(vips_foreign_find_load(path.c_str()))) {
+        input->loader = *loader;
+        headerRead = readLibraryHeader(*input);
+    }
+    if (!headerRead || !withinPixelLimit(input->width, input->height))
+        return std::nullopt;
+    return ImageSource(std::move(input));
+}
+
+std::optional<ImageSource> ImageSource::create(std::vector<std::uint8_t> bytes,
+                                               const std::optional<ImageSourceOptions>&)
+{
+    ImagingRuntime::ensureStarted();
+    if (bytes.empty())
+        return std::nullopt;
+    auto input = std::make_shared<Input>();
+    input->bytes = std::move(bytes);
+    const auto loader = loaderNickname(vips_foreign_find_load_buffer(input->bytes.data(), input->bytes.size()));
+    // Many camera raw formats are TIFF inside: a TIFF is developed as a raw
+    // file when it is one, as is data no accepted loader recognises.
+    bool headerRead = false;
+    if (!loader || loader->starts_with("tiffload"))
+        headerRead = readCameraRawHeader(*input);
+    if (!headerRead && loader) {
+        input->loader = *loader;
+        headerRead = readLibraryHeader(*input);
+    }
+    if (!headerRead || !withinPixelLimit(input->width, input->height))
+        return std::nullopt;
+    return ImageSource(std::move(input));
+}
+
+std::optional<ImageProperties> ImageSource::properties(std::size_t index,
+                                                       const std::optional<ImageSourceOptions>&) const
+{
+    if (index != 0)
+        return std::nullopt;
+    ImageProperties properties{
+        {imagePropertyKey::pixelWidth, static_cast<std::int64_t>(input->width)},
+        {imagePropertyKey::pixelHeight, static_cast<std::int64_t>(input->height)},
+    };
+    if (input->orientation)
+        properties.emplace(imagePropertyKey::orientation, static_cast<std::int64_t>(*input->orientation));
+    return properties;
+}
+
+std::optional<Image> ImageSource::image(std::size_t index, const std::optional<ImageSourceOptions>&) const
+{
+    if (index != 0)
+        return std::nullopt;
+    return decode(*input, std::nullopt, false);
+}
+
+std::optional<Image> ImageSource::thumbnail(std::size_t index, const std::optional<ImageSourceOptions>& options) const
+{
+    const auto limit = thumbnailLimit(options);
+    if (index != 0 || !limit)
+        return std::nullopt;
+    const bool turnUpright = options && options->createThumbnailWithTransform.value_or(false);
+    return decode(*input, limit, turnUpright);
+}
+
+} // namespace platform

@@ -1,0 +1,338 @@
+#include "Platform/imaging/ImageSource.h"
+#include "Platform/imaging/ImagingRuntime.h"
+
+#include "testing/TemporaryFolder.h"
+
+#include <vips/vips8>
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using platform::Image;
+using platform::ImageProperties;
+using platform::ImageSource;
+using platform::ImageSourceOptions;
+using vips::VImage;
+
+namespace {
+
+// A blue picture with a red square in its stored top-left corner.
+VImage markedPicture(int width, int height)
+{
+    const int side = std::max(4, std::min(width, height) / 5);
+    const VImage background = VImage::black(width, height).new_from_image({0, 0, 255}).cast(VIPS_FORMAT_UCHAR);
+    const VImage marker = VImage::black(side, side).new_from_image({255, 0, 0}).cast(VIPS_FORMAT_UCHAR);
+    return background.insert(marker, 0, 0).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+std::filesystem::path saveJpeg(const vellora_testing::TemporaryFolder& folder, const std::string& name, VImage image,
+                               int orientation)
+{
+    const auto path = folder.path() / name;
+    image = image.copy();
+    image.set(VIPS_META_ORIENTATION, orientation);
+    image.jpegsave(path.c_str(), VImage::option()->set("Q", 95));
+    return path;
+}
+
+std::vector<std::uint8_t> readBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::int64_t integer(const ImageProperties& properties, const char* key)
+{
+    return std::any_cast<std::int64_t>(properties.at(key));
+}
+
+bool isRed(const Image& image, int x, int y)
+{
+    const std::uint8_t* pixel = image.bitmap().pixel(x, y);
+    return pixel[0] > 200 && pixel[1] < 60 && pixel[2] < 60 && pixel[3] == 255;
+}
+
+enum class Corner { topLeft, topRight, bottomLeft, bottomRight };
+
+// The one corner of the image showing the red marker.
+std::optional<Corner> markerCorner(const Image& image)
+{
+    const int right = image.width() - 2;
+    const int bottom = image.height() - 2;
+    const std::array<std::pair<Corner, bool>, 4> corners{{{Corner::topLeft, isRed(image, 1, 1)},
+                                                          {Corner::topRight, isRed(image, right, 1)},
+                                                          {Corner::bottomLeft, isRed(image, 1, bottom)},
+                                                          {Corner::bottomRight, isRed(image, right, bottom)}}};
+    std::optional<Corner> found;
+    for (const auto& [corner, red] : corners) {
+        if (red) {
+            if (found)
+                return std::nullopt;
+            found = corner;
+        }
+    }
+    return found;
+}
+
+ImageSourceOptions thumbnailOptions(double maxPixelSize, bool transform)
+{
+    ImageSourceOptions options;
+    options.createThumbnailWithTransform = transform;
+    options.thumbnailMaxPixelSize = maxPixelSize;
+    return options;
+}
+
+struct OrientationCase {
+    int orientation;
+    Corner uprightCorner; // where the stored top-left corner shows once turned upright
+};
+
+class ImageSourceOrientationTest : public testing::TestWithParam<OrientationCase> {
+protected:
+    static void SetUpTestSuite() { platform::ImagingRuntime::ensureStarted(); }
+};
+
+TEST_P(ImageSourceOrientationTest, HeaderGivesSizeAndOrientationAndThumbnailTurnsUpright)
+{
+    const auto [orientation, uprightCorner] = GetParam();
+    const bool quarterTurn = orientation >= 5;
+    vellora_testing::TemporaryFolder folder;
+    const auto path = saveJpeg(folder, "frame.jpg", markedPicture(400, 300), orientation);
+
+    const auto source = ImageSource::create(path);
+    ASSERT_TRUE(source);
+    const auto properties = source->properties(0);
+    ASSERT_TRUE(properties);
+    EXPECT_EQ(integer(*properties, "PixelWidth"), 400);
+    EXPECT_EQ(integer(*properties, "PixelHeight"), 300);
+    EXPECT_EQ(integer(*properties, "Orientation"), orientation);
+
+    const auto upright = source->thumbnail(0, thumbnailOptions(200, true));
+    ASSERT_TRUE(upright);
+    EXPECT_EQ(upright->width(), quarterTurn ? 150 : 200);
+    EXPECT_EQ(upright->height(), quarterTurn ? 200 : 150);
+    EXPECT_EQ(markerCorner(*upright), uprightCorner);
+
+    const auto asStored = source->thumbnail(0, thumbnailOptions(200, false));
+    ASSERT_TRUE(asStored);
+    EXPECT_EQ(asStored->width(), 200);
+    EXPECT_EQ(asStored->height(), 150);
+    EXPECT_EQ(markerCorner(*asStored), Corner::topLeft);
+
+    const auto whole = source->image(0);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->width(), 400);
+    EXPECT_EQ(whole->height(), 300);
+    EXPECT_EQ(markerCorner(*whole), Corner::topLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllExifOrientations, ImageSourceOrientationTest,
+                         testing::Values(OrientationCase{1, Corner::topLeft}, OrientationCase{2, Corner::topRight},
+                                         OrientationCase{3, Corner::bottomRight},
+                                         OrientationCase{4, Corner::bottomLeft}, OrientationCase{5, Corner::topLeft},
+                                         OrientationCase{6, Corner::topRight},
+                                         OrientationCase{7, Corner::bottomRight},
+                                         OrientationCase{8, Corner::bottomLeft}),
+                         [](const testing::TestParamInfo<OrientationCase>& testCase) {
+                             return "Orientation" + std::to_string(testCase.param.orientation);
+                         });
+
+class ImageSourceTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { platform::ImagingRuntime::ensureStarted(); }
+    vellora_testing::TemporaryFolder folder;
+};
+
+TEST_F(ImageSourceTest, LargeQuarterTurnedPhotoThumbnailsUpright)
+{
+    const auto path = saveJpeg(folder, "large.jpg", markedPicture(4000, 3000), 6);
+    const auto source = ImageSource::create(path);
+    ASSERT_TRUE(source);
+    const auto thumbnail = source->thumbnail(0, thumbnailOptions(200, true));
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->width(), 150);
+    EXPECT_EQ(thumbnail->height(), 200);
+    EXPECT_EQ(markerCorner(*thumbnail), Corner::topRight);
+}
+
+TEST_F(ImageSourceTest, ThumbnailIsNeverEnlarged)
+{
+    const auto path = folder.path() / "small.png";
+    markedPicture(100, 80).pngsave(path.c_str());
+    const auto source = ImageSource::create(path);
+    ASSERT_TRUE(source);
+    for (const double limit : {200.0, 1'000'000.0}) {
+        const auto thumbnail = source->thumbnail(0, thumbnailOptions(limit, true));
+        ASSERT_TRUE(thumbnail);
+        EXPECT_EQ(thumbnail->width(), 100);
+        EXPECT_EQ(thumbnail->height(), 80);
+    }
+    const auto unlimited = source->thumbnail(0, ImageSourceOptions{});
+    ASSERT_TRUE(unlimited);
+    EXPECT_EQ(unlimited->width(), 100);
+    EXPECT_FALSE(source->thumbnail(0, thumbnailOptions(0, true)));
+}
+
+TEST_F(ImageSourceTest, PngDecodesToExactPremultipliedRgba)
+{
+    // Columns of different alpha over a colour that exercises rounding.
+    const VImage colour = VImage::black(4, 1).new_from_image({200, 100, 51}).cast(VIPS_FORMAT_UCHAR);
+    std::array<std::uint8_t, 4> alphas{255, 128, 1, 0};
+    const VImage alpha = VImage::new_from_memory(alphas.data(), alphas.size(), 4, 1, 1, VIPS_FORMAT_UCHAR);
+    const auto path = folder.path() / "alpha.png";
+    colour.bandjoin(alpha.copy_memory())
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+        .pngsave(path.c_str());
+
+    const auto image = ImageSource::create(path)->image(0);
+    ASSERT_TRUE(image);
+    const std::array<std::array<std::uint8_t, 4>, 4> expected{
+        {{200, 100, 51, 255}, {100, 50, 26, 128}, {1, 0, 0, 1}, {0, 0, 0, 0}}};
+    for (int x = 0; x < 4; ++x) {
+        const std::uint8_t* pixel = image->bitmap().pixel(x, 0);
+        EXPECT_EQ((std::array<std::uint8_t, 4>{pixel[0], pixel[1], pixel[2], pixel[3]}), expected[x]) << "x " << x;
+    }
+}
+
+TEST_F(ImageSourceTest, DataReadsLikeTheFile)
+{
+    const auto path = saveJpeg(folder, "frame.jpg", markedPicture(400, 300), 6);
+    const auto fromFile = ImageSource::create(path);
+    const auto fromData = ImageSource::create(readBytes(path));
+    ASSERT_TRUE(fromFile);
+    ASSERT_TRUE(fromData);
+    for (const char* key : {"PixelWidth", "PixelHeight", "Orientation"})
+        EXPECT_EQ(integer(*fromData->properties(0), key), integer(*fromFile->properties(0), key)) << key;
+    const auto fileThumbnail = fromFile->thumbnail(0, thumbnailOptions(200, true));
+    const auto dataThumbnail = fromData->thumbnail(0, thumbnailOptions(200, true));
+    ASSERT_TRUE(fileThumbnail);
+    ASSERT_TRUE(dataThumbnail);
+    EXPECT_EQ(dataThumbnail->bitmap().bytes, fileThumbnail->bitmap().bytes);
+}
+
+TEST_F(ImageSourceTest, EveryReadSeesTheFileAsItIsNow)
+{
+    const auto path = saveJpeg(folder, "frame.jpg", markedPicture(400, 300), 1);
+    for (int read = 0; read < 2; ++read) {
+        const auto thumbnail = ImageSource::create(path)->thumbnail(0, thumbnailOptions(100, true));
+        ASSERT_TRUE(thumbnail) << "read " << read;
+        EXPECT_EQ(thumbnail->width(), 100);
+        ASSERT_TRUE(ImageSource::create(path)->image(0)) << "read " << read;
+    }
+    saveJpeg(folder, "frame.jpg", markedPicture(300, 400), 1);
+    const auto source = ImageSource::create(path);
+    EXPECT_EQ(integer(*source->properties(0), "PixelWidth"), 300);
+    const auto thumbnail = source->thumbnail(0, thumbnailOptions(100, true));
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->width(), 75);
+    EXPECT_EQ(source->image(0)->width(), 300);
+}
+
+std::uint32_t crc32(const std::uint8_t* bytes, std::size_t count)
+{
+    std::uint32_t crc = 0xffffffffu;
+    for (std::size_t i = 0; i < count; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void appendBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void appendChunk(std::vector<std::uint8_t>& png, const std::string& type, const std::vector<std::uint8_t>& data)
+{
+    appendBigEndian(png, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = png.size();
+    png.insert(png.end(), type.begin(), type.end());
+    png.insert(png.end(), data.begin(), data.end());
+    appendBigEndian(png, crc32(png.data() + start, png.size() - start));
+}
+
+// A well-formed PNG announcing `side` x `side` pixels but holding no pixel data.
+std::vector<std::uint8_t> pngHeaderClaiming(std::uint32_t side)
+{
+    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<std::uint8_t> header;
+    appendBigEndian(header, side);
+    appendBigEndian(header, side);
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA, no interlace
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", {0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}); // an empty zlib stream
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+TEST_F(ImageSourceTest, BadInputGivesNoImage)
+{
+    const auto validJpeg = readBytes(saveJpeg(folder, "valid.jpg", markedPicture(400, 300), 1));
+    const std::vector<std::uint8_t> truncatedJpeg(validJpeg.begin(), validJpeg.begin() + validJpeg.size() / 2);
+    const std::string text = "This is not an image, only words.\n";
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>)";
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool badAsData; // the format is told by the name only for a file
+    } cases[] = {
+        {"text.jpg", {text.begin(), text.end()}, true},
+        {"drawing.png", {svg.begin(), svg.end()}, true},
+        {"truncated.jpg", truncatedJpeg, true},
+        {"empty.jpg", {}, true},
+        {"huge.png", pngHeaderClaiming(100'000), true},
+        {"jpeg-named.nef", validJpeg, false},
+        {"text.dng", {text.begin(), text.end()}, true},
+    };
+    for (const auto& [name, bytes, badAsData] : cases) {
+        SCOPED_TRACE(name);
+        const auto path = folder.path() / name;
+        writeBytes(path, bytes);
+        const auto expectNoImage = [](const std::optional<ImageSource>& source) {
+            if (!source)
+                return;
+            EXPECT_FALSE(source->image(0));
+            EXPECT_FALSE(source->thumbnail(0, thumbnailOptions(200, true)));
+        };
+        expectNoImage(ImageSource::create(path));
+        if (badAsData)
+            expectNoImage(ImageSource::create(bytes));
+    }
+    EXPECT_FALSE(ImageSource::create(folder.path() / "missing.jpg"));
+    EXPECT_FALSE(ImageSource::create(pngHeaderClaiming(100'000)));
+}
+
+TEST_F(ImageSourceTest, PictureAtThePixelLimitIsRead)
+{
+    // 15811 squared is just under 250 megapixels, 15812 squared just over.
+    // Only the header is read.
+    EXPECT_TRUE(ImageSource::create(pngHeaderClaiming(15'811)));
+    EXPECT_FALSE(ImageSource::create(pngHeaderClaiming(15'812)));
+}
+
+TEST_F(ImageSourceTest, OnlyTheFirstImageExists)
+{
+    const auto source = ImageSource::create(saveJpeg(folder, "frame.jpg", markedPicture(40, 30), 1));
+    ASSERT_TRUE(source);
+    EXPECT_FALSE(source->properties(1));
+    EXPECT_FALSE(source->image(1));
+    EXPECT_FALSE(source->thumbnail(1, thumbnailOptions(20, true)));
+}
+
+} // namespace
