@@ -1,0 +1,73 @@
+#include "Platform/foundation/Bundle.h"
+
+#include "Platform/foundation/UserDefaults.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
+namespace platform {
+
+namespace {
+
+// The string, number and Boolean values of the shipped ":/Info.json".
+PropertyListValue::Dictionary shippedInformation()
+{
+    QFile file(QStringLiteral(":/Info.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    PropertyListValue::Dictionary information;
+    const auto object = QJsonDocument::fromJson(file.readAll()).object();
+    for (auto member = object.begin(); member != object.end(); ++member) {
+        if (member->isString())
+            information.emplace(member.key(), member->toString());
+        else if (member->isBool())
+            information.emplace(member.key(), member->toBool());
+        else if (member->isDouble())
+            information.emplace(member.key(), member->toDouble());
+    }
+    return information;
+}
+
+} // namespace
+
+Bundle::Bundle(std::optional<QString> identifier_, PropertyListValue::Dictionary information_, QString resourceRoot_)
+    : identifier(std::move(identifier_)), information(std::move(information_)), resourceRoot(std::move(resourceRoot_))
+{
+}
+
+Bundle Bundle::main()
+{
+    static const PropertyListValue::Dictionary shipped = shippedInformation();
+    auto information = shipped;
+    if (!QCoreApplication::applicationName().isEmpty())
+        information.insert_or_assign(QStringLiteral("CFBundleName"), QCoreApplication::applicationName());
+    if (!QCoreApplication::applicationVersion().isEmpty())
+        information.insert_or_assign(QStringLiteral("CFBundleShortVersionString"), QCoreApplication::applicationVersion());
+    return Bundle(QString::fromLatin1(UserDefaults::standardSuiteName), std::move(information), QStringLiteral(":"));
+}
+
+std::optional<PropertyListValue> Bundle::objectForInfoDictionaryKey(const QString& key) const
+{
+    const auto found = information.find(key);
+    if (found == information.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::optional<QUrl> Bundle::urlForResource(const QString& name, const QString& extension, const QString& subdirectory) const
+{
+    QString path = resourceRoot + QLatin1Char('/');
+    if (!subdirectory.isEmpty())
+        path += subdirectory + QLatin1Char('/');
+    path += extension.isEmpty() ? name : name + QLatin1Char('.') + extension;
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    if (path.startsWith(QLatin1Char(':')))
+        return QUrl(QStringLiteral("qrc") + path);
+    return QUrl::fromLocalFile(path);
+}
+
+} // namespace platform
