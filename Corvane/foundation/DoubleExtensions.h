@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QtCore/QString>
+
+namespace corvane {
+
+// The value as a percentage in the current locale's percent style
+// (0.25 reads "25%" in English). Should the locale give no text, the value
+// x 100 truncated toward zero followed by " %".
+QString formatPercent(double value);
+
+} // namespace corvane
