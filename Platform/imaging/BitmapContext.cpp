@@ -2,7 +2,10 @@
 
 #include "Platform/imaging/ImagingRuntime.h"
 
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace platform {
 
@@ -11,6 +14,27 @@ namespace {
 QTransform toQTransform(const AffineTransform& t)
 {
     return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty);
+}
+
+// The transform with every coefficient an exact integer when it moves whole
+// pixels onto whole pixels without scaling; none otherwise.
+std::optional<QTransform> pixelAligned(const QTransform& transform)
+{
+    constexpr double tolerance = 1e-9;
+    const std::array<double, 6> values{transform.m11(), transform.m12(), transform.m21(),
+                                       transform.m22(), transform.dx(),  transform.dy()};
+    std::array<double, 6> rounded{};
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        rounded[index] = std::round(values[index]);
+        if (std::abs(values[index] - rounded[index]) > tolerance)
+            return std::nullopt;
+    }
+    const auto [m11, m12, m21, m22, dx, dy] = rounded;
+    const bool axisAligned = std::abs(m11) == 1 && std::abs(m22) == 1 && m12 == 0 && m21 == 0;
+    const bool quarterTurned = std::abs(m12) == 1 && std::abs(m21) == 1 && m11 == 0 && m22 == 0;
+    if (!axisAligned && !quarterTurned)
+        return std::nullopt;
+    return QTransform(m11, m12, m21, m22, dx, dy);
 }
 
 // Pixels in red, green, blue, alpha order, so one canvas format serves all layouts.
@@ -94,6 +118,13 @@ void BitmapContext::drawImage(const Image& image, const Rect& rect)
     // The image's top row goes to the top of the rectangle.
     concatenate(AffineTransform::translation(rect.origin.x, rect.origin.y + rect.size.height)
                     .scaledBy(rect.size.width / image.width(), -rect.size.height / image.height()));
+    // Filtering is not exact even where every source pixel lands on one
+    // destination pixel (copies, mirrors, quarter turns): copy those pixels
+    // unfiltered, through the transform with its rounding noise removed.
+    if (const auto pixelExact = pixelAligned(qpainter.worldTransform())) {
+        qpainter.setWorldTransform(*pixelExact);
+        qpainter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
+    }
     qpainter.drawImage(QPointF(0, 0), source);
     qpainter.restore();
 }
