@@ -57,8 +57,8 @@ VImage toEncodable(const Bitmap& bitmap, bool formatHasAlpha, std::vector<std::u
                                            VIPS_FORMAT_UCHAR);
     switch (bitmap.layout) {
     case BitmapLayout::rgba: break;
-    case BitmapLayout::bgra: image = image.extract_band(2).bandjoin({image[1], image[0], image[3]}); break;
-    case BitmapLayout::argb: image = image.extract_band(1).bandjoin({image[2], image[3], image[0]}); break;
+    case BitmapLayout::bgra: image = VImage::bandjoin({image[2], image[1], image[0], image[3]}); break;
+    case BitmapLayout::argb: image = VImage::bandjoin({image[1], image[2], image[3], image[0]}); break;
     }
     image = image.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     if (opaque || !formatHasAlpha)

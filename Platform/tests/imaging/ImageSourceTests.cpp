@@ -168,6 +168,22 @@ TEST_F(ImageSourceTest, LargeQuarterTurnedPhotoThumbnailsUpright)
     EXPECT_EQ(markerCorner(*thumbnail), Corner::topRight);
 }
 
+TEST_F(ImageSourceTest, HeifIsUprightAsDecoded)
+{
+    // The container's own rotation is applied by the decoder; an EXIF
+    // orientation carried over into the file must not turn it a second time.
+    const auto jpeg = saveJpeg(folder, "frame.jpg", markedPicture(400, 300), 6);
+    const auto path = folder.path() / "frame.heic";
+    VImage::new_from_file(jpeg.c_str()).heifsave(path.c_str());
+    const auto source = ImageSource::create(path);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->properties(0)->count("Orientation"), 0u);
+    const auto thumbnail = source->thumbnail(0, thumbnailOptions(200, true));
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->width(), 200);
+    EXPECT_EQ(markerCorner(*thumbnail), Corner::topLeft);
+}
+
 TEST_F(ImageSourceTest, ThumbnailIsNeverEnlarged)
 {
     const auto path = folder.path() / "small.png";
