@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Corvane/foundation/UserDefaultsCoder.h"
 #include "Platform/foundation/UserDefaults.h"
 
 #include <cstdint>
