@@ -1,0 +1,201 @@
+#include "Corvane/graphics/PiConstants.h"
+#include "Corvane/graphics/RectGeometry.h"
+#include "Corvane/graphics/RectHash.h"
+
+#include <gtest/gtest.h>
+
+#include <unordered_set>
+
+using namespace corvane;
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+
+namespace {
+
+void expectRect(const Rect& actual, const Rect& expected)
+{
+    EXPECT_DOUBLE_EQ(actual.origin.x, expected.origin.x);
+    EXPECT_DOUBLE_EQ(actual.origin.y, expected.origin.y);
+    EXPECT_DOUBLE_EQ(actual.size.width, expected.size.width);
+    EXPECT_DOUBLE_EQ(actual.size.height, expected.size.height);
+}
+
+const Rect wide{0, 0, 100, 50};
+
+TEST(RectGeometryTest, Construction)
+{
+    expectRect(rectSpanning({10, 20}, {0, 5}), {0, 5, 10, 15});
+    expectRect(rectWithEdges(1, 4, 2, 7), {1, 2, 3, 5});
+    expectRect(rectCentered({10, 10}, {4, 2}), {8, 9, 4, 2});
+    expectRect(squareCentered({10, 10}, 4), {8, 8, 4, 4});
+    expectRect(rect(1920, 1080), {0, 0, 1920, 1080});
+    expectRect(squareRect(3), {0, 0, 3, 3});
+}
+
+struct AnchorPointCase {
+    RectAnchor anchor;
+    Point point;
+};
+
+TEST(RectGeometryTest, AnchorPointsWithYUp)
+{
+    const AnchorPointCase cases[] = {
+        {RectAnchor::topLeft, {0, 50}},     {RectAnchor::topRight, {100, 50}},
+        {RectAnchor::bottomRight, {100, 0}}, {RectAnchor::bottomLeft, {0, 0}},
+        {RectAnchor::middleLeft, {0, 25}},  {RectAnchor::topCenter, {50, 50}},
+        {RectAnchor::middleRight, {100, 25}}, {RectAnchor::bottomCenter, {50, 0}},
+    };
+    for (const AnchorPointCase& c : cases) {
+        SCOPED_TRACE(c.anchor.rawValue());
+        EXPECT_EQ(point(wide, c.anchor), c.point);
+    }
+    // A flipped rectangle names the same points.
+    EXPECT_EQ(point(Rect{100, 50, -100, -50}, RectAnchor::topLeft), (Point{0, 50}));
+    expectRect(rect(wide, RectAnchor::topRight, {10, 4}), {95, 48, 10, 4});
+    expectRect(square(wide, RectAnchor::bottomCenter, 6), {47, -3, 6, 6});
+}
+
+struct DragCase {
+    RectAnchor anchor;
+    Point target;
+    Rect result;
+    RectAnchor anchorAfter;
+};
+
+TEST(RectGeometryTest, DraggingAnAnchorMirrorsItAcrossTheOppositeSide)
+{
+    const DragCase cases[] = {
+        {RectAnchor::topLeft, {20, 70}, {20, 0, 80, 70}, RectAnchor::topLeft},
+        {RectAnchor::topRight, {-20, 30}, {-20, 0, 20, 30}, RectAnchor::topLeft},
+        {RectAnchor::bottomCenter, {10, 80}, {0, 50, 100, 30}, RectAnchor::topCenter},
+        {RectAnchor::middleLeft, {30, 999}, {30, 0, 70, 50}, RectAnchor::middleLeft},
+        {RectAnchor::bottomLeft, {120, 60}, {100, 50, 20, 10}, RectAnchor::topRight},
+        {RectAnchor::middleRight, {-10, -10}, {-10, 0, 10, 50}, RectAnchor::middleLeft},
+        {RectAnchor::topCenter, {0, -5}, {0, -5, 100, 5}, RectAnchor::bottomCenter},
+    };
+    for (const DragCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "anchor " << c.anchor.rawValue());
+        Rect dragged = wide;
+        EXPECT_EQ(move(dragged, c.anchor, c.target), c.anchorAfter);
+        expectRect(dragged, c.result);
+        // The returned handle lies under the pointer on the axes the anchor follows.
+        const Point handle = point(dragged, c.anchorAfter);
+        if (!c.anchor.isCenter()) {
+            EXPECT_EQ(handle.x, c.target.x);
+        }
+        if (!c.anchor.isMiddle()) {
+            EXPECT_EQ(handle.y, c.target.y);
+        }
+    }
+}
+
+TEST(RectGeometryTest, InsetsAndShrinking)
+{
+    expectRect(shrunkBy(wide, 10), {10, 10, 80, 30});
+    expectRect(shrunkBy(wide, 10, 5), {10, 5, 80, 40});
+    expectRect(shrunkByPercent(wide, 0.1), {5, 2.5, 90, 45});
+    EXPECT_TRUE(shrunkBy(wide, 30).isNull()); // would go negative
+    Rect inset = wide;
+    apply(inset, platform::EdgeInsets{1, 2, 3, 4});
+    expectRect(inset, {2, 3, 94, 46}); // the bottom inset moves the origin up
+    Rect shrunk = wide;
+    shrinkByPercent(shrunk, 0.5);
+    expectRect(shrunk, {25, 12.5, 50, 25});
+}
+
+TEST(RectGeometryTest, InnerFittingAndFillingRectangles)
+{
+    const Rect frame{0, 0, 160, 90};
+    expectRect(innerFittingRect(frame, 1), {35, 0, 90, 90});
+    expectRect(innerFittingRect(frame, 2), {0, 5, 160, 80});
+    expectRect(innerFillingRect(frame, 1), {0, -35, 160, 160});
+    expectRect(fitting(Rect{5, 5, 200, 100}, Rect{10, 20, 100, 100}), {10, 45, 100, 50});
+    expectRect(filling(Rect{5, 5, 200, 100}, Rect{10, 20, 100, 100}), {-40, 20, 200, 100});
+    Rect placed{0, 0, 50, 50};
+    centerIn(placed, Rect{0, 0, 100, 200});
+    expectRect(placed, {25, 75, 50, 50});
+    fitIn(placed, Rect{0, 0, 10, 20});
+    expectRect(placed, {0, 5, 10, 10});
+    fill(placed, Rect{0, 0, 10, 20});
+    expectRect(placed, {-5, 0, 20, 20});
+}
+
+TEST(RectGeometryTest, CopiesKeepingAnEdge)
+{
+    expectRect(withRw(wide, 50), {50, 0, 50, 50});
+    expectRect(withLw(wide, 50), {0, 0, 50, 50});
+    expectRect(withCw(wide, 50), {25, 0, 50, 50});
+    expectRect(withTh(wide, 20), {0, 30, 100, 20});
+    expectRect(withBh(wide, 20), {0, 0, 100, 20});
+    expectRect(withCh(wide, 20), {0, 15, 100, 20});
+    expectRect(with(wide, std::nullopt, 7.0), {0, 7, 100, 50});
+    expectRect(with(Rect{0, 0, -100, 50}, 1.0), {1, 0, 100, 50}); // absent width: unsigned
+    expectRect(with(wide, Point{1, 2}), {1, 2, 100, 50});
+    expectRect(adding(wide, 1.0, 2.0, 3.0, 4.0), {1, 2, 103, 54});
+    expectRect(adding(wide, std::nullopt, Size{1, 1}), {0, 0, 101, 51});
+    expectRect(shiftingX(wide, 10), {10, 0, 90, 50});
+    expectRect(shiftingY(wide, 10), {0, 10, 100, 40});
+    expectRect(shifting(wide, {10, 10}), {10, 10, 90, 40});
+}
+
+TEST(RectGeometryTest, ExpandMovesTheNearEdgeOrSetsTheFarEdge)
+{
+    Rect grown = wide;
+    expand(grown, {50, 60});
+    expectRect(grown, {0, 0, 50, 60});
+    grown = wide;
+    expand(grown, {-10, -10});
+    expectRect(grown, {-10, -10, 110, 60});
+    grown = wide;
+    expand(grown, {0, 0});
+    expectRect(grown, wide);
+}
+
+TEST(RectGeometryTest, ScalingRoundingAndClamping)
+{
+    expectRect(scaledBy(Rect{10, 10, 20, 20}, 2), {20, 20, 40, 40});
+    expectRect(scaledBy(Rect{10, 10, 20, 20}, Point{2, 3}), {20, 30, 40, 60});
+    expectRect(round(Rect{0.5, -0.5, 1.4, 2.5}), {1, -1, 1, 3});
+    EXPECT_EQ(roundIntWidthHeight(Rect{0, 0, -1919.5, 1080.4}), (IntSize{1920, 1080}));
+    EXPECT_EQ(minMax(wide, {150, -5}), (Point{100, 0}));
+    EXPECT_EQ(minMax(wide, {50, 20}), (Point{50, 20}));
+    expectRect(Rect{1, 2, -3, 4} * 2, {2, 4, 6, 8}); // unsigned size
+    Rect stored{1, 2, -3, 4};
+    stored *= 2;
+    expectRect(stored, {2, 4, -6, 8});
+    expectRect(-stored, {-2, -4, 6, -8});
+    Rect transformed{0, 0, 10, 20};
+    apply(transformed, platform::AffineTransform::rotation(PI_1_2));
+    EXPECT_TRUE(isSimilarTo(transformed, Rect{-20, 0, 20, 10}, 9));
+}
+
+TEST(RectGeometryTest, RatiosAndSquares)
+{
+    EXPECT_EQ(whRatio(Rect{0, 0, -100, 50}), 2);
+    EXPECT_EQ(xwRatio(Rect{50, 0, -100, 50}), 0.5);
+    expectRect(innerSquare(Rect{0, 0, 160, 90}), {35, 0, 90, 90});
+    expectRect(outerSquare(Rect{0, 0, 160, 90}), {0, -35, 160, 160});
+    expectRect(outerSquare(Rect{0, 0, 90, 160}), {-35, 0, 160, 160});
+}
+
+TEST(RectGeometryTest, ToleranceComparisons)
+{
+    EXPECT_TRUE(isSimilarTo(Rect{0.001, 0, 10, 10}, Rect{0, 0, 10, 10}, 2));
+    EXPECT_FALSE(isSimilarTo(Rect{0.001, 0, 10, 10}, Rect{0, 0, 10, 10}, 3));
+    EXPECT_TRUE(overlap(wide, Rect{0.5, 0, 100, 49.5}, 0.5));
+    EXPECT_FALSE(overlap(wide, Rect{0.5, 0, 100, 49.4}, 0.5));
+}
+
+TEST(RectGeometryTest, HashingTakesNegativeZeroAsZero)
+{
+    const Rect positive{0, 0, 10, 10};
+    const Rect negative{-0.0, -0.0, 10, 10};
+    EXPECT_EQ(hashValue(positive), hashValue(negative));
+    EXPECT_EQ(hashValue(Rect{10, 10, -10, -10}), hashValue(positive)); // the same standardized rectangle
+    EXPECT_NE(hashValue(positive), hashValue(Rect{0, 0, 10, 11}));
+    const std::unordered_set<Rect> set{positive, negative, {1, 1, 1, 1}};
+    EXPECT_EQ(set.size(), 2u);
+}
+
+} // namespace
