@@ -4,6 +4,7 @@
 #include "Corvane/foundation/URLHelpers.h"
 #include "Corvane/foundation/ZipArchive.h"
 
+#include "Platform/foundation/PrivateFolder.h"
 #include "Platform/foundation/TemporaryDirectory.h"
 #include "Platform/foundation/URLPath.h"
 
@@ -15,10 +16,8 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <vector>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,13 +99,7 @@ ContentExistence contentExists(const QUrl& url)
 
 QString noSandboxHomePath()
 {
-    // The account's home, as the password database has it; $HOME only without an entry.
-    std::vector<char> buffer(16384);
-    passwd entry {};
-    passwd* found = nullptr;
-    QString home = QDir::homePath();
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr && found->pw_dir != nullptr)
-        home = QFile::decodeName(found->pw_dir);
+    const QString home = QDir::homePath();
     return home.endsWith(u'/') ? home : home + u'/';
 }
 
@@ -174,7 +167,7 @@ QUrl temporaryURL(const QString& pathExtension, const platform::Bundle& bundle)
 {
     const QString folder = platform::TemporaryDirectory::path() + u'/' + bundle.bundleIdentifier().value_or(uuidText());
     // A failure shows later, when the caller writes into the missing folder.
-    platform::TemporaryDirectory::makePrivateFolder(folder);
+    platform::PrivateFolder::make(folder);
     return QUrl::fromLocalFile(folder + u'/' + withExtension(uuidText(), pathExtension));
 }
 
@@ -223,13 +216,12 @@ std::optional<QUrl> createBundleSupportDirectory(const platform::Bundle& bundle)
 std::optional<QUrl> createBundleSupportDirectoryWithComponent(const QString& component, const platform::Bundle& bundle)
 {
     const auto support = bundleSupportDirectoryURL(bundle);
-    if (!support)
+    if (!support || !platform::PrivateFolder::make(support->toLocalFile()))
         return std::nullopt;
-    try {
-        return createDirectory(*support, component);
-    } catch (const fs::filesystem_error&) {
+    const QUrl folder = platform::appendingPathComponent(*support, component);
+    if (!component.isEmpty() && !platform::PrivateFolder::make(folder.toLocalFile()))
         return std::nullopt;
-    }
+    return folder;
 }
 
 void overwritingCopy(const QUrl& source, const QUrl& destination)

@@ -27,8 +27,8 @@ struct ContentExistence {
 // Symbolic links are followed, so a dangling one counts as nothing.
 ContentExistence contentExists(const QUrl& url);
 
-// The user's home folder, with a trailing "/", so that a prefix test on it
-// cannot match a longer folder name beginning the same way.
+// The user's home folder with a trailing "/", so that a prefix test on it
+// cannot match a longer folder name beginning the same way ("/home/bobby").
 QString noSandboxHomePath();
 QUrl noSandboxHomeURL();
 
@@ -69,6 +69,8 @@ std::optional<QUrl> noSandboxBundleSupportDirectoryURL(const platform::Bundle& b
 // Creates the folder with its missing parents; an existing folder is no failure.
 void createDirectory(const QUrl& url);
 QUrl createDirectory(const QUrl& url, const QString& component);
+// The support folder (and its sub-folder) made private to the user; none when
+// either is missing a name, is no folder of this user or is a symbolic link.
 std::optional<QUrl> createBundleSupportDirectory(const platform::Bundle& bundle = platform::Bundle::main());
 std::optional<QUrl> createBundleSupportDirectoryWithComponent(const QString& component,
                                                               const platform::Bundle& bundle = platform::Bundle::main());

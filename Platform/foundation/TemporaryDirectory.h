@@ -13,10 +13,6 @@ namespace platform {
 class TemporaryDirectory {
 public:
     static QString path();
-
-    // Creates `path` (missing parents included) or accepts it when it is a
-    // folder of this user and no symbolic link, and leaves it private (0700).
-    static bool makePrivateFolder(const QString& path);
 };
 
 } // namespace platform

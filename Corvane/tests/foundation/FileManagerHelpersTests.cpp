@@ -245,12 +245,34 @@ TEST(FileManagerHelpers, SupportFolders)
 
     const auto support = createBundleSupportDirectory(named);
     ASSERT_TRUE(support);
-    EXPECT_TRUE(QFileInfo(support->toLocalFile()).isDir());
+    EXPECT_TRUE(S_ISDIR(modeOf(support->toLocalFile())));
+    EXPECT_EQ(modeOf(support->toLocalFile()) & 0777, 0700u);
     EXPECT_EQ(createBundleSupportDirectory(named), support) << "an existing folder is no failure";
     const auto profiles = createBundleSupportDirectoryWithComponent(QStringLiteral("Profiles"), named);
     ASSERT_TRUE(profiles);
     EXPECT_EQ(profiles->toLocalFile(), support->toLocalFile() + QStringLiteral("/Profiles"));
-    EXPECT_TRUE(QFileInfo(profiles->toLocalFile()).isDir());
+    EXPECT_EQ(modeOf(profiles->toLocalFile()) & 0777, 0700u);
+}
+
+TEST(FileManagerHelpers, SupportFolderRefusesPlantedLinksAndForeignFolders)
+{
+    const platform::Bundle named = testBundle(QStringLiteral("org.example.planted"), QStringLiteral("Planted"));
+    const fs::path support = pathOf(*bundleSupportDirectoryURL(named));
+    vellora_testing::TemporaryFolder elsewhere;
+    fs::create_directories(support.parent_path());
+    fs::create_directory_symlink(elsewhere.path(), support);
+    EXPECT_FALSE(createBundleSupportDirectory(named));
+    EXPECT_FALSE(createBundleSupportDirectoryWithComponent(QStringLiteral("Profiles"), named));
+    EXPECT_FALSE(fs::exists(elsewhere.path() / "Profiles"));
+    fs::remove(support);
+
+    if (::geteuid() == 0) {
+        fs::create_directory(support);
+        ASSERT_EQ(::chown(support.c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(createBundleSupportDirectory(named));
+        fs::remove(support);
+    }
+    EXPECT_TRUE(createBundleSupportDirectory(named));
 }
 
 TEST(FileManagerHelpers, HomePathEndsWithASeparator)
