@@ -8,9 +8,8 @@
 
 namespace platform {
 
-// The file that holds one user-defaults suite: a JSON object mapping each entry
-// name to its value, written with a type tag ({"type": "integer", "value": 3})
-// so every kind reads back as the kind it was. Saving replaces the file
+// The file that holds one user-defaults suite, in the tagged JSON form of
+// PropertyListSerialization. Saving replaces the file
 // atomically; a file that cannot be understood is set aside, never overwritten.
 class UserDefaultsFile {
 public:
@@ -30,11 +29,6 @@ public:
     bool save(const PropertyListValue::Dictionary& entries);
 
     bool isWritable() const { return writable; }
-
-    // The tagged JSON form of the entries, as stored; absent when a value of the
-    // file has the wrong shape.
-    static std::string encode(const PropertyListValue::Dictionary& entries);
-    static std::optional<PropertyListValue::Dictionary> decode(const std::string& text);
 
 private:
     void setAside(const std::string& reason);

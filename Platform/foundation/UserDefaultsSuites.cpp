@@ -2,6 +2,7 @@
 
 #include "Platform/foundation/UserDefaults.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QStandardPaths>
 
 #include <vector>
@@ -11,7 +12,18 @@ namespace platform {
 UserDefaultsSuites& UserDefaultsSuites::shared()
 {
     static UserDefaultsSuites suites;
+    static std::once_flag flushWithApplication;
+    // The application object goes before the static objects, and with it may
+    // go the folders the suites live in, so unsaved changes are written then too.
+    std::call_once(flushWithApplication, [] { qAddPostRoutine([] { shared().saveAll(); }); });
     return suites;
+}
+
+void UserDefaultsSuites::saveAll()
+{
+    std::lock_guard lock(suitesMutex);
+    for (const auto& [name, suite] : suites)
+        suite->saveIfChanged();
 }
 
 UserDefaultsSuites::~UserDefaultsSuites()
@@ -23,9 +35,7 @@ UserDefaultsSuites::~UserDefaultsSuites()
     pendingChanged.notify_all();
     if (saver.joinable())
         saver.join();
-    std::lock_guard lock(suitesMutex);
-    for (const auto& [name, suite] : suites)
-        suite->saveIfChanged();
+    saveAll();
 }
 
 bool UserDefaultsSuites::isPlainFileName(const std::string& name)

@@ -15,8 +15,8 @@ namespace platform {
 class UserDefaults;
 
 // The user-defaults suites open in this process, one object per suite name,
-// and the background thread that saves changed suites. Destroyed at exit,
-// after saving every suite that still has unsaved changes.
+// and the background thread that saves changed suites. Unsaved changes are
+// written when the Qt application object is destroyed and again at exit.
 class UserDefaultsSuites {
 public:
     static UserDefaultsSuites& shared();
@@ -36,6 +36,7 @@ public:
 private:
     UserDefaultsSuites() = default;
 
+    void saveAll();
     static bool isPlainFileName(const std::string& name);
     static std::filesystem::path folder();
     void saveLoop();

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Platform/foundation/PropertyListValue.h"
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The stored form of a dictionary of values: a JSON object mapping each name
+// to its value written with a type tag ({"type": "integer", "value": 3}), so
+// every kind reads back as the kind it was. Reals JSON cannot hold are spelled
+// "nan", "inf" and "-inf"; data is Base64; dates are milliseconds since 1970.
+class PropertyListSerialization {
+public:
+    static std::string dataFromDictionary(const PropertyListValue::Dictionary& dictionary);
+    // None when the text is no JSON object or any value has the wrong shape.
+    static std::optional<PropertyListValue::Dictionary> dictionaryFromData(const std::string& text);
+};
+
+} // namespace platform
