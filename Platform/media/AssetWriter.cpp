@@ -1,0 +1,665 @@
+#include "Platform/media/AssetWriter.h"
+
+#include "Platform/media/FFmpegHandles.h"
+#include "Platform/media/MediaError.h"
+#include "Platform/media/PixelBufferPool.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavformat/avio.h>
+#include <libavutil/mem.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr int microsecondsPerSecond = 1'000'000;
+constexpr int largestSide = 16384;
+// Frames queued in front of the encoder; the caller renders ahead by this much.
+constexpr std::size_t queueCapacity = 3;
+constexpr double defaultFrameRate = 30;
+
+struct CodecChoice {
+    const char* encoderName;
+    AVPixelFormat pixelFormat;
+    int proResProfile = -1;
+    bool evenWidth = false;
+    bool evenHeight = false;
+    bool fullRange = false;
+};
+
+std::optional<CodecChoice> codecChoice(const VideoCodecType& codec)
+{
+    if (codec == VideoCodecType::h264)
+        return CodecChoice{"libx264", AV_PIX_FMT_YUV420P, -1, true, true};
+    if (codec == VideoCodecType::hevc || codec == VideoCodecType::hevcWithAlpha)
+        return CodecChoice{"libx265", AV_PIX_FMT_YUV420P, -1, true, true};
+    // JPEG decoders read JFIF: full range and the BT.601 matrix, whatever the container says.
+    if (codec == VideoCodecType::jpeg)
+        return CodecChoice{"mjpeg", AV_PIX_FMT_YUVJ420P, -1, false, false, true};
+    if (codec == VideoCodecType::proRes422Proxy)
+        return CodecChoice{"prores_ks", AV_PIX_FMT_YUV422P10, 0, true};
+    if (codec == VideoCodecType::proRes422LT)
+        return CodecChoice{"prores_ks", AV_PIX_FMT_YUV422P10, 1, true};
+    if (codec == VideoCodecType::proRes422)
+        return CodecChoice{"prores_ks", AV_PIX_FMT_YUV422P10, 2, true};
+    if (codec == VideoCodecType::proRes422HQ)
+        return CodecChoice{"prores_ks", AV_PIX_FMT_YUV422P10, 3, true};
+    if (codec == VideoCodecType::proRes4444)
+        return CodecChoice{"prores_ks", AV_PIX_FMT_YUVA444P10, 4};
+    return std::nullopt;
+}
+
+bool isProRes(const VideoCodecType& codec)
+{
+    return codec == VideoCodecType::proRes422 || codec == VideoCodecType::proRes422LT
+        || codec == VideoCodecType::proRes422HQ || codec == VideoCodecType::proRes422Proxy
+        || codec == VideoCodecType::proRes4444;
+}
+
+// A file descriptor the muxer writes through; mov and mp4 seek back to patch sizes.
+struct FileOutput {
+    int descriptor = -1;
+
+    static int writePacket(void* opaque, std::uint8_t* bytes, int size)
+    {
+        auto* output = static_cast<FileOutput*>(opaque);
+        int written = 0;
+        while (written < size) {
+            const ssize_t result = ::write(output->descriptor, bytes + written, static_cast<std::size_t>(size - written));
+            if (result < 0) {
+                if (errno == EINTR)
+                    continue;
+                return AVERROR(errno);
+            }
+            written += static_cast<int>(result);
+        }
+        return written;
+    }
+
+    static std::int64_t seek(void* opaque, std::int64_t offset, int whence)
+    {
+        auto* output = static_cast<FileOutput*>(opaque);
+        if (whence == AVSEEK_SIZE) {
+            struct stat status {};
+            return ::fstat(output->descriptor, &status) == 0 ? status.st_size : AVERROR(errno);
+        }
+        const off_t position = ::lseek(output->descriptor, offset, whence & ~AVSEEK_FORCE);
+        return position < 0 ? AVERROR(errno) : position;
+    }
+};
+
+void premultipliedToStraight(const std::uint8_t* source, std::uint8_t* target, int width)
+{
+    for (int x = 0; x < width; ++x, source += 4, target += 4) {
+        const unsigned alpha = source[3];
+        target[3] = source[3];
+        for (int channel = 0; channel < 3; ++channel) {
+            const unsigned value = alpha == 0 ? 0 : (source[channel] * 255u + alpha / 2) / alpha;
+            target[channel] = static_cast<std::uint8_t>(value > 255 ? 255 : value);
+        }
+    }
+}
+
+} // namespace
+
+// The encoder and muxer of one movie, and the thread that runs them.
+class AssetWriter::Session final : public VideoTrackSink {
+public:
+    Session(const std::filesystem::path& path, const FileType& fileType, const std::vector<MetadataItem>& metadata,
+            const VideoSettings& settings, const PixelBufferAttributes& attributes);
+    ~Session() override;
+
+    void start(std::function<void()> onFailure);
+    void setSessionStart(const MediaTime& time);
+    void finish(std::function<void()> completion);
+    void cancel();
+    Status status() const;
+    std::optional<std::string> error() const;
+
+    bool isReadyForMoreMediaData() const override;
+    bool waitUntilReadyForMoreMediaData(std::chrono::milliseconds patience) const override;
+    bool append(std::shared_ptr<PixelBuffer> buffer, const MediaTime& presentationTime) override;
+    void markAsFinished() override;
+    std::shared_ptr<PixelBufferPool> pixelBufferPool() const override { return pool; }
+
+private:
+    struct Frame {
+        std::shared_ptr<PixelBuffer> buffer;
+        std::int64_t microseconds;
+    };
+
+    void openFile(const std::filesystem::path& path, const FileType& fileType);
+    void openEncoder(const CodecChoice& choice, const VideoSettings& settings);
+    void writeHeader(const FileType& fileType, const std::vector<MetadataItem>& metadata);
+    void run();
+    void encode(Frame frame);
+    void sendToEncoder(const AVFrame* frame);
+    void closeFile();
+    void removeFile();
+    bool acceptsFrames() const { return state == Status::writing && !inputFinished && !cancelRequested; }
+
+    std::filesystem::path filePath;
+    FileOutput output;
+    bool createdFile = false;
+    AVFormatContext* format = nullptr;
+    AVStream* stream = nullptr;
+    ffmpeg::CodecContextHandle codec;
+    ffmpeg::ScaleContextHandle scaler;
+    ffmpeg::FrameHandle encoderFrame;
+    ffmpeg::PacketHandle packet;
+    int encodedWidth = 0;
+    int encodedHeight = 0;
+    bool unpremultiplies = false;
+    bool isX265 = false;
+    int framesSent = 0;
+    std::vector<std::uint8_t> straightPixels;
+    std::shared_ptr<PixelBufferPool> pool;
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    std::deque<Frame> queue;
+    MediaTime sessionStart = MediaTime::zero();
+    Status state = Status::writing;
+    std::optional<std::string> failure;
+    bool inputFinished = false;
+    bool finishRequested = false;
+    bool cancelRequested = false;
+    std::function<void()> completion;
+    std::function<void()> failureHandler;
+    std::thread worker;
+};
+
+AssetWriter::Session::Session(const std::filesystem::path& path, const FileType& fileType,
+                              const std::vector<MetadataItem>& metadata, const VideoSettings& settings,
+                              const PixelBufferAttributes& attributes)
+    : filePath(path)
+{
+    ffmpeg::quietLogging();
+    const CodecChoice choice = *codecChoice(settings.codec);
+    // Odd sides are made even for the subsampled codecs by dropping the last column or row.
+    encodedWidth = choice.evenWidth ? settings.width & ~1 : settings.width;
+    encodedHeight = choice.evenHeight ? settings.height & ~1 : settings.height;
+    const int bufferWidth = attributes.width > 0 ? attributes.width : settings.width;
+    const int bufferHeight = attributes.height > 0 ? attributes.height : settings.height;
+    if (bufferWidth < encodedWidth || bufferHeight < encodedHeight)
+        throw MediaError("Invalid video settings");
+    pool = PixelBufferPool::make({bufferWidth, bufferHeight});
+    unpremultiplies = choice.pixelFormat == AV_PIX_FMT_YUVA444P10;
+    try {
+        openFile(path, fileType);
+        openEncoder(choice, settings);
+        writeHeader(fileType, metadata);
+    } catch (...) {
+        closeFile();
+        removeFile();
+        throw;
+    }
+}
+
+AssetWriter::Session::~Session()
+{
+    cancel();
+}
+
+void AssetWriter::Session::openFile(const std::filesystem::path& path, const FileType& fileType)
+{
+    // Never through a symbolic link, never over an existing file.
+    output.descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (output.descriptor < 0)
+        throw MediaError("Cannot create the movie file " + path.string() + ": " + std::strerror(errno));
+    createdFile = true;
+    // M4V is MPEG-4 with its own brand.
+    const char* muxer = fileType == FileType::quickTimeMovie ? "mov" : "mp4";
+    ffmpeg::throwIfError(avformat_alloc_output_context2(&format, nullptr, muxer, nullptr), "Cannot create the muxer");
+    constexpr int ioBufferSize = 1 << 16;
+    auto* ioBuffer = static_cast<unsigned char*>(av_malloc(ioBufferSize));
+    if (ioBuffer)
+        format->pb = avio_alloc_context(ioBuffer, ioBufferSize, 1, &output, nullptr, &FileOutput::writePacket, &FileOutput::seek);
+    if (!format->pb) {
+        av_free(ioBuffer);
+        throw MediaError("Cannot allocate the file output");
+    }
+}
+
+void AssetWriter::Session::openEncoder(const CodecChoice& choice, const VideoSettings& settings)
+{
+    const AVCodec* encoder = avcodec_find_encoder_by_name(choice.encoderName);
+    if (!encoder)
+        throw MediaError(std::string("No encoder ") + choice.encoderName);
+    codec.reset(avcodec_alloc_context3(encoder));
+    if (!codec)
+        throw MediaError("Cannot allocate the encoder");
+    const double frameRate = settings.expectedSourceFrameRate.value_or(defaultFrameRate);
+    codec->width = encodedWidth;
+    codec->height = encodedHeight;
+    codec->pix_fmt = choice.pixelFormat;
+    codec->time_base = AVRational{1, microsecondsPerSecond};
+    codec->framerate = av_d2q(frameRate, 1'001'000);
+    codec->sample_aspect_ratio = AVRational{1, 1};
+    codec->color_primaries = AVCOL_PRI_BT709;
+    codec->color_trc = AVCOL_TRC_BT709;
+    codec->colorspace = choice.fullRange ? AVCOL_SPC_BT470BG : AVCOL_SPC_BT709;
+    codec->color_range = choice.fullRange ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
+    codec->thread_count = 0;
+    if (settings.codec == VideoCodecType::hevc || settings.codec == VideoCodecType::hevcWithAlpha) {
+        isX265 = true;
+        codec->codec_tag = MKTAG('h', 'v', 'c', '1');
+        av_opt_set(codec->priv_data, "x265-params", "log-level=error", 0);
+    }
+    if (settings.codec == VideoCodecType::jpeg) {
+        codec->flags |= AV_CODEC_FLAG_QSCALE;
+        codec->global_quality = FF_QP2LAMBDA * 3;
+    }
+    if (choice.proResProfile >= 0)
+        av_opt_set_int(codec->priv_data, "profile", choice.proResProfile, 0);
+    if (format->oformat->flags & AVFMT_GLOBALHEADER)
+        codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    ffmpeg::throwIfError(avcodec_open2(codec.get(), encoder, nullptr), "Cannot open the encoder");
+
+    stream = avformat_new_stream(format, nullptr);
+    if (!stream)
+        throw MediaError("Cannot add the video track");
+    stream->time_base = codec->time_base;
+    stream->avg_frame_rate = codec->framerate;
+    ffmpeg::throwIfError(avcodec_parameters_from_context(stream->codecpar, codec.get()), "Cannot describe the video track");
+
+    encoderFrame.reset(av_frame_alloc());
+    packet.reset(av_packet_alloc());
+    if (!encoderFrame || !packet)
+        throw MediaError("Cannot allocate frames");
+    encoderFrame->format = codec->pix_fmt;
+    encoderFrame->width = encodedWidth;
+    encoderFrame->height = encodedHeight;
+    encoderFrame->color_primaries = codec->color_primaries;
+    encoderFrame->color_trc = codec->color_trc;
+    encoderFrame->colorspace = codec->colorspace;
+    encoderFrame->color_range = codec->color_range;
+    ffmpeg::throwIfError(av_frame_get_buffer(encoderFrame.get(), 0), "Cannot allocate the encoder frame");
+
+    scaler.reset(sws_getContext(encodedWidth, encodedHeight, AV_PIX_FMT_BGRA, encodedWidth, encodedHeight, choice.pixelFormat,
+                                SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+    if (!scaler)
+        throw MediaError("Cannot convert BGRA pixels for this encoder");
+    const int* matrix = sws_getCoefficients(choice.fullRange ? SWS_CS_ITU601 : SWS_CS_ITU709);
+    sws_setColorspaceDetails(scaler.get(), matrix, 1, matrix, choice.fullRange ? 1 : 0, 0, 1 << 16, 1 << 16);
+    if (unpremultiplies)
+        straightPixels.resize(static_cast<std::size_t>(encodedWidth) * 4 * static_cast<std::size_t>(encodedHeight));
+}
+
+void AssetWriter::Session::writeHeader(const FileType& fileType, const std::vector<MetadataItem>& metadata)
+{
+    for (const MetadataItem& item : metadata) {
+        if (item.stringValue && !item.stringValue->empty())
+            av_dict_set(&format->metadata, item.key.c_str(), item.stringValue->c_str(), 0);
+    }
+    AVDictionary* options = nullptr;
+    // Keeps every text under its own key: plain udta atoms know no "software".
+    av_dict_set(&options, "movflags", "use_metadata_tags", 0);
+    if (fileType == FileType::appleM4V)
+        av_dict_set(&options, "brand", "M4V ", 0);
+    const int result = avformat_write_header(format, &options);
+    av_dict_free(&options);
+    ffmpeg::throwIfError(result, "Cannot write the movie header");
+}
+
+void AssetWriter::Session::start(std::function<void()> onFailure)
+{
+    failureHandler = std::move(onFailure);
+    worker = std::thread([this] { run(); });
+}
+
+void AssetWriter::Session::setSessionStart(const MediaTime& time)
+{
+    const std::lock_guard guard(mutex);
+    sessionStart = time;
+}
+
+bool AssetWriter::Session::isReadyForMoreMediaData() const
+{
+    const std::lock_guard guard(mutex);
+    return acceptsFrames() && queue.size() < queueCapacity;
+}
+
+bool AssetWriter::Session::waitUntilReadyForMoreMediaData(std::chrono::milliseconds patience) const
+{
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, patience, [this] { return !acceptsFrames() || queue.size() < queueCapacity; });
+    return acceptsFrames();
+}
+
+bool AssetWriter::Session::append(std::shared_ptr<PixelBuffer> buffer, const MediaTime& presentationTime)
+{
+    if (buffer->width() < encodedWidth || buffer->height() < encodedHeight || !presentationTime.isNumeric())
+        return false;
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return !acceptsFrames() || queue.size() < queueCapacity; });
+    if (!acceptsFrames())
+        return false;
+    const MediaTime offset = (presentationTime - sessionStart).convertScale(microsecondsPerSecond);
+    if (!offset.isNumeric())
+        return false;
+    queue.push_back({std::move(buffer), offset.value});
+    changed.notify_all();
+    return true;
+}
+
+void AssetWriter::Session::markAsFinished()
+{
+    const std::lock_guard guard(mutex);
+    inputFinished = true;
+    changed.notify_all();
+}
+
+void AssetWriter::Session::finish(std::function<void()> completion_)
+{
+    {
+        const std::lock_guard guard(mutex);
+        if (state == Status::writing && !cancelRequested) {
+            inputFinished = true;
+            finishRequested = true;
+            completion = std::move(completion_);
+            changed.notify_all();
+            return;
+        }
+    }
+    if (completion_)
+        completion_();
+}
+
+void AssetWriter::Session::cancel()
+{
+    {
+        const std::lock_guard guard(mutex);
+        cancelRequested = true;
+        changed.notify_all();
+    }
+    if (worker.joinable()) {
+        if (worker.get_id() == std::this_thread::get_id())
+            worker.detach();
+        else
+            worker.join();
+    }
+    const std::lock_guard guard(mutex);
+    queue.clear();
+    if (state != Status::writing)
+        return;
+    state = Status::cancelled;
+    closeFile();
+    removeFile();
+}
+
+AssetWriter::Status AssetWriter::Session::status() const
+{
+    const std::lock_guard guard(mutex);
+    return state;
+}
+
+std::optional<std::string> AssetWriter::Session::error() const
+{
+    const std::lock_guard guard(mutex);
+    return failure;
+}
+
+void AssetWriter::Session::run()
+{
+    std::function<void()> done;
+    bool failed = false;
+    try {
+        bool flushed = false;
+        for (;;) {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [this, flushed] {
+                return cancelRequested || !queue.empty() || (inputFinished && !flushed) || finishRequested;
+            });
+            if (cancelRequested)
+                return;
+            if (!queue.empty()) {
+                Frame frame = std::move(queue.front());
+                queue.pop_front();
+                changed.notify_all();
+                lock.unlock();
+                encode(std::move(frame));
+                continue;
+            }
+            if (!inputFinished)
+                continue;
+            if (!flushed) {
+                lock.unlock();
+                sendToEncoder(nullptr);
+                flushed = true;
+                continue;
+            }
+            if (!finishRequested)
+                continue;
+            lock.unlock();
+            ffmpeg::throwIfError(av_write_trailer(format), "Cannot complete the movie");
+            lock.lock();
+            closeFile();
+            state = Status::completed;
+            done = std::move(completion);
+            break;
+        }
+    } catch (const MediaError& error) {
+        const std::lock_guard guard(mutex);
+        failure = error.what();
+        state = Status::failed;
+        queue.clear();
+        closeFile();
+        done = std::move(completion);
+        failed = true;
+        changed.notify_all();
+    }
+    if (failed && failureHandler)
+        failureHandler();
+    if (done)
+        done();
+}
+
+void AssetWriter::Session::encode(Frame frame)
+{
+    ffmpeg::throwIfError(av_frame_make_writable(encoderFrame.get()), "Cannot reuse the encoder frame");
+    const PixelBuffer& buffer = *frame.buffer;
+    buffer.lockBaseAddress(PixelBufferLockFlags::readOnly);
+    const std::uint8_t* pixels = buffer.baseAddress();
+    int stride = static_cast<int>(buffer.bytesPerRow());
+    if (unpremultiplies) {
+        // Premultiplied BGRA in, straight alpha out: the alpha codec stores it unassociated.
+        const std::size_t targetStride = static_cast<std::size_t>(encodedWidth) * 4;
+        for (int y = 0; y < encodedHeight; ++y)
+            premultipliedToStraight(pixels + static_cast<std::size_t>(y) * buffer.bytesPerRow(),
+                                    straightPixels.data() + static_cast<std::size_t>(y) * targetStride, encodedWidth);
+        pixels = straightPixels.data();
+        stride = static_cast<int>(targetStride);
+    }
+    sws_scale(scaler.get(), &pixels, &stride, 0, encodedHeight, encoderFrame->data, encoderFrame->linesize);
+    buffer.unlockBaseAddress(PixelBufferLockFlags::readOnly);
+    frame.buffer.reset();
+    encoderFrame->pts = frame.microseconds;
+    sendToEncoder(encoderFrame.get());
+    ++framesSent;
+}
+
+void AssetWriter::Session::sendToEncoder(const AVFrame* frame)
+{
+    ffmpeg::throwIfError(avcodec_send_frame(codec.get(), frame), "Cannot encode a frame");
+    for (;;) {
+        const int result = avcodec_receive_packet(codec.get(), packet.get());
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+            return;
+        ffmpeg::throwIfError(result, "Cannot encode a frame");
+        // x265 sets its B-frame delay from the third picture and leaves the decode
+        // times of shorter movies undefined; with at most two pictures nothing is
+        // reordered, so decode time equals presentation time.
+        if (isX265 && framesSent < 3)
+            packet->dts = packet->pts;
+        av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        ffmpeg::throwIfError(av_interleaved_write_frame(format, packet.get()), "Cannot write a frame");
+    }
+}
+
+void AssetWriter::Session::closeFile()
+{
+    if (format) {
+        if (format->pb) {
+            avio_flush(format->pb);
+            av_freep(&format->pb->buffer);
+            avio_context_free(&format->pb);
+        }
+        avformat_free_context(format);
+        format = nullptr;
+    }
+    if (output.descriptor >= 0) {
+        ::close(output.descriptor);
+        output.descriptor = -1;
+    }
+}
+
+void AssetWriter::Session::removeFile()
+{
+    if (createdFile) {
+        std::error_code ignored;
+        std::filesystem::remove(filePath, ignored);
+        createdFile = false;
+    }
+}
+
+AssetWriter::AssetWriter(std::filesystem::path outputURL, FileType outputFileType)
+    : outputURL_(std::move(outputURL)), outputFileType_(std::move(outputFileType))
+{
+    if (!canWrite(outputFileType_))
+        throw MediaError("Cannot write movies of type " + outputFileType_.rawValue);
+}
+
+AssetWriter::~AssetWriter()
+{
+    if (session)
+        session->cancel();
+}
+
+bool AssetWriter::canWrite(const FileType& fileType)
+{
+    return fileType == FileType::quickTimeMovie || fileType == FileType::mpeg4 || fileType == FileType::appleM4V;
+}
+
+bool AssetWriter::canApplyOutputSettings(const std::optional<VideoSettings>& settings, const MediaType& mediaType) const
+{
+    // Frames always arrive as pixel buffers, so a video input needs settings to encode them.
+    if (mediaType != MediaType::video || !settings)
+        return false;
+    const auto choice = codecChoice(settings->codec);
+    if (!choice || avcodec_find_encoder_by_name(choice->encoderName) == nullptr)
+        return false;
+    if (settings->codec == VideoCodecType::hevcWithAlpha && !settings->framesAreOpaque)
+        return false;
+    if (isProRes(settings->codec) && outputFileType_ != FileType::quickTimeMovie)
+        return false;
+    if (settings->width < 2 || settings->height < 2 || settings->width > largestSide || settings->height > largestSide)
+        return false;
+    const double frameRate = settings->expectedSourceFrameRate.value_or(defaultFrameRate);
+    return frameRate > 0 && frameRate <= 1000;
+}
+
+bool AssetWriter::canAdd(const AssetWriterInput& input) const
+{
+    return !session && !startError && inputs.empty() && canApplyOutputSettings(input.outputSettings(), input.mediaType());
+}
+
+void AssetWriter::add(std::shared_ptr<AssetWriterInput> input)
+{
+    if (input && canAdd(*input))
+        inputs.push_back(std::move(input));
+}
+
+bool AssetWriter::startWriting()
+{
+    if (session || startError)
+        return false;
+    if (inputs.empty()) {
+        startError = "Invalid video settings";
+        return false;
+    }
+    AssetWriterInput& input = *inputs.front();
+    const VideoSettings settings = *input.outputSettings();
+    PixelBufferAttributes attributes;
+    {
+        const std::lock_guard guard(input.mutex);
+        attributes = input.sourcePixelBufferAttributes.value_or(PixelBufferAttributes{});
+    }
+    try {
+        session = std::make_shared<Session>(outputURL_, outputFileType_, metadata_, settings, attributes);
+    } catch (const MediaError& error) {
+        startError = error.what();
+        return false;
+    }
+    session->setSessionStart(sessionStart);
+    session->start(failureHandler);
+    input.attach(session);
+    if (input.isFinished())
+        session->markAsFinished();
+    return true;
+}
+
+void AssetWriter::startSession(const MediaTime& sourceTime)
+{
+    sessionStart = sourceTime;
+    if (session)
+        session->setSessionStart(sourceTime);
+}
+
+void AssetWriter::finishWriting(std::function<void()> completion)
+{
+    if (!session) {
+        if (completion)
+            completion();
+        return;
+    }
+    for (const auto& input : inputs)
+        input->finished = true;
+    session->finish(std::move(completion));
+}
+
+void AssetWriter::cancelWriting()
+{
+    if (session)
+        session->cancel();
+}
+
+void AssetWriter::setFailureHandler(std::function<void()> handler)
+{
+    failureHandler = std::move(handler);
+}
+
+AssetWriter::Status AssetWriter::status() const
+{
+    if (startError)
+        return Status::failed;
+    return session ? session->status() : Status::unknown;
+}
+
+std::optional<std::string> AssetWriter::error() const
+{
+    if (startError)
+        return startError;
+    return session ? session->error() : std::nullopt;
+}
+
+} // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+
+// Owning handles for the FFmpeg objects of the media layer. Only the names are
+// declared here, so headers stay free of FFmpeg; the .cpp files that use the
+// handles include the FFmpeg headers themselves.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct SwsContext;
+
+namespace platform::ffmpeg {
+
+struct CodecContextDeleter {
+    void operator()(AVCodecContext* context) const;
+};
+struct InputFormatDeleter {
+    void operator()(AVFormatContext* context) const;
+};
+struct FrameDeleter {
+    void operator()(AVFrame* frame) const;
+};
+struct PacketDeleter {
+    void operator()(AVPacket* packet) const;
+};
+struct ScaleContextDeleter {
+    void operator()(SwsContext* context) const;
+};
+
+using CodecContextHandle = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
+// A demuxer opened with avformat_open_input.
+using InputFormatHandle = std::unique_ptr<AVFormatContext, InputFormatDeleter>;
+using FrameHandle = std::unique_ptr<AVFrame, FrameDeleter>;
+using PacketHandle = std::unique_ptr<AVPacket, PacketDeleter>;
+using ScaleContextHandle = std::unique_ptr<SwsContext, ScaleContextDeleter>;
+
+// FFmpeg's text for an error code.
+std::string errorText(int errorCode);
+// Throws MediaError("<what>: <FFmpeg's text>") when `errorCode` is negative.
+void throwIfError(int errorCode, std::string_view what);
+// Keeps the libraries' own logging to errors; call before using them.
+void quietLogging();
+
+} // namespace platform::ffmpeg

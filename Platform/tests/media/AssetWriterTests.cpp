@@ -1,0 +1,306 @@
+#include "Platform/media/AssetWriter.h"
+#include "Platform/media/AssetWriterInput.h"
+#include "Platform/media/AssetWriterInputPixelBufferAdaptor.h"
+#include "Platform/media/MediaError.h"
+#include "Platform/tests/media/MovieProbe.h"
+#include "Platform/tests/media/TestMovies.h"
+#include "testing/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <csignal>
+#include <future>
+#include <string>
+
+using platform::AssetWriter;
+using platform::FileType;
+using platform::MetadataItem;
+using platform::VideoCodecType;
+using platform::VideoSettings;
+
+namespace {
+
+struct Container {
+    const char* name;
+    FileType fileType;
+    const char* majorBrand;
+};
+
+struct Codec {
+    const char* name;
+    VideoCodecType type;
+    const char* codecName;
+    const char* profile;  // ProRes only
+    const char* pixelFormat;
+    const char* colourRange;
+    const char* matrix;
+};
+
+const Container containers[] = {
+    {"mov", FileType::quickTimeMovie, "qt  "},
+    {"mp4", FileType::mpeg4, "isom"},
+    {"m4v", FileType::appleM4V, "M4V "},
+};
+
+const Codec codecs[] = {
+    {"h264", VideoCodecType::h264, "h264", nullptr, "yuv420p", "tv", "bt709"},
+    {"hevc", VideoCodecType::hevc, "hevc", nullptr, "yuv420p", "tv", "bt709"},
+    {"hevcWithAlphaOpaque", VideoCodecType::hevcWithAlpha, "hevc", nullptr, "yuv420p", "tv", "bt709"},
+    {"jpeg", VideoCodecType::jpeg, "mjpeg", nullptr, "yuvj420p", "pc", "bt470bg"},
+    {"proRes422Proxy", VideoCodecType::proRes422Proxy, "prores", "Proxy", "yuv422p10le", "tv", "bt709"},
+    {"proRes422LT", VideoCodecType::proRes422LT, "prores", "LT", "yuv422p10le", "tv", "bt709"},
+    {"proRes422", VideoCodecType::proRes422, "prores", "Standard", "yuv422p10le", "tv", "bt709"},
+    {"proRes422HQ", VideoCodecType::proRes422HQ, "prores", "HQ", "yuv422p10le", "tv", "bt709"},
+    {"proRes4444", VideoCodecType::proRes4444, "prores", "4444", "yuva444p", "tv", "bt709"},
+};
+
+bool isProRes(const Codec& codec) { return std::string(codec.codecName) == "prores"; }
+
+std::string tag(const nlohmann::json& format, const char* key)
+{
+    const auto tags = format.value("tags", nlohmann::json::object());
+    return tags.contains(key) ? tags[key].get<std::string>() : std::string("<none>");
+}
+
+VideoSettings videoSettings(const VideoCodecType& codec, int width, int height)
+{
+    VideoSettings settings;
+    settings.codec = codec;
+    settings.width = width;
+    settings.height = height;
+    return settings;
+}
+
+VideoSettings settingsFor(const Codec& codec, int width, int height)
+{
+    VideoSettings settings = videoSettings(codec.type, width, height);
+    settings.framesAreOpaque = true;
+    return settings;
+}
+
+} // namespace
+
+// Every container and codec pair that may be written, at an integral and a
+// fractional frame rate, read back by ffprobe.
+TEST(AssetWriterTest, WritesEveryContainerAndCodecAsProbedBack)
+{
+    vellora_testing::TemporaryFolder folder;
+    for (const Container& container : containers) {
+        for (const Codec& codec : codecs) {
+            if (isProRes(codec) && container.fileType != FileType::quickTimeMovie)
+                continue;
+            for (const double fps : {30.0, 29.97}) {
+                const bool allTexts = fps == 30.0;
+                SCOPED_TRACE(std::string(container.name) + " " + codec.name + " " + std::to_string(fps));
+                TestMovie movie;
+                movie.fileType = container.fileType;
+                movie.settings = settingsFor(codec, 64, 48);
+                movie.framesPerSecond = fps;
+                movie.metadata = {commonText(MetadataItem::commonKeyAuthor, allTexts ? "Ann Author" : ""),
+                                  commonText(MetadataItem::commonKeyTitle, "Sunrise, day 2"),
+                                  commonText(MetadataItem::commonKeyDescription, allTexts ? "Twelve frames" : ""),
+                                  commonText(MetadataItem::commonKeySoftware, "Vellora test")};
+                const auto path = folder.path() / (std::string(codec.name) + std::to_string(fps) + "." + container.name);
+                ASSERT_EQ(writeTestMovie(path, movie), "");
+
+                const nlohmann::json probe = probeMovie(path);
+                ASSERT_TRUE(probe.contains("streams"));
+                ASSERT_EQ(probe["streams"].size(), 1u);
+                const auto& stream = probe["streams"][0];
+                EXPECT_EQ(stream["codec_name"], codec.codecName);
+                if (codec.profile) {
+                    EXPECT_EQ(stream["profile"], codec.profile);
+                }
+                if (codec.type == VideoCodecType::hevc || codec.type == VideoCodecType::hevcWithAlpha) {
+                    EXPECT_EQ(stream["codec_tag_string"], "hvc1");
+                }
+                EXPECT_EQ(stream["pix_fmt"].get<std::string>().rfind(codec.pixelFormat, 0), 0u) << stream["pix_fmt"];
+                EXPECT_EQ(stream["width"], 64);
+                EXPECT_EQ(stream["height"], 48);
+                EXPECT_EQ(stream["color_range"], codec.colourRange);
+                EXPECT_EQ(stream["color_space"], codec.matrix);
+                EXPECT_EQ(stream["color_primaries"], "bt709");
+                EXPECT_EQ(stream["color_transfer"], "bt709");
+
+                const auto& frames = probe["frames"];
+                ASSERT_EQ(frames.size(), 12u);
+                for (std::size_t k = 0; k < frames.size(); ++k)
+                    EXPECT_NEAR(std::stod(frames[k]["pts_time"].get<std::string>()), static_cast<double>(k) / fps, 1e-5) << k;
+
+                const auto& format = probe["format"];
+                EXPECT_EQ(tag(format, "major_brand"), container.majorBrand);
+                EXPECT_EQ(tag(format, "title"), "Sunrise, day 2");
+                EXPECT_EQ(tag(format, "software"), "Vellora test");
+                EXPECT_EQ(tag(format, "author"), allTexts ? "Ann Author" : "<none>");
+                EXPECT_EQ(tag(format, "description"), allTexts ? "Twelve frames" : "<none>");
+            }
+        }
+    }
+}
+
+TEST(AssetWriterTest, OddSizesWritePlayableMoviesInEveryCodec)
+{
+    vellora_testing::TemporaryFolder folder;
+    for (const Codec& codec : codecs) {
+        SCOPED_TRACE(codec.name);
+        TestMovie movie;
+        movie.settings = settingsFor(codec, 1001, 721);
+        movie.frameCount = 2;
+        const auto path = folder.path() / (std::string(codec.name) + ".mov");
+        ASSERT_EQ(writeTestMovie(path, movie), "");
+        const nlohmann::json probe = probeMovie(path);
+        ASSERT_TRUE(probe.contains("frames"));
+        EXPECT_EQ(probe["frames"].size(), 2u);
+        const auto& stream = probe["streams"][0];
+        const bool subsampled = std::string(codec.pixelFormat).find("420") != std::string::npos
+            || std::string(codec.pixelFormat).find("422") != std::string::npos;
+        const bool evenHeight = codec.type == VideoCodecType::h264 || codec.type == VideoCodecType::hevc
+            || codec.type == VideoCodecType::hevcWithAlpha;
+        const bool keepsOddJpeg = codec.type == VideoCodecType::jpeg;
+        EXPECT_EQ(stream["width"], subsampled && !keepsOddJpeg ? 1000 : 1001);
+        EXPECT_EQ(stream["height"], evenHeight ? 720 : 721);
+    }
+}
+
+TEST(AssetWriterTest, HevcWithAlphaNeedsOpaqueFrames)
+{
+    vellora_testing::TemporaryFolder folder;
+    AssetWriter writer(folder.path() / "alpha.mov", FileType::quickTimeMovie);
+    VideoSettings settings = videoSettings(VideoCodecType::hevcWithAlpha, 64, 48);
+    EXPECT_FALSE(writer.canApplyOutputSettings(settings, platform::MediaType::video));
+    auto input = std::make_shared<platform::AssetWriterInput>(platform::MediaType::video, settings);
+    EXPECT_FALSE(writer.canAdd(*input));
+    writer.add(input);
+    EXPECT_FALSE(writer.startWriting());
+    EXPECT_EQ(writer.error(), "Invalid video settings");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "alpha.mov"));
+
+    settings.framesAreOpaque = true;
+    EXPECT_TRUE(writer.canApplyOutputSettings(settings, platform::MediaType::video));
+}
+
+TEST(AssetWriterTest, RefusesSettingsItCannotWrite)
+{
+    vellora_testing::TemporaryFolder folder;
+    AssetWriter mp4(folder.path() / "a.mp4", FileType::mpeg4);
+    EXPECT_FALSE(mp4.canApplyOutputSettings(videoSettings(VideoCodecType::proRes422, 64, 48), platform::MediaType::video));
+    EXPECT_TRUE(mp4.canApplyOutputSettings(videoSettings(VideoCodecType::jpeg, 64, 48), platform::MediaType::video));
+    EXPECT_FALSE(mp4.canApplyOutputSettings(videoSettings(VideoCodecType::h264, 0, 48), platform::MediaType::video));
+    EXPECT_FALSE(mp4.canApplyOutputSettings(std::nullopt, platform::MediaType::video));
+    EXPECT_FALSE(mp4.canApplyOutputSettings(videoSettings(VideoCodecType::h264, 64, 48), platform::MediaType::audio));
+    EXPECT_THROW(AssetWriter(folder.path() / "a.wav", FileType::wave), platform::MediaError);
+}
+
+TEST(AssetWriterTest, NeverReplacesAnExistingFile)
+{
+    vellora_testing::TemporaryFolder folder;
+    const auto path = folder.write("taken.mov", "keep me");
+    TestMovie movie;
+    movie.settings = settingsFor(codecs[0], 64, 48);
+    EXPECT_NE(writeTestMovie(path, movie).find("File exists"), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(path), 7u);
+}
+
+TEST(AssetWriterTest, PoolExistsOnceWritingStarts)
+{
+    vellora_testing::TemporaryFolder folder;
+    AssetWriter writer(folder.path() / "pool.mov", FileType::quickTimeMovie);
+    auto input = std::make_shared<platform::AssetWriterInput>(platform::MediaType::video, settingsFor(codecs[0], 64, 48));
+    platform::AssetWriterInputPixelBufferAdaptor adaptor(input, {64, 48});
+    writer.add(input);
+    EXPECT_EQ(adaptor.pixelBufferPool(), nullptr);
+    ASSERT_TRUE(writer.startWriting());
+    ASSERT_NE(adaptor.pixelBufferPool(), nullptr);
+    const auto buffer = adaptor.pixelBufferPool()->createPixelBuffer();
+    EXPECT_EQ(buffer->width(), 64);
+    EXPECT_EQ(buffer->bytesPerRow() % 64, 0u);
+}
+
+// Fed from the input's own thread, as an export does; the block cancels half-way.
+TEST(AssetWriterTest, CancelHalfWayStopsAtOnceAndRemovesTheFile)
+{
+    vellora_testing::TemporaryFolder folder;
+    const auto path = folder.path() / "cancelled.mov";
+    AssetWriter writer(path, FileType::quickTimeMovie);
+    auto input = std::make_shared<platform::AssetWriterInput>(platform::MediaType::video, settingsFor(codecs[0], 160, 120));
+    platform::AssetWriterInputPixelBufferAdaptor adaptor(input, {160, 120});
+    writer.add(input);
+    ASSERT_TRUE(writer.startWriting());
+    EXPECT_TRUE(std::filesystem::exists(path));
+
+    std::atomic<int> appended = 0;
+    std::atomic<int> callsAfterCancel = 0;
+    std::atomic<bool> cancelled = false;
+    std::promise<void> cancelledSignal;
+    input->requestMediaDataWhenReady([&] {
+        if (cancelled) {
+            ++callsAfterCancel;
+            return;
+        }
+        while (input->isReadyForMoreMediaData()) {
+            if (appended == 6) {
+                writer.cancelWriting();
+                cancelled = true;
+                cancelledSignal.set_value();
+                EXPECT_FALSE(adaptor.append(adaptor.pixelBufferPool()->createPixelBuffer(), platform::MediaTime::make(7, 30)));
+                return;
+            }
+            const auto buffer = adaptor.pixelBufferPool()->createPixelBuffer();
+            fillFrame(*buffer, appended);
+            adaptor.append(buffer, platform::MediaTime::make(appended, 30));
+            ++appended;
+        }
+    });
+    ASSERT_EQ(cancelledSignal.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(writer.status(), AssetWriter::Status::cancelled);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(input->isReadyForMoreMediaData());
+    input.reset();  // joins the feeder
+    EXPECT_EQ(callsAfterCancel, 0);
+    EXPECT_EQ(appended, 6);
+}
+
+// A file that cannot grow past 64 KiB makes the muxer fail after a few frames.
+TEST(AssetWriterTest, WriteErrorMidWayFailsTheWriterWithoutHangingItsCaller)
+{
+    vellora_testing::TemporaryFolder folder;
+    const auto path = folder.path() / "full.mov";
+    AssetWriter writer(path, FileType::quickTimeMovie);
+    auto input = std::make_shared<platform::AssetWriterInput>(platform::MediaType::video, settingsFor(codecs[7], 320, 240));
+    platform::AssetWriterInputPixelBufferAdaptor adaptor(input, {320, 240});
+    writer.add(input);
+    std::promise<void> failed;
+    writer.setFailureHandler([&failed] { failed.set_value(); });
+
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previousLimit{};
+    ::getrlimit(RLIMIT_FSIZE, &previousLimit);
+    rlimit limit = previousLimit;
+    limit.rlim_cur = 64 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+
+    ASSERT_TRUE(writer.startWriting());
+    int appended = 0;
+    for (; appended < 200; ++appended) {
+        const auto buffer = adaptor.pixelBufferPool()->createPixelBuffer();
+        fillFrame(*buffer, appended);
+        if (!adaptor.append(buffer, platform::MediaTime::make(appended, 30)))
+            break;
+    }
+    const bool failedInTime = failed.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    ::setrlimit(RLIMIT_FSIZE, &previousLimit);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_TRUE(failedInTime);
+    EXPECT_LT(appended, 200);
+    EXPECT_EQ(writer.status(), AssetWriter::Status::failed);
+    ASSERT_TRUE(writer.error().has_value());
+    EXPECT_NE(writer.error()->find("File too large"), std::string::npos) << *writer.error();
+    EXPECT_FALSE(input->isReadyForMoreMediaData());
+    std::promise<void> completion;
+    writer.finishWriting([&completion] { completion.set_value(); });
+    EXPECT_EQ(completion.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+}

@@ -1,0 +1,62 @@
+#include "Platform/tests/media/TestMovies.h"
+
+#include "Platform/media/AssetWriterInput.h"
+#include "Platform/media/AssetWriterInputPixelBufferAdaptor.h"
+#include "Platform/media/MediaTime.h"
+
+#include <future>
+
+void fillFrame(platform::PixelBuffer& buffer, int index)
+{
+    const auto& colour = frameColours[static_cast<std::size_t>(index) % frameColours.size()];
+    buffer.lockBaseAddress(platform::PixelBufferLockFlags::none);
+    for (int y = 0; y < buffer.height(); ++y) {
+        std::uint8_t* pixel = buffer.baseAddress() + static_cast<std::size_t>(y) * buffer.bytesPerRow();
+        for (int x = 0; x < buffer.width(); ++x, pixel += 4) {
+            pixel[0] = colour[2];
+            pixel[1] = colour[1];
+            pixel[2] = colour[0];
+            pixel[3] = 255;
+        }
+    }
+    buffer.unlockBaseAddress(platform::PixelBufferLockFlags::none);
+}
+
+std::string writeTestMovie(const std::filesystem::path& path, const TestMovie& movie)
+{
+    platform::AssetWriter writer(path, movie.fileType);
+    writer.setMetadata(movie.metadata);
+    platform::VideoSettings settings = movie.settings;
+    settings.expectedSourceFrameRate = movie.framesPerSecond;
+    auto input = std::make_shared<platform::AssetWriterInput>(platform::MediaType::video, settings);
+    platform::AssetWriterInputPixelBufferAdaptor adaptor(input, {settings.width, settings.height});
+    if (!writer.canAdd(*input))
+        return "Invalid video settings";
+    writer.add(input);
+    if (!writer.startWriting())
+        return writer.error().value_or("not started");
+    writer.startSession(platform::MediaTime::zero());
+    const platform::MediaTime frameDuration = platform::MediaTime::makeWithSeconds(1 / movie.framesPerSecond, 1'000'000);
+    platform::MediaTime time = platform::MediaTime::zero();
+    for (int index = 0; index < movie.frameCount; ++index) {
+        const auto buffer = adaptor.pixelBufferPool()->createPixelBuffer();
+        fillFrame(*buffer, index);
+        if (!adaptor.append(buffer, time))
+            break;
+        time = time + frameDuration;
+    }
+    input->markAsFinished();
+    std::promise<void> finished;
+    writer.finishWriting([&finished] { finished.set_value(); });
+    finished.get_future().wait();
+    return writer.status() == platform::AssetWriter::Status::completed ? std::string() : writer.error().value_or("failed");
+}
+
+platform::MetadataItem commonText(const char* key, std::string text)
+{
+    platform::MetadataItem item;
+    item.keySpace = platform::MetadataItem::commonKeySpace;
+    item.key = key;
+    item.stringValue = std::move(text);
+    return item;
+}

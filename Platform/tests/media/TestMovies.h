@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Platform/media/AssetWriter.h"
+#include "Platform/media/FileType.h"
+#include "Platform/media/MetadataItem.h"
+#include "Platform/media/PixelBuffer.h"
+#include "Platform/media/VideoSettings.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Twelve colours far apart, so a frame read back tells which frame it was.
+inline constexpr std::array<std::array<std::uint8_t, 3>, 12> frameColours{{
+    {230, 20, 20}, {20, 230, 20}, {20, 20, 230}, {230, 230, 20}, {230, 20, 230}, {20, 230, 230},
+    {120, 20, 20}, {20, 120, 20}, {20, 20, 120}, {120, 120, 20}, {120, 20, 120}, {20, 120, 120},
+}};
+
+// Fills an opaque buffer with the colour of frame `index` (RGB in, BGRA stored).
+void fillFrame(platform::PixelBuffer& buffer, int index);
+
+struct TestMovie {
+    platform::FileType fileType = platform::FileType::quickTimeMovie;
+    platform::VideoSettings settings;
+    int frameCount = 12;
+    double framesPerSecond = 30;
+    std::vector<platform::MetadataItem> metadata;
+};
+
+// Writes the movie frame by frame through the adaptor; returns the writer's
+// error, or an empty text on success.
+std::string writeTestMovie(const std::filesystem::path& path, const TestMovie& movie);
+
+platform::MetadataItem commonText(const char* key, std::string text);
