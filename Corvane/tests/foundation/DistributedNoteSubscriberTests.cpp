@@ -65,7 +65,8 @@ TEST(DistributedNoteSubscriber, ReceivesFromTheTrustedPosterUntilUnsubscribed)
 {
     if (!QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "no D-Bus session bus (run under dbus-run-session)";
-    constexpr auto trustedName = "com.orvalent.test.ThemePoster";
+    // Unique per process: ctest runs each test in a process of its own, in parallel.
+    const auto trustedName = QStringLiteral("com.orvalent.test.ThemePoster.p%1").arg(QCoreApplication::applicationPid());
     {
         auto posterConnection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "theme-poster");
         ASSERT_TRUE(posterConnection.registerService(trustedName));

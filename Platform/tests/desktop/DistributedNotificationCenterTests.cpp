@@ -17,7 +17,11 @@ using platform::Notification;
 
 namespace {
 
-constexpr auto trustedName = "com.orvalent.test.TrustedPoster";
+// Unique per process: ctest runs each test in a process of its own, in parallel.
+QString trustedName()
+{
+    return QStringLiteral("com.orvalent.test.TrustedPoster.p%1").arg(QCoreApplication::applicationPid());
+}
 
 bool processEventsUntil(const std::function<bool()>& condition)
 {
@@ -39,8 +43,8 @@ protected:
             GTEST_SKIP() << "no D-Bus session bus (run under dbus-run-session)";
         posterConnection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "poster"));
         rogueConnection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "rogue"));
-        ASSERT_TRUE(posterConnection->registerService(trustedName));
-        center = std::make_unique<DistributedNotificationCenter>(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "observer"), trustedName);
+        ASSERT_TRUE(posterConnection->registerService(trustedName()));
+        center = std::make_unique<DistributedNotificationCenter>(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "observer"), trustedName());
         poster = std::make_unique<DistributedNotificationCenter>(*posterConnection, QString());
         rogue = std::make_unique<DistributedNotificationCenter>(*rogueConnection, QString());
     }
