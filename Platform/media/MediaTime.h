@@ -1,6 +1,5 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
 
 namespace platform {
@@ -64,10 +63,10 @@ struct MediaTime {
     friend MediaTime operator+(const MediaTime& lhs, const MediaTime& rhs) { return add(lhs, rhs); }
     friend MediaTime operator-(const MediaTime& lhs, const MediaTime& rhs) { return subtract(lhs, rhs); }
     friend bool operator==(const MediaTime& lhs, const MediaTime& rhs) { return compare(lhs, rhs) == 0; }
-    friend std::strong_ordering operator<=>(const MediaTime& lhs, const MediaTime& rhs)
-    {
-        return compare(lhs, rhs) <=> 0;
-    }
+    friend bool operator<(const MediaTime& lhs, const MediaTime& rhs) { return compare(lhs, rhs) < 0; }
+    friend bool operator<=(const MediaTime& lhs, const MediaTime& rhs) { return compare(lhs, rhs) <= 0; }
+    friend bool operator>(const MediaTime& lhs, const MediaTime& rhs) { return compare(lhs, rhs) > 0; }
+    friend bool operator>=(const MediaTime& lhs, const MediaTime& rhs) { return compare(lhs, rhs) >= 0; }
 };
 
 } // namespace platform

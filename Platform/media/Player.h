@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Platform/media/MediaTime.h"
+#include "Platform/media/PlayerItem.h"
+#include "Platform/media/TimeObserverToken.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QObject>
+#include <QtCore/QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// Plays one item on the main thread. While the rate is not 0 a timer moves the
+// current time on by the elapsed wall-clock time times the rate and decodes
+// the frame for it. Observers are called on the main thread: periodic ones
+// each time the current time passes a multiple of their interval (and after
+// each seek), boundary ones when playing crosses one of their times.
+class Player : public QObject {
+    Q_OBJECT
+
+public:
+    enum class ActionAtItemEnd { pause, none };
+
+    explicit Player(std::shared_ptr<PlayerItem> item = nullptr, QObject* parent = nullptr);
+    ~Player() override;
+
+    const std::shared_ptr<PlayerItem>& currentItem() const { return item; }
+    void replaceCurrentItem(std::shared_ptr<PlayerItem> newItem);
+
+    float rate() const { return rate_; }
+    void setRate(float newRate);
+    void play() { setRate(1); }
+    void pause() { setRate(0); }
+    float volume() const { return volume_; }
+    // Stored only: movies are played without sound.
+    void setVolume(float newVolume);
+    ActionAtItemEnd actionAtItemEnd() const { return actionAtItemEnd_; }
+    void setActionAtItemEnd(ActionAtItemEnd action) { actionAtItemEnd_ = action; }
+
+    // Zero without an item.
+    MediaTime currentTime() const;
+    // The plain seek lands exactly on the time.
+    void seek(const MediaTime& time);
+    void seek(const MediaTime& time, const MediaTime& toleranceBefore, const MediaTime& toleranceAfter);
+
+    TimeObserverToken addPeriodicTimeObserver(const MediaTime& interval, std::function<void(const MediaTime&)> block);
+    TimeObserverToken addBoundaryTimeObserver(std::vector<MediaTime> times, std::function<void()> block);
+    void removeTimeObserver(const TimeObserverToken& token);
+
+Q_SIGNALS:
+    void rateChanged();
+    void volumeChanged();
+    // A new frame is to be shown (the item's `currentFrame()`).
+    void currentFrameChanged();
+
+private:
+    struct PeriodicObserver {
+        TimeObserverToken token;
+        MediaTime interval;
+        std::function<void(const MediaTime&)> block;
+    };
+    struct BoundaryObserver {
+        TimeObserverToken token;
+        std::vector<MediaTime> times;
+        std::function<void()> block;
+    };
+
+    void tick();
+    void restartClock();
+    void reportTimeJump();
+    void reportProgress(const MediaTime& from, const MediaTime& to);
+    bool isObserving(const TimeObserverToken& token) const;
+
+    std::shared_ptr<PlayerItem> item;
+    float rate_ = 0;
+    float volume_ = 1;
+    ActionAtItemEnd actionAtItemEnd_ = ActionAtItemEnd::pause;
+    QTimer clock;
+    QElapsedTimer sinceAnchor;
+    MediaTime anchorTime = MediaTime::zero();
+    bool endReported = false;
+    std::vector<PeriodicObserver> periodicObservers;
+    std::vector<BoundaryObserver> boundaryObservers;
+    std::uint64_t nextObserverId = 1;
+};
+
+} // namespace platform
