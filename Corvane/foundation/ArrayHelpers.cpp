@@ -1,0 +1,59 @@
+#include "Corvane/foundation/ArrayHelpers.h"
+
+namespace corvane {
+
+namespace {
+
+// The path components as Foundation gives them: "/" first for an absolute
+// path, then each name ("/a/b/" gives "/", "a", "b").
+QStringList pathComponents(const QString& path)
+{
+    QStringList components;
+    if (path.startsWith(QLatin1Char('/')))
+        components.append(QStringLiteral("/"));
+    for (const auto& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        components.append(part);
+    return components;
+}
+
+QString joinedPath(const QStringList& components)
+{
+    if (components.isEmpty())
+        return {};
+    if (components.front() == QLatin1String("/"))
+        return QLatin1Char('/') + components.mid(1).join(QLatin1Char('/'));
+    return components.join(QLatin1Char('/'));
+}
+
+bool hasPathExtension(const QString& component)
+{
+    const auto dot = component.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && dot < component.size() - 1;
+}
+
+} // namespace
+
+std::optional<QUrl> commonDirectoryURL(const std::vector<QUrl>& urls)
+{
+    if (urls.empty())
+        return std::nullopt;
+    auto candidate = pathComponents(urls.front().path());
+    for (const auto& url : urls) {
+        const auto other = pathComponents(url.path());
+        const auto a = candidate;
+        for (auto j = a.size() - 1; j >= 0; --j) {
+            if (j >= other.size() || a[j] != other[j]) {
+                // Deleting the last component of "/" leaves "/", as Foundation does.
+                while (candidate.size() > j && !(candidate.size() == 1 && candidate.front() == QLatin1String("/")))
+                    candidate.removeLast();
+            }
+        }
+    }
+    if (!candidate.isEmpty() && candidate.back() != QLatin1String("/") && hasPathExtension(candidate.back()))
+        candidate.removeLast();
+    auto result = urls.front();
+    result.setPath(joinedPath(candidate));
+    return result;
+}
+
+} // namespace corvane
