@@ -1,5 +1,7 @@
 #include "Corvane/foundation/BundleInformation.h"
 
+#include <QtGui/QGuiApplication>
+
 namespace corvane {
 
 BundleInformation::BundleInformation(platform::Bundle bundle) : wrapped(std::move(bundle)) {}
@@ -33,6 +35,14 @@ BundleVersion BundleInformation::version() const
 {
     const auto text = shortVersionString();
     return text ? BundleVersion::fromString(*text) : BundleVersion::zero();
+}
+
+std::optional<QIcon> BundleInformation::applicationIcon() const
+{
+    const auto& identifier = wrapped.bundleIdentifier();
+    if (!identifier || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !QIcon::hasThemeIcon(*identifier))
+        return std::nullopt;
+    return QIcon::fromTheme(*identifier);
 }
 
 std::optional<QString> BundleInformation::string(const QString& key) const

@@ -5,6 +5,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QUrl>
+#include <QtGui/QIcon>
 
 #include <optional>
 
@@ -25,6 +26,10 @@ public:
     std::optional<QString> longVersionString() const;
     // The short version string parsed; zero when there is none.
     BundleVersion version() const;
+    // The desktop's icon for the application: the theme icon named like the
+    // bundle identifier, as its desktop entry names it. None without a GUI
+    // application or when the theme has no such icon.
+    std::optional<QIcon> applicationIcon() const;
 
     // The information value under `key` when it is of that kind.
     std::optional<QString> string(const QString& key) const;

@@ -144,4 +144,6 @@ TEST(BundleInformation, ReadsTypedInformationValuesAndFindsResources)
     EXPECT_FALSE(bundle.htmlURL("index"));
     EXPECT_FALSE(bundle.jsonURL("Credits"));
     EXPECT_FALSE(BundleInformation::main().jsonURL("no-such-resource"));
+    // Icons need a GUI application; this test runs without one.
+    EXPECT_FALSE(BundleInformation::main().applicationIcon());
 }
