@@ -12,9 +12,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 using vips::VImage;
+using vips::VOption;
 
 namespace platform {
 
@@ -60,8 +62,9 @@ VImage wrappedBitmap(const Image& image)
     return wrapped;
 }
 
-// Decoded file pixels -> sRGB values as float RGBA in 0...1, alpha premultiplied.
-VImage workingPixels(VImage image)
+// Decoded file pixels -> sRGB: RGB in the file's own depth, or float RGBA with
+// premultiplied alpha when the file has an alpha channel.
+VImage sourcePixels(VImage image)
 {
     const bool sixteenBit = image.format() == VIPS_FORMAT_USHORT;
     if (image.get_typeof(VIPS_META_ICC_NAME) != 0) {
@@ -75,18 +78,20 @@ VImage workingPixels(VImage image)
     if (image.interpretation() != wanted && image.interpretation() != VIPS_INTERPRETATION_sRGB
         && image.interpretation() != VIPS_INTERPRETATION_RGB16)
         image = image.colourspace(wanted);
+    if (image.bands() > 4)
+        image = image.extract_band(0, VImage::option()->set("n", 4));
+    const bool hasAlpha = image.bands() == 4 || image.bands() == 2;
+    if (image.bands() < 3) {
+        const VImage grey = image.extract_band(0);
+        image = hasAlpha ? VImage::bandjoin(std::vector<VImage>{grey, grey, grey, image.extract_band(1)})
+                         : VImage::bandjoin(std::vector<VImage>{grey, grey, grey});
+    }
+    if (!hasAlpha)
+        return image;
     const double maximum = image.format() == VIPS_FORMAT_USHORT ? 65535.0
                            : image.format() == VIPS_FORMAT_UCHAR ? 255.0
                                                                  : 1.0;
-    if (image.bands() > 4)
-        image = image.extract_band(0, VImage::option()->set("n", 4));
-    const bool hasAlpha = image.bands() == 4;
-    if (image.bands() < 3)
-        image = VImage::bandjoin(std::vector<VImage>{image.extract_band(0), image.extract_band(0), image.extract_band(0)});
-    image = image.cast(VIPS_FORMAT_FLOAT).linear(1 / maximum, 0);
-    if (!hasAlpha)
-        return image.bandjoin_const({1.0});
-    return image.premultiply(VImage::option()->set("max_alpha", 1.0)).cast(VIPS_FORMAT_FLOAT);
+    return image.linear(1 / maximum, 0).premultiply(VImage::option()->set("max_alpha", 1.0)).cast(VIPS_FORMAT_FLOAT);
 }
 
 } // namespace
@@ -98,8 +103,7 @@ ImageRecipe::ImageRecipe(const Image& image)
     ImagingRuntime::ensureStarted();
     const VImage wrapped = wrappedBitmap(image);
     node = std::make_shared<const ImageRecipeRasterNode>(
-        [wrapped](bool) { return wrapped.cast(VIPS_FORMAT_FLOAT).linear(1 / 255.0, 0); }, image.width(),
-        image.height());
+        [wrapped](bool, int) { return wrapped; }, image.width(), image.height());
 }
 
 std::optional<ImageRecipe> ImageRecipe::contentsOf(const std::filesystem::path& path)
@@ -117,13 +121,16 @@ std::optional<ImageRecipe> ImageRecipe::contentsOf(const std::filesystem::path& 
     if (static_cast<std::int64_t>(header.width()) * header.height() > ImagingRuntime::maximumPixelCount)
         return std::nullopt;
     const std::string file = path.string();
+    const bool shrinksOnLoad = std::string_view(vips_nickname_find(g_type_from_name(loaderClass))) == "jpegload";
     return ImageRecipe(std::make_shared<const ImageRecipeRasterNode>(
-        [file](bool topToBottom) {
+        [file, shrinksOnLoad](bool topToBottom, int shrink) {
             // A damaged or cut-short frame is an error, not a grey patch.
-            return workingPixels(VImage::new_from_file(
-                file.c_str(), VImage::option()
-                                  ->set("access", topToBottom ? VIPS_ACCESS_SEQUENTIAL : VIPS_ACCESS_RANDOM)
-                                  ->set("fail_on", VIPS_FAIL_ON_TRUNCATED)));
+            VOption* options = VImage::option()
+                                   ->set("access", topToBottom ? VIPS_ACCESS_SEQUENTIAL : VIPS_ACCESS_RANDOM)
+                                   ->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+            if (shrinksOnLoad && shrink > 1)
+                options->set("shrink", shrink);
+            return sourcePixels(VImage::new_from_file(file.c_str(), options));
         },
         header.width(), header.height()));
 }

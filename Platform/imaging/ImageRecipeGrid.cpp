@@ -32,10 +32,10 @@ bool ImageRecipeGrid::preservesAxes() const
     return (negligible(t.b, scale) && negligible(t.c, scale)) || (negligible(t.a, scale) && negligible(t.d, scale));
 }
 
-bool ImageRecipeGrid::isUnitScale() const
+bool ImageRecipeGrid::isAtMostUnitScale() const
 {
     const AffineTransform& t = pixelToWorld;
-    return std::abs(t.a - 1) < 1e-9 && std::abs(t.d + 1) < 1e-9 && negligible(t.b, 1) && negligible(t.c, 1);
+    return std::hypot(t.a, t.b) > 1 - 1e-9 && std::hypot(t.c, t.d) > 1 - 1e-9;
 }
 
 Rect ImageRecipeGrid::worldBounds() const

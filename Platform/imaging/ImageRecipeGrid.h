@@ -22,8 +22,9 @@ struct ImageRecipeGrid {
     // True when pixel rows and columns run along the world axes, possibly
     // swapped or reversed (quarter turns and flips): rectangles stay rectangles.
     bool preservesAxes() const;
-    // True when one pixel is one world unit along unswapped axes, y flipped.
-    bool isUnitScale() const;
+    // True when each pixel spans at least one world unit along both of its
+    // sides: the grid shows the recipe at its own size or smaller.
+    bool isAtMostUnitScale() const;
     // The world rectangle the grid's pixels cover.
     Rect worldBounds() const;
     // `rect` in the grid's pixel coordinates (its bounding box when the grid

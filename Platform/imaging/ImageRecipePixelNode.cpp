@@ -27,7 +27,7 @@ vips::VImage ImageRecipePixelNode::evaluate(const ImageRecipeGrid& grid) const
 {
     if (margin == 0)
         return operation(evaluatedInputs(grid)).cast(VIPS_FORMAT_FLOAT);
-    if (!grid.isUnitScale())
+    if (!grid.preservesAxes() || !grid.isAtMostUnitScale())
         return imageRecipeSampling::evaluatedAtUnitScale(*this, grid);
     const ImageRecipeGrid widened = grid.window(-margin, -margin, grid.width + 2 * margin, grid.height + 2 * margin);
     return operation(evaluatedInputs(widened)).extract_area(margin, margin, grid.width, grid.height).cast(VIPS_FORMAT_FLOAT);

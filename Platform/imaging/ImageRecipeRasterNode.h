@@ -1,17 +1,14 @@
 #pragma once
 
 #include "Platform/imaging/ImageRecipeNode.h"
-
-#include <functional>
+#include "Platform/imaging/ImageRecipeSampling.h"
 
 namespace platform {
 
 // A grid of source pixels (decoded image, bitmap) placed at `origin`.
 class ImageRecipeRasterNode final : public ImageRecipeNode {
 public:
-    // `open` gives the pixels as float RGBA with premultiplied alpha; its
-    // argument says whether they will be read from top to bottom only.
-    using Opener = std::function<vips::VImage(bool topToBottom)>;
+    using Opener = imageRecipeSampling::SourceOpener;
 
     ImageRecipeRasterNode(Opener open, int width, int height, Point origin = {});
 

@@ -22,6 +22,16 @@ bool negligible(double value, double scale)
     return std::abs(value) <= 1e-12 * scale;
 }
 
+// The power of two, at most 8, that a decoder may shrink by while still
+// giving at least one pixel per output pixel.
+int decodeShrink(double sourcePixelsPerOutputPixel)
+{
+    int shrink = 1;
+    while (shrink < 8 && 2 * shrink <= sourcePixelsPerOutputPixel + 1e-9)
+        shrink *= 2;
+    return shrink;
+}
+
 bool nearlyInteger(double value)
 {
     return std::abs(value - std::round(value)) < placementTolerance;
@@ -59,12 +69,27 @@ VImage reducedByWholeFactors(VImage source, AxisMapping& x, AxisMapping& y)
         source = source.embed(0, 0, paddedWidth, paddedHeight, VImage::option()->set("extend", VIPS_EXTEND_COPY));
     x = {x.scale / factorX, x.offset / factorX};
     y = {y.scale / factorY, y.offset / factorY};
-    return source.reduce(factorX, factorY);
+    // Rows first: reducing columns first would buffer many full-width rows.
+    if (factorX > 1)
+        source = source.reduceh(factorX);
+    return factorY > 1 ? source.reducev(factorY) : source;
+}
+
+// Source pixels as the sources give them (premultiplied RGB or RGBA, 8-bit,
+// 16-bit or float) -> float RGBA in 0...1. Done after the whole-factor
+// reduction, so a large 8-bit frame is never widened to floats at full size.
+VImage working(const VImage& source)
+{
+    const double maximum = source.format() == VIPS_FORMAT_UCHAR    ? 255.0
+                           : source.format() == VIPS_FORMAT_USHORT ? 65535.0
+                                                                   : 1.0;
+    VImage pixels = maximum == 1 ? source.cast(VIPS_FORMAT_FLOAT) : source.linear(1 / maximum, 0);
+    return pixels.bands() == 4 ? pixels : pixels.bandjoin_const({1.0});
 }
 
 VImage sampledAlongAxes(VImage source, AxisMapping x, AxisMapping y, int width, int height)
 {
-    source = reducedByWholeFactors(source, x, y);
+    source = working(reducedByWholeFactors(source, x, y));
     const double extent = std::max({width, height, source.width(), source.height()});
     if (std::abs(x.scale - 1) * extent < placementTolerance && std::abs(y.scale - 1) * extent < placementTolerance
         && nearlyInteger(x.offset) && nearlyInteger(y.offset)) {
@@ -94,7 +119,7 @@ VImage sampledGenerally(VImage source, AffineTransform outputToSource, int width
         outputToSource = outputToSource.concatenating(AffineTransform::scale(1 / factor, 1 / factor));
     }
     const AffineTransform f = outputToSource.inverted();
-    return source.affine({f.a, f.c, f.b, f.d},
+    return working(source).affine({f.a, f.c, f.b, f.d},
                          VImage::option()
                              ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
                              ->set("oarea", std::vector<int>{0, 0, width, height})
@@ -139,8 +164,7 @@ VImage clipped(const ImageRecipeGrid& grid, const Rect& pixelRect, const std::fu
     return image.embed(left, top, grid.width, grid.height);
 }
 
-VImage resample(const std::function<VImage(bool topToBottom)>& open, int sourceWidth, int sourceHeight, Point origin,
-                const ImageRecipeGrid& grid)
+VImage resample(const SourceOpener& open, int sourceWidth, int sourceHeight, Point origin, const ImageRecipeGrid& grid)
 {
     // Output pixel corner -> source pixel corner (rows downwards).
     const AffineTransform worldToSource{1, 0, 0, -1, -origin.x, origin.y + sourceHeight};
@@ -152,31 +176,40 @@ VImage resample(const std::function<VImage(bool topToBottom)>& open, int sourceW
 
     const bool alongAxes = negligible(m.b, scale) && negligible(m.c, scale);
     const bool acrossAxes = negligible(m.a, scale) && negligible(m.d, scale);
+    const double step = std::min(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+    const bool mirrorX = alongAxes ? m.a < 0 : m.b < 0;
+    const bool mirrorY = alongAxes ? m.d < 0 : m.c < 0;
+    const VImage decoded = open(alongAxes && !mirrorY, decodeShrink(step));
+    // A decoder that shrank by s gives pixels s source pixels wide.
+    const double shrink = decoded.width() < sourceWidth ? static_cast<double>(sourceWidth) / decoded.width() : 1;
+    const double decodedShrink = std::exp2(std::round(std::log2(shrink)));
+    const AffineTransform d = outputToSource.concatenating(AffineTransform::scale(1 / decodedShrink, 1 / decodedShrink));
     if (!alongAxes && !acrossAxes)
-        return sampledGenerally(open(false), outputToSource, grid.width, grid.height);
+        return sampledGenerally(decoded, d, grid.width, grid.height);
 
     // Turn and mirror the source so that its rows and columns run like the
     // output's; these are exact pixel moves, no resampling.
-    AxisMapping x = alongAxes ? AxisMapping{m.a, m.tx} : AxisMapping{m.b, m.ty};
-    AxisMapping y = alongAxes ? AxisMapping{m.d, m.ty} : AxisMapping{m.c, m.tx};
-    const int width = alongAxes ? sourceWidth : sourceHeight;
-    const int height = alongAxes ? sourceHeight : sourceWidth;
-    const bool mirrorX = x.scale < 0;
-    const bool mirrorY = y.scale < 0;
+    VImage source = decoded;
+    if (acrossAxes)
+        source = source.rot(VIPS_ANGLE_D90).flip(VIPS_DIRECTION_HORIZONTAL);
     if (mirrorX)
-        x = {-x.scale, width - x.offset};
+        source = source.flip(VIPS_DIRECTION_HORIZONTAL);
     if (mirrorY)
-        y = {-y.scale, height - y.offset};
+        source = source.flip(VIPS_DIRECTION_VERTICAL);
+    AxisMapping x = alongAxes ? AxisMapping{d.a, d.tx} : AxisMapping{d.b, d.ty};
+    AxisMapping y = alongAxes ? AxisMapping{d.d, d.ty} : AxisMapping{d.c, d.tx};
+    if (mirrorX)
+        x = {-x.scale, source.width() - x.offset};
+    if (mirrorY)
+        y = {-y.scale, source.height() - y.offset};
 
-    const Rect sourceInOutput{-x.offset / x.scale, -y.offset / y.scale, width / x.scale, height / y.scale};
+    // Where the source's own pixels lie (the last decoded pixel may reach past them).
+    const double width = (alongAxes ? sourceWidth : sourceHeight) / decodedShrink;
+    const double height = (alongAxes ? sourceHeight : sourceWidth) / decodedShrink;
+    const double left = mirrorX ? source.width() - width : 0;
+    const double top = mirrorY ? source.height() - height : 0;
+    const Rect sourceInOutput{(left - x.offset) / x.scale, (top - y.offset) / y.scale, width / x.scale, height / y.scale};
     return clipped(grid, sourceInOutput, [&](const ImageRecipeGrid& window) {
-        VImage source = open(alongAxes && !mirrorY);
-        if (acrossAxes)
-            source = source.rot(VIPS_ANGLE_D90).flip(VIPS_DIRECTION_HORIZONTAL);
-        if (mirrorX)
-            source = source.flip(VIPS_DIRECTION_HORIZONTAL);
-        if (mirrorY)
-            source = source.flip(VIPS_DIRECTION_VERTICAL);
         // The window starts some whole pixels into the grid.
         const AffineTransform windowToGrid = window.pixelToWorld.concatenating(grid.pixelToWorld.inverted());
         const AxisMapping windowX{x.scale, x.offset + x.scale * std::round(windowToGrid.tx)};
@@ -194,7 +227,7 @@ VImage evaluatedAtUnitScale(const ImageRecipeNode& node, const ImageRecipeGrid& 
     const int width = static_cast<int>(needed.width());
     const int height = static_cast<int>(needed.height());
     const VImage pixels = node.evaluate(ImageRecipeGrid::unitGrid(needed.minX(), needed.maxY(), width, height));
-    return resample([pixels](bool) { return pixels; }, width, height, needed.origin, grid);
+    return resample([pixels](bool, int) { return pixels; }, width, height, needed.origin, grid);
 }
 
 } // namespace platform::imageRecipeSampling

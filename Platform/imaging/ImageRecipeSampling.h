@@ -26,12 +26,17 @@ vips::VImage transparent(int width, int height);
 vips::VImage clipped(const ImageRecipeGrid& grid, const Rect& pixelRect,
                      const std::function<vips::VImage(const ImageRecipeGrid&)>& inner);
 
-// Samples `source` (float RGBA premultiplied, row 0 at the top) placed with its
-// bottom-left corner at `origin` in world coordinates, onto `grid`. `open`
-// gives the source pixels; its argument says whether they will be read from
-// top to bottom only, which lets a file be decoded as a stream.
-vips::VImage resample(const std::function<vips::VImage(bool topToBottom)>& open, int sourceWidth,
-                      int sourceHeight, Point origin, const ImageRecipeGrid& grid);
+// Gives a source's pixels: RGB or premultiplied RGBA, 8-bit (0...255), 16-bit
+// (0...65535) or float (0...1), row 0 at the top. `topToBottom` says whether
+// they will be read from top to bottom only, which lets a file be decoded as a
+// stream; `shrink` (1, 2, 4 or 8) allows a decoder to give every shrink-th
+// pixel's worth, averaged, when it can do so cheaply, as JPEG decoders can.
+using SourceOpener = std::function<vips::VImage(bool topToBottom, int shrink)>;
+
+// Samples a source placed with its bottom-left corner at `origin` in world
+// coordinates onto `grid`, as float RGBA.
+vips::VImage resample(const SourceOpener& open, int sourceWidth, int sourceHeight, Point origin,
+                      const ImageRecipeGrid& grid);
 
 // Evaluates `node` at one pixel per unit over the part of its extent that
 // `grid` needs, then resamples that onto `grid`. For steps that are defined

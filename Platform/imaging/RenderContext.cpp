@@ -26,14 +26,24 @@ VImage evaluated(const ImageRecipe& recipe, const Rect& rect, const Size& size)
     return ImageRecipeAccess::node(recipe).evaluate(grid);
 }
 
-// Runs the pipeline on at most `threads` threads into a new memory image.
-VImage computed(const VImage& image, int threads)
+// Runs the pipeline on at most `threads` threads into `destination`, rows
+// `bytesPerRow` apart; contiguous rows are written in place, without a copy.
+void computeInto(const VImage& image, int threads, void* destination, std::size_t bytesPerRow)
 {
-    VImage target = VImage::new_memory();
+    const auto rowBytes = static_cast<std::size_t>(VIPS_IMAGE_SIZEOF_LINE(image.get_image()));
+    const bool contiguous = bytesPerRow == rowBytes;
+    VImage target = contiguous ? VImage::new_from_memory(destination, rowBytes * static_cast<std::size_t>(image.height()),
+                                                         image.width(), image.height(), image.bands(), image.format())
+                               : VImage::new_memory();
     if (threads > 0)
         target.set("concurrency", threads);
     image.write(target);
-    return target;
+    if (contiguous)
+        return;
+    const auto* rows = static_cast<const std::uint8_t*>(target.data());
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(static_cast<std::uint8_t*>(destination) + bytesPerRow * static_cast<std::size_t>(y),
+                    rows + rowBytes * static_cast<std::size_t>(y), rowBytes);
 }
 
 } // namespace
@@ -71,9 +81,8 @@ std::optional<Bitmap> RenderContext::createBitmap(const ImageRecipe& recipe, con
                                    ? color.bandjoin(alpha)
                                    : VImage::bandjoin(std::vector<VImage>{color.extract_band(2), color.extract_band(1),
                                                                           color.extract_band(0), alpha});
-        const VImage bytes = computed(ordered.linear(255, 0.5).cast(VIPS_FORMAT_UCHAR), threads);
-        Bitmap bitmap(bytes.width(), bytes.height(), layout);
-        std::memcpy(bitmap.bytes.data(), bytes.data(), bitmap.bytes.size());
+        Bitmap bitmap(static_cast<int>(size->width), static_cast<int>(size->height), layout);
+        computeInto(ordered.linear(255, 0.5).cast(VIPS_FORMAT_UCHAR), threads, bitmap.bytes.data(), bitmap.bytesPerRow);
         return bitmap;
     } catch (const vips::VError&) {
         return std::nullopt;
@@ -87,12 +96,8 @@ bool RenderContext::render(const ImageRecipe& recipe, const Rect& rect, float* d
         return false;
     ImagingRuntime::ensureStarted();
     try {
-        const VImage pixels = computed(evaluated(recipe, rect, *size).cast(VIPS_FORMAT_FLOAT), threads);
-        const auto* source = static_cast<const float*>(pixels.data());
-        const auto rowFloats = static_cast<std::size_t>(pixels.width()) * 4;
-        for (int y = 0; y < pixels.height(); ++y)
-            std::memcpy(destination + floatsPerRow * static_cast<std::size_t>(y), source + rowFloats * static_cast<std::size_t>(y),
-                        rowFloats * sizeof(float));
+        computeInto(evaluated(recipe, rect, *size).cast(VIPS_FORMAT_FLOAT), threads, destination,
+                    floatsPerRow * sizeof(float));
         return true;
     } catch (const vips::VError&) {
         return false;

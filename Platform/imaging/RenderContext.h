@@ -34,7 +34,8 @@ public:
                                        BitmapLayout layout = BitmapLayout::rgba) const;
     // The same as float RGBA with premultiplied alpha, unclamped, into
     // `destination` (rows `floatsPerRow` apart, at least 4 x the width).
-    // False, with the destination untouched, when `createBitmap` would give none.
+    // False when `createBitmap` would give none; the destination may then
+    // hold part of the rendering.
     bool render(const ImageRecipe& recipe, const Rect& rect, float* destination, std::size_t floatsPerRow) const;
 
     // The bitmap size `createBitmap` gives for `rect`, none when it gives none.

@@ -1,5 +1,6 @@
 #include "Platform/imaging/ImageRecipe.h"
 
+#include "Platform/imaging/ImagingRuntime.h"
 #include "Platform/imaging/RenderContext.h"
 #include "Platform/tests/imaging/RecipeTestPixels.h"
 #include "testing/TemporaryFolder.h"
@@ -8,7 +9,8 @@
 #include <vips/vips8>
 
 #include <cmath>
-#include <fstream>
+#include <algorithm>
+#include <cstring>
 #include <numbers>
 
 using platform::AffineTransform;
@@ -171,6 +173,7 @@ TEST(RenderContext, BitmapsHoldPremultipliedBytesInEitherOrder)
 
 TEST(ImageRecipe, FilesAreReadLazilyAndConvertedToSRGB)
 {
+    platform::ImagingRuntime::ensureStarted();
     vellora_testing::TemporaryFolder folder;
     const auto path = (folder.path() / "wide.png").string();
     // Colours stored in a wider gamut with that gamut's profile embedded.
@@ -189,6 +192,7 @@ TEST(ImageRecipe, FilesAreReadLazilyAndConvertedToSRGB)
 
 TEST(ImageRecipe, BuildingReadsNoPixelsAndABrokenFileFailsOnlyWhenRendered)
 {
+    platform::ImagingRuntime::ensureStarted();
     vellora_testing::TemporaryFolder folder;
     const auto path = folder.path() / "frame.jpg";
     vips::VImage::gaussnoise(256, 256).cast(VIPS_FORMAT_UCHAR).jpegsave(path.c_str());
@@ -199,4 +203,40 @@ TEST(ImageRecipe, BuildingReadsNoPixelsAndABrokenFileFailsOnlyWhenRendered)
     ASSERT_TRUE(recipe);
     expectRect(recipe->extent(), {0, 0, 256, 256});
     EXPECT_FALSE(platform::RenderContext(1).createBitmap(*recipe, recipe->extent()));
+}
+
+TEST(ImageRecipe, ReducedJpegDecodingMatchesTheFullDecode)
+{
+    platform::ImagingRuntime::ensureStarted();
+    vellora_testing::TemporaryFolder folder;
+    const auto path = (folder.path() / "detail.jpg").string();
+    const vips::VImage xyz = vips::VImage::xyz(512, 384);
+    ((xyz[0] * 0.21).sin() * 50 + (xyz[1] * 0.13).cos() * 50 + xyz[0] * 0.2 + 40)
+        .bandjoin_const({70, 200})
+        .cast(VIPS_FORMAT_UCHAR)
+        .jpegsave(path.c_str(), vips::VImage::option()->set("Q", 95));
+
+    // The same picture decoded in full, as a bitmap.
+    const vips::VImage full = vips::VImage::new_from_file(path.c_str()).bandjoin_const({255});
+    platform::Bitmap bitmap(full.width(), full.height());
+    std::size_t size = 0;
+    void* bytes = full.write_to_memory(&size);
+    std::memcpy(bitmap.bytes.data(), bytes, size);
+    g_free(bytes);
+    const ImageRecipe decodedInFull{platform::Image(std::move(bitmap))};
+
+    // A quarter-size rendering lets the decoder shrink by 4.
+    const auto quarter = AffineTransform::scale(0.25, 0.25);
+    const auto reduced = render(ImageRecipe::contentsOf(path)->transformed(quarter), {0, 0, 128, 96});
+    const auto reference = render(decodedInFull.transformed(quarter), {0, 0, 128, 96});
+    ASSERT_EQ(reduced.floats.size(), reference.floats.size());
+    double total = 0;
+    double largest = 0;
+    for (std::size_t i = 0; i < reduced.floats.size(); ++i) {
+        const double difference = std::abs(reduced.floats[i] - reference.floats[i]);
+        total += difference;
+        largest = std::max(largest, difference);
+    }
+    EXPECT_LT(total / static_cast<double>(reduced.floats.size()), 1.0 / 255);
+    EXPECT_LT(largest, 8.0 / 255);
 }
