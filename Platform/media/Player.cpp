@@ -79,6 +79,17 @@ void Player::seek(const MediaTime& time, const MediaTime& toleranceBefore, const
     reportTimeJump();
 }
 
+void Player::stepByCount(int count)
+{
+    if (!item)
+        return;
+    item->stepByCount(count);
+    endReported = false;
+    restartClock();
+    Q_EMIT currentFrameChanged();
+    reportTimeJump();
+}
+
 TimeObserverToken Player::addPeriodicTimeObserver(const MediaTime& interval, std::function<void(const MediaTime&)> block)
 {
     const TimeObserverToken token{nextObserverId++};

@@ -47,6 +47,9 @@ public:
     void seek(const MediaTime& time);
     void seek(const MediaTime& time, const MediaTime& toleranceBefore, const MediaTime& toleranceAfter);
 
+    // Steps the current item by whole frames; nothing without an item.
+    void stepByCount(int count);
+
     TimeObserverToken addPeriodicTimeObserver(const MediaTime& interval, std::function<void(const MediaTime&)> block);
     TimeObserverToken addBoundaryTimeObserver(std::vector<MediaTime> times, std::function<void()> block);
     void removeTimeObserver(const TimeObserverToken& token);
