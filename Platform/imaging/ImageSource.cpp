@@ -116,10 +116,25 @@ std::optional<int> thumbnailLimit(const std::optional<ImageSourceOptions>& optio
     return static_cast<int>(std::min(std::floor(limit), static_cast<double>(VIPS_MAX_COORD)));
 }
 
+// The image in sRGB when it carries a colour profile; unchanged when the
+// profile cannot be used.
+VImage withoutColourProfile(const VImage& image)
+{
+    if (image.get_typeof(VIPS_META_ICC_NAME) == 0)
+        return image;
+    try {
+        return image.icc_transform("srgb", VImage::option()->set("embedded", true));
+    } catch (const VError&) {
+        vips_error_clear();
+        return image;
+    }
+}
+
 // Any decoded image as 8-bit sRGB with premultiplied alpha, written straight
 // into the bitmap's memory.
 std::optional<Bitmap> toBitmap(VImage image)
 {
+    image = withoutColourProfile(image);
     if (vips_image_guess_interpretation(image.get_image()) != VIPS_INTERPRETATION_sRGB
         || image.format() != VIPS_FORMAT_UCHAR)
         image = image.colourspace(VIPS_INTERPRETATION_sRGB);

@@ -223,6 +223,43 @@ TEST_F(ImageSourceTest, PngDecodesToExactPremultipliedRgba)
     }
 }
 
+TEST_F(ImageSourceTest, EveryKindOfPixelBecomesEightBitSrgb)
+{
+    const auto constant = [](int width, std::vector<double> values, VipsBandFormat format,
+                             VipsInterpretation interpretation) {
+        return (VImage::black(width, 4) + values)
+            .cast(format)
+            .copy(VImage::option()->set("interpretation", interpretation));
+    };
+    const VImage srgbRed = constant(4, {255, 0, 0}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_sRGB);
+    const struct {
+        const char* name;
+        VImage image;
+        std::array<int, 4> expected;
+    } cases[] = {
+        {"grey", constant(4, {100}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_B_W), {100, 100, 100, 255}},
+        {"grey and alpha", constant(4, {200, 128}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_B_W), {100, 100, 100, 128}},
+        {"16-bit colour", constant(4, {100 * 257, 50 * 257, 0}, VIPS_FORMAT_USHORT, VIPS_INTERPRETATION_RGB16),
+         {100, 50, 0, 255}},
+        // Stored in a wider colour space, with its profile: read back as sRGB.
+        {"wide-gamut profile", srgbRed.icc_transform("p3", VImage::option()->set("input_profile", "srgb")),
+         {255, 0, 0, 255}},
+    };
+    for (const auto& [name, image, expected] : cases) {
+        SCOPED_TRACE(name);
+        const auto path = folder.path() / (std::string(name) + ".png");
+        image.pngsave(path.c_str());
+        const auto source = ImageSource::create(path);
+        ASSERT_TRUE(source);
+        for (const auto& decoded : {source->image(0), source->thumbnail(0, thumbnailOptions(2, true))}) {
+            ASSERT_TRUE(decoded);
+            const std::uint8_t* pixel = decoded->bitmap().pixel(1, 1);
+            for (int channel = 0; channel < 4; ++channel)
+                EXPECT_NEAR(pixel[channel], expected[channel], 2) << "channel " << channel;
+        }
+    }
+}
+
 TEST_F(ImageSourceTest, DataReadsLikeTheFile)
 {
     const auto path = saveJpeg(folder, "frame.jpg", markedPicture(400, 300), 6);
