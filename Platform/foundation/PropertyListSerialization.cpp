@@ -118,12 +118,10 @@ std::optional<PropertyListValue> decodeValue(const Json& json, int depth)
             return std::nullopt;
         return PropertyListValue(date);
     }
-    if (type == "url" && value.is_string()) {
-        QUrl url(QString::fromStdString(value.get_ref<const std::string&>()), QUrl::StrictMode);
-        if (!url.isValid())
-            return std::nullopt;
-        return PropertyListValue(std::move(url));
-    }
+    // Any text: an empty or invalid URL is stored as an empty string and must
+    // not make the whole file unreadable.
+    if (type == "url" && value.is_string())
+        return PropertyListValue(QUrl(QString::fromStdString(value.get_ref<const std::string&>())));
     if (type == "array" && value.is_array() && depth <= maximumDepth) {
         PropertyListValue::Array elements;
         elements.reserve(value.size());

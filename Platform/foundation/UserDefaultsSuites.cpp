@@ -72,9 +72,13 @@ UserDefaults* UserDefaultsSuites::openedSuite(const std::string& name)
 void UserDefaultsSuites::scheduleSave(UserDefaults* suite)
 {
     {
-        std::lock_guard lock(pendingMutex);
-        if (stopping)
-            return; // the exit flush saves it
+        std::unique_lock lock(pendingMutex);
+        if (stopping) {
+            // A change made during exit, after the saver has gone, is saved at once.
+            lock.unlock();
+            suite->saveIfChanged();
+            return;
+        }
         pending.insert(suite);
         if (!saver.joinable())
             saver = std::thread([this] { saveLoop(); });

@@ -68,6 +68,7 @@ PropertyListValue::Dictionary everyKind()
         {"Data", QByteArray("\x00\x01\xff", 3)},
         {"Date", QDateTime::fromMSecsSinceEpoch(1'700'000'000'123, Qt::UTC)},
         {"URL", QUrl(QStringLiteral("file:///home/user/My%20Photos/a.jpg"))},
+        {"EmptyURL", QUrl()},
         {"Array", PropertyListValue::Array{1, QStringLiteral("two"), PropertyListValue::Array{}}},
         {"Dictionary", PropertyListValue::Dictionary{{"x", 1.5}, {"nested", PropertyListValue::Dictionary{{"flag", false}}}}},
     };
