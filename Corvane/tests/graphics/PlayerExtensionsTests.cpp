@@ -1,0 +1,108 @@
+#include "Corvane/graphics/MediaTimeExtensions.h"
+#include "Corvane/graphics/PlayerExtensions.h"
+#include "Corvane/tests/graphics/TestMovieWriter.h"
+#include "testing/TemporaryFolder.h"
+
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace corvane;
+using platform::MediaTime;
+using platform::Player;
+
+namespace {
+
+class PlayerExtensionsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        writeGreyMovie(folder.path() / "grey.mov", 30, 30);
+        player = std::make_unique<Player>(
+            std::make_shared<platform::PlayerItem>(platform::Asset::load(folder.path() / "grey.mov")));
+    }
+
+    // The frame index (mod 12) told by the grey level 20 k of the frame shown.
+    int shownFrame() const
+    {
+        const auto frame = player->currentItem()->currentFrame();
+        return frame ? (frame->baseAddress()[frame->bytesPerRow() * 24 + 32 * 4] + 10) / 20 : -1;
+    }
+
+    std::vector<MediaTime> observePlaying(std::int32_t fps)
+    {
+        std::vector<MediaTime> times;
+        const auto token = addTimeObserver(*player, fps, [&times](const MediaTime& time) { times.push_back(time); });
+        player->play();
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        QObject::connect(player.get(), &Player::rateChanged, &loop, &QEventLoop::quit);
+        loop.exec();
+        player->removeTimeObserver(token);
+        return times;
+    }
+
+    vellora_testing::TemporaryFolder folder;
+    std::unique_ptr<Player> player;
+};
+
+// Every report falls in a later slot of 1/fps seconds than the one before.
+void expectOnePerSlot(const std::vector<MediaTime>& times, int fps)
+{
+    EXPECT_GE(times.size(), static_cast<std::size_t>(fps / 3));
+    EXPECT_LE(times.size(), static_cast<std::size_t>(fps));
+    for (std::size_t index = 1; index < times.size(); ++index)
+        EXPECT_GT(std::floor(times[index].seconds() * fps + 1e-9), std::floor(times[index - 1].seconds() * fps + 1e-9));
+}
+
+} // namespace
+
+TEST_F(PlayerExtensionsTest, AnyRateButZeroIsPlayingAndPlayPauseToggles)
+{
+    player->setRate(0.5f);
+    EXPECT_TRUE(isPlaying(*player));
+    playPause(*player);
+    EXPECT_EQ(player->rate(), 0);
+    playPause(*player);
+    EXPECT_EQ(player->rate(), 1);
+    EXPECT_NEAR(duration(*player)->seconds(), 30 * 0.033333, 1e-6);
+    player->pause();
+
+    Player empty;
+    EXPECT_FALSE(duration(empty).has_value());
+    seekNextFrame(empty);
+    EXPECT_EQ(empty.currentTime(), MediaTime::zero());
+}
+
+TEST_F(PlayerExtensionsTest, SeeksAndSteps)
+{
+    seekAccurately(*player, timeWithSeconds(0.35));
+    EXPECT_EQ(player->currentTime(), timeWithSeconds(0.35));
+    EXPECT_EQ(shownFrame(), 10);
+    seekNextFrame(*player);
+    EXPECT_EQ(shownFrame(), 11);
+    seekPreviousFrame(*player);
+    seekPreviousFrame(*player);
+    EXPECT_EQ(shownFrame(), 9);
+    step(*player, 3);
+    EXPECT_EQ(shownFrame(), 0);  // frame 12
+    seekInaccurately(*player, timeWithSeconds(0.5));
+    EXPECT_EQ(player->currentTime(), MediaTime::zero());
+}
+
+TEST_F(PlayerExtensionsTest, TimeObserversReportAtTheirRate)
+{
+    expectOnePerSlot(observePlaying(10), 10);
+    seekAccurately(*player, MediaTime::zero());
+    std::vector<MediaTime> times;
+    const auto token = addTimeObserver(*player, [&times](const MediaTime& time) { times.push_back(time); });
+    player->play();
+    QEventLoop loop;
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QObject::connect(player.get(), &Player::rateChanged, &loop, &QEventLoop::quit);
+    loop.exec();
+    player->removeTimeObserver(token);
+    expectOnePerSlot(times, 25);
+}
