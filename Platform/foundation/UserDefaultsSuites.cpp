@@ -62,13 +62,6 @@ UserDefaults* UserDefaultsSuites::suite(const std::string& name)
     return suite.get();
 }
 
-UserDefaults* UserDefaultsSuites::openedSuite(const std::string& name)
-{
-    std::lock_guard lock(suitesMutex);
-    const auto found = suites.find(name);
-    return found == suites.end() ? nullptr : found->second.get();
-}
-
 void UserDefaultsSuites::scheduleSave(UserDefaults* suite)
 {
     {

@@ -27,8 +27,6 @@ public:
 
     // Opens the suite on first use; nullptr when the name is not a plain file name.
     UserDefaults* suite(const std::string& name);
-    // The suite only when it is already open.
-    UserDefaults* openedSuite(const std::string& name);
 
     // Saves `suite` soon on the background thread; changes made meanwhile join that save.
     void scheduleSave(UserDefaults* suite);
