@@ -1,0 +1,208 @@
+// Writes synthetic frames through the asset writer, then has the ffmpeg
+// command-line tool encode the very same frames with the same codec, size and
+// encoder settings, and prints both rates; the writer's rate comes last.
+//
+//   writer_bench --container mov|mp4|m4v --codec avc1|hvc1|muha|jpeg|apco|apcs|apcn|apch|ap4h
+//                --size WxH --frames N --fps F --out FILE [--transparent]
+
+#include "Corvane/graphics/MediaTimeExtensions.h"
+#include "Corvane/graphics/MediaTypeExtensions.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <future>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+    std::string container = "mov";
+    std::string codec = "avc1";
+    int width = 1920;
+    int height = 1080;
+    int frames = 120;
+    double fps = 30;
+    std::string out = "writer_bench.mov";
+    bool transparent = false;
+};
+
+[[noreturn]] void usage(const char* message)
+{
+    std::fprintf(stderr, "%s\nusage: writer_bench --container mov|mp4|m4v --codec RAW_VALUE --size WxH --frames N --fps F --out FILE [--transparent]\n",
+                 message);
+    std::exit(2);
+}
+
+Options parse(int argc, char** argv)
+{
+    Options options;
+    for (int index = 1; index < argc; ++index) {
+        const std::string name = argv[index];
+        if (name == "--transparent") {
+            options.transparent = true;
+            continue;
+        }
+        if (index + 1 >= argc)
+            usage("missing value");
+        const std::string value = argv[++index];
+        if (name == "--container")
+            options.container = value;
+        else if (name == "--codec")
+            options.codec = value;
+        else if (name == "--size" && std::sscanf(value.c_str(), "%dx%d", &options.width, &options.height) == 2)
+            continue;
+        else if (name == "--frames")
+            options.frames = std::atoi(value.c_str());
+        else if (name == "--fps")
+            options.fps = std::atof(value.c_str());
+        else if (name == "--out")
+            options.out = value;
+        else
+            usage(("unknown option " + name).c_str());
+    }
+    if (options.width < 2 || options.height < 2 || options.frames < 1 || !(options.fps > 0))
+        usage("bad size, frame count or frame rate");
+    return options;
+}
+
+// A moving pattern, so the encoders have motion and detail to work on. With
+// transparency the alpha ramps across the frame (premultiplied colours).
+void drawFrame(std::uint8_t* pixels, std::size_t bytesPerRow, int width, int height, int index, bool transparent)
+{
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* pixel = pixels + static_cast<std::size_t>(y) * bytesPerRow;
+        for (int x = 0; x < width; ++x, pixel += 4) {
+            const unsigned alpha = transparent ? static_cast<unsigned>(x * 255 / width) : 255u;
+            pixel[0] = static_cast<std::uint8_t>(((x + index * 4) & 255) * alpha / 255);
+            pixel[1] = static_cast<std::uint8_t>(((y + index * 2) & 255) * alpha / 255);
+            pixel[2] = static_cast<std::uint8_t>((((x ^ y) + index) & 255) * alpha / 255);
+            pixel[3] = static_cast<std::uint8_t>(alpha);
+        }
+    }
+}
+
+double writeWithAssetWriter(const Options& options, const platform::FileType& fileType)
+{
+    using namespace corvane;
+    platform::AssetWriter writer(options.out, fileType);
+    platform::VideoSettings settings;
+    settings.codec = platform::VideoCodecType{options.codec};
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.expectedSourceFrameRate = options.fps;
+    settings.framesAreOpaque = !options.transparent;
+    if (!canApply(writer, settings)) {
+        std::fprintf(stderr, "Invalid video settings\n");
+        std::exit(1);
+    }
+    const auto input = makeVideoWriterInput(settings);
+    platform::AssetWriterInputPixelBufferAdaptor adaptor(input, {options.width, options.height});
+    writer.add(input);
+    const auto start = std::chrono::steady_clock::now();
+    if (!writer.startWriting()) {
+        std::fprintf(stderr, "%s\n", writer.error().value_or("cannot write").c_str());
+        std::exit(1);
+    }
+    writer.startSession(platform::MediaTime::zero());
+    const platform::MediaTime frameDuration = timeWithSeconds(1 / options.fps);
+    platform::MediaTime time = platform::MediaTime::zero();
+    for (int index = 0; index < options.frames; ++index) {
+        const auto buffer = createBufferFromPool(adaptor);
+        lockBaseAddress(*buffer, platform::PixelBufferLockFlags::none);
+        drawFrame(baseAddress(*buffer), bytesPerRow(*buffer), options.width, options.height, index, options.transparent);
+        unlockBaseAddress(*buffer, platform::PixelBufferLockFlags::none);
+        if (!adaptor.append(buffer, time))
+            break;
+        time += frameDuration;
+    }
+    std::promise<void> finished;
+    writer.finishWriting([&finished] { finished.set_value(); });
+    finished.get_future().wait();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (writer.status() != platform::AssetWriter::Status::completed) {
+        std::fprintf(stderr, "%s\n", writer.error().value_or("failed").c_str());
+        std::exit(1);
+    }
+    return options.frames / seconds;
+}
+
+// The ffmpeg arguments that match the writer's encoder set-up for a codec.
+std::string ffmpegCodecArguments(const std::string& codec)
+{
+    const std::string bt709 = " -vf scale=out_color_matrix=bt709:out_range=tv:flags=bicubic+accurate_rnd";
+    const std::string tags = " -color_primaries bt709 -color_trc bt709 -colorspace bt709";
+    const std::map<std::string, std::string> arguments{
+        {"avc1", bt709 + ",format=yuv420p -c:v libx264" + tags + " -color_range tv"},
+        {"hvc1", bt709 + ",format=yuv420p -c:v libx265 -tag:v hvc1 -x265-params log-level=error" + tags + " -color_range tv"},
+        {"muha", bt709 + ",format=yuv420p -c:v libx265 -tag:v hvc1 -x265-params log-level=error" + tags + " -color_range tv"},
+        {"jpeg", " -vf scale=out_color_matrix=bt601:out_range=pc:flags=bicubic+accurate_rnd,format=yuvj420p -c:v mjpeg -q:v 3"},
+        {"apco", bt709 + ",format=yuv422p10le -c:v prores_ks -profile:v 0" + tags},
+        {"apcs", bt709 + ",format=yuv422p10le -c:v prores_ks -profile:v 1" + tags},
+        {"apcn", bt709 + ",format=yuv422p10le -c:v prores_ks -profile:v 2" + tags},
+        {"apch", bt709 + ",format=yuv422p10le -c:v prores_ks -profile:v 3" + tags},
+        {"ap4h", bt709 + ",format=yuva444p10le -c:v prores_ks -profile:v 4" + tags},
+    };
+    const auto found = arguments.find(codec);
+    return found == arguments.end() ? std::string() : found->second;
+}
+
+double writeWithFfmpeg(const Options& options, const std::string& out)
+{
+    const std::string codecArguments = ffmpegCodecArguments(options.codec);
+    if (codecArguments.empty())
+        usage("unknown codec");
+    char size[32];
+    std::snprintf(size, sizeof size, "%dx%d", options.width, options.height);
+    const std::string muxer = options.container == "mov" ? "mov" : "mp4";
+    const std::string brand = options.container == "m4v" ? " -brand 'M4V '" : "";
+    const std::string command = "ffmpeg -v error -y -f rawvideo -pix_fmt bgra -s " + std::string(size) + " -r "
+        + std::to_string(options.fps) + " -i -" + codecArguments + " -threads 0 -movflags use_metadata_tags -f " + muxer + brand
+        + " '" + out + "'";
+    const std::size_t bytesPerRow = static_cast<std::size_t>(options.width) * 4;
+    std::vector<std::uint8_t> frame(bytesPerRow * static_cast<std::size_t>(options.height));
+    const auto start = std::chrono::steady_clock::now();
+    FILE* pipe = ::popen(command.c_str(), "w");
+    if (!pipe)
+        usage("cannot start ffmpeg");
+    for (int index = 0; index < options.frames; ++index) {
+        drawFrame(frame.data(), bytesPerRow, options.width, options.height, index, options.transparent);
+        if (std::fwrite(frame.data(), 1, frame.size(), pipe) != frame.size())
+            break;
+    }
+    const int status = ::pclose(pipe);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (status != 0) {
+        std::fprintf(stderr, "ffmpeg failed\n");
+        std::exit(1);
+    }
+    return options.frames / seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = parse(argc, argv);
+    const std::map<std::string, platform::FileType> containers{
+        {"mov", platform::FileType::quickTimeMovie}, {"mp4", platform::FileType::mpeg4}, {"m4v", platform::FileType::appleM4V}};
+    const auto container = containers.find(options.container);
+    if (container == containers.end())
+        usage("unknown container");
+
+    const std::string ffmpegOut = options.out + ".ffmpeg." + options.container;
+    std::filesystem::remove(options.out);
+    std::filesystem::remove(ffmpegOut);
+    const double ffmpegRate = writeWithFfmpeg(options, ffmpegOut);
+    const double writerRate = writeWithAssetWriter(options, container->second);
+    std::printf("codec %s, %dx%d, %d frames at %g fps\n", options.codec.c_str(), options.width, options.height, options.frames,
+                options.fps);
+    std::printf("ffmpeg frames/s: %.1f\n", ffmpegRate);
+    std::printf("writer / ffmpeg: %.2f\n", writerRate / ffmpegRate);
+    std::printf("frames/s: %.1f\n", writerRate);
+    return 0;
+}
