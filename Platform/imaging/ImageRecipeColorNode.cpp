@@ -1,5 +1,7 @@
 #include "Platform/imaging/ImageRecipeColorNode.h"
 
+#include "Platform/imaging/ImageRecipeSampling.h"
+
 #include <vips/vips8>
 
 #include <utility>
@@ -14,7 +16,7 @@ ImageRecipeColorNode::ImageRecipeColorNode(std::shared_ptr<const ImageRecipeNode
 vips::VImage ImageRecipeColorNode::evaluate(const ImageRecipeGrid& grid) const
 {
     const auto unit = vips::VImage::option()->set("max_alpha", 1.0);
-    vips::VImage pixels = source->evaluate(grid).unpremultiply(unit);
+    vips::VImage pixels = imageRecipeSampling::asFloat(source->evaluate(grid)).unpremultiply(unit);
     for (const Function& step : steps)
         pixels = step(pixels);
     return pixels.premultiply(vips::VImage::option()->set("max_alpha", 1.0)).cast(VIPS_FORMAT_FLOAT);

@@ -20,8 +20,11 @@ public:
 
     const Rect& extent() const { return recipeExtent; }
 
-    // A lazy image of grid.width x grid.height pixels: float RGBA with
-    // premultiplied alpha, transparent black outside the extent.
+    // A lazy image of grid.width x grid.height pixels: RGBA with premultiplied
+    // alpha, transparent black outside the extent. Float (0...1), or 8-bit
+    // (0...255) where the pixels are an exact copy of an 8-bit source, so that
+    // steps that change nothing cost nothing; `imageRecipeSampling::asFloat`
+    // gives the float form.
     virtual vips::VImage evaluate(const ImageRecipeGrid& grid) const = 0;
 
 private:

@@ -19,7 +19,7 @@ std::vector<vips::VImage> ImageRecipePixelNode::evaluatedInputs(const ImageRecip
     std::vector<vips::VImage> pixels;
     pixels.reserve(inputs.size());
     for (const auto& input : inputs)
-        pixels.push_back(input->evaluate(grid));
+        pixels.push_back(imageRecipeSampling::asFloat(input->evaluate(grid)));
     return pixels;
 }
 

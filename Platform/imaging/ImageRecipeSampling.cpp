@@ -87,17 +87,29 @@ VImage working(const VImage& source)
     return pixels.bands() == 4 ? pixels : pixels.bandjoin_const({1.0});
 }
 
+// Source pixels that are copied exactly: 8-bit ones stay 8-bit (nothing is
+// computed on them), others become float.
+VImage copied(const VImage& source)
+{
+    if (source.format() != VIPS_FORMAT_UCHAR)
+        return working(source);
+    return source.bands() == 4 ? source : source.bandjoin_const({255});
+}
+
 VImage sampledAlongAxes(VImage source, AxisMapping x, AxisMapping y, int width, int height)
 {
-    source = working(reducedByWholeFactors(source, x, y));
+    source = reducedByWholeFactors(source, x, y);
     const double extent = std::max({width, height, source.width(), source.height()});
     if (std::abs(x.scale - 1) * extent < placementTolerance && std::abs(y.scale - 1) * extent < placementTolerance
         && nearlyInteger(x.offset) && nearlyInteger(y.offset)) {
-        return source.embed(-static_cast<int>(std::round(x.offset)), -static_cast<int>(std::round(y.offset)), width,
-                            height, VImage::option()->set("extend", VIPS_EXTEND_COPY));
+        const int left = static_cast<int>(std::round(x.offset));
+        const int top = static_cast<int>(std::round(y.offset));
+        if (left == 0 && top == 0 && width == source.width() && height == source.height())
+            return copied(source);
+        return copied(source).embed(-left, -top, width, height, VImage::option()->set("extend", VIPS_EXTEND_COPY));
     }
     // The library's affine works on pixel centres: p + 0.5 = (u + 0.5 - offset) / scale.
-    return source.affine({1 / x.scale, 0, 0, 1 / y.scale},
+    return working(source).affine({1 / x.scale, 0, 0, 1 / y.scale},
                          VImage::option()
                              ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
                              ->set("oarea", std::vector<int>{0, 0, width, height})
@@ -130,6 +142,11 @@ VImage sampledGenerally(VImage source, AffineTransform outputToSource, int width
 
 } // namespace
 
+VImage asFloat(const VImage& pixels)
+{
+    return pixels.format() == VIPS_FORMAT_UCHAR ? pixels.linear(1 / 255.0, 0) : pixels;
+}
+
 VImage transparent(int width, int height)
 {
     return VImage::black(width, height, VImage::option()->set("bands", 4)).cast(VIPS_FORMAT_FLOAT);
@@ -155,10 +172,9 @@ VImage clipped(const ImageRecipeGrid& grid, const Rect& pixelRect, const std::fu
 
     VImage image = inner(grid.window(left, top, width, height));
     if (x0 > left + epsilon || x1 < right - epsilon)
-        image = image * coverage(left, width, x0, x1, true).replicate(1, height);
+        image = (asFloat(image) * coverage(left, width, x0, x1, true).replicate(1, height)).cast(VIPS_FORMAT_FLOAT);
     if (y0 > top + epsilon || y1 < bottom - epsilon)
-        image = image * coverage(top, height, y0, y1, false).replicate(width, 1);
-    image = image.cast(VIPS_FORMAT_FLOAT);
+        image = (asFloat(image) * coverage(top, height, y0, y1, false).replicate(width, 1)).cast(VIPS_FORMAT_FLOAT);
     if (left == 0 && top == 0 && width == grid.width && height == grid.height)
         return image;
     return image.embed(left, top, grid.width, grid.height);

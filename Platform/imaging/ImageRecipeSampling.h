@@ -16,6 +16,9 @@ class ImageRecipeNode;
 // Pixel-level helpers shared by the recipe nodes.
 namespace imageRecipeSampling {
 
+// Node pixels in float: 8-bit node pixels (0...255) are scaled to 0...1.
+vips::VImage asFloat(const vips::VImage& pixels);
+
 // Transparent black, float RGBA.
 vips::VImage transparent(int width, int height);
 

@@ -2,12 +2,14 @@
 
 #include "Platform/imaging/ImageRecipe.h"
 #include "Platform/imaging/ImageRecipeAccess.h"
+#include "Platform/imaging/ImageRecipeSampling.h"
 #include "Platform/imaging/ImagingRuntime.h"
 
 #include <vips/vips8>
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using vips::VImage;
@@ -71,18 +73,21 @@ std::optional<Bitmap> RenderContext::createBitmap(const ImageRecipe& recipe, con
         return std::nullopt;
     ImagingRuntime::ensureStarted();
     try {
-        const VImage pixels = evaluated(recipe, rect, *size);
-        // An 8-bit premultiplied pixel cannot hold a colour above its alpha.
-        const VImage alpha = pixels.extract_band(3);
-        const VImage alphas = VImage::bandjoin(std::vector<VImage>{alpha, alpha, alpha});
-        VImage color = pixels.extract_band(0, VImage::option()->set("n", 3));
-        color = (color > alphas).ifthenelse(alphas, color);
-        const VImage ordered = layout == BitmapLayout::rgba
-                                   ? color.bandjoin(alpha)
-                                   : VImage::bandjoin(std::vector<VImage>{color.extract_band(2), color.extract_band(1),
-                                                                          color.extract_band(0), alpha});
+        VImage pixels = evaluated(recipe, rect, *size);
+        if (pixels.format() != VIPS_FORMAT_UCHAR) {
+            pixels = pixels.linear(255, 0.5).cast(VIPS_FORMAT_UCHAR);
+            // An 8-bit premultiplied pixel cannot hold a colour above its alpha.
+            const VImage alpha = pixels.extract_band(3);
+            const VImage alphas = VImage::bandjoin(std::vector<VImage>{alpha, alpha, alpha});
+            const VImage color = pixels.extract_band(0, VImage::option()->set("n", 3));
+            pixels = (color > alphas).ifthenelse(alphas, color).bandjoin(alpha);
+        }
         Bitmap bitmap(static_cast<int>(size->width), static_cast<int>(size->height), layout);
-        computeInto(ordered.linear(255, 0.5).cast(VIPS_FORMAT_UCHAR), threads, bitmap.bytes.data(), bitmap.bytesPerRow);
+        computeInto(pixels, threads, bitmap.bytes.data(), bitmap.bytesPerRow);
+        if (layout == BitmapLayout::bgra) {
+            for (std::size_t i = 0; i < bitmap.bytes.size(); i += 4)
+                std::swap(bitmap.bytes[i], bitmap.bytes[i + 2]);
+        }
         return bitmap;
     } catch (const vips::VError&) {
         return std::nullopt;
@@ -96,7 +101,7 @@ bool RenderContext::render(const ImageRecipe& recipe, const Rect& rect, float* d
         return false;
     ImagingRuntime::ensureStarted();
     try {
-        computeInto(evaluated(recipe, rect, *size).cast(VIPS_FORMAT_FLOAT), threads, destination,
+        computeInto(imageRecipeSampling::asFloat(evaluated(recipe, rect, *size)).cast(VIPS_FORMAT_FLOAT), threads, destination,
                     floatsPerRow * sizeof(float));
         return true;
     } catch (const vips::VError&) {
