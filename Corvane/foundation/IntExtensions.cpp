@@ -76,7 +76,7 @@ std::int64_t positiveRemainder(std::int64_t value, std::int64_t divisor)
 
 QString zeroPadded(std::int64_t value, std::int64_t largestValue)
 {
-    // ln 10 as the original divides by it; at most 19 digits for any Int.
+    // The digit count of m is ceil(ln(m + 1) / ln 10), at most 19 for any Int.
     const int digits = largestValue < 0
         ? 0
         : static_cast<int>(intValue(std::ceil(std::log(static_cast<double>(largestValue) + 1) / 2.302585092994046)));

@@ -25,7 +25,7 @@ std::int64_t clamp(std::int64_t value, std::int64_t lower, std::int64_t upper);
 // Any value 0 ... 2147483646.
 std::int64_t randomInt();
 // lower + (upper - lower) x (one of 0, 0.01 ... 0.99), computed in single
-// precision as the original did and truncated toward zero.
+// precision and truncated toward zero (saturating beyond the 64-bit range).
 std::int64_t randomValue(std::int64_t lower, std::int64_t upper);
 // The remainder with the divisor's sign where they differ: -1 by 5 is 4,
 // -7 by -3 is -4. A zero divisor gives the value itself; the smallest Int by -1

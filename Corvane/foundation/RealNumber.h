@@ -11,9 +11,9 @@
 
 namespace corvane {
 
-// The floating-point types the numeric helpers serve (CGFloat is double on
-// this platform). Every operation computes in the type it is given: for float
-// the powers of ten and the products stay single precision.
+// The floating-point types the numeric helpers serve; geometry uses double.
+// Every operation computes in the type it is given: for float the powers of
+// ten and the products stay single precision.
 template <typename T>
 concept RealNumber = std::same_as<T, float> || std::same_as<T, double>;
 

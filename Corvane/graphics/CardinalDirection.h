@@ -7,7 +7,8 @@
 
 namespace corvane {
 
-// A compass direction, turning in quarter turns (north is up). Coded as its bare integer raw value (JsonCoding's raw-value form).
+// A compass direction, turning in quarter turns (north is up). Coded as its
+// bare integer raw value (JsonCoding's raw-value form).
 class CardinalDirection {
 public:
     enum Case : int { east = 0, west = 1, north = 2, south = 3 };
@@ -39,5 +40,8 @@ private:
 
 template <>
 struct std::hash<corvane::CardinalDirection> {
-    std::size_t operator()(corvane::CardinalDirection value) const noexcept { return std::hash<int>{}(value.rawValue()); }
+    std::size_t operator()(corvane::CardinalDirection value) const noexcept
+    {
+        return std::hash<int>{}(value.rawValue());
+    }
 };

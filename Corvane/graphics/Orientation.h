@@ -7,7 +7,8 @@
 
 namespace corvane {
 
-// A direction on screen, turning in quarter turns. Coded as its bare integer raw value (JsonCoding's raw-value form).
+// A direction on screen, turning in quarter turns. Coded as its bare integer
+// raw value (JsonCoding's raw-value form).
 class Orientation {
 public:
     enum Case : int { up = 0, down = 1, right = 2, left = 3 };

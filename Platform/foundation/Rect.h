@@ -53,7 +53,10 @@ struct Rect {
 };
 
 constexpr Rect operator+(const Rect& rect) { return rect; }
-constexpr Rect operator-(const Rect& rect) { return {-rect.origin.x, -rect.origin.y, -rect.size.width, -rect.size.height}; }
+constexpr Rect operator-(const Rect& rect)
+{
+    return {-rect.origin.x, -rect.origin.y, -rect.size.width, -rect.size.height};
+}
 // Scales the origin and the unsigned width and height, so a flipped rectangle
 // comes out with a positive size.
 inline Rect operator*(const Rect& rect, double scalar)

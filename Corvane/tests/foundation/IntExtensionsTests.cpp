@@ -79,6 +79,7 @@ TEST(IntExtensionsTest, ZeroPaddedToTheDigitsOfTheLargestValue)
         {42, 99, "42"},
         {5, 9, "5"},
         {5, 10, "05"},
+        {5, 999, "005"},
         {5, 1000, "0005"},
         {5, 0, "5"},
         {5, -3, "5"},

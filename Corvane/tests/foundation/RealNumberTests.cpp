@@ -56,23 +56,33 @@ TEST(RealNumberTest, FloatComputesInSinglePrecision)
     EXPECT_EQ(ceilInt(-2.5f), -2);
 }
 
-TEST(RealNumberTest, SimilarityRoundsBothValuesToPlaces)
-{
-    EXPECT_TRUE(isSimilarTo(0.123, 0.1234, 3));
-    EXPECT_FALSE(isSimilarTo(0.123, 0.1234, 4));
-    EXPECT_TRUE(isSimilarTo(1.004, 1.0, 2));
-    EXPECT_FALSE(isSimilarTo(1.004, 1.0, 3));
-    // 0.125 and 0.124 fall either side of a half at two places.
-    EXPECT_FALSE(isSimilarTo(0.125, 0.124, 2));
-    EXPECT_TRUE(isSimilarTo(1234.0, 1249.0, -2));
-}
+struct ToleranceCase {
+    double value;
+    double other;
+    int places;
+    bool similar;
+    double tolerance;
+    bool overlapping;
+};
 
-TEST(RealNumberTest, OverlapIncludesBothBounds)
+TEST(RealNumberTest, SimilarityToPlacesAndOverlapWithinATolerance)
 {
-    EXPECT_TRUE(overlap(1.0, 1.5, 0.5));
-    EXPECT_TRUE(overlap(1.5, 1.0, 0.5));
-    EXPECT_FALSE(overlap(1.0, 1.5, 0.49));
-    EXPECT_FALSE(overlap(nan, 1.0, 1.0));
+    const ToleranceCase cases[] = {
+        {0.123, 0.1234, 3, true, 0.0004, true},
+        {0.123, 0.1234, 4, false, 0.0003, false},
+        {1.004, 1.0, 2, true, 0.005, true},
+        {1.004, 1.0, 3, false, 0.001, false},
+        {0.125, 0.124, 2, false, 0.002, true}, // either side of a half at two places
+        {1234.0, 1249.0, -2, true, 15, true},
+        {1.0, 1.5, 0, false, 0.5, true},       // both tolerance bounds are included
+        {1.5, 1.0, 0, false, 0.49, false},
+        {nan, nan, 2, false, infinity, false},
+    };
+    for (const ToleranceCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " vs " << c.other);
+        EXPECT_EQ(isSimilarTo(c.value, c.other, c.places), c.similar);
+        EXPECT_EQ(overlap(c.value, c.other, c.tolerance), c.overlapping);
+    }
 }
 
 struct ConversionCase {

@@ -4,39 +4,63 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace corvane;
 using platform::AffineTransform;
 using platform::Point;
 
 namespace {
 
-TEST(AffineTransformShortcutsTest, StepsArePrepended)
+struct ShortcutCase {
+    const char* name;
+    std::function<void(AffineTransform&)> steps;
+    Point point;
+    Point mapped;
+};
+
+TEST(AffineTransformShortcutsTest, StepsArePrependedAndConcateAppends)
 {
-    AffineTransform transform = AffineTransform::identity();
-    scaleBy(transform, 2);
-    translateBy(transform, 10, 0);
-    // Moved first, then scaled: (1 + 10) x 2.
-    EXPECT_EQ(transform.apply(Point{1, 1}), (Point{22, 2}));
-
-    AffineTransform rotated = AffineTransform::translation(5, 0);
-    rotate(rotated, PI_1_2);
-    EXPECT_TRUE(isSimilarTo(rotated.apply(Point{1, 0}), Point{5, 1}, 12));
-
-    AffineTransform stretched = AffineTransform::identity();
-    scaleBy(stretched, 2, 3);
-    EXPECT_EQ(stretched.apply(Point{1, 1}), (Point{2, 3}));
-}
-
-TEST(AffineTransformShortcutsTest, ConcateAppliesTheOtherAfterwards)
-{
-    AffineTransform transform = AffineTransform::identity();
-    concate(transform, AffineTransform::translation(5, 5));
-    scaleBy(transform, 2);
-    EXPECT_EQ(transform.apply(Point{1, 1}), (Point{7, 7}));
-
-    AffineTransform scaled = scaleTransform(2);
-    concate(scaled, AffineTransform::translation(1, 0));
-    EXPECT_EQ(scaled.apply(Point{1, 1}), (Point{3, 2}));
+    const ShortcutCase cases[] = {
+        // Moved first, then scaled: (1 + 10) x 2.
+        {"scale 2, translate (10, 0)",
+         [](AffineTransform& t) {
+             scaleBy(t, 2);
+             translateBy(t, 10, 0);
+         },
+         {1, 1}, {22, 2}},
+        {"translate (10, 0), scale 2",
+         [](AffineTransform& t) {
+             translateBy(t, 10, 0);
+             scaleBy(t, 2);
+         },
+         {1, 1}, {12, 2}},
+        {"concate (5, 5), scale 2",
+         [](AffineTransform& t) {
+             concate(t, AffineTransform::translation(5, 5));
+             scaleBy(t, 2);
+         },
+         {1, 1}, {7, 7}},
+        {"scale 2, concate (1, 0)",
+         [](AffineTransform& t) {
+             t = scaleTransform(2);
+             concate(t, AffineTransform::translation(1, 0));
+         },
+         {1, 1}, {3, 2}},
+        {"translate (5, 0), rotate a quarter",
+         [](AffineTransform& t) {
+             translateBy(t, 5, 0);
+             rotate(t, PI_1_2);
+         },
+         {1, 0}, {5, 1}},
+        {"scale (2, 3)", [](AffineTransform& t) { scaleBy(t, 2, 3); }, {1, 1}, {2, 3}},
+    };
+    for (const ShortcutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AffineTransform transform = AffineTransform::identity();
+        c.steps(transform);
+        EXPECT_TRUE(isSimilarTo(transform.apply(c.point), c.mapped, 12));
+    }
 }
 
 TEST(AffineTransformShortcutsTest, LayerTransform)

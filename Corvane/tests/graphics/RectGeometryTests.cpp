@@ -90,28 +90,54 @@ TEST(RectGeometryTest, DraggingAnAnchorMirrorsItAcrossTheOppositeSide)
     }
 }
 
+Rect insetBy(Rect rect, const platform::EdgeInsets& insets)
+{
+    apply(rect, insets);
+    return rect;
+}
+
+struct ResultCase {
+    const char* name;
+    Rect result;
+    Rect expected;
+};
+
+void expectResults(std::initializer_list<ResultCase> cases)
+{
+    for (const ResultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRect(c.result, c.expected);
+    }
+}
+
 TEST(RectGeometryTest, InsetsAndShrinking)
 {
-    expectRect(shrunkBy(wide, 10), {10, 10, 80, 30});
-    expectRect(shrunkBy(wide, 10, 5), {10, 5, 80, 40});
-    expectRect(shrunkByPercent(wide, 0.1), {5, 2.5, 90, 45});
-    EXPECT_TRUE(shrunkBy(wide, 30).isNull()); // would go negative
-    Rect inset = wide;
-    apply(inset, platform::EdgeInsets{1, 2, 3, 4});
-    expectRect(inset, {2, 3, 94, 46}); // the bottom inset moves the origin up
-    Rect shrunk = wide;
-    shrinkByPercent(shrunk, 0.5);
-    expectRect(shrunk, {25, 12.5, 50, 25});
+    expectResults({
+        {"by 10", shrunkBy(wide, 10), {10, 10, 80, 30}},
+        {"by 10, 5", shrunkBy(wide, 10, 5), {10, 5, 80, 40}},
+        {"by 10 percent", shrunkByPercent(wide, 0.1), {5, 2.5, 90, 45}},
+        {"by half", shrunkByPercent(wide, 0.5), {25, 12.5, 50, 25}},
+        {"by -5 grows", shrunkBy(wide, -5), {-5, -5, 110, 60}},
+        // The bottom inset moves the origin up in y-up coordinates.
+        {"edge insets", insetBy(wide, {1, 2, 3, 4}), {2, 3, 94, 46}},
+    });
+    EXPECT_TRUE(shrunkBy(wide, 30).isNull()); // a side would go negative
 }
 
 TEST(RectGeometryTest, InnerFittingAndFillingRectangles)
 {
     const Rect frame{0, 0, 160, 90};
-    expectRect(innerFittingRect(frame, 1), {35, 0, 90, 90});
-    expectRect(innerFittingRect(frame, 2), {0, 5, 160, 80});
-    expectRect(innerFillingRect(frame, 1), {0, -35, 160, 160});
-    expectRect(fitting(Rect{5, 5, 200, 100}, Rect{10, 20, 100, 100}), {10, 45, 100, 50});
-    expectRect(filling(Rect{5, 5, 200, 100}, Rect{10, 20, 100, 100}), {-40, 20, 200, 100});
+    const Rect target{10, 20, 100, 100};
+    expectResults({
+        {"inner fitting 1", innerFittingRect(frame, 1), {35, 0, 90, 90}},
+        {"inner fitting 2", innerFittingRect(frame, 2), {0, 5, 160, 80}},
+        {"inner fitting 16:9", innerFittingRect(frame, 16.0 / 9), frame},
+        {"inner filling 1", innerFillingRect(frame, 1), {0, -35, 160, 160}},
+        {"inner filling 2", innerFillingRect(frame, 2), {-10, 0, 180, 90}},
+        {"fitting", fitting(Rect{5, 5, 200, 100}, target), {10, 45, 100, 50}},
+        {"filling", filling(Rect{5, 5, 200, 100}, target), {-40, 20, 200, 100}},
+        {"centered", centered(Rect{0, 0, 50, 50}, Rect{0, 0, 100, 200}), {25, 75, 50, 50}},
+    });
     Rect placed{0, 0, 50, 50};
     centerIn(placed, Rect{0, 0, 100, 200});
     expectRect(placed, {25, 75, 50, 50});
