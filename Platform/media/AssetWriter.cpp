@@ -135,7 +135,7 @@ public:
     std::optional<std::string> error() const;
 
     bool isReadyForMoreMediaData() const override;
-    bool waitUntilReadyForMoreMediaData(std::chrono::milliseconds patience) const override;
+    bool waitUntilReadyForMoreMediaData() const override;
     bool append(std::shared_ptr<PixelBuffer> buffer, const MediaTime& presentationTime) override;
     void markAsFinished() override;
     std::shared_ptr<PixelBufferPool> pixelBufferPool() const override { return pool; }
@@ -338,10 +338,10 @@ bool AssetWriter::Session::isReadyForMoreMediaData() const
     return acceptsFrames() && queue.size() < queueCapacity;
 }
 
-bool AssetWriter::Session::waitUntilReadyForMoreMediaData(std::chrono::milliseconds patience) const
+bool AssetWriter::Session::waitUntilReadyForMoreMediaData() const
 {
     std::unique_lock lock(mutex);
-    changed.wait_for(lock, patience, [this] { return !acceptsFrames() || queue.size() < queueCapacity; });
+    changed.wait(lock, [this] { return !acceptsFrames() || queue.size() < queueCapacity; });
     return acceptsFrames();
 }
 

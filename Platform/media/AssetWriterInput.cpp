@@ -1,5 +1,7 @@
 #include "Platform/media/AssetWriterInput.h"
 
+#include <chrono>
+
 namespace platform {
 
 namespace {
@@ -65,11 +67,13 @@ void AssetWriterInput::feed(std::function<void()> block)
 {
     while (!finished) {
         const auto trackSink = currentSink();
-        if (!trackSink || !trackSink->waitUntilReadyForMoreMediaData(feederPatience))
+        if (!trackSink || !trackSink->waitUntilReadyForMoreMediaData())
             return;
         if (finished)
             return;
         block();
+        if (!finished && trackSink->isReadyForMoreMediaData())
+            std::this_thread::sleep_for(feederPatience);
     }
 }
 

@@ -4,7 +4,6 @@
 #include "Platform/media/PixelBuffer.h"
 #include "Platform/media/PixelBufferPool.h"
 
-#include <chrono>
 #include <memory>
 
 namespace platform {
@@ -17,9 +16,8 @@ public:
 
     virtual bool isReadyForMoreMediaData() const = 0;
     // Waits until the track is ready for a frame (true), or can take no more
-    // frames at all (false). `patience` bounds the wait; running out of it
-    // while frames are still pending counts as ready.
-    virtual bool waitUntilReadyForMoreMediaData(std::chrono::milliseconds patience) const = 0;
+    // frames at all (false).
+    virtual bool waitUntilReadyForMoreMediaData() const = 0;
     // Queues the frame for encoding, waiting for room when the queue is full.
     // False when the track takes no more frames or the buffer is too small.
     virtual bool append(std::shared_ptr<PixelBuffer> buffer, const MediaTime& presentationTime) = 0;
