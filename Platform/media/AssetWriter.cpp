@@ -18,6 +18,8 @@ extern "C" {
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -106,15 +108,29 @@ struct FileOutput {
     }
 };
 
+// straightValue[alpha][value]: a premultiplied channel value divided by its alpha.
+const std::array<std::array<std::uint8_t, 256>, 256>& straightValues()
+{
+    static const auto table = [] {
+        std::array<std::array<std::uint8_t, 256>, 256> values{};
+        for (unsigned alpha = 1; alpha < 256; ++alpha) {
+            for (unsigned value = 0; value < 256; ++value)
+                values[alpha][value] = static_cast<std::uint8_t>(std::min(255u, (value * 255u + alpha / 2) / alpha));
+        }
+        return values;
+    }();
+    return table;
+}
+
 void premultipliedToStraight(const std::uint8_t* source, std::uint8_t* target, int width)
 {
+    const auto& straight = straightValues();
     for (int x = 0; x < width; ++x, source += 4, target += 4) {
-        const unsigned alpha = source[3];
+        const auto& divided = straight[source[3]];
+        target[0] = divided[source[0]];
+        target[1] = divided[source[1]];
+        target[2] = divided[source[2]];
         target[3] = source[3];
-        for (int channel = 0; channel < 3; ++channel) {
-            const unsigned value = alpha == 0 ? 0 : (source[channel] * 255u + alpha / 2) / alpha;
-            target[channel] = static_cast<std::uint8_t>(value > 255 ? 255 : value);
-        }
     }
 }
 
