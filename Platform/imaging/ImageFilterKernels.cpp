@@ -1,12 +1,14 @@
 #include "Platform/imaging/ImageFilterKernels.h"
 
 #include "Platform/imaging/ImageRecipeAccess.h"
+#include "Platform/imaging/ImageRecipePixelPass.h"
 
 #include <vips/vips8>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 using vips::VImage;
 
@@ -15,41 +17,39 @@ namespace platform::imageFilterKernels {
 namespace {
 
 using Matrix3 = std::array<std::array<double, 3>, 3>;
+using Pixels = std::span<const float* const>;
 
 // ITU-R BT.601 luma weights.
 constexpr std::array<double, 3> lumaWeights{0.299, 0.587, 0.114};
 
 constexpr Matrix3 identity3{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 
-VImage colorBands(const VImage& rgba)
+double luma(const float* rgb)
 {
-    return rgba.extract_band(0, VImage::option()->set("n", 3));
+    return lumaWeights[0] * rgb[0] + lumaWeights[1] * rgb[1] + lumaWeights[2] * rgb[2];
 }
 
-VImage withAlphaOf(const VImage& rgb, const VImage& rgba)
+// out = m x (r, g, b, a) + bias on straight colours.
+ImageRecipe withColorMatrix(const ImageRecipe& image, const std::array<std::array<double, 4>, 4>& m, const Vector4& bias)
 {
-    return rgb.bandjoin(rgba.extract_band(3)).cast(VIPS_FORMAT_FLOAT);
-}
-
-VImage luma(const VImage& rgb)
-{
-    return rgb.recomb(VImage::new_matrix(3, 1, std::array<double, 3>(lumaWeights).data(), 3));
+    return ImageRecipeAccess::withColorFunction(image, [m, bias](float* pixels, int count) {
+        for (float* p = pixels; p < pixels + 4 * count; p += 4) {
+            const std::array<double, 4> in{p[0], p[1], p[2], p[3]};
+            for (std::size_t row = 0; row < 4; ++row)
+                p[row] = static_cast<float>(m[row][0] * in[0] + m[row][1] * in[1] + m[row][2] * in[2] + m[row][3] * in[3] + bias[row]);
+        }
+    });
 }
 
 // out = m x rgb + offset on the colour channels; alpha unchanged.
 ImageRecipe withColorTransform(const ImageRecipe& image, const Matrix3& m, double offset = 0)
 {
-    std::array<double, 16> matrix{};
+    std::array<std::array<double, 4>, 4> matrix{};
     for (std::size_t row = 0; row < 3; ++row)
         for (std::size_t column = 0; column < 3; ++column)
-            matrix[row * 4 + column] = m[row][column];
-    matrix[15] = 1;
-    return ImageRecipeAccess::withColorFunction(image, [matrix, offset](const VImage& rgba) {
-        VImage result = rgba.recomb(VImage::new_matrix(4, 4, const_cast<double*>(matrix.data()), 16));
-        if (offset != 0)
-            result = result.linear({1, 1, 1, 1}, {offset, offset, offset, 0});
-        return result.cast(VIPS_FORMAT_FLOAT);
-    });
+            matrix[row][column] = m[row][column];
+    matrix[3][3] = 1;
+    return withColorMatrix(image, matrix, {offset, offset, offset, 0});
 }
 
 Matrix3 mixed(const Matrix3& from, const Matrix3& to, double amount)
@@ -59,11 +59,6 @@ Matrix3 mixed(const Matrix3& from, const Matrix3& to, double amount)
         for (std::size_t column = 0; column < 3; ++column)
             result[row][column] = from[row][column] + amount * (to[row][column] - from[row][column]);
     return result;
-}
-
-VImage maximum(const VImage& a, const VImage& b)
-{
-    return (a > b).ifthenelse(a, b);
 }
 
 // Chromaticity (CIE 1960 u, v) of a black body at `kelvin` (Krystek's
@@ -124,16 +119,7 @@ ImageRecipe colorMatrix(const ImageRecipe& image, const Vector4& red, const Vect
     if (red == Vector4{1, 0, 0, 0} && green == Vector4{0, 1, 0, 0} && blue == Vector4{0, 0, 1, 0}
         && alpha == Vector4{0, 0, 0, 1} && bias == Vector4{0, 0, 0, 0})
         return image;
-    std::array<double, 16> matrix{};
-    const std::array<const Vector4*, 4> rows{&red, &green, &blue, &alpha};
-    for (std::size_t row = 0; row < 4; ++row)
-        for (std::size_t column = 0; column < 4; ++column)
-            matrix[row * 4 + column] = (*rows[row])[column];
-    ImageRecipe result = ImageRecipeAccess::withColorFunction(image, [matrix, bias](const VImage& rgba) {
-        return rgba.recomb(VImage::new_matrix(4, 4, const_cast<double*>(matrix.data()), 16))
-            .linear({1, 1, 1, 1}, {bias[0], bias[1], bias[2], bias[3]})
-            .cast(VIPS_FORMAT_FLOAT);
-    });
+    const ImageRecipe result = withColorMatrix(image, {red, green, blue, alpha}, bias);
     // A bias on alpha would make transparent pixels visible; the result keeps
     // the input's extent all the same.
     return bias[3] != 0 ? result.cropped(image.extent()) : result;
@@ -153,9 +139,11 @@ ImageRecipe gammaAdjust(const ImageRecipe& image, double power)
 {
     if (power == 1)
         return image;
-    return ImageRecipeAccess::withColorFunction(image, [power](const VImage& rgba) {
-        const VImage rgb = colorBands(rgba);
-        return withAlphaOf(rgb.abs().pow(power) * rgb.sign(), rgba);
+    return ImageRecipeAccess::withColorFunction(image, [power](float* pixels, int count) {
+        for (float* p = pixels; p < pixels + 4 * count; p += 4) {
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<float>(std::copysign(std::pow(std::abs(static_cast<double>(p[c])), power), p[c]));
+        }
     });
 }
 
@@ -167,15 +155,19 @@ ImageRecipe highlightShadowAdjust(const ImageRecipe& image, double highlightAmou
 {
     if (highlightAmount == 1 && shadowAmount == 0)
         return image;
-    return ImageRecipeAccess::withColorFunction(image, [highlightAmount, shadowAmount](const VImage& rgba) {
-        const VImage rgb = colorBands(rgba);
-        const VImage y = luma(rgb);
-        const VImage t = (y < 0).ifthenelse(0, (y > 1).ifthenelse(1, y));
-        const VImage rest = t.linear(-1, 1);
-        const VImage lifted = y + t * rest * rest * (27.0 / 8 * shadowAmount)
-                              - t * t * rest * (27.0 / 8 * (1 - highlightAmount));
-        const VImage factor = (y > 1e-6).ifthenelse(lifted / y, 1.0);
-        return withAlphaOf(rgb * factor, rgba);
+    const double shadowWeight = 27.0 / 8 * shadowAmount;
+    const double highlightWeight = 27.0 / 8 * (1 - highlightAmount);
+    return ImageRecipeAccess::withColorFunction(image, [shadowWeight, highlightWeight](float* pixels, int count) {
+        for (float* p = pixels; p < pixels + 4 * count; p += 4) {
+            const double y = luma(p);
+            if (!(y > 1e-6))
+                continue;
+            const double t = std::min(y, 1.0);
+            const double lifted = y + shadowWeight * t * (1 - t) * (1 - t) - highlightWeight * t * t * (1 - t);
+            const double factor = lifted / y;
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<float>(p[c] * factor);
+        }
     });
 }
 
@@ -201,13 +193,15 @@ ImageRecipe lightenBlend(const ImageRecipe& image, const ImageRecipe& background
     return ImageRecipeAccess::withPixelOperation(
         {image, background}, 0,
         [](const std::vector<VImage>& pixels) {
-            const VImage source = colorBands(pixels[0]);
-            const VImage destination = colorBands(pixels[1]);
-            const VImage sourceAlpha = pixels[0].extract_band(3);
-            const VImage destinationAlpha = pixels[1].extract_band(3);
-            const VImage color = source * destinationAlpha.linear(-1, 1) + destination * sourceAlpha.linear(-1, 1)
-                                 + maximum(source * destinationAlpha, destination * sourceAlpha);
-            return color.bandjoin(sourceAlpha + destinationAlpha - sourceAlpha * destinationAlpha);
+            return ImageRecipePixelPass::run(pixels, [](Pixels in, float* out, int count) {
+                for (int i = 0; i < 4 * count; i += 4) {
+                    const float* s = in[0] + i;
+                    const float* d = in[1] + i;
+                    for (int c = 0; c < 3; ++c)
+                        out[i + c] = s[c] * (1 - d[3]) + d[c] * (1 - s[3]) + std::max(s[c] * d[3], d[c] * s[3]);
+                    out[i + 3] = s[3] + d[3] - s[3] * d[3];
+                }
+            });
         },
         image.extent().united(background.extent()));
 }
@@ -224,15 +218,24 @@ ImageRecipe noiseReduction(const ImageRecipe& image, double noiseLevel, double s
     return ImageRecipeAccess::withPixelOperation(
         {image}, margin,
         [noiseLevel, sharpness](const std::vector<VImage>& pixels) {
-            const auto unit = [] { return VImage::option()->set("max_alpha", 1.0); };
-            const VImage& premultiplied = pixels[0];
-            const VImage blurred = premultiplied.gaussblur(1.0, VImage::option()->set("precision", VIPS_PRECISION_FLOAT));
-            const VImage color = colorBands(premultiplied.unpremultiply(unit()));
-            const VImage smooth = colorBands(blurred.unpremultiply(unit()));
-            const VImage detail = color - smooth;
-            const VImage isNoise = luma(detail).abs() < noiseLevel;
-            const VImage result = isNoise.ifthenelse(smooth, color + detail * sharpness);
-            return withAlphaOf(result, premultiplied).premultiply(unit()).cast(VIPS_FORMAT_FLOAT);
+            const VImage blurred = pixels[0].gaussblur(1.0, VImage::option()->set("precision", VIPS_PRECISION_FLOAT));
+            return ImageRecipePixelPass::run({pixels[0], blurred}, [noiseLevel, sharpness](Pixels in, float* out, int count) {
+                for (int i = 0; i < 4 * count; i += 4) {
+                    const float* original = in[0] + i;
+                    const float* smooth = in[1] + i;
+                    const float alpha = original[3];
+                    std::array<float, 3> color{};
+                    std::array<float, 3> detail{};
+                    for (std::size_t c = 0; c < 3; ++c) {
+                        color[c] = alpha > 0 ? original[c] / alpha : 0;
+                        detail[c] = color[c] - (smooth[3] > 0 ? smooth[c] / smooth[3] : 0);
+                    }
+                    const bool isNoise = std::abs(luma(detail.data())) < noiseLevel;
+                    for (std::size_t c = 0; c < 3; ++c)
+                        out[i + static_cast<int>(c)] = alpha * (isNoise ? color[c] - detail[c] : color[c] + static_cast<float>(sharpness) * detail[c]);
+                    out[i + 3] = alpha;
+                }
+            });
         },
         image.extent());
 }

@@ -4,6 +4,7 @@
 #include "Platform/imaging/ImageRecipeAccess.h"
 #include "Platform/imaging/ImageRecipeConstantNode.h"
 #include "Platform/imaging/ImageRecipeCropNode.h"
+#include "Platform/imaging/ImageRecipePixelPass.h"
 #include "Platform/imaging/ImageRecipeRasterNode.h"
 #include "Platform/imaging/ImageRecipeTransformNode.h"
 #include "Platform/imaging/ImagingRuntime.h"
@@ -176,7 +177,13 @@ ImageRecipe ImageRecipe::compositedOver(const ImageRecipe& background) const
     return ImageRecipeAccess::withPixelOperation(
         {*this, background}, 0,
         [](const std::vector<VImage>& pixels) {
-            return pixels[0] + pixels[1] * pixels[0].extract_band(3).linear(-1, 1);
+            return ImageRecipePixelPass::run(pixels, [](std::span<const float* const> in, float* out, int count) {
+                for (int i = 0; i < 4 * count; i += 4) {
+                    const float rest = 1 - in[0][i + 3];
+                    for (int c = 0; c < 4; ++c)
+                        out[i + c] = in[0][i + c] + in[1][i + c] * rest;
+                }
+            });
         },
         extent().united(background.extent()));
 }

@@ -1,5 +1,6 @@
 #include "Platform/imaging/ImageRecipeColorNode.h"
 
+#include "Platform/imaging/ImageRecipePixelPass.h"
 #include "Platform/imaging/ImageRecipeSampling.h"
 
 #include <vips/vips8>
@@ -15,11 +16,24 @@ ImageRecipeColorNode::ImageRecipeColorNode(std::shared_ptr<const ImageRecipeNode
 
 vips::VImage ImageRecipeColorNode::evaluate(const ImageRecipeGrid& grid) const
 {
-    const auto unit = vips::VImage::option()->set("max_alpha", 1.0);
-    vips::VImage pixels = imageRecipeSampling::asFloat(source->evaluate(grid)).unpremultiply(unit);
-    for (const Function& step : steps)
-        pixels = step(pixels);
-    return pixels.premultiply(vips::VImage::option()->set("max_alpha", 1.0)).cast(VIPS_FORMAT_FLOAT);
+    return ImageRecipePixelPass::run(
+        {imageRecipeSampling::asFloat(source->evaluate(grid))},
+        [steps = steps](std::span<const float* const> inputs, float* output, int count) {
+            const float* input = inputs[0];
+            for (int i = 0; i < 4 * count; i += 4) {
+                const float alpha = input[i + 3];
+                const float divisor = alpha > 0 ? alpha : 1;
+                for (int c = 0; c < 3; ++c)
+                    output[i + c] = alpha > 0 ? input[i + c] / divisor : 0;
+                output[i + 3] = alpha;
+            }
+            for (const Function& step : steps)
+                step(output, count);
+            for (int i = 0; i < 4 * count; i += 4) {
+                for (int c = 0; c < 3; ++c)
+                    output[i + c] *= output[i + 3];
+            }
+        });
 }
 
 } // namespace platform

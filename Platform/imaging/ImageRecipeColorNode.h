@@ -13,8 +13,9 @@ namespace platform {
 // multiplied back once for the whole run.
 class ImageRecipeColorNode final : public ImageRecipeNode {
 public:
-    // Takes and gives float RGBA with straight (unpremultiplied) alpha.
-    using Function = std::function<vips::VImage(const vips::VImage& rgba)>;
+    // Changes `count` pixels in place: four floats each, RGBA with straight
+    // (unpremultiplied) alpha.
+    using Function = std::function<void(float* rgba, int count)>;
 
     ImageRecipeColorNode(std::shared_ptr<const ImageRecipeNode> input, std::vector<Function> functions);
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace vips {
+class VImage;
+}
+
+namespace platform {
+
+// One pass over the pixels of one or more images of the same size, float
+// RGBA, computed row by row by a C++ function. A chain of library operations
+// would evaluate an input once for every operation that reads it; a pass reads
+// each input once, however often the function uses a pixel.
+class ImageRecipePixelPass {
+public:
+    // `inputs[i]` points at `count` pixels of input i (four floats each);
+    // `output` receives `count` pixels.
+    using RowFunction = std::function<void(std::span<const float* const> inputs, float* output, int count)>;
+
+    static vips::VImage run(const std::vector<vips::VImage>& inputs, RowFunction function);
+};
+
+} // namespace platform
