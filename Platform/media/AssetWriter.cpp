@@ -164,6 +164,7 @@ private:
 
     void openFile(const std::filesystem::path& path, const FileType& fileType);
     void openEncoder(const CodecChoice& choice, const VideoSettings& settings);
+    void allocateEncoderFrame();
     void writeHeader(const FileType& fileType, const std::vector<MetadataItem>& metadata);
     void run();
     void encode(Frame frame);
@@ -301,14 +302,7 @@ void AssetWriter::Session::openEncoder(const CodecChoice& choice, const VideoSet
     packet.reset(av_packet_alloc());
     if (!encoderFrame || !packet)
         throw MediaError("Cannot allocate frames");
-    encoderFrame->format = codec->pix_fmt;
-    encoderFrame->width = encodedWidth;
-    encoderFrame->height = encodedHeight;
-    encoderFrame->color_primaries = codec->color_primaries;
-    encoderFrame->color_trc = codec->color_trc;
-    encoderFrame->colorspace = codec->colorspace;
-    encoderFrame->color_range = codec->color_range;
-    ffmpeg::throwIfError(av_frame_get_buffer(encoderFrame.get(), 0), "Cannot allocate the encoder frame");
+    allocateEncoderFrame();
 
     scaler.reset(sws_getContext(encodedWidth, encodedHeight, AV_PIX_FMT_BGRA, encodedWidth, encodedHeight, choice.pixelFormat,
                                 SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
@@ -318,6 +312,19 @@ void AssetWriter::Session::openEncoder(const CodecChoice& choice, const VideoSet
     sws_setColorspaceDetails(scaler.get(), matrix, 1, matrix, choice.fullRange ? 1 : 0, 0, 1 << 16, 1 << 16);
     if (unpremultiplies)
         straightPixels.resize(static_cast<std::size_t>(encodedWidth) * 4 * static_cast<std::size_t>(encodedHeight));
+}
+
+void AssetWriter::Session::allocateEncoderFrame()
+{
+    av_frame_unref(encoderFrame.get());
+    encoderFrame->format = codec->pix_fmt;
+    encoderFrame->width = encodedWidth;
+    encoderFrame->height = encodedHeight;
+    encoderFrame->color_primaries = codec->color_primaries;
+    encoderFrame->color_trc = codec->color_trc;
+    encoderFrame->colorspace = codec->colorspace;
+    encoderFrame->color_range = codec->color_range;
+    ffmpeg::throwIfError(av_frame_get_buffer(encoderFrame.get(), 0), "Cannot allocate the encoder frame");
 }
 
 void AssetWriter::Session::writeHeader(const FileType& fileType, const std::vector<MetadataItem>& metadata)
@@ -491,7 +498,9 @@ void AssetWriter::Session::run()
 
 void AssetWriter::Session::encode(Frame frame)
 {
-    ffmpeg::throwIfError(av_frame_make_writable(encoderFrame.get()), "Cannot reuse the encoder frame");
+    // An encoder that still holds the last frame gets a new one; its pixels are all replaced anyway.
+    if (!av_frame_is_writable(encoderFrame.get()))
+        allocateEncoderFrame();
     const PixelBuffer& buffer = *frame.buffer;
     buffer.lockBaseAddress(PixelBufferLockFlags::readOnly);
     const std::uint8_t* pixels = buffer.baseAddress();
