@@ -35,6 +35,7 @@ platform::ImageRecipe applying(const platform::ImageRecipe& image, std::span<pla
 
 // The context's rendering of the whole extent; none when it cannot render
 // the image (an infinite or empty extent, an unreadable source).
-std::optional<platform::Bitmap> createBitmap(const platform::RenderContext& context, const platform::ImageRecipe& image);
+std::optional<platform::Bitmap> createBitmap(
+    const platform::RenderContext& context, const platform::ImageRecipe& image);
 
 } // namespace corvane

@@ -24,8 +24,8 @@ using Values = std::map<std::string, ImageFilterValue, std::less<>>;
 
 InputKind kindOf(const ImageFilterValue& value)
 {
-    constexpr std::array kinds{InputKind::number, InputKind::vector, InputKind::image, InputKind::transform,
-                               InputKind::color};
+    constexpr std::array kinds{
+        InputKind::number, InputKind::vector, InputKind::image, InputKind::transform, InputKind::color};
     return kinds[value.index()];
 }
 
@@ -48,12 +48,14 @@ public:
         const auto v = vector(key);
         return {v[0], v[1]};
     }
-    AffineTransform transform(std::string_view key) const { return get<AffineTransform>(key).value_or(AffineTransform{}); }
+    AffineTransform transform(std::string_view key) const
+    {
+        return get<AffineTransform>(key).value_or(AffineTransform{});
+    }
     ImageColor color(std::string_view key) const { return get<ImageColor>(key).value_or(ImageColor::black()); }
 
 private:
-    template <typename T>
-    std::optional<T> get(std::string_view key) const
+    template <typename T> std::optional<T> get(std::string_view key) const
     {
         const auto found = values.find(key);
         if (found == values.end())
@@ -80,8 +82,7 @@ Input vectorInput(std::string key, std::vector<double> defaultValue)
 }
 
 // Applies a one-image filter when its input image is set.
-template <typename Apply>
-std::function<std::optional<ImageRecipe>(const Reader&)> onImage(Apply apply)
+template <typename Apply> std::function<std::optional<ImageRecipe>(const Reader&)> onImage(Apply apply)
 {
     return [apply](const Reader& reader) -> std::optional<ImageRecipe> {
         const auto image = reader.image(ImageFilter::inputImageKey);
@@ -92,8 +93,7 @@ std::function<std::optional<ImageRecipe>(const Reader&)> onImage(Apply apply)
 }
 
 // Applies a two-image filter when both images are set.
-template <typename Apply>
-std::function<std::optional<ImageRecipe>(const Reader&)> onImages(Apply apply)
+template <typename Apply> std::function<std::optional<ImageRecipe>(const Reader&)> onImages(Apply apply)
 {
     return [apply](const Reader& reader) -> std::optional<ImageRecipe> {
         const auto image = reader.image(ImageFilter::inputImageKey);
@@ -119,92 +119,85 @@ const std::vector<ImageFilter::Definition>& definitions()
     namespace kernels = imageFilterKernels;
     constexpr double huge = std::numeric_limits<double>::max();
     static const std::vector<ImageFilter::Definition> all{
-        {"CIAffineTransform",
-         {imageInput("inputImage"), {"inputTransform", InputKind::transform, AffineTransform{}}},
-         onImage([](const ImageRecipe& image, const Reader& reader) {
-             return image.transformed(reader.transform("inputTransform"));
-         })},
+        {"CIAffineTransform", {imageInput("inputImage"), {"inputTransform", InputKind::transform, AffineTransform{}}},
+            onImage([](const ImageRecipe& image, const Reader& reader) {
+                return image.transformed(reader.transform("inputTransform"));
+            })},
         {"CIColorControls",
-         {imageInput("inputImage"), numberInput("inputSaturation", 1), numberInput("inputBrightness", 0),
-          numberInput("inputContrast", 1)},
-         onImage([](const ImageRecipe& image, const Reader& reader) {
-             return kernels::colorControls(image, reader.number("inputBrightness"), reader.number("inputContrast"),
-                                           reader.number("inputSaturation"));
-         })},
+            {imageInput("inputImage"), numberInput("inputSaturation", 1), numberInput("inputBrightness", 0),
+                numberInput("inputContrast", 1)},
+            onImage([](const ImageRecipe& image, const Reader& reader) {
+                return kernels::colorControls(image, reader.number("inputBrightness"), reader.number("inputContrast"),
+                    reader.number("inputSaturation"));
+            })},
         {"CIColorMatrix",
-         {imageInput("inputImage"), vectorInput("inputRVector", {1, 0, 0, 0}), vectorInput("inputGVector", {0, 1, 0, 0}),
-          vectorInput("inputBVector", {0, 0, 1, 0}), vectorInput("inputAVector", {0, 0, 0, 1}),
-          vectorInput("inputBiasVector", {0, 0, 0, 0})},
-         onImage([](const ImageRecipe& image, const Reader& reader) {
-             return kernels::colorMatrix(image, reader.vector("inputRVector"), reader.vector("inputGVector"),
-                                         reader.vector("inputBVector"), reader.vector("inputAVector"),
-                                         reader.vector("inputBiasVector"));
-         })},
-        {"CICrop",
-         {imageInput("inputImage"), vectorInput("inputRectangle", {-huge / 2, -huge / 2, huge, huge})},
-         onImage([](const ImageRecipe& image, const Reader& reader) {
-             const auto r = reader.vector("inputRectangle");
-             return image.cropped(Rect(r[0], r[1], r[2], r[3]));
-         })},
-        {"CIExposureAdjust",
-         {imageInput("inputImage"), numberInput("inputEV", 0)},
-         onImage([](const ImageRecipe& image, const Reader& reader) {
-             return kernels::exposureAdjust(image, reader.number("inputEV"));
-         })},
-        {"CIGammaAdjust",
-         {imageInput("inputImage"), numberInput("inputPower", 1)},
-         onImage([](const ImageRecipe& image, const Reader& reader) {
-             return kernels::gammaAdjust(image, reader.number("inputPower"));
-         })},
+            {imageInput("inputImage"), vectorInput("inputRVector", {1, 0, 0, 0}),
+                vectorInput("inputGVector", {0, 1, 0, 0}), vectorInput("inputBVector", {0, 0, 1, 0}),
+                vectorInput("inputAVector", {0, 0, 0, 1}), vectorInput("inputBiasVector", {0, 0, 0, 0})},
+            onImage([](const ImageRecipe& image, const Reader& reader) {
+                return kernels::colorMatrix(image, reader.vector("inputRVector"), reader.vector("inputGVector"),
+                    reader.vector("inputBVector"), reader.vector("inputAVector"), reader.vector("inputBiasVector"));
+            })},
+        {"CICrop", {imageInput("inputImage"), vectorInput("inputRectangle", {-huge / 2, -huge / 2, huge, huge})},
+            onImage([](const ImageRecipe& image, const Reader& reader) {
+                const auto r = reader.vector("inputRectangle");
+                return image.cropped(Rect(r[0], r[1], r[2], r[3]));
+            })},
+        {"CIExposureAdjust", {imageInput("inputImage"), numberInput("inputEV", 0)},
+            onImage([](const ImageRecipe& image, const Reader& reader) {
+                return kernels::exposureAdjust(image, reader.number("inputEV"));
+            })},
+        {"CIGammaAdjust", {imageInput("inputImage"), numberInput("inputPower", 1)},
+            onImage([](const ImageRecipe& image, const Reader& reader) {
+                return kernels::gammaAdjust(image, reader.number("inputPower"));
+            })},
         {"CIHighlightShadowAdjust",
-         {imageInput("inputImage"), numberInput("inputHighlightAmount", 1), numberInput("inputShadowAmount", 0)},
-         onImage([](const ImageRecipe& image, const Reader& reader) {
-             return kernels::highlightShadowAdjust(image, reader.number("inputHighlightAmount"),
-                                                   reader.number("inputShadowAmount"));
-         })},
-        {"CIHueAdjust",
-         {imageInput("inputImage"), numberInput("inputAngle", 0)},
-         onImage([](const ImageRecipe& image, const Reader& reader) {
-             return kernels::hueAdjust(image, reader.number("inputAngle"));
-         })},
-        {"CILightenBlendMode",
-         {imageInput("inputImage"), imageInput("inputBackgroundImage")},
-         onImages([](const ImageRecipe& image, const ImageRecipe& background) {
-             return kernels::lightenBlend(image, background);
-         })},
+            {imageInput("inputImage"), numberInput("inputHighlightAmount", 1), numberInput("inputShadowAmount", 0)},
+            onImage([](const ImageRecipe& image, const Reader& reader) {
+                return kernels::highlightShadowAdjust(
+                    image, reader.number("inputHighlightAmount"), reader.number("inputShadowAmount"));
+            })},
+        {"CIHueAdjust", {imageInput("inputImage"), numberInput("inputAngle", 0)},
+            onImage([](const ImageRecipe& image, const Reader& reader) {
+                return kernels::hueAdjust(image, reader.number("inputAngle"));
+            })},
+        {"CILightenBlendMode", {imageInput("inputImage"), imageInput("inputBackgroundImage")},
+            onImages([](const ImageRecipe& image, const ImageRecipe& background) {
+                return kernels::lightenBlend(image, background);
+            })},
         {"CINoiseReduction",
-         {imageInput("inputImage"), numberInput("inputNoiseLevel", 0.02), numberInput("inputSharpness", 0.4)},
-         onImage([](const ImageRecipe& image, const Reader& reader) {
-             return kernels::noiseReduction(image, reader.number("inputNoiseLevel"), reader.number("inputSharpness"));
-         })},
-        {"CISepiaTone",
-         {imageInput("inputImage"), numberInput("inputIntensity", 1)},
-         onImage([](const ImageRecipe& image, const Reader& reader) {
-             return kernels::sepiaTone(image, reader.number("inputIntensity"));
-         })},
-        {"CISourceOverCompositing",
-         {imageInput("inputImage"), imageInput("inputBackgroundImage")},
-         onImages([](const ImageRecipe& image, const ImageRecipe& background) {
-             return image.compositedOver(background);
-         })},
+            {imageInput("inputImage"), numberInput("inputNoiseLevel", 0.02), numberInput("inputSharpness", 0.4)},
+            onImage([](const ImageRecipe& image, const Reader& reader) {
+                return kernels::noiseReduction(
+                    image, reader.number("inputNoiseLevel"), reader.number("inputSharpness"));
+            })},
+        {"CISepiaTone", {imageInput("inputImage"), numberInput("inputIntensity", 1)},
+            onImage([](const ImageRecipe& image, const Reader& reader) {
+                return kernels::sepiaTone(image, reader.number("inputIntensity"));
+            })},
+        {"CISourceOverCompositing", {imageInput("inputImage"), imageInput("inputBackgroundImage")},
+            onImages([](const ImageRecipe& image, const ImageRecipe& background) {
+                return image.compositedOver(background);
+            })},
         {"CITemperatureAndTint",
-         {imageInput("inputImage"), vectorInput("inputNeutral", {6500, 0}), vectorInput("inputTargetNeutral", {6500, 0})},
-         onImage([](const ImageRecipe& image, const Reader& reader) {
-             return kernels::temperatureAndTint(image, reader.point("inputNeutral"), reader.point("inputTargetNeutral"));
-         })},
-        {"CIConstantColorGenerator",
-         {{"inputColor", InputKind::color, ImageColor::black()}},
-         [](const Reader& reader) -> std::optional<ImageRecipe> {
-             return ImageRecipe::filled(reader.color("inputColor"));
-         }},
+            {imageInput("inputImage"), vectorInput("inputNeutral", {6500, 0}),
+                vectorInput("inputTargetNeutral", {6500, 0})},
+            onImage([](const ImageRecipe& image, const Reader& reader) {
+                return kernels::temperatureAndTint(
+                    image, reader.point("inputNeutral"), reader.point("inputTargetNeutral"));
+            })},
+        {"CIConstantColorGenerator", {{"inputColor", InputKind::color, ImageColor::black()}},
+            [](const Reader& reader) -> std::optional<ImageRecipe> {
+                return ImageRecipe::filled(reader.color("inputColor"));
+            }},
     };
     return all;
 }
 
 const Input* findInput(const ImageFilter::Definition& definition, std::string_view key)
 {
-    const auto found = std::find_if(definition.inputs.begin(), definition.inputs.end(),
-                                    [key](const Input& input) { return input.key == key; });
+    const auto found = std::find_if(
+        definition.inputs.begin(), definition.inputs.end(), [key](const Input& input) { return input.key == key; });
     return found == definition.inputs.end() ? nullptr : &*found;
 }
 

@@ -30,13 +30,15 @@ double luma(const float* rgb)
 }
 
 // out = m x (r, g, b, a) + bias on straight colours.
-ImageRecipe withColorMatrix(const ImageRecipe& image, const std::array<std::array<double, 4>, 4>& m, const Vector4& bias)
+ImageRecipe withColorMatrix(
+    const ImageRecipe& image, const std::array<std::array<double, 4>, 4>& m, const Vector4& bias)
 {
     return ImageRecipeAccess::withColorFunction(image, [m, bias](float* pixels, int count) {
         for (float* p = pixels; p < pixels + 4 * count; p += 4) {
             const std::array<double, 4> in{p[0], p[1], p[2], p[3]};
             for (std::size_t row = 0; row < 4; ++row)
-                p[row] = static_cast<float>(m[row][0] * in[0] + m[row][1] * in[1] + m[row][2] * in[2] + m[row][3] * in[3] + bias[row]);
+                p[row] = static_cast<float>(
+                    m[row][0] * in[0] + m[row][1] * in[1] + m[row][2] * in[2] + m[row][3] * in[3] + bias[row]);
         }
     });
 }
@@ -66,8 +68,10 @@ Matrix3 mixed(const Matrix3& from, const Matrix3& to, double amount)
 Point blackBody(double kelvin)
 {
     const double t = std::clamp(kelvin, 1000.0, 15000.0);
-    const double u = (0.860117757 + 1.54118254e-4 * t + 1.28641212e-7 * t * t) / (1 + 8.42420235e-4 * t + 7.08145163e-7 * t * t);
-    const double v = (0.317398726 + 4.22806245e-5 * t + 4.20481691e-8 * t * t) / (1 - 2.89741816e-5 * t + 1.61456053e-7 * t * t);
+    const double u
+        = (0.860117757 + 1.54118254e-4 * t + 1.28641212e-7 * t * t) / (1 + 8.42420235e-4 * t + 7.08145163e-7 * t * t);
+    const double v
+        = (0.317398726 + 4.22806245e-5 * t + 4.20481691e-8 * t * t) / (1 - 2.89741816e-5 * t + 1.61456053e-7 * t * t);
     return {u, v};
 }
 
@@ -114,7 +118,7 @@ ImageRecipe colorControls(const ImageRecipe& image, double brightness, double co
 }
 
 ImageRecipe colorMatrix(const ImageRecipe& image, const Vector4& red, const Vector4& green, const Vector4& blue,
-                        const Vector4& alpha, const Vector4& bias)
+    const Vector4& alpha, const Vector4& bias)
 {
     if (red == Vector4{1, 0, 0, 0} && green == Vector4{0, 1, 0, 0} && blue == Vector4{0, 0, 1, 0}
         && alpha == Vector4{0, 0, 0, 1} && bias == Vector4{0, 0, 0, 0})
@@ -219,23 +223,26 @@ ImageRecipe noiseReduction(const ImageRecipe& image, double noiseLevel, double s
         {image}, margin,
         [noiseLevel, sharpness](const std::vector<VImage>& pixels) {
             const VImage blurred = pixels[0].gaussblur(1.0, VImage::option()->set("precision", VIPS_PRECISION_FLOAT));
-            return ImageRecipePixelPass::run({pixels[0], blurred}, [noiseLevel, sharpness](Pixels in, float* out, int count) {
-                for (int i = 0; i < 4 * count; i += 4) {
-                    const float* original = in[0] + i;
-                    const float* smooth = in[1] + i;
-                    const float alpha = original[3];
-                    std::array<float, 3> color{};
-                    std::array<float, 3> detail{};
-                    for (std::size_t c = 0; c < 3; ++c) {
-                        color[c] = alpha > 0 ? original[c] / alpha : 0;
-                        detail[c] = color[c] - (smooth[3] > 0 ? smooth[c] / smooth[3] : 0);
+            return ImageRecipePixelPass::run(
+                {pixels[0], blurred}, [noiseLevel, sharpness](Pixels in, float* out, int count) {
+                    for (int i = 0; i < 4 * count; i += 4) {
+                        const float* original = in[0] + i;
+                        const float* smooth = in[1] + i;
+                        const float alpha = original[3];
+                        std::array<float, 3> color{};
+                        std::array<float, 3> detail{};
+                        for (std::size_t c = 0; c < 3; ++c) {
+                            color[c] = alpha > 0 ? original[c] / alpha : 0;
+                            detail[c] = color[c] - (smooth[3] > 0 ? smooth[c] / smooth[3] : 0);
+                        }
+                        const bool isNoise = std::abs(luma(detail.data())) < noiseLevel;
+                        for (std::size_t c = 0; c < 3; ++c)
+                            out[i + static_cast<int>(c)] = alpha
+                                * (isNoise ? color[c] - detail[c]
+                                           : color[c] + static_cast<float>(sharpness) * detail[c]);
+                        out[i + 3] = alpha;
                     }
-                    const bool isNoise = std::abs(luma(detail.data())) < noiseLevel;
-                    for (std::size_t c = 0; c < 3; ++c)
-                        out[i + static_cast<int>(c)] = alpha * (isNoise ? color[c] - detail[c] : color[c] + static_cast<float>(sharpness) * detail[c]);
-                    out[i + 3] = alpha;
-                }
-            });
+                });
         },
         image.extent());
 }

@@ -18,7 +18,7 @@ using Vector4 = std::array<double, 4>;
 ImageRecipe colorControls(const ImageRecipe& image, double brightness, double contrast, double saturation);
 // Each output channel is the dot product of its vector with (r, g, b, a), plus its bias.
 ImageRecipe colorMatrix(const ImageRecipe& image, const Vector4& red, const Vector4& green, const Vector4& blue,
-                        const Vector4& alpha, const Vector4& bias);
+    const Vector4& alpha, const Vector4& bias);
 ImageRecipe exposureAdjust(const ImageRecipe& image, double ev);
 ImageRecipe gammaAdjust(const ImageRecipe& image, double power);
 ImageRecipe highlightShadowAdjust(const ImageRecipe& image, double highlightAmount, double shadowAmount);

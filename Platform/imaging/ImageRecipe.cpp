@@ -47,19 +47,19 @@ VImage wrappedBitmap(const Image& image)
     }
     const int stride = static_cast<int>(pixels->bytesPerRow / 4);
     VImage wrapped = VImage::new_from_memory(const_cast<std::uint8_t*>(pixels->bytes.data()), pixels->bytes.size(),
-                                             stride, pixels->height, 4, VIPS_FORMAT_UCHAR);
+        stride, pixels->height, 4, VIPS_FORMAT_UCHAR);
     struct Keeper {
         std::unique_ptr<Image> image;
         std::unique_ptr<Bitmap> compact;
     };
     auto* kept = new Keeper{std::move(keeper), std::move(compact)};
     g_signal_connect(wrapped.get_image(), "postclose",
-                     G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<Keeper*>(data); }), kept);
+        G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<Keeper*>(data); }), kept);
     if (stride != bitmap.width)
         wrapped = wrapped.extract_area(0, 0, bitmap.width, bitmap.height);
     if (bitmap.layout == BitmapLayout::bgra)
-        wrapped = VImage::bandjoin(std::vector<VImage>{wrapped.extract_band(2), wrapped.extract_band(1),
-                                                       wrapped.extract_band(0), wrapped.extract_band(3)});
+        wrapped = VImage::bandjoin(std::vector<VImage>{
+            wrapped.extract_band(2), wrapped.extract_band(1), wrapped.extract_band(0), wrapped.extract_band(3)});
     return wrapped;
 }
 
@@ -70,7 +70,8 @@ VImage sourcePixels(VImage image)
     const bool sixteenBit = image.format() == VIPS_FORMAT_USHORT;
     if (image.get_typeof(VIPS_META_ICC_NAME) != 0) {
         try {
-            image = image.icc_transform("srgb", VImage::option()->set("embedded", true)->set("depth", sixteenBit ? 16 : 8));
+            image = image.icc_transform(
+                "srgb", VImage::option()->set("embedded", true)->set("depth", sixteenBit ? 16 : 8));
         } catch (const vips::VError&) {
             // A damaged profile: read the values as if they were sRGB.
         }
@@ -90,14 +91,16 @@ VImage sourcePixels(VImage image)
     if (!hasAlpha)
         return image;
     const double maximum = image.format() == VIPS_FORMAT_USHORT ? 65535.0
-                           : image.format() == VIPS_FORMAT_UCHAR ? 255.0
-                                                                 : 1.0;
+        : image.format() == VIPS_FORMAT_UCHAR                   ? 255.0
+                                                                : 1.0;
     return image.linear(1 / maximum, 0).premultiply(VImage::option()->set("max_alpha", 1.0)).cast(VIPS_FORMAT_FLOAT);
 }
 
 } // namespace
 
-ImageRecipe::ImageRecipe() : node(emptyNode()) {}
+ImageRecipe::ImageRecipe() : node(emptyNode())
+{
+}
 
 ImageRecipe::ImageRecipe(const Image& image)
 {
@@ -139,7 +142,8 @@ std::optional<ImageRecipe> ImageRecipe::contentsOf(const std::filesystem::path& 
 ImageRecipe ImageRecipe::filled(const ImageColor& color)
 {
     return ImageRecipe(std::make_shared<const ImageRecipeConstantNode>(
-        std::array<double, 4>{color.red * color.alpha, color.green * color.alpha, color.blue * color.alpha, color.alpha},
+        std::array<double, 4>{
+            color.red * color.alpha, color.green * color.alpha, color.blue * color.alpha, color.alpha},
         Rect::infinite()));
 }
 

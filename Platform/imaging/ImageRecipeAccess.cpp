@@ -15,14 +15,15 @@ ImageRecipe ImageRecipeAccess::withColorFunction(const ImageRecipe& recipe, Imag
         recipe.node, std::vector<ImageRecipeColorNode::Function>{std::move(function)}));
 }
 
-ImageRecipe ImageRecipeAccess::withPixelOperation(std::vector<ImageRecipe> inputs, int margin,
-                                                  ImageRecipePixelNode::Operation operation, const Rect& extent)
+ImageRecipe ImageRecipeAccess::withPixelOperation(
+    std::vector<ImageRecipe> inputs, int margin, ImageRecipePixelNode::Operation operation, const Rect& extent)
 {
     std::vector<std::shared_ptr<const ImageRecipeNode>> nodes;
     nodes.reserve(inputs.size());
     for (ImageRecipe& input : inputs)
         nodes.push_back(std::move(input.node));
-    return ImageRecipe(std::make_shared<const ImageRecipePixelNode>(std::move(nodes), margin, std::move(operation), extent));
+    return ImageRecipe(
+        std::make_shared<const ImageRecipePixelNode>(std::move(nodes), margin, std::move(operation), extent));
 }
 
 } // namespace platform

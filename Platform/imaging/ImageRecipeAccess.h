@@ -13,14 +13,13 @@ namespace platform {
 class ImageRecipeAccess {
 public:
     static const ImageRecipeNode& node(const ImageRecipe& recipe) { return *recipe.node; }
-    static const std::shared_ptr<const ImageRecipeNode>& sharedNode(const ImageRecipe& recipe) { return recipe.node; }
     static ImageRecipe recipe(std::shared_ptr<const ImageRecipeNode> node) { return ImageRecipe(std::move(node)); }
 
     // `recipe` with one more per-pixel colour function.
     static ImageRecipe withColorFunction(const ImageRecipe& recipe, ImageRecipeColorNode::Function function);
     // A new image computed from the pixels of `inputs`.
-    static ImageRecipe withPixelOperation(std::vector<ImageRecipe> inputs, int margin,
-                                          ImageRecipePixelNode::Operation operation, const Rect& extent);
+    static ImageRecipe withPixelOperation(
+        std::vector<ImageRecipe> inputs, int margin, ImageRecipePixelNode::Operation operation, const Rect& extent);
 };
 
 } // namespace platform

@@ -9,15 +9,15 @@
 
 namespace platform {
 
-ImageRecipeColorNode::ImageRecipeColorNode(std::shared_ptr<const ImageRecipeNode> input_, std::vector<Function> functions)
+ImageRecipeColorNode::ImageRecipeColorNode(
+    std::shared_ptr<const ImageRecipeNode> input_, std::vector<Function> functions)
     : ImageRecipeNode(input_->extent()), source(std::move(input_)), steps(std::move(functions))
 {
 }
 
 vips::VImage ImageRecipeColorNode::evaluate(const ImageRecipeGrid& grid) const
 {
-    return ImageRecipePixelPass::run(
-        {imageRecipeSampling::asFloat(source->evaluate(grid))},
+    return ImageRecipePixelPass::run({imageRecipeSampling::asFloat(source->evaluate(grid))},
         [steps = steps](std::span<const float* const> inputs, float* output, int count) {
             const float* input = inputs[0];
             for (int i = 0; i < 4 * count; i += 4) {

@@ -30,9 +30,8 @@ vips::VImage ImageRecipeCropNode::evaluate(const ImageRecipeGrid& grid) const
     if (!(right > left) || !(bottom > top))
         return imageRecipeSampling::transparent(grid.width, grid.height);
     const Rect kept{left, top, right - left, bottom - top};
-    return imageRecipeSampling::clipped(grid, kept, [this](const ImageRecipeGrid& window) {
-        return input->evaluate(window);
-    });
+    return imageRecipeSampling::clipped(
+        grid, kept, [this](const ImageRecipeGrid& window) { return input->evaluate(window); });
 }
 
 } // namespace platform

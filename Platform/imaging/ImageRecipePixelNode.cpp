@@ -8,8 +8,8 @@
 
 namespace platform {
 
-ImageRecipePixelNode::ImageRecipePixelNode(std::vector<std::shared_ptr<const ImageRecipeNode>> inputs_, int margin_,
-                                           Operation operation_, const Rect& extent)
+ImageRecipePixelNode::ImageRecipePixelNode(
+    std::vector<std::shared_ptr<const ImageRecipeNode>> inputs_, int margin_, Operation operation_, const Rect& extent)
     : ImageRecipeNode(extent), inputs(std::move(inputs_)), margin(margin_), operation(std::move(operation_))
 {
 }
@@ -30,7 +30,9 @@ vips::VImage ImageRecipePixelNode::evaluate(const ImageRecipeGrid& grid) const
     if (!grid.preservesAxes() || !grid.isAtMostUnitScale())
         return imageRecipeSampling::evaluatedAtUnitScale(*this, grid);
     const ImageRecipeGrid widened = grid.window(-margin, -margin, grid.width + 2 * margin, grid.height + 2 * margin);
-    return operation(evaluatedInputs(widened)).extract_area(margin, margin, grid.width, grid.height).cast(VIPS_FORMAT_FLOAT);
+    return operation(evaluatedInputs(widened))
+        .extract_area(margin, margin, grid.width, grid.height)
+        .cast(VIPS_FORMAT_FLOAT);
 }
 
 } // namespace platform

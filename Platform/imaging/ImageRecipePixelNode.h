@@ -22,7 +22,7 @@ public:
     using Operation = std::function<vips::VImage(const std::vector<vips::VImage>& inputs)>;
 
     ImageRecipePixelNode(std::vector<std::shared_ptr<const ImageRecipeNode>> inputs, int margin, Operation operation,
-                         const Rect& extent);
+        const Rect& extent);
 
     vips::VImage evaluate(const ImageRecipeGrid& grid) const override;
 

@@ -41,8 +41,8 @@ VImage ImageRecipePixelPass::run(const std::vector<VImage>& inputs, RowFunction 
     for (const VImage& input : inputs)
         pass->inputs.push_back(input.cast(VIPS_FORMAT_FLOAT));
     VipsImage* out = vips_image_new();
-    g_signal_connect(out, "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<Pass*>(data); }),
-                     pass);
+    g_signal_connect(
+        out, "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<Pass*>(data); }), pass);
     auto** array = static_cast<VipsImage**>(vips_malloc(VIPS_OBJECT(out), sizeof(VipsImage*) * (inputs.size() + 1)));
     for (std::size_t i = 0; i < pass->inputs.size(); ++i)
         array[i] = pass->inputs[i].get_image();

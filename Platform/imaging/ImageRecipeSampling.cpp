@@ -80,9 +80,9 @@ VImage reducedByWholeFactors(VImage source, AxisMapping& x, AxisMapping& y)
 // reduction, so a large 8-bit frame is never widened to floats at full size.
 VImage working(const VImage& source)
 {
-    const double maximum = source.format() == VIPS_FORMAT_UCHAR    ? 255.0
-                           : source.format() == VIPS_FORMAT_USHORT ? 65535.0
-                                                                   : 1.0;
+    const double maximum = source.format() == VIPS_FORMAT_UCHAR ? 255.0
+        : source.format() == VIPS_FORMAT_USHORT                 ? 65535.0
+                                                                : 1.0;
     VImage pixels = maximum == 1 ? source.cast(VIPS_FORMAT_FLOAT) : source.linear(1 / maximum, 0);
     return pixels.bands() == 4 ? pixels : pixels.bandjoin_const({1.0});
 }
@@ -110,34 +110,32 @@ VImage sampledAlongAxes(VImage source, AxisMapping x, AxisMapping y, int width, 
     }
     // The library's affine works on pixel centres: p + 0.5 = (u + 0.5 - offset) / scale.
     return working(source).affine({1 / x.scale, 0, 0, 1 / y.scale},
-                         VImage::option()
-                             ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
-                             ->set("oarea", std::vector<int>{0, 0, width, height})
-                             ->set("odx", (0.5 - x.offset) / x.scale - 0.5)
-                             ->set("ody", (0.5 - y.offset) / y.scale - 0.5)
-                             ->set("extend", VIPS_EXTEND_COPY));
+        VImage::option()
+            ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
+            ->set("oarea", std::vector<int>{0, 0, width, height})
+            ->set("odx", (0.5 - x.offset) / x.scale - 0.5)
+            ->set("ody", (0.5 - y.offset) / y.scale - 0.5)
+            ->set("extend", VIPS_EXTEND_COPY));
 }
 
 VImage sampledGenerally(VImage source, AffineTransform outputToSource, int width, int height)
 {
-    const double step = std::min(std::hypot(outputToSource.a, outputToSource.b),
-                                 std::hypot(outputToSource.c, outputToSource.d));
-    if (step >= 2) {
-        AxisMapping x{step, 0};
-        AxisMapping y{step, 0};
-        const double before = x.scale;
-        source = reducedByWholeFactors(source, x, y);
-        const double factor = before / x.scale;
-        outputToSource = outputToSource.concatenating(AffineTransform::scale(1 / factor, 1 / factor));
-    }
+    // Reduce by the whole factor of the shorter step first, as along the axes.
+    const double step
+        = std::min(std::hypot(outputToSource.a, outputToSource.b), std::hypot(outputToSource.c, outputToSource.d));
+    AxisMapping x{step, 0};
+    AxisMapping y{step, 0};
+    source = reducedByWholeFactors(source, x, y);
+    const double factor = step / x.scale;
+    outputToSource = outputToSource.concatenating(AffineTransform::scale(1 / factor, 1 / factor));
     const AffineTransform f = outputToSource.inverted();
     return working(source).affine({f.a, f.c, f.b, f.d},
-                         VImage::option()
-                             ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
-                             ->set("oarea", std::vector<int>{0, 0, width, height})
-                             ->set("odx", 0.5 * (f.a + f.c) + f.tx - 0.5)
-                             ->set("ody", 0.5 * (f.b + f.d) + f.ty - 0.5)
-                             ->set("extend", VIPS_EXTEND_BACKGROUND));
+        VImage::option()
+            ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
+            ->set("oarea", std::vector<int>{0, 0, width, height})
+            ->set("odx", 0.5 * (f.a + f.c) + f.tx - 0.5)
+            ->set("ody", 0.5 * (f.b + f.d) + f.ty - 0.5)
+            ->set("extend", VIPS_EXTEND_BACKGROUND));
 }
 
 } // namespace
@@ -152,7 +150,8 @@ VImage transparent(int width, int height)
     return VImage::black(width, height, VImage::option()->set("bands", 4)).cast(VIPS_FORMAT_FLOAT);
 }
 
-VImage clipped(const ImageRecipeGrid& grid, const Rect& pixelRect, const std::function<VImage(const ImageRecipeGrid&)>& inner)
+VImage clipped(
+    const ImageRecipeGrid& grid, const Rect& pixelRect, const std::function<VImage(const ImageRecipeGrid&)>& inner)
 {
     constexpr double epsilon = 1e-6;
     if (pixelRect.isNull())
@@ -199,7 +198,8 @@ VImage resample(const SourceOpener& open, int sourceWidth, int sourceHeight, Poi
     // A decoder that shrank by s gives pixels s source pixels wide.
     const double shrink = decoded.width() < sourceWidth ? static_cast<double>(sourceWidth) / decoded.width() : 1;
     const double decodedShrink = std::exp2(std::round(std::log2(shrink)));
-    const AffineTransform d = outputToSource.concatenating(AffineTransform::scale(1 / decodedShrink, 1 / decodedShrink));
+    const AffineTransform d
+        = outputToSource.concatenating(AffineTransform::scale(1 / decodedShrink, 1 / decodedShrink));
     if (!alongAxes && !acrossAxes)
         return sampledGenerally(decoded, d, grid.width, grid.height);
 
@@ -224,7 +224,8 @@ VImage resample(const SourceOpener& open, int sourceWidth, int sourceHeight, Poi
     const double height = (alongAxes ? sourceHeight : sourceWidth) / decodedShrink;
     const double left = mirrorX ? source.width() - width : 0;
     const double top = mirrorY ? source.height() - height : 0;
-    const Rect sourceInOutput{(left - x.offset) / x.scale, (top - y.offset) / y.scale, width / x.scale, height / y.scale};
+    const Rect sourceInOutput{
+        (left - x.offset) / x.scale, (top - y.offset) / y.scale, width / x.scale, height / y.scale};
     return clipped(grid, sourceInOutput, [&](const ImageRecipeGrid& window) {
         // The window starts some whole pixels into the grid.
         const AffineTransform windowToGrid = window.pixelToWorld.concatenating(grid.pixelToWorld.inverted());

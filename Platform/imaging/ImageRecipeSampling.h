@@ -27,7 +27,7 @@ vips::VImage transparent(int width, int height);
 // them the rectangle covers, and leaves the rest transparent. Fractional edges
 // thus move smoothly instead of jumping a whole pixel.
 vips::VImage clipped(const ImageRecipeGrid& grid, const Rect& pixelRect,
-                     const std::function<vips::VImage(const ImageRecipeGrid&)>& inner);
+    const std::function<vips::VImage(const ImageRecipeGrid&)>& inner);
 
 // Gives a source's pixels: RGB or premultiplied RGBA, 8-bit (0...255), 16-bit
 // (0...65535) or float (0...1), row 0 at the top. `topToBottom` says whether
@@ -38,8 +38,8 @@ using SourceOpener = std::function<vips::VImage(bool topToBottom, int shrink)>;
 
 // Samples a source placed with its bottom-left corner at `origin` in world
 // coordinates onto `grid`, as float RGBA.
-vips::VImage resample(const SourceOpener& open, int sourceWidth, int sourceHeight, Point origin,
-                      const ImageRecipeGrid& grid);
+vips::VImage resample(
+    const SourceOpener& open, int sourceWidth, int sourceHeight, Point origin, const ImageRecipeGrid& grid);
 
 // Evaluates `node` at one pixel per unit over the part of its extent that
 // `grid` needs, then resamples that onto `grid`. For steps that are defined

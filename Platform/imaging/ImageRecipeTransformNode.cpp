@@ -15,8 +15,8 @@ Rect transformedExtent(const Rect& extent, const AffineTransform& transform)
 
 } // namespace
 
-ImageRecipeTransformNode::ImageRecipeTransformNode(std::shared_ptr<const ImageRecipeNode> input_,
-                                                   const AffineTransform& transform)
+ImageRecipeTransformNode::ImageRecipeTransformNode(
+    std::shared_ptr<const ImageRecipeNode> input_, const AffineTransform& transform)
     : ImageRecipeNode(transformedExtent(input_->extent(), transform)), input(std::move(input_)),
       inverse(transform.inverted())
 {

@@ -23,8 +23,8 @@ constexpr double maximumSide = 1 << 24;
 
 VImage evaluated(const ImageRecipe& recipe, const Rect& rect, const Size& size)
 {
-    const ImageRecipeGrid grid = ImageRecipeGrid::unitGrid(rect.minX(), rect.maxY(), static_cast<int>(size.width),
-                                                           static_cast<int>(size.height));
+    const ImageRecipeGrid grid = ImageRecipeGrid::unitGrid(
+        rect.minX(), rect.maxY(), static_cast<int>(size.width), static_cast<int>(size.height));
     return ImageRecipeAccess::node(recipe).evaluate(grid);
 }
 
@@ -34,9 +34,10 @@ void computeInto(const VImage& image, int threads, void* destination, std::size_
 {
     const auto rowBytes = static_cast<std::size_t>(VIPS_IMAGE_SIZEOF_LINE(image.get_image()));
     const bool contiguous = bytesPerRow == rowBytes;
-    VImage target = contiguous ? VImage::new_from_memory(destination, rowBytes * static_cast<std::size_t>(image.height()),
-                                                         image.width(), image.height(), image.bands(), image.format())
-                               : VImage::new_memory();
+    VImage target = contiguous
+        ? VImage::new_from_memory(destination, rowBytes * static_cast<std::size_t>(image.height()), image.width(),
+            image.height(), image.bands(), image.format())
+        : VImage::new_memory();
     if (threads > 0)
         target.set("concurrency", threads);
     image.write(target);
@@ -45,7 +46,7 @@ void computeInto(const VImage& image, int threads, void* destination, std::size_
     const auto* rows = static_cast<const std::uint8_t*>(target.data());
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(static_cast<std::uint8_t*>(destination) + bytesPerRow * static_cast<std::size_t>(y),
-                    rows + rowBytes * static_cast<std::size_t>(y), rowBytes);
+            rows + rowBytes * static_cast<std::size_t>(y), rowBytes);
 }
 
 } // namespace
@@ -66,7 +67,8 @@ std::optional<Size> RenderContext::pixelSize(const Rect& rect)
     return Size{width, height};
 }
 
-std::optional<Bitmap> RenderContext::createBitmap(const ImageRecipe& recipe, const Rect& rect, BitmapLayout layout) const
+std::optional<Bitmap> RenderContext::createBitmap(
+    const ImageRecipe& recipe, const Rect& rect, BitmapLayout layout) const
 {
     const std::optional<Size> size = pixelSize(rect);
     if (!size)
@@ -94,15 +96,16 @@ std::optional<Bitmap> RenderContext::createBitmap(const ImageRecipe& recipe, con
     }
 }
 
-bool RenderContext::render(const ImageRecipe& recipe, const Rect& rect, float* destination, std::size_t floatsPerRow) const
+bool RenderContext::render(
+    const ImageRecipe& recipe, const Rect& rect, float* destination, std::size_t floatsPerRow) const
 {
     const std::optional<Size> size = pixelSize(rect);
     if (!size)
         return false;
     ImagingRuntime::ensureStarted();
     try {
-        computeInto(imageRecipeSampling::asFloat(evaluated(recipe, rect, *size)).cast(VIPS_FORMAT_FLOAT), threads, destination,
-                    floatsPerRow * sizeof(float));
+        computeInto(imageRecipeSampling::asFloat(evaluated(recipe, rect, *size)).cast(VIPS_FORMAT_FLOAT), threads,
+            destination, floatsPerRow * sizeof(float));
         return true;
     } catch (const vips::VError&) {
         return false;

@@ -30,8 +30,8 @@ public:
     // size rounded to whole pixels, its top row at the top of the rectangle,
     // colours clamped to 0...1. None for an empty or infinite rectangle or
     // when a source cannot be read.
-    std::optional<Bitmap> createBitmap(const ImageRecipe& recipe, const Rect& rect,
-                                       BitmapLayout layout = BitmapLayout::rgba) const;
+    std::optional<Bitmap> createBitmap(
+        const ImageRecipe& recipe, const Rect& rect, BitmapLayout layout = BitmapLayout::rgba) const;
     // The same as float RGBA with premultiplied alpha, unclamped, into
     // `destination` (rows `floatsPerRow` apart, at least 4 x the width).
     // False when `createBitmap` would give none; the destination may then

@@ -43,7 +43,8 @@ std::array<float, 4> firstPixel(const ImageRecipe& image)
 
 TEST(ImageRecipeHelpers, PlacementInARectangle)
 {
-    const ImageRecipe offset = solid(100, 50, {0, 0, 0, 255}).transformed(platform::AffineTransform::translation(10, 10));
+    const ImageRecipe offset
+        = solid(100, 50, {0, 0, 0, 255}).transformed(platform::AffineTransform::translation(10, 10));
     expectRect(corvane::centered(offset, {0, 0, 200, 200}).extent(), {50, 75, 100, 50});
 
     const ImageRecipe landscape = solid(400, 300, {0, 0, 0, 255});
@@ -54,7 +55,8 @@ TEST(ImageRecipeHelpers, PlacementInARectangle)
 
     // The fitted frame covers rows 12.5 to 87.5 of the output: the two rows it
     // half covers are half transparent, the bands above and below clear.
-    const auto bitmap = platform::RenderContext(1).createBitmap(corvane::aspectFit(landscape, {0, 0, 100, 100}), {0, 0, 100, 100});
+    const auto bitmap
+        = platform::RenderContext(1).createBitmap(corvane::aspectFit(landscape, {0, 0, 100, 100}), {0, 0, 100, 100});
     ASSERT_TRUE(bitmap);
     const std::vector<std::pair<int, int>> rowAlphas{{11, 0}, {12, 128}, {13, 255}, {86, 255}, {87, 128}, {88, 0}};
     for (const auto& [row, alpha] : rowAlphas)
@@ -102,7 +104,8 @@ TEST(ImageRecipeHelpers, FilterChains)
 TEST(ImageRecipeHelpers, RenderingTheWholeExtent)
 {
     const platform::RenderContext context(1);
-    const auto bitmap = corvane::createBitmap(context, solid(3, 2, {10, 20, 30, 255}).transformed(platform::AffineTransform::translation(-7.0, 4.0)));
+    const auto bitmap = corvane::createBitmap(
+        context, solid(3, 2, {10, 20, 30, 255}).transformed(platform::AffineTransform::translation(-7.0, 4.0)));
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->width, 3);
     EXPECT_EQ(bitmap->height, 2);

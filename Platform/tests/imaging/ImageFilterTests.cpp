@@ -21,7 +21,8 @@ using recipe_test::render;
 namespace {
 
 // Three opaque colours and a translucent one, in a 4 x 1 strip.
-constexpr std::array<std::array<int, 4>, 4> stripColors{{{200, 40, 90, 255}, {10, 120, 250, 255}, {128, 128, 128, 255}, {60, 20, 40, 128}}};
+constexpr std::array<std::array<int, 4>, 4> stripColors{
+    {{200, 40, 90, 255}, {10, 120, 250, 255}, {128, 128, 128, 255}, {60, 20, 40, 128}}};
 
 ImageRecipe strip()
 {
@@ -37,7 +38,7 @@ Pixel straight(int x)
 }
 
 ImageRecipe filtered(const std::string& name, const std::vector<std::pair<std::string, ImageFilterValue>>& parameters,
-                     const ImageRecipe& image)
+    const ImageRecipe& image)
 {
     auto filter = ImageFilter::named(name);
     EXPECT_TRUE(filter) << name;
@@ -86,7 +87,8 @@ TEST(ImageFilter, EveryFilterAtItsNeutralValuesGivesItsInputItself)
         {"CIHueAdjust", {}},
         {"CINoiseReduction", {{"inputNoiseLevel", 0.0}, {"inputSharpness", 0.0}}},
         {"CISepiaTone", {{"inputIntensity", 0.0}}},
-        {"CITemperatureAndTint", {{"inputNeutral", std::vector<double>{5000, 10}}, {"inputTargetNeutral", std::vector<double>{5000, 10}}}},
+        {"CITemperatureAndTint",
+            {{"inputNeutral", std::vector<double>{5000, 10}}, {"inputTargetNeutral", std::vector<double>{5000, 10}}}},
     };
     const ImageRecipe image = strip();
     ImageRecipe chained = image;
@@ -105,13 +107,15 @@ TEST(ImageFilter, ColourFiltersFollowTheirFormulas)
     const ImageRecipe image = strip();
     {
         SCOPED_TRACE("exposure +1 doubles every colour value");
-        expectStrip(filtered("CIExposureAdjust", {{"inputEV", 1.0}}, image),
-                    [](const Pixel& c) { return Pixel{2 * c[0], 2 * c[1], 2 * c[2], c[3]}; });
+        expectStrip(filtered("CIExposureAdjust", {{"inputEV", 1.0}}, image), [](const Pixel& c) {
+            return Pixel{2 * c[0], 2 * c[1], 2 * c[2], c[3]};
+        });
     }
     {
         SCOPED_TRACE("gamma power 2 squares every colour value");
-        expectStrip(filtered("CIGammaAdjust", {{"inputPower", 2.0}}, image),
-                    [](const Pixel& c) { return Pixel{c[0] * c[0], c[1] * c[1], c[2] * c[2], c[3]}; });
+        expectStrip(filtered("CIGammaAdjust", {{"inputPower", 2.0}}, image), [](const Pixel& c) {
+            return Pixel{c[0] * c[0], c[1] * c[1], c[2] * c[2], c[3]};
+        });
     }
     {
         SCOPED_TRACE("saturation 0 leaves the luma in all three channels");
@@ -122,22 +126,25 @@ TEST(ImageFilter, ColourFiltersFollowTheirFormulas)
     }
     {
         SCOPED_TRACE("brightness adds, contrast scales around one half");
-        expectStrip(filtered("CIColorControls", {{"inputBrightness", 0.1}, {"inputContrast", 1.5}}, image), [](const Pixel& c) {
-            const auto f = [](double v) { return (v + 0.1 - 0.5) * 1.5 + 0.5; };
-            return Pixel{f(c[0]), f(c[1]), f(c[2]), c[3]};
-        });
+        expectStrip(
+            filtered("CIColorControls", {{"inputBrightness", 0.1}, {"inputContrast", 1.5}}, image), [](const Pixel& c) {
+                const auto f = [](double v) { return (v + 0.1 - 0.5) * 1.5 + 0.5; };
+                return Pixel{f(c[0]), f(c[1]), f(c[2]), c[3]};
+            });
     }
     {
         SCOPED_TRACE("a hue turn of two pi is the identity, and a third of a turn cycles the channels");
-        expectStrip(filtered("CIHueAdjust", {{"inputAngle", 2 * std::numbers::pi}}, image), [](const Pixel& c) { return c; });
-        expectStrip(filtered("CIHueAdjust", {{"inputAngle", 2 * std::numbers::pi / 3}}, image),
-                    [](const Pixel& c) { return Pixel{c[2], c[0], c[1], c[3]}; });
+        expectStrip(
+            filtered("CIHueAdjust", {{"inputAngle", 2 * std::numbers::pi}}, image), [](const Pixel& c) { return c; });
+        expectStrip(filtered("CIHueAdjust", {{"inputAngle", 2 * std::numbers::pi / 3}}, image), [](const Pixel& c) {
+            return Pixel{c[2], c[0], c[1], c[3]};
+        });
     }
     {
         SCOPED_TRACE("sepia at intensity 1 is its matrix; at one half, half-way");
         const auto sepia = [](const Pixel& c) {
             return Pixel{0.393 * c[0] + 0.769 * c[1] + 0.189 * c[2], 0.349 * c[0] + 0.686 * c[1] + 0.168 * c[2],
-                         0.272 * c[0] + 0.534 * c[1] + 0.131 * c[2], c[3]};
+                0.272 * c[0] + 0.534 * c[1] + 0.131 * c[2], c[3]};
         };
         expectStrip(filtered("CISepiaTone", {{"inputIntensity", 1.0}}, image), sepia);
         expectStrip(filtered("CISepiaTone", {{"inputIntensity", 0.5}}, image), [&](const Pixel& c) {
@@ -148,13 +155,15 @@ TEST(ImageFilter, ColourFiltersFollowTheirFormulas)
     {
         SCOPED_TRACE("the colour matrix takes dot products with (r, g, b, a) and adds the bias");
         expectStrip(filtered("CIColorMatrix",
-                             {{"inputRVector", std::vector<double>{0, 1, 0, 0}},
-                              {"inputGVector", std::vector<double>{0.5, 0, 0.5, 0}},
-                              {"inputBVector", std::vector<double>{0, 0, 1, 0}},
-                              {"inputAVector", std::vector<double>{0, 0, 0, 0.25}},
-                              {"inputBiasVector", std::vector<double>{0.1, 0, 0, 0}}},
-                             image),
-                    [](const Pixel& c) { return Pixel{c[1] + 0.1, 0.5 * (c[0] + c[2]), c[2], 0.25 * c[3]}; });
+                        {{"inputRVector", std::vector<double>{0, 1, 0, 0}},
+                            {"inputGVector", std::vector<double>{0.5, 0, 0.5, 0}},
+                            {"inputBVector", std::vector<double>{0, 0, 1, 0}},
+                            {"inputAVector", std::vector<double>{0, 0, 0, 0.25}},
+                            {"inputBiasVector", std::vector<double>{0.1, 0, 0, 0}}},
+                        image),
+            [](const Pixel& c) {
+                return Pixel{c[1] + 0.1, 0.5 * (c[0] + c[2]), c[2], 0.25 * c[3]};
+            });
     }
 }
 
@@ -169,16 +178,18 @@ TEST(ImageFilter, ToneFiltersMoveOnlyWhatTheyShould)
     EXPECT_GT(shadows.at(1, 0)[0], 64.0 / 255 + 0.1);
     EXPECT_NEAR(shadows.at(1, 0)[0], shadows.at(1, 0)[2], 1e-6) << "greys stay grey";
     EXPECT_NEAR(shadows.at(2, 0)[0], 1, 1e-6);
-    const auto highlights = render(filtered("CIHighlightShadowAdjust", {{"inputHighlightAmount", 0.0}}, greys), {0, 0, 3, 1});
+    const auto highlights
+        = render(filtered("CIHighlightShadowAdjust", {{"inputHighlightAmount", 0.0}}, greys), {0, 0, 3, 1});
     EXPECT_LT(highlights.at(1, 0)[0], 64.0 / 255);
     EXPECT_NEAR(highlights.at(2, 0)[0], 1, 1e-6);
 
     // White balance: claiming the light was bluer than the target warms the picture.
     const ImageRecipe grey = imageOf(1, 1, [](int, int) { return std::array{128, 128, 128, 255}; });
-    const Pixel warmed = render(filtered("CITemperatureAndTint",
-                                         {{"inputNeutral", std::vector<double>{9000, 0}}, {"inputTargetNeutral", std::vector<double>{6500, 0}}},
-                                         grey),
-                                {0, 0, 1, 1})
+    const Pixel warmed = render(
+        filtered("CITemperatureAndTint",
+            {{"inputNeutral", std::vector<double>{9000, 0}}, {"inputTargetNeutral", std::vector<double>{6500, 0}}},
+            grey),
+        {0, 0, 1, 1})
                              .at(0, 0);
     EXPECT_GT(warmed[0], warmed[1]);
     EXPECT_GT(warmed[1], warmed[2]);
@@ -193,7 +204,8 @@ TEST(ImageFilter, NoiseReductionSmoothsSmallChangesAndKeepsEdges)
         const int v = x < 16 ? 128 + ((x + y) % 2 == 0 ? 2 : -2) : (x < 24 ? 0 : 255);
         return std::array{v, v, v, 255};
     });
-    const auto pixels = render(filtered("CINoiseReduction", {{"inputNoiseLevel", 0.05}, {"inputSharpness", 0.0}}, image), {0, 0, 32, 16});
+    const auto pixels = render(
+        filtered("CINoiseReduction", {{"inputNoiseLevel", 0.05}, {"inputSharpness", 0.0}}, image), {0, 0, 32, 16});
     for (int x = 4; x < 12; ++x)
         EXPECT_NEAR(pixels.at(x, 8)[0], 128.0 / 255, 0.002) << x;
     EXPECT_NEAR(pixels.at(23, 8)[0], 0, 1e-6);
@@ -204,8 +216,12 @@ TEST(ImageFilter, NoiseReductionSmoothsSmallChangesAndKeepsEdges)
 
 TEST(ImageFilter, BlendingFilters)
 {
-    const ImageRecipe a = imageOf(2, 1, [](int x, int) { return x == 0 ? std::array{200, 10, 90, 255} : std::array{0, 0, 0, 255}; });
-    const ImageRecipe b = imageOf(2, 1, [](int x, int) { return x == 0 ? std::array{100, 50, 90, 255} : std::array{30, 255, 1, 255}; });
+    const ImageRecipe a = imageOf(2, 1, [](int x, int) {
+        return x == 0 ? std::array{200, 10, 90, 255} : std::array{0, 0, 0, 255};
+    });
+    const ImageRecipe b = imageOf(2, 1, [](int x, int) {
+        return x == 0 ? std::array{100, 50, 90, 255} : std::array{30, 255, 1, 255};
+    });
     auto lighten = ImageFilter::named("CILightenBlendMode");
     lighten->setValue(ImageFilter::inputImageKey, a);
     EXPECT_FALSE(lighten->outputImage()) << "no background, no output";
@@ -232,7 +248,8 @@ TEST(ImageFilter, GeometryFiltersAndTheConstantColour)
     const ImageRecipe image = strip();
     const ImageRecipe cropped = filtered("CICrop", {{"inputRectangle", std::vector<double>{1.5, 0.25, 2, 5}}}, image);
     EXPECT_EQ(cropped.extent(), Rect(1.5, 0.25, 2, 0.75));
-    const ImageRecipe moved = filtered("CIAffineTransform", {{"inputTransform", AffineTransform::translation(-2, 3)}}, image);
+    const ImageRecipe moved
+        = filtered("CIAffineTransform", {{"inputTransform", AffineTransform::translation(-2, 3)}}, image);
     EXPECT_EQ(moved.extent(), Rect(-2, 3, 4, 1));
 
     auto constant = ImageFilter::named("CIConstantColorGenerator");
@@ -253,7 +270,8 @@ TEST(ImageFilter, NamesKeysAndDefaults)
     auto filter = ImageFilter::named("CIColorControls");
     ASSERT_TRUE(filter);
     EXPECT_EQ(filter->name(), "CIColorControls");
-    EXPECT_EQ(filter->inputKeys(), (std::vector<std::string>{"inputImage", "inputSaturation", "inputBrightness", "inputContrast"}));
+    EXPECT_EQ(filter->inputKeys(),
+        (std::vector<std::string>{"inputImage", "inputSaturation", "inputBrightness", "inputContrast"}));
     EXPECT_FALSE(filter->outputImage()) << "no input image, no output";
     EXPECT_THROW(filter->setValue("inputRadius", 1.0), std::invalid_argument);
     EXPECT_THROW(filter->setValue("inputContrast", std::vector<double>{1}), std::invalid_argument);

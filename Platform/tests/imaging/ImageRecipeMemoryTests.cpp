@@ -27,7 +27,8 @@ long peakResidentMegabytes()
     return usage.ru_maxrss / 1024;
 }
 
-ImageRecipe withFilter(const ImageRecipe& image, const char* name, std::vector<std::pair<const char*, ImageFilterValue>> parameters)
+ImageRecipe withFilter(
+    const ImageRecipe& image, const char* name, std::vector<std::pair<const char*, ImageFilterValue>> parameters)
 {
     auto filter = ImageFilter::named(name);
     filter->setValue(ImageFilter::inputImageKey, image);
@@ -40,14 +41,19 @@ ImageRecipe withFilter(const ImageRecipe& image, const char* name, std::vector<s
 ImageRecipe edited(const ImageRecipe& frame)
 {
     const platform::Rect e = frame.extent();
-    ImageRecipe image = withFilter(frame, "CICrop", {{"inputRectangle", std::vector<double>{e.minX() + 0.05 * e.width(), e.minY() + 0.05 * e.height(), 0.9 * e.width(), 0.9 * e.height()}}});
+    ImageRecipe image = withFilter(frame, "CICrop",
+        {{"inputRectangle",
+            std::vector<double>{
+                e.minX() + 0.05 * e.width(), e.minY() + 0.05 * e.height(), 0.9 * e.width(), 0.9 * e.height()}}});
     image = withFilter(image, "CINoiseReduction", {{"inputNoiseLevel", 0.02}, {"inputSharpness", 0.4}});
-    image = withFilter(image, "CIColorControls", {{"inputBrightness", 0.02}, {"inputContrast", 1.1}, {"inputSaturation", 1.2}});
+    image = withFilter(
+        image, "CIColorControls", {{"inputBrightness", 0.02}, {"inputContrast", 1.1}, {"inputSaturation", 1.2}});
     image = withFilter(image, "CIHighlightShadowAdjust", {{"inputHighlightAmount", 0.8}, {"inputShadowAmount", 0.3}});
     image = withFilter(image, "CIExposureAdjust", {{"inputEV", 0.3}});
     image = withFilter(image, "CIGammaAdjust", {{"inputPower", 0.9}});
     image = withFilter(image, "CIHueAdjust", {{"inputAngle", 0.1}});
-    image = withFilter(image, "CITemperatureAndTint", {{"inputNeutral", std::vector<double>{6000, 5}}, {"inputTargetNeutral", std::vector<double>{6500, 0}}});
+    image = withFilter(image, "CITemperatureAndTint",
+        {{"inputNeutral", std::vector<double>{6000, 5}}, {"inputTargetNeutral", std::vector<double>{6500, 0}}});
     return withFilter(image, "CISepiaTone", {{"inputIntensity", 0.2}});
 }
 
@@ -56,8 +62,8 @@ ImageRecipe fitted(const ImageRecipe& image, double width, double height)
     const platform::Rect e = image.extent();
     const double scale = std::min(width / e.width(), height / e.height());
     return image.transformed(platform::AffineTransform::scale(scale, scale))
-        .transformed(platform::AffineTransform::translation((width - e.width() * scale) / 2 - e.minX() * scale,
-                                                            (height - e.height() * scale) / 2 - e.minY() * scale));
+        .transformed(platform::AffineTransform::translation(
+            (width - e.width() * scale) / 2 - e.minX() * scale, (height - e.height() * scale) / 2 - e.minY() * scale));
 }
 
 // Runs in a process of its own, so the peak resident size is this work's.
@@ -93,8 +99,8 @@ int renderEightFramesAtOnce()
     for (auto& render : renders)
         render.join();
     const long peak = peakResidentMegabytes();
-    std::fprintf(stderr, "before building: %ld MB; building: %ld MB more; peak with 8 renders: %ld MB\n", beforeBuilding,
-                 afterBuilding - beforeBuilding, peak);
+    std::fprintf(stderr, "before building: %ld MB; building: %ld MB more; peak with 8 renders: %ld MB\n",
+        beforeBuilding, afterBuilding - beforeBuilding, peak);
     for (const bool ok : rendered) {
         if (!ok)
             return 3;

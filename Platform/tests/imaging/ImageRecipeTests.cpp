@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <vips/vips8>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <numbers>
 
@@ -112,7 +112,8 @@ TEST(ImageRecipe, SubPixelPlacementMovesEdgesSmoothly)
         const auto pixels = render(grey.transformed(AffineTransform::translation(offset, 0)), {0, 0, 6, 2});
         // The left edge covers 1 - offset of the first pixel, the right edge
         // `offset` of the fifth; the inside is untouched.
-        expectPixel(pixels.at(0, 0), {100.0 / 255 * (1 - offset), 100.0 / 255 * (1 - offset), 100.0 / 255 * (1 - offset), 1 - offset});
+        expectPixel(pixels.at(0, 0),
+            {100.0 / 255 * (1 - offset), 100.0 / 255 * (1 - offset), 100.0 / 255 * (1 - offset), 1 - offset});
         expectPixel(pixels.at(2, 1), {100.0 / 255, 100.0 / 255, 100.0 / 255, 1});
         expectPixel(pixels.at(4, 0), {100.0 / 255 * offset, 100.0 / 255 * offset, 100.0 / 255 * offset, offset});
     }
@@ -152,21 +153,25 @@ TEST(ImageRecipe, CompositingAndConstantColours)
 
 TEST(RenderContext, BitmapsHoldPremultipliedBytesInEitherOrder)
 {
-    const ImageRecipe image = imageOf(2, 1, [](int x, int) { return x == 0 ? std::array{10, 20, 30, 255} : std::array{40, 0, 0, 64}; });
+    const ImageRecipe image = imageOf(2, 1, [](int x, int) {
+        return x == 0 ? std::array{10, 20, 30, 255} : std::array{40, 0, 0, 64};
+    });
     const platform::RenderContext context;
     const auto rgba = context.createBitmap(image, {0, 0, 2, 1});
     ASSERT_TRUE(rgba);
     EXPECT_EQ(std::vector<std::uint8_t>(rgba->bytes.begin(), rgba->bytes.end()),
-              (std::vector<std::uint8_t>{10, 20, 30, 255, 40, 0, 0, 64}));
+        (std::vector<std::uint8_t>{10, 20, 30, 255, 40, 0, 0, 64}));
     const auto bgra = context.createBitmap(image, {0, 0, 2, 1}, platform::BitmapLayout::bgra);
     ASSERT_TRUE(bgra);
     EXPECT_EQ(bgra->layout, platform::BitmapLayout::bgra);
-    EXPECT_EQ(std::vector<std::uint8_t>(bgra->bytes.begin(), bgra->bytes.begin() + 4), (std::vector<std::uint8_t>{30, 20, 10, 255}));
+    EXPECT_EQ(std::vector<std::uint8_t>(bgra->bytes.begin(), bgra->bytes.begin() + 4),
+        (std::vector<std::uint8_t>{30, 20, 10, 255}));
 
     // Colours pushed above their alpha are clamped to it; nothing outside the extent.
     const auto bright = context.createBitmap(ImageRecipe::filled({3, 0.5, -1, 0.5}), {0, 0, 1, 1});
     ASSERT_TRUE(bright);
-    EXPECT_EQ(std::vector<std::uint8_t>(bright->bytes.begin(), bright->bytes.end()), (std::vector<std::uint8_t>{128, 64, 0, 128}));
+    EXPECT_EQ(std::vector<std::uint8_t>(bright->bytes.begin(), bright->bytes.end()),
+        (std::vector<std::uint8_t>{128, 64, 0, 128}));
     EXPECT_FALSE(context.createBitmap(image, Rect::infinite()));
     EXPECT_FALSE(context.createBitmap(image, Rect::null()));
 }
@@ -177,9 +182,13 @@ TEST(ImageRecipe, FilesAreReadLazilyAndConvertedToSRGB)
     vellora_testing::TemporaryFolder folder;
     const auto path = (folder.path() / "wide.png").string();
     // Colours stored in a wider gamut with that gamut's profile embedded.
-    const vips::VImage srgb = vips::VImage::black(8, 8).bandjoin_const({0, 0}).linear({1, 1, 1}, {200, 60, 30}).cast(VIPS_FORMAT_UCHAR).copy(
-        vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-    srgb.icc_transform("p3", vips::VImage::option()->set("input_profile", "srgb")->set("embedded", false)).pngsave(path.c_str());
+    const vips::VImage srgb = vips::VImage::black(8, 8)
+                                  .bandjoin_const({0, 0})
+                                  .linear({1, 1, 1}, {200, 60, 30})
+                                  .cast(VIPS_FORMAT_UCHAR)
+                                  .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    srgb.icc_transform("p3", vips::VImage::option()->set("input_profile", "srgb")->set("embedded", false))
+        .pngsave(path.c_str());
 
     const auto recipe = ImageRecipe::contentsOf(path);
     ASSERT_TRUE(recipe);

@@ -37,7 +37,8 @@ struct Rendering {
 
     Pixel at(int x, int y) const
     {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        const std::size_t i
+            = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
         return {floats[i], floats[i + 1], floats[i + 2], floats[i + 3]};
     }
 };
@@ -51,7 +52,8 @@ inline Rendering render(const platform::ImageRecipe& recipe, const platform::Rec
     result.width = static_cast<int>(size->width);
     result.height = static_cast<int>(size->height);
     result.floats.assign(static_cast<std::size_t>(result.width * result.height * 4), -1.0f);
-    if (!platform::RenderContext(1).render(recipe, rect, result.floats.data(), static_cast<std::size_t>(result.width) * 4))
+    if (!platform::RenderContext(1).render(
+            recipe, rect, result.floats.data(), static_cast<std::size_t>(result.width) * 4))
         return {};
     return result;
 }
