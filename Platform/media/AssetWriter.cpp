@@ -108,7 +108,7 @@ struct FileOutput {
     }
 };
 
-// straightValue[alpha][value]: a premultiplied channel value divided by its alpha.
+// [alpha][value]: a premultiplied channel value divided by its alpha.
 const std::array<std::array<std::uint8_t, 256>, 256>& straightValues()
 {
     static const auto table = [] {
@@ -176,7 +176,7 @@ private:
     std::filesystem::path filePath;
     FileOutput output;
     bool createdFile = false;
-    AVFormatContext* format = nullptr;
+    ffmpeg::OutputFormatHandle format;
     AVStream* stream = nullptr;
     ffmpeg::CodecContextHandle codec;
     ffmpeg::ScaleContextHandle scaler;
@@ -245,7 +245,9 @@ void AssetWriter::Session::openFile(const std::filesystem::path& path, const Fil
     createdFile = true;
     // M4V is MPEG-4 with its own brand.
     const char* muxer = fileType == FileType::quickTimeMovie ? "mov" : "mp4";
-    ffmpeg::throwIfError(avformat_alloc_output_context2(&format, nullptr, muxer, nullptr), "Cannot create the muxer");
+    AVFormatContext* created = nullptr;
+    ffmpeg::throwIfError(avformat_alloc_output_context2(&created, nullptr, muxer, nullptr), "Cannot create the muxer");
+    format.reset(created);
     constexpr int ioBufferSize = 1 << 16;
     auto* ioBuffer = static_cast<unsigned char*>(av_malloc(ioBufferSize));
     if (ioBuffer)
@@ -291,7 +293,7 @@ void AssetWriter::Session::openEncoder(const CodecChoice& choice, const VideoSet
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     ffmpeg::throwIfError(avcodec_open2(codec.get(), encoder, nullptr), "Cannot open the encoder");
 
-    stream = avformat_new_stream(format, nullptr);
+    stream = avformat_new_stream(format.get(), nullptr);
     if (!stream)
         throw MediaError("Cannot add the video track");
     stream->time_base = codec->time_base;
@@ -338,7 +340,7 @@ void AssetWriter::Session::writeHeader(const FileType& fileType, const std::vect
     av_dict_set(&options, "movflags", "use_metadata_tags", 0);
     if (fileType == FileType::appleM4V)
         av_dict_set(&options, "brand", "M4V ", 0);
-    const int result = avformat_write_header(format, &options);
+    const int result = avformat_write_header(format.get(), &options);
     av_dict_free(&options);
     ffmpeg::throwIfError(result, "Cannot write the movie header");
 }
@@ -473,7 +475,7 @@ void AssetWriter::Session::run()
             if (!finishRequested)
                 continue;
             lock.unlock();
-            ffmpeg::throwIfError(av_write_trailer(format), "Cannot complete the movie");
+            ffmpeg::throwIfError(av_write_trailer(format.get()), "Cannot complete the movie");
             lock.lock();
             closeFile();
             state = Status::completed;
@@ -537,21 +539,13 @@ void AssetWriter::Session::sendToEncoder(const AVFrame* frame)
             packet->dts = packet->pts;
         av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
         packet->stream_index = stream->index;
-        ffmpeg::throwIfError(av_interleaved_write_frame(format, packet.get()), "Cannot write a frame");
+        ffmpeg::throwIfError(av_interleaved_write_frame(format.get(), packet.get()), "Cannot write a frame");
     }
 }
 
 void AssetWriter::Session::closeFile()
 {
-    if (format) {
-        if (format->pb) {
-            avio_flush(format->pb);
-            av_freep(&format->pb->buffer);
-            avio_context_free(&format->pb);
-        }
-        avformat_free_context(format);
-        format = nullptr;
-    }
+    format.reset();
     if (output.descriptor >= 0) {
         ::close(output.descriptor);
         output.descriptor = -1;

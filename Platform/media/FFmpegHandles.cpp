@@ -16,6 +16,15 @@ extern "C" {
 namespace platform::ffmpeg {
 
 void CodecContextDeleter::operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+void OutputFormatDeleter::operator()(AVFormatContext* context) const
+{
+    if (context->pb) {
+        av_freep(&context->pb->buffer);
+        avio_context_free(&context->pb);
+    }
+    avformat_free_context(context);
+}
+
 void InputFormatDeleter::operator()(AVFormatContext* context) const { avformat_close_input(&context); }
 void FrameDeleter::operator()(AVFrame* frame) const { av_frame_free(&frame); }
 void PacketDeleter::operator()(AVPacket* packet) const { av_packet_free(&packet); }

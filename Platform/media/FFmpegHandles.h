@@ -19,6 +19,10 @@ namespace platform::ffmpeg {
 struct CodecContextDeleter {
     void operator()(AVCodecContext* context) const;
 };
+// A muxer writing through an I/O context of its own: frees both.
+struct OutputFormatDeleter {
+    void operator()(AVFormatContext* context) const;
+};
 struct InputFormatDeleter {
     void operator()(AVFormatContext* context) const;
 };
@@ -33,6 +37,7 @@ struct ScaleContextDeleter {
 };
 
 using CodecContextHandle = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
+using OutputFormatHandle = std::unique_ptr<AVFormatContext, OutputFormatDeleter>;
 // A demuxer opened with avformat_open_input.
 using InputFormatHandle = std::unique_ptr<AVFormatContext, InputFormatDeleter>;
 using FrameHandle = std::unique_ptr<AVFrame, FrameDeleter>;
