@@ -86,9 +86,20 @@ std::optional<Bitmap> RenderContext::createBitmap(
         }
         Bitmap bitmap(static_cast<int>(size->width), static_cast<int>(size->height), layout);
         computeInto(pixels, threads, bitmap.bytes.data(), bitmap.bytesPerRow);
-        if (layout == BitmapLayout::bgra) {
+        // Computed as RGBA; other byte orders are a cheap shuffle of the result.
+        switch (layout) {
+        case BitmapLayout::rgba:
+            break;
+        case BitmapLayout::bgra:
             for (std::size_t i = 0; i < bitmap.bytes.size(); i += 4)
                 std::swap(bitmap.bytes[i], bitmap.bytes[i + 2]);
+            break;
+        case BitmapLayout::argb:
+            for (std::size_t i = 0; i < bitmap.bytes.size(); i += 4)
+                std::rotate(bitmap.bytes.begin() + static_cast<std::ptrdiff_t>(i),
+                    bitmap.bytes.begin() + static_cast<std::ptrdiff_t>(i + 3),
+                    bitmap.bytes.begin() + static_cast<std::ptrdiff_t>(i + 4));
+            break;
         }
         return bitmap;
     } catch (const vips::VError&) {

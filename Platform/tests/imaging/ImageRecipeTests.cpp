@@ -166,6 +166,16 @@ TEST(RenderContext, BitmapsHoldPremultipliedBytesInEitherOrder)
     EXPECT_EQ(bgra->layout, platform::BitmapLayout::bgra);
     EXPECT_EQ(std::vector<std::uint8_t>(bgra->bytes.begin(), bgra->bytes.begin() + 4),
         (std::vector<std::uint8_t>{30, 20, 10, 255}));
+    const auto argb = context.createBitmap(image, {0, 0, 2, 1}, platform::BitmapLayout::argb);
+    ASSERT_TRUE(argb);
+    EXPECT_EQ(std::vector<std::uint8_t>(argb->bytes.begin(), argb->bytes.end()),
+        (std::vector<std::uint8_t>{255, 10, 20, 30, 64, 40, 0, 0}));
+    // Bitmaps of any byte order read back as the same picture.
+    for (const auto& bitmap : {*rgba, *bgra, *argb}) {
+        const auto again = context.createBitmap(ImageRecipe(platform::Image(bitmap)), {0, 0, 2, 1});
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->bytes, rgba->bytes);
+    }
 
     // Colours pushed above their alpha are clamped to it; nothing outside the extent.
     const auto bright = context.createBitmap(ImageRecipe::filled({3, 0.5, -1, 0.5}), {0, 0, 1, 1});
