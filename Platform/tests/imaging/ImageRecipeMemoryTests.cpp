@@ -20,6 +20,14 @@ using platform::ImageRecipe;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's shadow memory and quarantine inflate the resident
+// size; there the renders are still checked, the peak is not.
+constexpr long residentLimitMegabytes = 1L << 20;
+#else
+constexpr long residentLimitMegabytes = 400;
+#endif
+
 long peakResidentMegabytes()
 {
     rusage usage{};
@@ -107,7 +115,7 @@ int renderEightFramesAtOnce()
     }
     if (afterBuilding - beforeBuilding > 16)
         return 2;
-    return peak < 400 ? 0 : 1;
+    return peak < residentLimitMegabytes ? 0 : 1;
 }
 
 } // namespace
