@@ -1,5 +1,6 @@
 #include "Platform/media/AssetWriter.h"
 
+#include "Platform/foundation/ConcurrentPerform.h"
 #include "Platform/media/FFmpegHandles.h"
 #include "Platform/media/MediaError.h"
 #include "Platform/media/PixelBufferPool.h"
@@ -8,6 +9,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavformat/avio.h>
+#include <libavutil/buffer.h>
 #include <libavutil/mem.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
@@ -108,6 +110,12 @@ struct FileOutput {
     }
 };
 
+// Rows of premultiplied pixels made straight by one worker at a time.
+constexpr std::size_t rowsPerBand = 64;
+
+// The pixels belong to a pixel buffer; the converter only borrows them.
+void borrowedPixels(void*, std::uint8_t*) {}
+
 // [alpha][value]: a premultiplied channel value divided by its alpha.
 const std::array<std::array<std::uint8_t, 256>, 256>& straightValues()
 {
@@ -181,6 +189,8 @@ private:
     ffmpeg::CodecContextHandle codec;
     ffmpeg::ScaleContextHandle scaler;
     ffmpeg::FrameHandle encoderFrame;
+    // Points at the pixel buffer being converted; owns no pixels.
+    ffmpeg::FrameHandle sourceFrame;
     ffmpeg::PacketHandle packet;
     int encodedWidth = 0;
     int encodedHeight = 0;
@@ -301,15 +311,28 @@ void AssetWriter::Session::openEncoder(const CodecChoice& choice, const VideoSet
     ffmpeg::throwIfError(avcodec_parameters_from_context(stream->codecpar, codec.get()), "Cannot describe the video track");
 
     encoderFrame.reset(av_frame_alloc());
+    sourceFrame.reset(av_frame_alloc());
     packet.reset(av_packet_alloc());
-    if (!encoderFrame || !packet)
+    if (!encoderFrame || !sourceFrame || !packet)
         throw MediaError("Cannot allocate frames");
     allocateEncoderFrame();
+    sourceFrame->format = AV_PIX_FMT_BGRA;
+    sourceFrame->width = encodedWidth;
+    sourceFrame->height = encodedHeight;
 
-    scaler.reset(sws_getContext(encodedWidth, encodedHeight, AV_PIX_FMT_BGRA, encodedWidth, encodedHeight, choice.pixelFormat,
-                                SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+    // Converted in slices on several threads, like the encoders themselves.
+    scaler.reset(sws_alloc_context());
     if (!scaler)
         throw MediaError("Cannot convert BGRA pixels for this encoder");
+    av_opt_set_int(scaler.get(), "srcw", encodedWidth, 0);
+    av_opt_set_int(scaler.get(), "srch", encodedHeight, 0);
+    av_opt_set_int(scaler.get(), "src_format", AV_PIX_FMT_BGRA, 0);
+    av_opt_set_int(scaler.get(), "dstw", encodedWidth, 0);
+    av_opt_set_int(scaler.get(), "dsth", encodedHeight, 0);
+    av_opt_set_int(scaler.get(), "dst_format", choice.pixelFormat, 0);
+    av_opt_set_int(scaler.get(), "sws_flags", SWS_BICUBIC | SWS_ACCURATE_RND, 0);
+    av_opt_set_int(scaler.get(), "threads", 0, 0);
+    ffmpeg::throwIfError(sws_init_context(scaler.get(), nullptr, nullptr), "Cannot convert BGRA pixels for this encoder");
     const int* matrix = sws_getCoefficients(choice.fullRange ? SWS_CS_ITU601 : SWS_CS_ITU709);
     sws_setColorspaceDetails(scaler.get(), matrix, 1, matrix, choice.fullRange ? 1 : 0, 0, 1 << 16, 1 << 16);
     if (unpremultiplies)
@@ -510,15 +533,26 @@ void AssetWriter::Session::encode(Frame frame)
     if (unpremultiplies) {
         // Premultiplied BGRA in, straight alpha out: the alpha codec stores it unassociated.
         const std::size_t targetStride = static_cast<std::size_t>(encodedWidth) * 4;
-        for (int y = 0; y < encodedHeight; ++y)
-            premultipliedToStraight(pixels + static_cast<std::size_t>(y) * buffer.bytesPerRow(),
-                                    straightPixels.data() + static_cast<std::size_t>(y) * targetStride, encodedWidth);
+        const std::size_t bandCount = (static_cast<std::size_t>(encodedHeight) + rowsPerBand - 1) / rowsPerBand;
+        concurrentPerform(bandCount, [&](std::size_t band) {
+            const int end = std::min(encodedHeight, static_cast<int>((band + 1) * rowsPerBand));
+            for (int y = static_cast<int>(band * rowsPerBand); y < end; ++y)
+                premultipliedToStraight(pixels + static_cast<std::size_t>(y) * buffer.bytesPerRow(),
+                                        straightPixels.data() + static_cast<std::size_t>(y) * targetStride, encodedWidth);
+        });
         pixels = straightPixels.data();
         stride = static_cast<int>(targetStride);
     }
-    sws_scale(scaler.get(), &pixels, &stride, 0, encodedHeight, encoderFrame->data, encoderFrame->linesize);
+    // A borrowed buffer, so the converter references the pixels instead of copying them.
+    sourceFrame->buf[0] = av_buffer_create(const_cast<std::uint8_t*>(pixels), stride * encodedHeight, &borrowedPixels, nullptr,
+                                           AV_BUFFER_FLAG_READONLY);
+    sourceFrame->data[0] = const_cast<std::uint8_t*>(pixels);
+    sourceFrame->linesize[0] = stride;
+    const int converted = sourceFrame->buf[0] ? sws_scale_frame(scaler.get(), encoderFrame.get(), sourceFrame.get()) : AVERROR(ENOMEM);
+    av_buffer_unref(&sourceFrame->buf[0]);
     buffer.unlockBaseAddress(PixelBufferLockFlags::readOnly);
     frame.buffer.reset();
+    ffmpeg::throwIfError(converted, "Cannot convert a frame");
     encoderFrame->pts = frame.microseconds;
     sendToEncoder(encoderFrame.get());
     ++framesSent;

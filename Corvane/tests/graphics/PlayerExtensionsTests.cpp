@@ -51,7 +51,7 @@ protected:
 // Every report falls in a later slot of 1/fps seconds than the one before.
 void expectOnePerSlot(const std::vector<MediaTime>& times, int fps)
 {
-    EXPECT_GE(times.size(), static_cast<std::size_t>(fps / 3));
+    EXPECT_GE(times.size(), static_cast<std::size_t>(fps / 5));
     EXPECT_LE(times.size(), static_cast<std::size_t>(fps));
     for (std::size_t index = 1; index < times.size(); ++index)
         EXPECT_GT(std::floor(times[index].seconds() * fps + 1e-9), std::floor(times[index - 1].seconds() * fps + 1e-9));

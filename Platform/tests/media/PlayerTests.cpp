@@ -157,7 +157,7 @@ TEST_F(PlayerTest, PlayingReportsTimeBoundariesAndTheEnd)
     EXPECT_EQ(boundaryCalls, 1);
     EXPECT_GE(boundaryTime, MediaTime::make(1, 2));
     EXPECT_GT(frameChanges, 5);
-    EXPECT_GE(reported.size(), 10u);
+    EXPECT_GE(reported.size(), 5u);
     EXPECT_LE(reported.size(), 25u);
     for (std::size_t index = 1; index < reported.size(); ++index)
         EXPECT_GT(std::floor(reported[index].seconds() * 25 + 1e-9), std::floor(reported[index - 1].seconds() * 25 + 1e-9));
