@@ -86,20 +86,22 @@ void drawFrame(std::uint8_t* pixels, std::size_t bytesPerRow, int width, int hei
     }
 }
 
-double writeWithAssetWriter(const Options& options, const platform::FileType& fileType)
+platform::VideoSettings videoSettings(const Options& options)
 {
-    using namespace corvane;
-    platform::AssetWriter writer(options.out, fileType);
     platform::VideoSettings settings;
     settings.codec = platform::VideoCodecType{options.codec};
     settings.width = options.width;
     settings.height = options.height;
     settings.expectedSourceFrameRate = options.fps;
     settings.framesAreOpaque = !options.transparent;
-    if (!canApply(writer, settings)) {
-        std::fprintf(stderr, "Invalid video settings\n");
-        std::exit(1);
-    }
+    return settings;
+}
+
+double writeWithAssetWriter(const Options& options, const platform::FileType& fileType)
+{
+    using namespace corvane;
+    platform::AssetWriter writer(options.out, fileType);
+    const platform::VideoSettings settings = videoSettings(options);
     const auto input = makeVideoWriterInput(settings);
     platform::AssetWriterInputPixelBufferAdaptor adaptor(input, {options.width, options.height});
     writer.add(input);
@@ -193,6 +195,11 @@ int main(int argc, char** argv)
     const auto container = containers.find(options.container);
     if (container == containers.end())
         usage("unknown container");
+
+    if (!corvane::canApply(platform::AssetWriter(options.out, container->second), videoSettings(options))) {
+        std::fprintf(stderr, "Invalid video settings\n");
+        return 1;
+    }
 
     const std::string ffmpegOut = options.out + ".ffmpeg." + options.container;
     std::filesystem::remove(options.out);
