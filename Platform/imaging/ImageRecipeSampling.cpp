@@ -241,6 +241,10 @@ VImage evaluatedAtUnitScale(const ImageRecipeNode& node, const ImageRecipeGrid& 
     const Rect needed = grid.worldBounds().insetBy(-2, -2).intersection(node.extent()).integral();
     if (needed.isNull() || needed.isEmpty())
         return transparent(grid.width, grid.height);
+    // Beyond what the image library can address (a huge plane seen from afar).
+    constexpr double largestSide = 1 << 24;
+    if (!(needed.width() <= largestSide && needed.height() <= largestSide))
+        throw vips::VError("the area to compute is too large");
     const int width = static_cast<int>(needed.width());
     const int height = static_cast<int>(needed.height());
     const VImage pixels = node.evaluate(ImageRecipeGrid::unitGrid(needed.minX(), needed.maxY(), width, height));
