@@ -143,10 +143,11 @@ ImageRecipe gammaAdjust(const ImageRecipe& image, double power)
 {
     if (power == 1)
         return image;
-    return ImageRecipeAccess::withColorFunction(image, [power](float* pixels, int count) {
+    const auto exponent = static_cast<float>(power);
+    return ImageRecipeAccess::withColorFunction(image, [exponent](float* pixels, int count) {
         for (float* p = pixels; p < pixels + 4 * count; p += 4) {
             for (int c = 0; c < 3; ++c)
-                p[c] = static_cast<float>(std::copysign(std::pow(std::abs(static_cast<double>(p[c])), power), p[c]));
+                p[c] = std::copysign(std::pow(std::abs(p[c]), exponent), p[c]);
         }
     });
 }
