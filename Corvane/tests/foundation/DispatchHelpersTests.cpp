@@ -4,9 +4,9 @@
 #include "Corvane/foundation/ScannerHelpers.h"
 #include "Corvane/foundation/StoppableState.h"
 #include "Corvane/foundation/Timers.h"
+#include "testing/EventLoop.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
 #include <gtest/gtest.h>
@@ -21,18 +21,9 @@
 using namespace std::chrono_literals;
 using platform::MainThread;
 
-namespace {
+using vellora_testing::processEventsUntil;
 
-// Runs the main loop until `condition` holds or five seconds have passed.
-bool processEventsUntil(const std::function<bool()>& condition)
-{
-    QDeadlineTimer deadline(5000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return condition();
-}
+namespace {
 
 template <typename T>
 T waitServingTheMainLoop(std::future<T>& future)

@@ -1,8 +1,7 @@
 #include "Corvane/foundation/DistributedNoteSubscriber.h"
+#include "testing/EventLoop.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
-#include <QtCore/QThread>
 #include <QtDBus/QDBusConnection>
 #include <gtest/gtest.h>
 
@@ -15,6 +14,8 @@ using corvane::DistributedNoteSubscriber;
 using platform::DistributedNotificationCenter;
 using platform::Notification;
 
+using vellora_testing::processEventsUntil;
+
 namespace {
 
 struct Recorder {
@@ -22,16 +23,6 @@ struct Recorder {
 };
 
 auto record = [](Recorder& recorder, const Notification& note) { recorder.seen.push_back(note.name); };
-
-bool processEventsUntil(const std::function<bool()>& condition)
-{
-    QDeadlineTimer deadline(5000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return condition();
-}
 
 // A centre that trusts nobody: enough for what happens before any signal arrives.
 DistributedNotificationCenter& offlineCenter()

@@ -1,8 +1,7 @@
 #include "Platform/desktop/DistributedNotificationCenter.h"
+#include "testing/EventLoop.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
-#include <QtCore/QThread>
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusMessage>
 #include <gtest/gtest.h>
@@ -15,22 +14,14 @@
 using platform::DistributedNotificationCenter;
 using platform::Notification;
 
+using vellora_testing::processEventsUntil;
+
 namespace {
 
 // Unique per process: ctest runs each test in a process of its own, in parallel.
 QString trustedName()
 {
     return QStringLiteral("com.orvalent.test.TrustedPoster.p%1").arg(QCoreApplication::applicationPid());
-}
-
-bool processEventsUntil(const std::function<bool()>& condition)
-{
-    QDeadlineTimer deadline(5000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return condition();
 }
 
 // The observing centre, a poster that owns the trusted name and a rogue
