@@ -1,30 +1,15 @@
 #include "Corvane/foundation/CGPointUDC.h"
 
+#include "Corvane/foundation/StoredNumbers.h"
+
 namespace corvane {
-
-namespace {
-
-// The number under `key` of a stored dictionary; none when it is missing or no number.
-std::optional<double> number(const platform::PropertyListValue::Dictionary& dictionary, const char* key)
-{
-    const auto found = dictionary.find(QLatin1String(key));
-    if (found == dictionary.end())
-        return std::nullopt;
-    return found->second.numberAsReal();
-}
-
-} // namespace
 
 std::optional<CGPointUDC::CodableType> CGPointUDC::decode(platform::UserDefaults& store, const std::string& name) const
 {
-    const auto dictionary = store.dictionaryForKey(name);
-    if (!dictionary)
+    const auto numbers = readStoredNumbers<2>(store, name, {"x", "y"});
+    if (!numbers)
         return std::nullopt;
-    const auto x = number(*dictionary, "x");
-    const auto y = number(*dictionary, "y");
-    if (!x || !y)
-        return std::nullopt;
-    return platform::Point{*x, *y};
+    return platform::Point{(*numbers)[0], (*numbers)[1]};
 }
 
 void CGPointUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const

@@ -1,32 +1,15 @@
 #include "Corvane/foundation/CGRectUDC.h"
 
+#include "Corvane/foundation/StoredNumbers.h"
+
 namespace corvane {
-
-namespace {
-
-// The number under `key` of a stored dictionary; none when it is missing or no number.
-std::optional<double> number(const platform::PropertyListValue::Dictionary& dictionary, const char* key)
-{
-    const auto found = dictionary.find(QLatin1String(key));
-    if (found == dictionary.end())
-        return std::nullopt;
-    return found->second.numberAsReal();
-}
-
-} // namespace
 
 std::optional<CGRectUDC::CodableType> CGRectUDC::decode(platform::UserDefaults& store, const std::string& name) const
 {
-    const auto dictionary = store.dictionaryForKey(name);
-    if (!dictionary)
+    const auto numbers = readStoredNumbers<4>(store, name, {"x", "y", "width", "height"});
+    if (!numbers)
         return std::nullopt;
-    const auto x = number(*dictionary, "x");
-    const auto y = number(*dictionary, "y");
-    const auto width = number(*dictionary, "width");
-    const auto height = number(*dictionary, "height");
-    if (!x || !y || !width || !height)
-        return std::nullopt;
-    return platform::Rect(*x, *y, *width, *height);
+    return platform::Rect((*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]);
 }
 
 void CGRectUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const

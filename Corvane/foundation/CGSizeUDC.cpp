@@ -1,30 +1,15 @@
 #include "Corvane/foundation/CGSizeUDC.h"
 
+#include "Corvane/foundation/StoredNumbers.h"
+
 namespace corvane {
-
-namespace {
-
-// The number under `key` of a stored dictionary; none when it is missing or no number.
-std::optional<double> number(const platform::PropertyListValue::Dictionary& dictionary, const char* key)
-{
-    const auto found = dictionary.find(QLatin1String(key));
-    if (found == dictionary.end())
-        return std::nullopt;
-    return found->second.numberAsReal();
-}
-
-} // namespace
 
 std::optional<CGSizeUDC::CodableType> CGSizeUDC::decode(platform::UserDefaults& store, const std::string& name) const
 {
-    const auto dictionary = store.dictionaryForKey(name);
-    if (!dictionary)
+    const auto numbers = readStoredNumbers<2>(store, name, {"width", "height"});
+    if (!numbers)
         return std::nullopt;
-    const auto width = number(*dictionary, "width");
-    const auto height = number(*dictionary, "height");
-    if (!width || !height)
-        return std::nullopt;
-    return platform::Size{*width, *height};
+    return platform::Size{(*numbers)[0], (*numbers)[1]};
 }
 
 void CGSizeUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
