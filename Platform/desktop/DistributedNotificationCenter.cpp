@@ -84,20 +84,12 @@ DistributedNotificationCenter& DistributedNotificationCenter::defaultCenter()
 
 DistributedNotificationCenter::ObserverToken DistributedNotificationCenter::addObserver(std::optional<std::string> name, std::optional<std::string> object, Handler handler)
 {
-    std::lock_guard lock(mutex);
-    const auto token = nextToken++;
-    observers.push_back(std::make_shared<Observer>(Observer{token, std::move(name), std::move(object), std::move(handler)}));
-    return token;
+    return observers.add({std::move(name), std::move(object)}, std::move(handler));
 }
 
 void DistributedNotificationCenter::removeObserver(ObserverToken token)
 {
-    std::lock_guard lock(mutex);
-    const auto found = std::find_if(observers.begin(), observers.end(), [token](const auto& observer) { return observer->token == token; });
-    if (found == observers.end())
-        return;
-    (*found)->removed = true;
-    observers.erase(found);
+    observers.remove(token);
 }
 
 bool DistributedNotificationCenter::post(const std::string& name, const std::optional<std::string>& object, const UserInfo& userInfo)
@@ -135,23 +127,9 @@ void DistributedNotificationCenter::receive(const QString& name, const QString& 
     }
     const auto postedObject = object.isEmpty() ? std::nullopt : std::optional(object.toStdString());
 
-    std::vector<std::shared_ptr<Observer>> matching;
-    {
-        std::lock_guard lock(mutex);
-        for (const auto& observer : observers) {
-            if ((!observer->name || *observer->name == notification.name) && (!observer->object || observer->object == postedObject))
-                matching.push_back(observer);
-        }
-    }
-    for (const auto& observer : matching) {
-        bool removed = false;
-        {
-            std::lock_guard lock(mutex);
-            removed = observer->removed;
-        }
-        if (!removed)
-            observer->handler(notification);
-    }
+    observers.deliver(notification, [&](const Filter& filter) {
+        return (!filter.name || *filter.name == notification.name) && (!filter.object || filter.object == postedObject);
+    });
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/foundation/Notification.h"
+#include "Platform/foundation/ObserverList.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -10,11 +11,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -59,21 +57,16 @@ private Q_SLOTS:
     void receive(const QString& name, const QString& object, const QVariantMap& userInfo);
 
 private:
-    struct Observer {
-        ObserverToken token;
+    struct Filter {
         std::optional<std::string> name;
         std::optional<std::string> object;
-        Handler handler;
-        bool removed = false;
     };
 
     bool isFromTrustedSender() const;
 
     QDBusConnection connection;
     QString trustedSender;
-    std::mutex mutex;
-    std::vector<std::shared_ptr<Observer>> observers;
-    ObserverToken nextToken = 1;
+    ObserverList<Filter> observers;
 };
 
 } // namespace platform

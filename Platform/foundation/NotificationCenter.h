@@ -1,13 +1,11 @@
 #pragma once
 
 #include "Platform/foundation/Notification.h"
+#include "Platform/foundation/ObserverList.h"
 
-#include <cstdint>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
-#include <vector>
+#include <string>
 
 namespace platform {
 
@@ -34,17 +32,12 @@ public:
     void post(std::string name, const void* sender, UserInfo userInfo = {});
 
 private:
-    struct Observer {
-        ObserverToken token;
+    struct Filter {
         std::optional<std::string> name;
         const void* sender;
-        Handler handler;
-        bool removed = false;
     };
 
-    std::mutex mutex;
-    std::vector<std::shared_ptr<Observer>> observers;
-    ObserverToken nextToken = 1;
+    ObserverList<Filter> observers;
 };
 
 } // namespace platform
