@@ -59,8 +59,12 @@ struct AxisMapping {
 // interpolation never shrinks by two or more and cannot alias.
 VImage reducedByWholeFactors(VImage source, AxisMapping& x, AxisMapping& y)
 {
-    const int factorX = x.scale >= 2 ? static_cast<int>(std::floor(x.scale + 1e-9)) : 1;
-    const int factorY = y.scale >= 2 ? static_cast<int>(std::floor(y.scale + 1e-9)) : 1;
+    // A factor beyond the source's size would leave less than one pixel.
+    const auto factor = [](double scale, int size) {
+        return scale >= 2 ? static_cast<int>(std::min(std::floor(scale + 1e-9), static_cast<double>(size))) : 1;
+    };
+    const int factorX = factor(x.scale, source.width());
+    const int factorY = factor(y.scale, source.height());
     if (factorX == 1 && factorY == 1)
         return source;
     const int paddedWidth = (source.width() + factorX - 1) / factorX * factorX;

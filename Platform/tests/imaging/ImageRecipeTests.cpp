@@ -129,6 +129,11 @@ TEST(ImageRecipe, ScalingKeepsFlatAreasAndPlacesTheResult)
         const auto pixels = render(scaled, {0, 0, 40 * scale, 30 * scale});
         expectPixel(pixels.at(pixels.width / 2, pixels.height / 2), {50.0 / 255, 150.0 / 255, 250.0 / 255, 1}, 1e-5);
     }
+    // Shrunk far below a pixel, the image is a faint dot in the corner's pixel.
+    const auto dot = render(grey.transformed(AffineTransform::scale(1e-6, 1e-6)), {0, 0, 2, 2});
+    ASSERT_EQ(dot.width, 2);
+    EXPECT_NEAR(dot.at(0, 1)[3], 0, 1e-6);
+    EXPECT_EQ(dot.at(1, 0)[3], 0);
     // A turn that is not a quarter keeps the colour inside.
     const ImageRecipe turned = grey.transformed(AffineTransform::rotation(0.3));
     const Rect extent = turned.extent();
