@@ -142,6 +142,23 @@ TEST(ImageRecipe, ScalingKeepsFlatAreasAndPlacesTheResult)
     expectPixel(pixels.at(0, 0), {0, 0, 0, 0});
 }
 
+TEST(ImageRecipe, ZoomingPlacesPixelsWhereTheScaleSaysOnBothSidesOfWholeReductions)
+{
+    // A ramp whose red is twice its column: a sample at source x reads 2 x / 255,
+    // so half a pixel of misplacement shows as a whole 8-bit step.
+    const ImageRecipe ramp = imageOf(128, 8, [](int x, int) { return std::array{2 * x, 0, 0, 255}; });
+    for (const double scale : {0.26, 0.3333, 0.499, 0.5, 0.501, 0.77, 1.3}) {
+        SCOPED_TRACE(scale);
+        // Shrinking by two or more averages 8-bit pixels in 8 bits: half a step of rounding.
+        const double tolerance = (scale <= 0.5 ? 0.55 : 0.1) / 255;
+        const auto pixels = render(ramp.transformed(AffineTransform::scale(scale, scale)), {0, 0, 128 * scale, 2});
+        for (const int column : {pixels.width / 3, pixels.width / 2, 2 * pixels.width / 3}) {
+            const double sourceX = (column + 0.5) / scale - 0.5;
+            EXPECT_NEAR(pixels.at(column, 0)[0], 2 * sourceX / 255, tolerance) << column;
+        }
+    }
+}
+
 TEST(ImageRecipe, CompositingAndConstantColours)
 {
     const ImageRecipe background = ImageRecipe::filled({0.2, 0.4, 0.6, 1});
