@@ -40,6 +40,19 @@ MediaTime numeric(Int128 value, std::int32_t timescale, bool rounded)
 
 bool wasRounded(const MediaTime& time) { return (time.flags & MediaTime::hasBeenRoundedFlag) != 0; }
 
+// `scaled` units of `timescale` rounded to the nearest whole unit, or the
+// infinity of its sign when it lies outside the int64 range.
+MediaTime nearestWholeUnits(double scaled, std::int32_t timescale, bool rounded)
+{
+    // 2^63 is the first double past the int64 range.
+    if (scaled >= 9223372036854775808.0)
+        return MediaTime::positiveInfinity();
+    if (scaled < -9223372036854775808.0)
+        return MediaTime::negativeInfinity();
+    const double nearest = std::round(scaled);
+    return numeric(static_cast<Int128>(nearest), timescale, rounded || nearest != scaled);
+}
+
 MediaTime negated(const MediaTime& time)
 {
     if (time.isPositiveInfinity())
@@ -71,17 +84,7 @@ MediaTime MediaTime::makeWithSeconds(double seconds, std::int32_t preferredTimes
 {
     if (std::isnan(seconds) || preferredTimescale <= 0)
         return invalid();
-    const double scaled = seconds * preferredTimescale;
-    // 2^63 is the first double past the int64 range.
-    if (scaled >= 9223372036854775808.0)
-        return positiveInfinity();
-    if (scaled < -9223372036854775808.0)
-        return negativeInfinity();
-    const double nearest = std::round(scaled);
-    MediaTime result = make(static_cast<std::int64_t>(nearest), preferredTimescale);
-    if (nearest != scaled)
-        result.flags |= hasBeenRoundedFlag;
-    return result;
+    return nearestWholeUnits(seconds * preferredTimescale, preferredTimescale, false);
 }
 
 double MediaTime::seconds() const
@@ -134,8 +137,7 @@ MediaTime MediaTime::add(const MediaTime& lhs, const MediaTime& rhs)
     const MediaTime right = rhs.convertScale(timescale);
     if (!left.isNumeric() || !right.isNumeric())
         return add(left, right);
-    MediaTime sum = numeric(static_cast<Int128>(left.value) + right.value, timescale, true);
-    return sum;
+    return numeric(static_cast<Int128>(left.value) + right.value, timescale, true);
 }
 
 MediaTime MediaTime::subtract(const MediaTime& lhs, const MediaTime& rhs)
@@ -159,13 +161,7 @@ MediaTime MediaTime::multiplyByFloat64(const MediaTime& time, double multiplier)
 {
     if (!time.isNumeric() || std::isnan(multiplier))
         return std::isnan(multiplier) ? invalid() : time;
-    const double scaled = static_cast<double>(time.value) * multiplier;
-    if (scaled >= 9223372036854775808.0)
-        return positiveInfinity();
-    if (scaled < -9223372036854775808.0)
-        return negativeInfinity();
-    const double nearest = std::round(scaled);
-    return numeric(static_cast<Int128>(nearest), time.timescale, nearest != scaled || wasRounded(time));
+    return nearestWholeUnits(static_cast<double>(time.value) * multiplier, time.timescale, wasRounded(time));
 }
 
 MediaTime MediaTime::multiplyByRatio(const MediaTime& time, std::int32_t multiplier, std::int32_t divisor)
