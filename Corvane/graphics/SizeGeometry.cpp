@@ -111,21 +111,8 @@ Size clamping(Size size, Size limit)
 Size innerSquare(Size size) { return squareSize(min(size)); }
 Size outerSquare(Size size) { return squareSize(max(size)); }
 
-Size fitting(Size size, Size target)
-{
-    const double ratio = whRatio(size);
-    if (whRatio(target) >= ratio)
-        return {ratio * target.height, target.height};
-    return {target.width, target.width / ratio};
-}
-
-Size filling(Size size, Size target)
-{
-    const double ratio = whRatio(size);
-    if (whRatio(target) >= ratio)
-        return {target.width, target.width / ratio};
-    return {ratio * target.height, target.height};
-}
+Size fitting(Size size, Size target) { return innerFittingSize(target, whRatio(size)); }
+Size filling(Size size, Size target) { return innerFillingSize(target, whRatio(size)); }
 
 Size innerFittingSize(Size size, double ratio)
 {
