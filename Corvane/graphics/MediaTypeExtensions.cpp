@@ -14,7 +14,8 @@ using platform::VideoCodecType;
 
 namespace {
 
-// In the order the extension lookup tests them.
+// In the order the extension lookup tests them, which is also the order of
+// `allValues`.
 const std::vector<std::pair<FileType, const char*>>& extensionTable()
 {
     static const std::vector<std::pair<FileType, const char*>> table{
@@ -64,12 +65,14 @@ QString pathExtension(const FileType& fileType)
 template <>
 const std::vector<FileType>& allValues<FileType>()
 {
-    static const std::vector<FileType> values{
-        FileType::ac3,   FileType::amr,       FileType::dng,      FileType::threeGPP,   FileType::aifc,
-        FileType::aiff,  FileType::avci,      FileType::heic,     FileType::heif,       FileType::jpeg,
-        FileType::tiff,  FileType::wave,      FileType::threeGPP2, FileType::mpeg4,     FileType::sunAU,
-        FileType::appleM4A, FileType::appleM4V, FileType::mpegLayer3, FileType::enhancedAC3, FileType::quickTimeMovie,
-    };
+    static const std::vector<FileType> values = [] {
+        std::vector<FileType> known;
+        for (const auto& [type, extension] : extensionTable()) {
+            if (type != FileType::coreAudioFormat)
+                known.push_back(type);
+        }
+        return known;
+    }();
     return values;
 }
 
