@@ -1,6 +1,7 @@
 #include "Corvane/graphics/PiConstants.h"
 #include "Corvane/graphics/RectGeometry.h"
 #include "Corvane/graphics/RectHash.h"
+#include "Corvane/tests/graphics/GeometryExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,6 @@ using platform::Rect;
 using platform::Size;
 
 namespace {
-
-void expectRect(const Rect& actual, const Rect& expected)
-{
-    EXPECT_DOUBLE_EQ(actual.origin.x, expected.origin.x);
-    EXPECT_DOUBLE_EQ(actual.origin.y, expected.origin.y);
-    EXPECT_DOUBLE_EQ(actual.size.width, expected.size.width);
-    EXPECT_DOUBLE_EQ(actual.size.height, expected.size.height);
-}
 
 const Rect wide{0, 0, 100, 50};
 

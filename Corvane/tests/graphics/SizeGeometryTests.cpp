@@ -1,5 +1,6 @@
 #include "Corvane/graphics/PointGeometry.h"
 #include "Corvane/graphics/SizeGeometry.h"
+#include "Corvane/tests/graphics/GeometryExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,6 @@ void expectSize(Size actual, Size expected)
 {
     EXPECT_DOUBLE_EQ(actual.width, expected.width);
     EXPECT_DOUBLE_EQ(actual.height, expected.height);
-}
-
-void expectRect(const Rect& actual, const Rect& expected)
-{
-    EXPECT_DOUBLE_EQ(actual.origin.x, expected.origin.x);
-    EXPECT_DOUBLE_EQ(actual.origin.y, expected.origin.y);
-    EXPECT_DOUBLE_EQ(actual.size.width, expected.size.width);
-    EXPECT_DOUBLE_EQ(actual.size.height, expected.size.height);
 }
 
 struct PlacementCase {
