@@ -1,6 +1,6 @@
 #include "Corvane/graphics/AssetExtensions.h"
-#include "Corvane/tests/graphics/TestMovieWriter.h"
 #include "testing/TemporaryFolder.h"
+#include "testing/TestMovies.h"
 
 #include <QtCore/QProcess>
 #include <gtest/gtest.h>
@@ -143,7 +143,12 @@ TEST(AssetExtensionsTest, ReadsAMovieFile)
 {
     vellora_testing::TemporaryFolder folder;
     const auto movie = folder.path() / "turned.mov";
-    writeGreyMovie(movie, 5, 25);
+    TestMovie fiveFrames;
+    fiveFrames.settings.width = 64;
+    fiveFrames.settings.height = 48;
+    fiveFrames.frameCount = 5;
+    fiveFrames.framesPerSecond = 25;
+    ASSERT_EQ(writeTestMovie(movie, fiveFrames), "");
     turnTrackHeader(movie);
     const auto asset = Asset::load(movie);
     EXPECT_NEAR(corvane::computeFrameRate(*asset), 25, 0.01);

@@ -1,13 +1,14 @@
 #include "Corvane/graphics/MediaTimeExtensions.h"
 #include "Corvane/graphics/PlayerExtensions.h"
-#include "Corvane/tests/graphics/TestMovieWriter.h"
 #include "testing/TemporaryFolder.h"
+#include "testing/TestMovies.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 using namespace corvane;
 using platform::MediaTime;
@@ -19,22 +20,28 @@ class PlayerExtensionsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        writeGreyMovie(folder.path() / "grey.mov", 30, 30);
+        TestMovie movie;
+        movie.settings.width = 64;
+        movie.settings.height = 48;
+        movie.frameCount = 30;
+        ASSERT_EQ(writeTestMovie(folder.path() / "colours.mov", movie), "");
         player = std::make_unique<Player>(
-            std::make_shared<platform::PlayerItem>(platform::Asset::load(folder.path() / "grey.mov")));
+            std::make_shared<platform::PlayerItem>(platform::Asset::load(folder.path() / "colours.mov")));
     }
 
-    // The frame index (mod 12) told by the grey level 20 k of the frame shown.
+    // The frame index (mod 12) told by the colour of the frame shown.
     int shownFrame() const
     {
         const auto frame = player->currentItem()->currentFrame();
-        return frame ? (frame->baseAddress()[frame->bytesPerRow() * 24 + 32 * 4] + 10) / 20 : -1;
+        return frame ? nearestFrameColour(frame->baseAddress() + frame->bytesPerRow() * 24 + 32 * 4) : -1;
     }
 
-    std::vector<MediaTime> observePlaying(std::int32_t fps)
+    // Plays to the end with an observer at `fps` calls per second, or at the default rate when none is given.
+    std::vector<MediaTime> observePlaying(std::optional<std::int32_t> fps)
     {
         std::vector<MediaTime> times;
-        const auto token = addTimeObserver(*player, fps, [&times](const MediaTime& time) { times.push_back(time); });
+        const auto record = [&times](const MediaTime& time) { times.push_back(time); };
+        const auto token = fps ? addTimeObserver(*player, *fps, record) : addTimeObserver(*player, record);
         player->play();
         QEventLoop loop;
         QTimer::singleShot(5000, &loop, &QEventLoop::quit);
@@ -96,13 +103,5 @@ TEST_F(PlayerExtensionsTest, TimeObserversReportAtTheirRate)
 {
     expectOnePerSlot(observePlaying(10), 10);
     seekAccurately(*player, MediaTime::zero());
-    std::vector<MediaTime> times;
-    const auto token = addTimeObserver(*player, [&times](const MediaTime& time) { times.push_back(time); });
-    player->play();
-    QEventLoop loop;
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    QObject::connect(player.get(), &Player::rateChanged, &loop, &QEventLoop::quit);
-    loop.exec();
-    player->removeTimeObserver(token);
-    expectOnePerSlot(times, 25);
+    expectOnePerSlot(observePlaying(std::nullopt), 25);
 }

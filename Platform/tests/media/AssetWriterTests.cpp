@@ -3,8 +3,8 @@
 #include "Platform/media/AssetWriterInputPixelBufferAdaptor.h"
 #include "Platform/media/MediaError.h"
 #include "Platform/tests/media/MovieProbe.h"
-#include "Platform/tests/media/TestMovies.h"
 #include "testing/TemporaryFolder.h"
+#include "testing/TestMovies.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,14 @@
 #include "Platform/media/MediaError.h"
 #include "Platform/media/Player.h"
 #include "Platform/media/PlayerItem.h"
-#include "Platform/tests/media/TestMovies.h"
 #include "testing/TemporaryFolder.h"
+#include "testing/TestMovies.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 using platform::MediaTime;
 using platform::Player;
@@ -41,20 +40,7 @@ protected:
     static int shownFrame(const PlayerItem& item)
     {
         const auto frame = item.currentFrame();
-        if (!frame)
-            return -1;
-        const std::uint8_t* pixel = frame->baseAddress() + frame->bytesPerRow() * 24 + 32 * 4;
-        int nearest = -1;
-        int bestDistance = 1 << 30;
-        for (std::size_t index = 0; index < frameColours.size(); ++index) {
-            const auto& colour = frameColours[index];
-            const int distance = std::abs(pixel[2] - colour[0]) + std::abs(pixel[1] - colour[1]) + std::abs(pixel[0] - colour[2]);
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                nearest = static_cast<int>(index);
-            }
-        }
-        return bestDistance < 90 ? nearest : -1;
+        return frame ? nearestFrameColour(frame->baseAddress() + frame->bytesPerRow() * 24 + 32 * 4) : -1;
     }
 
     static MediaTime frameTime(int index) { return MediaTime::multiply(MediaTime::make(33'333, 1'000'000), index); }

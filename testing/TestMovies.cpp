@@ -1,9 +1,10 @@
-#include "Platform/tests/media/TestMovies.h"
+#include "testing/TestMovies.h"
 
 #include "Platform/media/AssetWriterInput.h"
 #include "Platform/media/AssetWriterInputPixelBufferAdaptor.h"
 #include "Platform/media/MediaTime.h"
 
+#include <cstdlib>
 #include <future>
 
 void fillFrame(platform::PixelBuffer& buffer, int index)
@@ -20,6 +21,21 @@ void fillFrame(platform::PixelBuffer& buffer, int index)
         }
     }
     buffer.unlockBaseAddress(platform::PixelBufferLockFlags::none);
+}
+
+int nearestFrameColour(const std::uint8_t* bgraPixel)
+{
+    int nearest = -1;
+    int bestDistance = 1 << 30;
+    for (std::size_t index = 0; index < frameColours.size(); ++index) {
+        const auto& colour = frameColours[index];
+        const int distance = std::abs(bgraPixel[2] - colour[0]) + std::abs(bgraPixel[1] - colour[1]) + std::abs(bgraPixel[0] - colour[2]);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            nearest = static_cast<int>(index);
+        }
+    }
+    return bestDistance < 90 ? nearest : -1;
 }
 
 std::string writeTestMovie(const std::filesystem::path& path, const TestMovie& movie)

@@ -21,6 +21,10 @@ inline constexpr std::array<std::array<std::uint8_t, 3>, 12> frameColours{{
 // Fills an opaque buffer with the colour of frame `index` (RGB in, BGRA stored).
 void fillFrame(platform::PixelBuffer& buffer, int index);
 
+// The index of the frame colour nearest to a BGRA pixel read back from a
+// decoded frame, or -1 when no colour is near.
+int nearestFrameColour(const std::uint8_t* bgraPixel);
+
 struct TestMovie {
     platform::FileType fileType = platform::FileType::quickTimeMovie;
     platform::VideoSettings settings;
