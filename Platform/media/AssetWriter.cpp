@@ -43,6 +43,7 @@ constexpr double defaultFrameRate = 30;
 struct CodecChoice {
     const char* encoderName;
     AVPixelFormat pixelFormat;
+    // The ProRes profile; -1 for the other codecs.
     int proResProfile = -1;
     bool evenWidth = false;
     bool evenHeight = false;
@@ -69,13 +70,6 @@ std::optional<CodecChoice> codecChoice(const VideoCodecType& codec)
     if (codec == VideoCodecType::proRes4444)
         return CodecChoice{"prores_ks", AV_PIX_FMT_YUVA444P10, 4};
     return std::nullopt;
-}
-
-bool isProRes(const VideoCodecType& codec)
-{
-    return codec == VideoCodecType::proRes422 || codec == VideoCodecType::proRes422LT
-        || codec == VideoCodecType::proRes422HQ || codec == VideoCodecType::proRes422Proxy
-        || codec == VideoCodecType::proRes4444;
 }
 
 // A file descriptor the muxer writes through; mov and mp4 seek back to patch sizes.
@@ -623,7 +617,8 @@ bool AssetWriter::canApplyOutputSettings(const std::optional<VideoSettings>& set
         return false;
     if (settings->codec == VideoCodecType::hevcWithAlpha && !settings->framesAreOpaque)
         return false;
-    if (isProRes(settings->codec) && outputFileType_ != FileType::quickTimeMovie)
+    // ProRes (the codecs with a profile) goes in QuickTime movies only.
+    if (choice->proResProfile >= 0 && outputFileType_ != FileType::quickTimeMovie)
         return false;
     if (settings->width < 2 || settings->height < 2 || settings->width > largestSide || settings->height > largestSide)
         return false;
