@@ -73,9 +73,6 @@ void Player::seek(const MediaTime& time, const MediaTime& toleranceBefore, const
     if (!item)
         return;
     item->seek(time, toleranceBefore, toleranceAfter);
-    endReported = false;
-    restartClock();
-    Q_EMIT currentFrameChanged();
     reportTimeJump();
 }
 
@@ -84,9 +81,6 @@ void Player::stepByCount(int count)
     if (!item)
         return;
     item->stepByCount(count);
-    endReported = false;
-    restartClock();
-    Q_EMIT currentFrameChanged();
     reportTimeJump();
 }
 
@@ -141,6 +135,9 @@ void Player::restartClock()
 
 void Player::reportTimeJump()
 {
+    endReported = false;
+    restartClock();
+    Q_EMIT currentFrameChanged();
     const auto observers = periodicObservers;
     for (const PeriodicObserver& observer : observers) {
         if (isObserving(observer.token))

@@ -74,6 +74,8 @@ private:
 
     void tick();
     void restartClock();
+    // After a seek or step: playing restarts from the new time and every
+    // periodic observer hears of it.
     void reportTimeJump();
     void reportProgress(const MediaTime& from, const MediaTime& to);
     bool isObserving(const TimeObserverToken& token) const;
