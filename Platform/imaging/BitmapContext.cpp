@@ -70,8 +70,7 @@ QImage asRgba(const Bitmap& bitmap)
 
 std::unique_ptr<BitmapContext> BitmapContext::create(int width, int height, BitmapLayout layout)
 {
-    if (width <= 0 || height <= 0
-        || static_cast<std::int64_t>(width) * height > ImagingRuntime::maximumPixelCount)
+    if (!ImagingRuntime::withinPixelLimit(width, height))
         return nullptr;
     std::unique_ptr<BitmapContext> context(new BitmapContext(width, height, layout));
     if (context->canvas.isNull() || !context->qpainter.isActive())

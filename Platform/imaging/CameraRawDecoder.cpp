@@ -48,9 +48,7 @@ std::unique_ptr<LibRaw> open(const Input& input)
         return nullptr;
     const auto& sizes = raw->imgdata.sizes;
     const auto rawPixels = static_cast<std::int64_t>(sizes.raw_width) * sizes.raw_height;
-    const auto pixels = static_cast<std::int64_t>(sizes.width) * sizes.height;
-    if (sizes.width == 0 || sizes.height == 0 || rawPixels > ImagingRuntime::maximumPixelCount
-        || pixels > ImagingRuntime::maximumPixelCount)
+    if (rawPixels > ImagingRuntime::maximumPixelCount || !ImagingRuntime::withinPixelLimit(sizes.width, sizes.height))
         return nullptr;
     return raw;
 }

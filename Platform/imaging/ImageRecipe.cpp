@@ -1,6 +1,7 @@
 #include "Platform/imaging/ImageRecipe.h"
 
 #include "Platform/imaging/Image.h"
+#include "Platform/imaging/ImageLoader.h"
 #include "Platform/imaging/ImageRecipeAccess.h"
 #include "Platform/imaging/ImageRecipeConstantNode.h"
 #include "Platform/imaging/ImageRecipeCropNode.h"
@@ -13,7 +14,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <string_view>
 #include <vector>
 
 using vips::VImage;
@@ -77,14 +77,7 @@ VImage wrappedBitmap(const Image& image)
 VImage sourcePixels(VImage image)
 {
     const bool sixteenBit = image.format() == VIPS_FORMAT_USHORT;
-    if (image.get_typeof(VIPS_META_ICC_NAME) != 0) {
-        try {
-            image = image.icc_transform(
-                "srgb", VImage::option()->set("embedded", true)->set("depth", sixteenBit ? 16 : 8));
-        } catch (const vips::VError&) {
-            // A damaged profile: read the values as if they were sRGB.
-        }
-    }
+    image = ImageLoader::convertedToSrgb(image, sixteenBit ? 16 : 8);
     const VipsInterpretation wanted = sixteenBit ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB;
     if (image.interpretation() != wanted && image.interpretation() != VIPS_INTERPRETATION_sRGB
         && image.interpretation() != VIPS_INTERPRETATION_RGB16)
@@ -122,19 +115,12 @@ ImageRecipe::ImageRecipe(const Image& image)
 std::optional<ImageRecipe> ImageRecipe::contentsOf(const std::filesystem::path& path)
 {
     ImagingRuntime::ensureStarted();
-    const char* loaderClass = vips_foreign_find_load(path.c_str());
-    if (loaderClass == nullptr || !ImagingRuntime::acceptsLoader(vips_nickname_find(g_type_from_name(loaderClass))))
-        return std::nullopt;
-    VImage header;
-    try {
-        header = VImage::new_from_file(path.c_str(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
-    } catch (const vips::VError&) {
-        return std::nullopt;
-    }
-    if (static_cast<std::int64_t>(header.width()) * header.height() > ImagingRuntime::maximumPixelCount)
+    const auto loader = ImageLoader::acceptedLoader(path);
+    const auto header = loader ? ImageLoader::open(*loader, path) : std::nullopt;
+    if (!header || !ImagingRuntime::withinPixelLimit(header->width(), header->height()))
         return std::nullopt;
     const std::string file = path.string();
-    const bool shrinksOnLoad = std::string_view(vips_nickname_find(g_type_from_name(loaderClass))) == "jpegload";
+    const bool shrinksOnLoad = *loader == "jpegload";
     return ImageRecipe(std::make_shared<const ImageRecipeRasterNode>(
         [file, shrinksOnLoad](bool topToBottom, int shrink) {
             // A damaged or cut-short frame is an error, not a grey patch.
@@ -145,7 +131,7 @@ std::optional<ImageRecipe> ImageRecipe::contentsOf(const std::filesystem::path& 
                 options->set("shrink", shrink);
             return sourcePixels(VImage::new_from_file(file.c_str(), options));
         },
-        header.width(), header.height()));
+        header->width(), header->height()));
 }
 
 ImageRecipe ImageRecipe::filled(const ImageColor& color)

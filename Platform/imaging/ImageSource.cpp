@@ -1,6 +1,7 @@
 #include "Platform/imaging/ImageSource.h"
 
 #include "Platform/imaging/CameraRawDecoder.h"
+#include "Platform/imaging/ImageLoader.h"
 #include "Platform/imaging/ImagingRuntime.h"
 
 #include <vips/vips8>
@@ -33,56 +34,15 @@ namespace {
 
 using Input = ImageSource::Input;
 
-bool withinPixelLimit(int width, int height)
+std::optional<VImage> openWithLibrary(const Input& input)
 {
-    return width > 0 && height > 0
-           && static_cast<std::int64_t>(width) * height <= ImagingRuntime::maximumPixelCount;
-}
-
-// Runs a loader outside the operation cache: a cached image would outlive a
-// change of the file, and a sequential image cannot be read a second time.
-std::optional<VImage> loadUncached(const Input& input)
-{
-    VipsOperation* operation = vips_operation_new(input.loader.c_str());
-    if (!operation) {
-        vips_error_clear();
-        return std::nullopt;
-    }
-    if (input.inMemory()) {
-        VipsBlob* blob = vips_blob_new(nullptr, input.bytes.data(), input.bytes.size());
-        g_object_set(operation, "buffer", blob, nullptr);
-        vips_area_unref(VIPS_AREA(blob));
-    } else {
-        g_object_set(operation, "filename", input.path.c_str(), nullptr);
-    }
-    g_object_set(operation, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_TRUNCATED, nullptr);
-    VipsImage* out = nullptr;
-    if (vips_object_build(VIPS_OBJECT(operation)) == 0)
-        g_object_get(operation, "out", &out, nullptr);
-    vips_object_unref_outputs(VIPS_OBJECT(operation));
-    g_object_unref(operation);
-    if (!out) {
-        vips_error_clear();
-        return std::nullopt;
-    }
-    return VImage(out);
-}
-
-std::optional<std::string> loaderNickname(const char* typeName)
-{
-    if (!typeName) {
-        vips_error_clear();
-        return std::nullopt;
-    }
-    const char* nickname = vips_nickname_find(g_type_from_name(typeName));
-    if (!nickname || !ImagingRuntime::acceptsLoader(nickname))
-        return std::nullopt;
-    return std::string(nickname);
+    return input.inMemory() ? ImageLoader::open(input.loader, std::span(input.bytes))
+                            : ImageLoader::open(input.loader, input.path);
 }
 
 bool readLibraryHeader(Input& input)
 {
-    const auto image = loadUncached(input);
+    const auto image = openWithLibrary(input);
     if (!image)
         return false;
     input.width = image->width();
@@ -116,25 +76,11 @@ std::optional<int> thumbnailLimit(const std::optional<ImageSourceOptions>& optio
     return static_cast<int>(std::min(std::floor(limit), static_cast<double>(VIPS_MAX_COORD)));
 }
 
-// The image in sRGB when it carries a colour profile; unchanged when the
-// profile cannot be used.
-VImage withoutColourProfile(const VImage& image)
-{
-    if (image.get_typeof(VIPS_META_ICC_NAME) == 0)
-        return image;
-    try {
-        return image.icc_transform("srgb", VImage::option()->set("embedded", true));
-    } catch (const VError&) {
-        vips_error_clear();
-        return image;
-    }
-}
-
 // Any decoded image as 8-bit sRGB with premultiplied alpha, written straight
 // into the bitmap's memory.
 std::optional<Bitmap> toBitmap(VImage image)
 {
-    image = withoutColourProfile(image);
+    image = ImageLoader::convertedToSrgb(image, 8);
     if (vips_image_guess_interpretation(image.get_image()) != VIPS_INTERPRETATION_sRGB
         || image.format() != VIPS_FORMAT_UCHAR)
         image = image.colourspace(VIPS_INTERPRETATION_sRGB);
@@ -148,7 +94,7 @@ std::optional<Bitmap> toBitmap(VImage image)
         image = (image.premultiply() + 0.5).cast(VIPS_FORMAT_UCHAR);
     else
         return std::nullopt;
-    if (!withinPixelLimit(image.width(), image.height()))
+    if (!ImagingRuntime::withinPixelLimit(image.width(), image.height()))
         return std::nullopt;
 
     Bitmap bitmap(image.width(), image.height());
@@ -214,7 +160,7 @@ std::optional<Image> decode(const Input& input, std::optional<int> limit, bool t
         // thumbnailer does not stop at a truncated buffer.
         if (limit && !input.inMemory() && !input.loader.starts_with("heifload"))
             return toImage(VImage::thumbnail(input.path.c_str(), *limit, thumbnailOptions(*limit, turnUpright)));
-        const auto image = loadUncached(input);
+        const auto image = openWithLibrary(input);
         if (!image)
             return std::nullopt;
         return toImage(limit ? reduced(*image, *limit, turnUpright) : *image);
@@ -237,11 +183,11 @@ std::optional<ImageSource> ImageSource::create(const std::filesystem::path& path
     bool headerRead = false;
     if (CameraRawDecoder::hasCameraRawExtension(path)) {
         headerRead = readCameraRawHeader(*input);
-    } else if (const auto loader = loaderNickname(vips_foreign_find_load(path.c_str()))) {
+    } else if (const auto loader = ImageLoader::acceptedLoader(path)) {
         input->loader = *loader;
         headerRead = readLibraryHeader(*input);
     }
-    if (!headerRead || !withinPixelLimit(input->width, input->height))
+    if (!headerRead || !ImagingRuntime::withinPixelLimit(input->width, input->height))
         return std::nullopt;
     return ImageSource(std::move(input));
 }
@@ -254,7 +200,7 @@ std::optional<ImageSource> ImageSource::create(std::vector<std::uint8_t> bytes,
         return std::nullopt;
     auto input = std::make_shared<Input>();
     input->bytes = std::move(bytes);
-    const auto loader = loaderNickname(vips_foreign_find_load_buffer(input->bytes.data(), input->bytes.size()));
+    const auto loader = ImageLoader::acceptedLoader(std::span<const std::uint8_t>(input->bytes));
     // Many camera raw formats are TIFF inside: a TIFF is developed as a raw
     // file when it is one, as is data no accepted loader recognises.
     bool headerRead = false;
@@ -264,7 +210,7 @@ std::optional<ImageSource> ImageSource::create(std::vector<std::uint8_t> bytes,
         input->loader = *loader;
         headerRead = readLibraryHeader(*input);
     }
-    if (!headerRead || !withinPixelLimit(input->width, input->height))
+    if (!headerRead || !ImagingRuntime::withinPixelLimit(input->width, input->height))
         return std::nullopt;
     return ImageSource(std::move(input));
 }

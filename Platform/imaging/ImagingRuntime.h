@@ -12,6 +12,12 @@ public:
     // Images with more pixels than this are refused as unreadable.
     static constexpr std::int64_t maximumPixelCount = 250'000'000;
 
+    // Whether a picture of that size is not empty and within the limit.
+    static bool withinPixelLimit(std::int64_t width, std::int64_t height)
+    {
+        return width > 0 && height > 0 && width * height <= maximumPixelCount;
+    }
+
     static void ensureStarted();
 
     // Whether frames may be decoded by the image library's loader of that

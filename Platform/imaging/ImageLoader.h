@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace vips {
+class VImage;
+}
+
+namespace platform {
+
+// Opening files and in-memory data with the image library's loaders, shared
+// by the image reader and by recipes that read files. Library errors are
+// cleared and reported as none.
+class ImageLoader {
+public:
+    // The nickname of the loader that would read the input ("jpegload",
+    // "pngload_buffer", ...); none unless it is one the importer accepts.
+    static std::optional<std::string> acceptedLoader(const std::filesystem::path& path);
+    static std::optional<std::string> acceptedLoader(std::span<const std::uint8_t> bytes);
+
+    // Runs the loader outside the operation cache: a cached image would
+    // outlive a change of the file, and a sequential image cannot be read a
+    // second time. Only the header is read here; pixels are decoded top to
+    // bottom when first asked for, and a cut-short file fails then. The bytes
+    // must outlive the image.
+    static std::optional<vips::VImage> open(const std::string& loader, const std::filesystem::path& path);
+    static std::optional<vips::VImage> open(const std::string& loader, std::span<const std::uint8_t> bytes);
+
+    // The image in sRGB at `depth` bits when it carries a colour profile;
+    // unchanged when it has none or the profile cannot be used.
+    static vips::VImage convertedToSrgb(const vips::VImage& image, int depth);
+};
+
+} // namespace platform
