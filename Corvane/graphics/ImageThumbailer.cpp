@@ -1,12 +1,6 @@
 #include "Corvane/graphics/ImageThumbailer.h"
 
-#include "Platform/imaging/ImageSource.h"
-
-#include <QtCore/QFile>
-
-#include <cstdint>
-#include <filesystem>
-#include <vector>
+#include "Corvane/graphics/ImageReading.h"
 
 namespace corvane {
 
@@ -23,17 +17,12 @@ platform::ImageSourceOptions ImageThumbailer::coreImageDictionary() const
 
 std::optional<platform::Image> ImageThumbailer::thumbnail(const QUrl& url) const
 {
-    if (!url.isLocalFile())
-        return std::nullopt;
-    const auto source =
-        platform::ImageSource::create(std::filesystem::path(QFile::encodeName(url.toLocalFile()).toStdString()));
-    return source ? source->thumbnail(0, coreImageDictionary()) : std::nullopt;
+    return images::thumbnail(url, coreImageDictionary());
 }
 
 std::optional<platform::Image> ImageThumbailer::thumbnail(const QByteArray& data) const
 {
-    const auto source = platform::ImageSource::create(std::vector<std::uint8_t>(data.begin(), data.end()));
-    return source ? source->thumbnail(0, coreImageDictionary()) : std::nullopt;
+    return images::thumbnail(data, coreImageDictionary());
 }
 
 } // namespace corvane
