@@ -1,5 +1,6 @@
 #include "Corvane/graphics/ImageRedrawing.h"
 
+#include "Corvane/graphics/ImageReading.h"
 #include "Platform/foundation/Rect.h"
 
 #include <array>
@@ -38,30 +39,46 @@ std::optional<int> wholePixels(double length)
     return static_cast<int>(rounded);
 }
 
-std::unique_ptr<BitmapContext> makeContext(double width, double height, BitmapLayout layout = BitmapLayout::rgba)
+// A context of that size in whole pixels, or none when its bitmap cannot be made.
+std::unique_ptr<BitmapContext> contextOfSize(double width, double height, BitmapLayout layout)
 {
     const auto pixelWidth = wholePixels(width);
     const auto pixelHeight = wholePixels(height);
-    auto context = pixelWidth && pixelHeight ? BitmapContext::create(*pixelWidth, *pixelHeight, layout) : nullptr;
+    return pixelWidth && pixelHeight ? BitmapContext::create(*pixelWidth, *pixelHeight, layout) : nullptr;
+}
+
+std::unique_ptr<BitmapContext> makeContext(double width, double height, BitmapLayout layout = BitmapLayout::rgba)
+{
+    auto context = contextOfSize(width, height, layout);
     if (!context)
         reportContextFailure();
     return context;
 }
 
-Rect bounds(const Image& image)
+// The image drawn into (0, 0, its width, its height) of the context, under `transform`.
+std::optional<Image> redrawnInto(const std::unique_ptr<BitmapContext>& context, const Image& image,
+                                 const AffineTransform& transform)
 {
-    return {0, 0, static_cast<double>(image.width()), static_cast<double>(image.height())};
+    if (!context)
+        return std::nullopt;
+    context->concatenate(transform);
+    context->drawImage(image, rect(image));
+    return context->makeImage();
 }
 
-// The image drawn into (0, 0, its width, its height) of a new context, under `transform`.
 std::optional<Image> redrawn(const Image& image, double width, double height, const AffineTransform& transform,
                              BitmapLayout layout = BitmapLayout::rgba)
+{
+    return redrawnInto(makeContext(width, height, layout), image, transform);
+}
+
+std::optional<Image> drawn(int width, int height, BitmapLayout layout,
+                           const std::function<void(BitmapContext&)>& drawing)
 {
     const auto context = makeContext(width, height, layout);
     if (!context)
         return std::nullopt;
-    context->concatenate(transform);
-    context->drawImage(image, bounds(image));
+    drawing(*context);
     return context->makeImage();
 }
 
@@ -92,20 +109,12 @@ std::optional<Image> draw(int width, int height, const std::function<void(Bitmap
 
 std::optional<Image> rgbaDraw(int width, int height, const std::function<void(BitmapContext&)>& drawing)
 {
-    const auto context = makeContext(width, height);
-    if (!context)
-        return std::nullopt;
-    drawing(*context);
-    return context->makeImage();
+    return drawn(width, height, BitmapLayout::rgba, drawing);
 }
 
 std::optional<Image> argbDraw(int width, int height, const std::function<void(BitmapContext&)>& drawing)
 {
-    const auto context = makeContext(width, height, BitmapLayout::argb);
-    if (!context)
-        return std::nullopt;
-    drawing(*context);
-    return context->makeImage();
+    return drawn(width, height, BitmapLayout::argb, drawing);
 }
 
 } // namespace images
@@ -190,14 +199,7 @@ std::optional<Image> oriented(const Image& image, platform::CaptureVideoOrientat
         break;
     }
     // No message here when the bitmap cannot be made.
-    const auto pixelWidth = wholePixels(width);
-    const auto pixelHeight = wholePixels(height);
-    const auto context = pixelWidth && pixelHeight ? BitmapContext::create(*pixelWidth, *pixelHeight) : nullptr;
-    if (!context)
-        return std::nullopt;
-    context->concatenate(transform);
-    context->drawImage(image, bounds(image));
-    return context->makeImage();
+    return redrawnInto(contextOfSize(width, height, BitmapLayout::rgba), image, transform);
 }
 
 std::optional<Image> resizing(const Image& image, platform::Size size)
@@ -219,7 +221,7 @@ std::optional<Image> fitting(const Image& image, platform::Size size)
 
 std::optional<Image> cropping(const Image& image, CropInsets insets)
 {
-    const Rect kept = bounds(image).insetBy(insets.dx, insets.dy);
+    const Rect kept = rect(image).insetBy(insets.dx, insets.dy);
     if (kept.isNull()) {
         reportContextFailure();
         return std::nullopt;
@@ -239,7 +241,7 @@ std::optional<Image> cropping(const Image& image, double fraction)
 
 std::optional<Image> applying(const Image& image, const AffineTransform& transform)
 {
-    const Rect transformed = bounds(image).applying(transform);
+    const Rect transformed = rect(image).applying(transform);
     return redrawn(image, transformed.width(), transformed.height(), transform);
 }
 
