@@ -85,12 +85,8 @@ std::optional<Image> drawn(int width, int height, BitmapLayout layout,
 std::array<std::uint8_t, 4> rgbaPixel(const Bitmap& bitmap, int x, int y)
 {
     const std::uint8_t* p = bitmap.pixel(x, y);
-    switch (bitmap.layout) {
-    case BitmapLayout::rgba: return {p[0], p[1], p[2], p[3]};
-    case BitmapLayout::bgra: return {p[2], p[1], p[0], p[3]};
-    case BitmapLayout::argb: return {p[1], p[2], p[3], p[0]};
-    }
-    return {};
+    const auto [red, green, blue, alpha] = platform::rgbaByteIndices(bitmap.layout);
+    return {p[red], p[green], p[blue], p[alpha]};
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -12,6 +13,17 @@ enum class BitmapLayout {
     bgra, // blue, green, red, alpha: what video pixel buffers take
     argb, // alpha, red, green, blue: the alpha-first bitmap context
 };
+
+// Where red, green, blue and alpha sit among the four bytes of a pixel.
+constexpr std::array<int, 4> rgbaByteIndices(BitmapLayout layout)
+{
+    switch (layout) {
+    case BitmapLayout::rgba: return {0, 1, 2, 3};
+    case BitmapLayout::bgra: return {2, 1, 0, 3};
+    case BitmapLayout::argb: return {1, 2, 3, 0};
+    }
+    return {0, 1, 2, 3};
+}
 
 // A bitmap of 8-bit four-channel pixels with premultiplied alpha. Rows run from
 // the top of the image down; `bytesPerRow` may exceed `width * 4`.

@@ -49,15 +49,14 @@ QImage asRgba(const Bitmap& bitmap)
         return QImage(bitmap.bytes.data(), bitmap.width, bitmap.height, bytesPerLine,
                       QImage::Format_ARGB32_Premultiplied);
     case BitmapLayout::argb: {
+        const auto channels = rgbaByteIndices(bitmap.layout);
         QImage converted(bitmap.width, bitmap.height, QImage::Format_RGBA8888_Premultiplied);
         for (int y = 0; y < bitmap.height; ++y) {
             const std::uint8_t* from = bitmap.row(y);
             uchar* to = converted.scanLine(y);
             for (int x = 0; x < bitmap.width; ++x, from += 4, to += 4) {
-                to[0] = from[1];
-                to[1] = from[2];
-                to[2] = from[3];
-                to[3] = from[0];
+                for (std::size_t channel = 0; channel < 4; ++channel)
+                    to[channel] = from[channels[channel]];
             }
         }
         return converted;
@@ -131,29 +130,17 @@ void BitmapContext::drawImage(const Image& image, const Rect& rect)
 Image BitmapContext::makeImage() const
 {
     Bitmap bitmap(canvas.width(), canvas.height(), bitmapLayout);
+    const auto channels = rgbaByteIndices(bitmapLayout);
     for (int y = 0; y < bitmap.height; ++y) {
         const uchar* from = canvas.constScanLine(y);
         std::uint8_t* to = bitmap.row(y);
-        switch (bitmapLayout) {
-        case BitmapLayout::rgba:
+        if (bitmapLayout == BitmapLayout::rgba) {
             std::memcpy(to, from, bitmap.bytesPerRow);
-            break;
-        case BitmapLayout::bgra:
-            for (int x = 0; x < bitmap.width; ++x, from += 4, to += 4) {
-                to[0] = from[2];
-                to[1] = from[1];
-                to[2] = from[0];
-                to[3] = from[3];
-            }
-            break;
-        case BitmapLayout::argb:
-            for (int x = 0; x < bitmap.width; ++x, from += 4, to += 4) {
-                to[0] = from[3];
-                to[1] = from[0];
-                to[2] = from[1];
-                to[3] = from[2];
-            }
-            break;
+            continue;
+        }
+        for (int x = 0; x < bitmap.width; ++x, from += 4, to += 4) {
+            for (std::size_t channel = 0; channel < 4; ++channel)
+                to[channels[channel]] = from[channel];
         }
     }
     return Image(std::move(bitmap));

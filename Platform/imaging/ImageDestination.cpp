@@ -50,16 +50,14 @@ VImage toEncodable(const Bitmap& bitmap, bool formatHasAlpha, std::vector<std::u
     for (int y = 0; y < bitmap.height; ++y)
         std::memcpy(packed.data() + packedRow * static_cast<std::size_t>(y), bitmap.row(y), packedRow);
     bool opaque = true;
-    for (std::size_t alpha = bitmap.layout == BitmapLayout::argb ? 0 : 3; alpha < packed.size() && opaque; alpha += 4)
-        opaque = packed[alpha] == 255;
+    const auto [red, green, blue, alpha] = rgbaByteIndices(bitmap.layout);
+    for (auto index = static_cast<std::size_t>(alpha); index < packed.size() && opaque; index += 4)
+        opaque = packed[index] == 255;
 
     VImage image = VImage::new_from_memory(packed.data(), packed.size(), bitmap.width, bitmap.height, 4,
                                            VIPS_FORMAT_UCHAR);
-    switch (bitmap.layout) {
-    case BitmapLayout::rgba: break;
-    case BitmapLayout::bgra: image = VImage::bandjoin({image[2], image[1], image[0], image[3]}); break;
-    case BitmapLayout::argb: image = VImage::bandjoin({image[1], image[2], image[3], image[0]}); break;
-    }
+    if (bitmap.layout != BitmapLayout::rgba)
+        image = VImage::bandjoin({image[red], image[green], image[blue], image[alpha]});
     image = image.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     if (opaque || !formatHasAlpha)
         return image.extract_band(0, VImage::option()->set("n", 3));

@@ -57,19 +57,11 @@ VImage wrappedBitmap(const Image& image)
         G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<Keeper*>(data); }), kept);
     if (stride != bitmap.width)
         wrapped = wrapped.extract_area(0, 0, bitmap.width, bitmap.height);
-    const auto reordered = [&wrapped](int red, int green, int blue, int alpha) {
-        return VImage::bandjoin(std::vector<VImage>{wrapped.extract_band(red), wrapped.extract_band(green),
-            wrapped.extract_band(blue), wrapped.extract_band(alpha)});
-    };
-    switch (bitmap.layout) {
-    case BitmapLayout::rgba:
+    if (bitmap.layout == BitmapLayout::rgba)
         return wrapped;
-    case BitmapLayout::bgra:
-        return reordered(2, 1, 0, 3);
-    case BitmapLayout::argb:
-        return reordered(1, 2, 3, 0);
-    }
-    return wrapped;
+    const auto [red, green, blue, alpha] = rgbaByteIndices(bitmap.layout);
+    return VImage::bandjoin(std::vector<VImage>{wrapped.extract_band(red), wrapped.extract_band(green),
+        wrapped.extract_band(blue), wrapped.extract_band(alpha)});
 }
 
 // Decoded file pixels -> sRGB: RGB in the file's own depth, or float RGBA with
