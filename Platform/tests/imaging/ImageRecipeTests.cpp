@@ -228,6 +228,8 @@ TEST(ImageRecipe, FilesAreReadLazilyAndConvertedToSRGB)
     expectPixel(render(*recipe, {0, 0, 8, 8}).at(4, 4), {200.0 / 255, 60.0 / 255, 30.0 / 255, 1}, 2.5 / 255);
 
     EXPECT_FALSE(ImageRecipe::contentsOf(folder.write("notes.png", "not an image")));
+    // A format the library reads but the importer does not accept.
+    EXPECT_FALSE(ImageRecipe::contentsOf(folder.write("grid.mat", "2 2\n1 2\n3 4\n")));
     EXPECT_FALSE(ImageRecipe::contentsOf(folder.path() / "missing.jpg"));
 }
 

@@ -340,6 +340,7 @@ TEST_F(ImageSourceTest, BadInputGivesNoImage)
     const std::vector<std::uint8_t> truncatedJpeg(validJpeg.begin(), validJpeg.begin() + validJpeg.size() / 2);
     const std::string text = "This is not an image, only words.\n";
     const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>)";
+    const std::string matrix = "2 2\n1 2\n3 4\n"; // read by the library, not accepted by the importer
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -347,6 +348,7 @@ TEST_F(ImageSourceTest, BadInputGivesNoImage)
     } cases[] = {
         {"text.jpg", {text.begin(), text.end()}, true},
         {"drawing.png", {svg.begin(), svg.end()}, true},
+        {"grid.mat", {matrix.begin(), matrix.end()}, true},
         {"truncated.jpg", truncatedJpeg, true},
         {"empty.jpg", {}, true},
         {"huge.png", pngHeaderClaiming(100'000), true},
