@@ -25,13 +25,7 @@ void DistributedNoteSubscriber::start(NotificationHandler deliver)
     if (!name)
         stop("Notification name has not been set.");
 
-    auto delivery = [deliver = std::move(deliver), deliveryQueue = queue](const platform::Notification& notification) {
-        if (deliveryQueue)
-            (*deliveryQueue)([deliver, notification] { deliver(notification); });
-        else
-            deliver(notification);
-    };
-    observerToken = notificationCenter.addObserver(name, object, std::move(delivery));
+    observerToken = notificationCenter.addObserver(name, object, deliveredThrough(queue, std::move(deliver)));
 }
 
 void DistributedNoteSubscriber::unsubscribe()

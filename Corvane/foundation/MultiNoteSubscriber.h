@@ -2,7 +2,7 @@
 
 #include "Corvane/foundation/DeliveryQueue.h"
 #include "Corvane/foundation/NoteSubscriber.h"
-#include "Corvane/foundation/OpaqueWeakValue.h"
+#include "Corvane/foundation/WeakValue.h"
 #include "Platform/foundation/NotificationCenter.h"
 
 #include <memory>

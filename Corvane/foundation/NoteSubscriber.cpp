@@ -28,14 +28,11 @@ void NoteSubscriber::start(NotificationHandler deliver)
     const auto sender = object.value();
     // The centre matches senders by address; once the observed sender is gone a
     // new object may live at the same address and must not be taken for it.
-    auto delivery = [deliver = std::move(deliver), deliveryQueue = queue, filtersSender = sender != nullptr,
+    auto delivery = [deliver = deliveredThrough(queue, std::move(deliver)), filtersSender = sender != nullptr,
                         observedSender = std::weak_ptr<const void>(sender)](const platform::Notification& notification) {
         if (filtersSender && observedSender.expired())
             return;
-        if (deliveryQueue)
-            (*deliveryQueue)([deliver, notification] { deliver(notification); });
-        else
-            deliver(notification);
+        deliver(notification);
     };
     observerToken = notificationCenter.addObserver(name, sender.get(), std::move(delivery));
 }

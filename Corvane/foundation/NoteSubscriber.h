@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Corvane/foundation/DeliveryQueue.h"
-#include "Corvane/foundation/OpaqueWeakValue.h"
 #include "Corvane/foundation/WeakTargetHandler.h"
+#include "Corvane/foundation/WeakValue.h"
 #include "Platform/foundation/NotificationCenter.h"
 
 #include <optional>

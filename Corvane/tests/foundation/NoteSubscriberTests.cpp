@@ -1,6 +1,5 @@
 #include "Corvane/foundation/MultiNoteSubscriber.h"
 #include "Corvane/foundation/NoteSubscriber.h"
-#include "Corvane/foundation/OpaqueWeakValue.h"
 #include "Corvane/foundation/WeakValue.h"
 
 #include <QtCore/QObject>
