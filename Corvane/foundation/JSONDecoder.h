@@ -7,9 +7,6 @@
 
 #include <QtCore/QByteArray>
 
-#include <optional>
-#include <type_traits>
-
 namespace corvane {
 
 // Decodes a coded value from UTF-8 JSON data. Throws DecodingError
@@ -22,28 +19,12 @@ public:
         return JsonCoding<T>::decode(parse(data), {});
     }
 
-    // As KeyedDecoder::decodeRawKeyedDict on the whole data: a JSON object keyed
-    // by raw values (an unknown name throws JSONDecoderError), else the
-    // alternating [key, value, ...] form, whose error is the one thrown.
+    // The whole data as coding::decodeRawKeyedDictionary reads it; an unknown
+    // name throws JSONDecoderError.
     template <Dictionary D>
     D decodeRawKeyDict(const QByteArray& data) const
     {
-        using K = typename D::key_type;
-        using Raw = std::remove_cvref_t<decltype(std::declval<const K&>().rawValue())>;
-        const Json json = parse(data);
-        std::optional<RebindDictionary<D, Raw, typename D::mapped_type>> byRawValue;
-        try {
-            byRawValue = JsonCoding<RebindDictionary<D, Raw, typename D::mapped_type>>::decode(json, {});
-        } catch (const DecodingError&) {
-            return JsonCoding<D>::decode(json, {});
-        }
-        const auto mapped = mapKeys(*byRawValue, [](const Raw& raw) {
-            const std::optional<K> key = K::fromRawValue(raw);
-            if (!key)
-                throw JSONDecoderError(JSONDecoderError::Code::unexpectedRawRepresentableKeyValue);
-            return *key;
-        });
-        return D(mapped.begin(), mapped.end());
+        return coding::decodeRawKeyedDictionary<JSONDecoderError, D>(parse(data), {});
     }
 
     // The parsed data; throws dataCorrupted when it is not JSON.

@@ -13,6 +13,35 @@
 
 namespace corvane {
 
+namespace coding {
+
+// A dictionary keyed by an enumeration with string raw values, from `json`:
+// read as a JSON object keyed by raw values, where a name that is the raw value
+// of no key throws `UnknownKey`; when `json` is no such object, read in the
+// alternating [key, value, ...] form instead, whose error is the one thrown.
+template <typename UnknownKey, Dictionary D>
+D decodeRawKeyedDictionary(const Json& json, const CodingPath& path)
+{
+    using K = typename D::key_type;
+    using Raw = std::remove_cvref_t<decltype(std::declval<const K&>().rawValue())>;
+    using ByRawValue = RebindDictionary<D, Raw, typename D::mapped_type>;
+    std::optional<ByRawValue> byRawValue;
+    try {
+        byRawValue = JsonCoding<ByRawValue>::decode(json, path);
+    } catch (const DecodingError&) {
+        return JsonCoding<D>::decode(json, path);
+    }
+    const auto mapped = mapKeys(*byRawValue, [](const Raw& raw) {
+        const std::optional<K> key = K::fromRawValue(raw);
+        if (!key)
+            throw UnknownKey(UnknownKey::Code::unexpectedRawRepresentableKeyValue);
+        return *key;
+    });
+    return D(mapped.begin(), mapped.end());
+}
+
+} // namespace coding
+
 // Reads a record from a JSON object. Strict: a missing key throws keyNotFound,
 // null where a value is required valueNotFound, another JSON type
 // typeMismatch, an unacceptable value dataCorrupted, each with its coding
@@ -46,28 +75,15 @@ public:
         field = decode<T>(key);
     }
 
-    // A dictionary keyed by an enumeration with string raw values. Read as a
-    // JSON object keyed by raw values, where an unknown name throws
-    // KeyedDecodingContainerError; when the value is no such object, read in
-    // the alternating [key, value, ...] form instead, whose error is the one thrown.
+    // The dictionary under `key` as coding::decodeRawKeyedDictionary reads it;
+    // an unknown name throws KeyedDecodingContainerError.
     template <Dictionary D>
     D decodeRawKeyedDict(const std::string& key) const
     {
-        using K = typename D::key_type;
-        using Raw = std::remove_cvref_t<decltype(std::declval<const K&>().rawValue())>;
-        std::optional<RebindDictionary<D, Raw, typename D::mapped_type>> byRawValue;
-        try {
-            byRawValue = decode<RebindDictionary<D, Raw, typename D::mapped_type>>(key);
-        } catch (const DecodingError&) {
-            return decode<D>(key);
-        }
-        const auto mapped = mapKeys(*byRawValue, [](const Raw& raw) {
-            const std::optional<K> mappedKey = K::fromRawValue(raw);
-            if (!mappedKey)
-                throw KeyedDecodingContainerError(KeyedDecodingContainerError::Code::unexpectedRawRepresentableKeyValue);
-            return *mappedKey;
-        });
-        return D(mapped.begin(), mapped.end());
+        const auto member = object.find(key);
+        if (member == object.end())
+            throw DecodingError::keyNotFound(key, path);
+        return coding::decodeRawKeyedDictionary<KeyedDecodingContainerError, D>(*member, memberPath(key));
     }
 
 private:
