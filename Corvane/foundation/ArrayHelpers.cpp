@@ -1,20 +1,10 @@
 #include "Corvane/foundation/ArrayHelpers.h"
 
+#include "Platform/foundation/URLPath.h"
+
 namespace corvane {
 
 namespace {
-
-// The path components as Foundation gives them: "/" first for an absolute
-// path, then each name ("/a/b/" gives "/", "a", "b").
-QStringList pathComponents(const QString& path)
-{
-    QStringList components;
-    if (path.startsWith(QLatin1Char('/')))
-        components.append(QStringLiteral("/"));
-    for (const auto& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        components.append(part);
-    return components;
-}
 
 QString joinedPath(const QStringList& components)
 {
@@ -37,13 +27,13 @@ std::optional<QUrl> commonDirectoryURL(const std::vector<QUrl>& urls)
 {
     if (urls.empty())
         return std::nullopt;
-    auto candidate = pathComponents(urls.front().path());
+    auto candidate = platform::pathComponents(urls.front().path());
     for (const auto& url : urls) {
-        const auto other = pathComponents(url.path());
+        const auto other = platform::pathComponents(url.path());
         const auto a = candidate;
         for (auto j = a.size() - 1; j >= 0; --j) {
             if (j >= other.size() || a[j] != other[j]) {
-                // Deleting the last component of "/" leaves "/", as Foundation does.
+                // Deleting the last component of "/" leaves "/".
                 while (candidate.size() > j && !(candidate.size() == 1 && candidate.front() == QLatin1String("/")))
                     candidate.removeLast();
             }

@@ -6,6 +6,8 @@
 // first exception ends the operation and no partial result is returned.
 // (The Finder-order sorter of dictionary values, finderSorted, is in FinderOrder.h.)
 
+#include "Corvane/foundation/HelperTraits.h"
+
 #include <concepts>
 #include <functional>
 #include <map>
@@ -36,11 +38,6 @@ template <typename K0, typename V0, typename C, typename A, typename K, typename
 struct RebindDictionary<std::map<K0, V0, C, A>, K, V> {
     using type = std::map<K, V>;
 };
-
-template <typename T>
-struct IsOptional : std::false_type { };
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type { };
 
 } // namespace detail
 

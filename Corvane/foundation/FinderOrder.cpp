@@ -1,7 +1,5 @@
 #include "Corvane/foundation/FinderOrder.h"
 
-#include <QtCore/QByteArray>
-
 #include <map>
 #include <memory>
 

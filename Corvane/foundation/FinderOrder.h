@@ -17,6 +17,7 @@
 // one collator of the current locale (QLocale()) and computes every name once.
 
 #include "Corvane/foundation/ComparisonResult.h"
+#include "Corvane/foundation/DictionaryHelpers.h"
 #include "Corvane/foundation/FinderCollator.h"
 
 #include <QtCore/QLocale>
@@ -93,10 +94,7 @@ template <typename R>
 concept FinderSequence = std::ranges::input_range<R>;
 
 template <typename R>
-concept FinderDictionary = FinderSequence<R> && requires {
-    typename std::remove_cvref_t<R>::key_type;
-    typename std::remove_cvref_t<R>::mapped_type;
-};
+concept FinderDictionary = FinderSequence<R> && Dictionary<R>;
 
 // In place, ascending by the names that `nameOf` gives for the elements.
 template <typename T, typename NameOf>

@@ -1,28 +1,21 @@
 #include "Corvane/foundation/ImageExportFormatUDC.h"
 
-#include <cstdint>
-#include <utility>
+#include "Corvane/foundation/EnumIntUDC.h"
 
 namespace corvane {
 
 std::optional<ImageExportFormatUDC::CodableType> ImageExportFormatUDC::decode(platform::UserDefaults& store, const std::string& name) const
 {
+    // Only a stored number names a format; the integer reading would take a numeric string too.
     const auto object = store.objectForKey(name);
     if (!object || !object->isNumber())
         return std::nullopt;
-    const std::int64_t raw = store.integerForKey(name);
-    if (!std::in_range<int>(raw))
-        return std::nullopt;
-    return ImageExportFormat::fromRawValue(static_cast<int>(raw));
+    return EnumIntUDC<ImageExportFormat>().decode(store, name);
 }
 
 void ImageExportFormatUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
 {
-    if (!value) {
-        store.removeObjectForKey(name);
-        return;
-    }
-    store.setInteger(name, value->rawValue());
+    EnumIntUDC<ImageExportFormat>().encode(value, store, name);
 }
 
 } // namespace corvane

@@ -54,9 +54,7 @@ std::int64_t randomInt()
 
 std::int64_t randomValue(std::int64_t lower, std::int64_t upper)
 {
-    const float unit = static_cast<float>(RandomSource::next32() % 100) / 100.0f;
-    const float low = static_cast<float>(lower);
-    return intValue(low + (static_cast<float>(upper) - low) * unit);
+    return intValue(randomValue<float>(static_cast<float>(lower), static_cast<float>(upper)));
 }
 
 std::int64_t positiveRemainder(std::int64_t value, std::int64_t divisor)

@@ -38,8 +38,7 @@ const OptionalUserDefaultsKey<DateUDC>& UserDefaultsKeys::updateLaunchDate()
 
 void updateStatisticsAtLaunch(const TypedUserDefaults& defaults)
 {
-    const auto storedText = defaults.store().stringForKey(UserDefaultsKeys::versionNumber().name());
-    const BundleVersion stored = storedText ? BundleVersion::fromString(*storedText) : UserDefaultsKeys::versionNumber().value();
+    const BundleVersion stored = defaults[UserDefaultsKeys::versionNumber()];
     const BundleVersion current = BundleInformation::main().version();
 
     defaults.set(UserDefaultsKeys::versionNumber(), current);

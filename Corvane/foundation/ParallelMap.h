@@ -9,6 +9,7 @@
 // exception thrown by a transform reaches the caller once all started
 // iterations have finished.
 
+#include "Corvane/foundation/HelperTraits.h"
 #include "Platform/foundation/ConcurrentPerform.h"
 
 #include <cstddef>
@@ -24,19 +25,12 @@
 
 namespace corvane {
 
-namespace detail {
-
-template <typename R, typename Transform>
-using ParallelResult = std::remove_cvref_t<std::invoke_result_t<Transform&, const std::ranges::range_value_t<R>&>>;
-
-} // namespace detail
-
 // The results of `transform` over the elements, in element order.
 template <std::ranges::random_access_range R, typename Transform>
     requires std::ranges::sized_range<R>
-std::vector<detail::ParallelResult<R, Transform>> parallelMap(const R& elements, Transform&& transform)
+std::vector<detail::ElementResult<R, Transform>> parallelMap(const R& elements, Transform&& transform)
 {
-    using Result = detail::ParallelResult<R, Transform>;
+    using Result = detail::ElementResult<R, Transform>;
     const auto count = static_cast<std::size_t>(std::ranges::size(elements));
     std::vector<std::optional<Result>> slots(count);
     const auto first = std::ranges::begin(elements);
@@ -54,9 +48,9 @@ std::vector<detail::ParallelResult<R, Transform>> parallelMap(const R& elements,
 template <std::ranges::random_access_range R, typename Transform>
     requires std::ranges::sized_range<R>
 auto parallelCompactMap(const R& elements, Transform&& transform)
-    -> std::vector<typename detail::ParallelResult<R, Transform>::value_type>
+    -> std::vector<typename detail::ElementResult<R, Transform>::value_type>
 {
-    using Optional = detail::ParallelResult<R, Transform>;
+    using Optional = detail::ElementResult<R, Transform>;
     const auto count = static_cast<std::size_t>(std::ranges::size(elements));
     std::vector<Optional> slots(count);
     const auto first = std::ranges::begin(elements);
@@ -77,7 +71,7 @@ template <template <typename...> class Set = std::unordered_set, std::ranges::ra
     requires std::ranges::sized_range<R>
 auto parallelMapToSet(const R& elements, Transform&& transform)
 {
-    Set<detail::ParallelResult<R, Transform>> results;
+    Set<detail::ElementResult<R, Transform>> results;
     std::mutex mutex;
     const auto first = std::ranges::begin(elements);
     platform::concurrentPerform(static_cast<std::size_t>(std::ranges::size(elements)), [&](std::size_t i) {

@@ -5,6 +5,7 @@
 // returned. Dictionaries built from a sequence keep the later of two elements
 // with one key. (The Finder-order sorters, finderSorted, are in FinderOrder.h.)
 
+#include "Corvane/foundation/HelperTraits.h"
 #include "Platform/foundation/IndexSet.h"
 
 #include <concepts>
@@ -17,18 +18,6 @@
 #include <utility>
 
 namespace corvane {
-
-namespace detail {
-
-template <typename T>
-struct IsOptionalValue : std::false_type { };
-template <typename T>
-struct IsOptionalValue<std::optional<T>> : std::true_type { };
-
-template <typename R, typename Block>
-using SequenceResult = std::remove_cvref_t<std::invoke_result_t<Block&, const std::ranges::range_value_t<R>&>>;
-
-} // namespace detail
 
 // The index set of block(element); duplicates collapse. The block must give
 // non-negative integers.
@@ -71,7 +60,7 @@ platform::IndexSet indexes(const R& sequence, Predicate&& predicate)
 template <template <typename...> class Set = std::unordered_set, std::ranges::input_range R, typename Block>
 auto mapToSet(const R& sequence, Block&& block)
 {
-    Set<detail::SequenceResult<R, Block>> result;
+    Set<detail::ElementResult<R, Block>> result;
     for (const auto& element : sequence)
         result.insert(std::invoke(block, element));
     return result;
@@ -81,8 +70,8 @@ auto mapToSet(const R& sequence, Block&& block)
 template <template <typename...> class Set = std::unordered_set, std::ranges::input_range R, typename Block>
 auto compactMapToSet(const R& sequence, Block&& block)
 {
-    using Optional = detail::SequenceResult<R, Block>;
-    static_assert(detail::IsOptionalValue<Optional>::value, "compactMapToSet needs a block that gives a std::optional");
+    using Optional = detail::ElementResult<R, Block>;
+    static_assert(detail::IsOptional<Optional>::value, "compactMapToSet needs a block that gives a std::optional");
     Set<typename Optional::value_type> result;
     for (const auto& element : sequence) {
         if (auto value = std::invoke(block, element))
@@ -97,7 +86,7 @@ template <template <typename...> class Map = std::unordered_map, std::ranges::in
     requires std::invocable<Block&, const std::ranges::range_value_t<R>&>
 auto mapEntries(const R& sequence, Block&& block)
 {
-    using Pair = detail::SequenceResult<R, Block>;
+    using Pair = detail::ElementResult<R, Block>;
     Map<typename Pair::first_type, typename Pair::second_type> result;
     for (const auto& element : sequence) {
         auto entry = std::invoke(block, element);
@@ -111,8 +100,8 @@ template <template <typename...> class Map = std::unordered_map, std::ranges::in
     requires std::invocable<Block&, const std::ranges::range_value_t<R>&>
 auto compactMapEntries(const R& sequence, Block&& block)
 {
-    using Optional = detail::SequenceResult<R, Block>;
-    static_assert(detail::IsOptionalValue<Optional>::value, "compactMapEntries needs a block that gives a std::optional");
+    using Optional = detail::ElementResult<R, Block>;
+    static_assert(detail::IsOptional<Optional>::value, "compactMapEntries needs a block that gives a std::optional");
     using Pair = typename Optional::value_type;
     Map<typename Pair::first_type, typename Pair::second_type> result;
     for (const auto& element : sequence) {
@@ -125,9 +114,9 @@ auto compactMapEntries(const R& sequence, Block&& block)
 // The first result of block(element) that is not nothing; later elements are
 // never passed to the block.
 template <std::ranges::input_range R, typename Block>
-auto compactFirst(const R& sequence, Block&& block) -> detail::SequenceResult<R, Block>
+auto compactFirst(const R& sequence, Block&& block) -> detail::ElementResult<R, Block>
 {
-    static_assert(detail::IsOptionalValue<detail::SequenceResult<R, Block>>::value, "compactFirst needs a block that gives a std::optional");
+    static_assert(detail::IsOptional<detail::ElementResult<R, Block>>::value, "compactFirst needs a block that gives a std::optional");
     for (const auto& element : sequence) {
         if (auto value = std::invoke(block, element))
             return value;

@@ -4,7 +4,6 @@
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusMessage>
 
-#include <algorithm>
 #include <limits>
 
 namespace platform {

@@ -41,7 +41,11 @@ QString urlPath(const QUrl& url)
 
 QStringList pathComponents(const QUrl& url)
 {
-    const QString path = urlPath(url);
+    return pathComponents(urlPath(url));
+}
+
+QStringList pathComponents(const QString& path)
+{
     QStringList components;
     if (path.startsWith(u'/'))
         components.append(QStringLiteral("/"));

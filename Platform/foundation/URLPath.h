@@ -11,6 +11,7 @@ namespace platform {
 QString urlPath(const QUrl& url);
 // "/a/b" gives {"/", "a", "b"}; a trailing slash adds nothing.
 QStringList pathComponents(const QUrl& url);
+QStringList pathComponents(const QString& path);
 // "/" for the root, "" for an empty path.
 QString lastPathComponent(const QUrl& url);
 // The text after the last full stop of the last component; empty when there is

@@ -28,37 +28,32 @@ std::int64_t saturatedInteger(double value)
 }
 
 // The number a text starts with, after leading white space: "12px" reads 12,
-// "abc" reads nothing.
-std::optional<double> leadingReal(const QString& text)
+// "abc" reads nothing. Out of range it reads `below` or `above`, by its sign.
+template <typename Number>
+std::optional<Number> leadingNumber(const QString& text, Number below, Number above)
 {
     const std::string utf8 = text.trimmed().toStdString();
     const char* first = utf8.data();
     const char* last = first + utf8.size();
     if (first != last && *first == '+')
         ++first;
-    double value = 0;
+    Number value = 0;
     const auto [end, error] = std::from_chars(first, last, value);
     if (end == first)
         return std::nullopt;
     if (error == std::errc::result_out_of_range)
-        return (*first == '-') ? -HUGE_VAL : HUGE_VAL;
+        return (*first == '-') ? below : above;
     return value;
+}
+
+std::optional<double> leadingReal(const QString& text)
+{
+    return leadingNumber<double>(text, -HUGE_VAL, HUGE_VAL);
 }
 
 std::optional<std::int64_t> leadingInteger(const QString& text)
 {
-    const std::string utf8 = text.trimmed().toStdString();
-    const char* first = utf8.data();
-    const char* last = first + utf8.size();
-    if (first != last && *first == '+')
-        ++first;
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (end == first)
-        return std::nullopt;
-    if (error == std::errc::result_out_of_range)
-        return (*first == '-') ? int64Min : int64Max;
-    return value;
+    return leadingNumber<std::int64_t>(text, int64Min, int64Max);
 }
 
 } // namespace
