@@ -2,8 +2,7 @@
 
 namespace corvane {
 
-// The three-valued result of comparing a first value with a second one
-// (Foundation's NSComparisonResult).
+// The three-valued result of comparing a first value with a second one.
 enum class ComparisonResult {
     orderedAscending = -1, // the first sorts before the second
     orderedSame = 0,

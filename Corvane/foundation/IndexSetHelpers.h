@@ -12,7 +12,7 @@
 
 namespace corvane {
 
-// The positions loc to loc + len - 1 (empty when len is 0): init(loc:len:) and init(location:length:).
+// The positions location to location + length - 1 (empty when length is 0).
 platform::IndexSet indexSet(int location, int length);
 // The positions from the smaller of i1 and i2 to the larger, both included.
 platform::IndexSet indexSetBetween(int i1, int i2);

@@ -2,16 +2,16 @@
 
 namespace corvane {
 
-void moveRows(const platform::IndexSet& rows, int destination, const std::function<void(int from, int to)>& moveRowAtIndexToIndex)
+void moveRows(const platform::IndexSet& rows, int destination, const std::function<void(int from, int to)>& moveRow)
 {
     int movedBelow = 0;
     int movedAbove = 0;
     for (const int row : rows) {
         if (row < destination) {
-            moveRowAtIndexToIndex(row - movedBelow, destination - 1);
+            moveRow(row - movedBelow, destination - 1);
             ++movedBelow;
         } else {
-            moveRowAtIndexToIndex(row, destination + movedAbove);
+            moveRow(row, destination + movedAbove);
             ++movedAbove;
         }
     }

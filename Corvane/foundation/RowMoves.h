@@ -11,7 +11,7 @@
 namespace corvane {
 
 // One single-row move. For moveRows, `to` is the row's index once the move is
-// done (NSTableView's moveRowAtIndex:toIndex:); for a batch, `from` is a
+// done, as a table view's single-row move takes it; for a batch, `from` is a
 // position before the batch and `to` a position after it.
 struct RowMove {
     int from = 0;
@@ -26,7 +26,7 @@ struct RowMove {
 // below-destination rows already moved, to destination - 1; a row r at or above
 // it moves from r to destination + k, k being the number of at-or-above rows
 // already moved. An empty set makes no call; no update bracket is opened.
-void moveRows(const platform::IndexSet& rows, int destination, const std::function<void(int from, int to)>& moveRowAtIndexToIndex);
+void moveRows(const platform::IndexSet& rows, int destination, const std::function<void(int from, int to)>& moveRow);
 // The calls of moveRows, in order.
 std::vector<RowMove> rowMoves(const platform::IndexSet& rows, int destination);
 

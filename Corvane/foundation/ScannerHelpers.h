@@ -6,8 +6,8 @@
 
 namespace corvane {
 
-// A decimal number at the scanner's location as a geometry value (CGFloat is
-// a double here), or nothing when none stands there.
+// A decimal number at the scanner's location as a geometry value (a double),
+// or nothing when none stands there.
 inline std::optional<double> scanCGFloat(platform::Scanner& scanner)
 {
     return scanner.scanDouble();
