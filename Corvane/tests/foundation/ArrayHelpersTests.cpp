@@ -1,6 +1,8 @@
 #include "Corvane/foundation/ArrayHelpers.h"
 #include "Corvane/foundation/ParallelMap.h"
 
+#include "Corvane/tests/foundation/Letters.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,19 +16,6 @@
 #include <vector>
 
 using platform::IndexSet;
-using Letters = std::vector<std::string>;
-
-namespace {
-
-Letters letters(const std::string& text)
-{
-    Letters result;
-    for (const char c : text)
-        result.emplace_back(1, c);
-    return result;
-}
-
-} // namespace
 
 TEST(ArrayHelpers, RemoveAtAnIndexSet)
 {

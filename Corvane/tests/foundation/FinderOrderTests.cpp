@@ -1,5 +1,7 @@
 #include "Corvane/foundation/FinderOrder.h"
 
+#include "Corvane/tests/foundation/DefaultLocale.h"
+
 #include <QtCore/QLocale>
 #include <QtCore/QString>
 #include <gtest/gtest.h>
@@ -15,16 +17,6 @@ using corvane::finderSort;
 using corvane::finderSorted;
 
 namespace {
-
-// Pins the current locale for one test and restores it afterwards.
-class DefaultLocale {
-public:
-    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~DefaultLocale() { QLocale::setDefault(previous); }
-
-private:
-    QLocale previous;
-};
 
 struct ComparisonCase {
     const char* first;
@@ -72,13 +64,10 @@ TEST(FinderOrder, ComparisonTable)
             << c.first << " vs " << c.second << " expected " << describe(c.expected);
         EXPECT_EQ(finderCompare(QString::fromUtf8(c.first), QString::fromUtf8(c.second)), c.expected)
             << c.first << " vs " << c.second << " expected " << describe(c.expected);
+        // Swapping the arguments swaps the result.
+        EXPECT_EQ(finderCompare(std::string_view(c.second), std::string_view(c.first)), static_cast<ComparisonResult>(-static_cast<int>(c.expected)))
+            << c.second << " vs " << c.first;
     }
-}
-
-TEST(FinderOrder, SwappingTheArgumentsSwapsTheResult)
-{
-    EXPECT_EQ(finderCompare("IMG_9", "IMG_10"), ComparisonResult::orderedAscending);
-    EXPECT_EQ(finderCompare("IMG_10", "IMG_9"), ComparisonResult::orderedDescending);
 }
 
 TEST(FinderOrder, AGivenLocaleDecidesTheOrder)

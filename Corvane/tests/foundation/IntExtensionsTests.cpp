@@ -1,6 +1,8 @@
 #include "Corvane/foundation/DoubleExtensions.h"
 #include "Corvane/foundation/IntExtensions.h"
 
+#include "Corvane/tests/foundation/DefaultLocale.h"
+
 #include <QtCore/QLocale>
 #include <gtest/gtest.h>
 
@@ -112,16 +114,6 @@ TEST(IntExtensionsTest, RandomDrawsStayInRange)
     // Single precision at the ends of the range must not overflow.
     EXPECT_LE(randomValue(smallest, largest), largest);
 }
-
-// Pins the current locale for one test and restores it afterwards.
-class DefaultLocale {
-public:
-    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~DefaultLocale() { QLocale::setDefault(previous); }
-
-private:
-    QLocale previous;
-};
 
 TEST(IntExtensionsTest, PercentFollowsTheCurrentLocale)
 {

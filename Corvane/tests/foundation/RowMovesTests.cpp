@@ -12,7 +12,7 @@ using platform::IndexSet;
 
 namespace {
 
-// NSTableView's moveRowAtIndex:toIndex: on a list: `to` is the row's index once moved.
+// A table view's single-row move on a list: `to` is the row's index once moved.
 void moveRow(std::string& rows, int from, int to)
 {
     const char row = rows[static_cast<std::size_t>(from)];
@@ -29,22 +29,25 @@ std::string arrayMove(const std::string& rows, const IndexSet& from, int to)
 
 } // namespace
 
-TEST(MoveRows, TheExamplesOfThePart)
+TEST(MoveRows, StepsAndTheirResultOnFiveRows)
 {
-    EXPECT_EQ(corvane::rowMoves(IndexSet{0, 1}, 3), (std::vector<RowMove>{{0, 2}, {0, 2}}));
-    EXPECT_EQ(corvane::rowMoves(IndexSet{3, 4}, 1), (std::vector<RowMove>{{3, 1}, {4, 2}}));
-    EXPECT_EQ(corvane::rowMoves(IndexSet{1, 3}, 2), (std::vector<RowMove>{{1, 1}, {3, 2}}));
-    EXPECT_TRUE(corvane::rowMoves(IndexSet{}, 2).empty());
-
-    std::string rows = "abcde";
-    corvane::moveRows(IndexSet{0, 1}, 3, [&](int from, int to) { moveRow(rows, from, to); });
-    EXPECT_EQ(rows, "cabde");
-    rows = "abcde";
-    corvane::moveRows(IndexSet{3, 4}, 1, [&](int from, int to) { moveRow(rows, from, to); });
-    EXPECT_EQ(rows, "adebc");
-    rows = "abcde";
-    corvane::moveRows(IndexSet{1, 3}, 2, [&](int from, int to) { moveRow(rows, from, to); });
-    EXPECT_EQ(rows, "abdce");
+    const struct {
+        IndexSet rows;
+        int destination;
+        std::vector<RowMove> steps;
+        std::string result; // of "abcde"
+    } cases[] = {
+        {{0, 1}, 3, {{0, 2}, {0, 2}}, "cabde"},
+        {{3, 4}, 1, {{3, 1}, {4, 2}}, "adebc"},
+        {{1, 3}, 2, {{1, 1}, {3, 2}}, "abdce"},
+        {{}, 2, {}, "abcde"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(corvane::rowMoves(c.rows, c.destination), c.steps) << c.result;
+        std::string rows = "abcde";
+        corvane::moveRows(c.rows, c.destination, [&](int from, int to) { moveRow(rows, from, to); });
+        EXPECT_EQ(rows, c.result);
+    }
 }
 
 TEST(MoveRows, BatchMovesOfTheCollectionView)

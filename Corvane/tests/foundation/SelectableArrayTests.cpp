@@ -1,6 +1,8 @@
 #include "Corvane/foundation/SelectableArray.h"
 #include "Platform/foundation/NotificationCenter.h"
 
+#include "Corvane/tests/foundation/Letters.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,17 +11,8 @@
 using corvane::SelectableArray;
 using corvane::SelectableArrayEdition;
 using platform::IndexSet;
-using Letters = std::vector<std::string>;
 
 namespace {
-
-Letters letters(const std::string& text)
-{
-    Letters result;
-    for (const char c : text)
-        result.emplace_back(1, c);
-    return result;
-}
 
 // An array whose handler invokes each change and records its edition.
 struct RecordedArray {

@@ -1,5 +1,6 @@
 #include "Platform/foundation/ConcurrentPerform.h"
 #include "Platform/foundation/MainThread.h"
+#include "testing/EventLoop.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
@@ -18,8 +19,7 @@ TEST(MainThread, SyncFromAWorkerRunsOnTheMainThreadAndReturnsItsResult)
     auto worker = std::async(std::launch::async, [] {
         return MainThread::syncResult([] { return std::make_pair(MainThread::isCurrent(), 7); });
     });
-    while (worker.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
-        QCoreApplication::processEvents();
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     EXPECT_EQ(worker.get(), std::make_pair(true, 7));
 }
 
