@@ -89,26 +89,22 @@ std::optional<QByteArray> data(const DisplayImage& image, ImageExportFormat form
 
 std::optional<QByteArray> jpegData(const DisplayImage& image)
 {
-    const auto bitmap = bitmapOf(image);
-    return bitmap ? jpegData(*bitmap, 1.0) : std::nullopt;
+    return data(image, ImageExportFormat::jpg);
 }
 
 std::optional<QByteArray> pngData(const DisplayImage& image)
 {
-    const auto bitmap = bitmapOf(image);
-    return bitmap ? pngData(*bitmap) : std::nullopt;
+    return data(image, ImageExportFormat::png);
 }
 
 std::optional<QByteArray> tiffData(const DisplayImage& image)
 {
-    const auto bitmap = bitmapOf(image);
-    return bitmap ? tiffData(*bitmap) : std::nullopt;
+    return data(image, ImageExportFormat::tiff);
 }
 
 std::optional<QByteArray> heicData(const DisplayImage& image)
 {
-    const auto bitmap = bitmapOf(image);
-    return bitmap ? heicData(*bitmap) : std::nullopt;
+    return data(image, ImageExportFormat::heic);
 }
 
 } // namespace corvane
