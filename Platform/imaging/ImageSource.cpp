@@ -17,17 +17,15 @@ using vips::VImage;
 namespace platform {
 
 struct ImageSource::Input {
-    enum class Decoder { imageLibrary, cameraRaw };
-
     std::filesystem::path path; // empty for an in-memory image
     std::vector<std::uint8_t> bytes;
-    Decoder decoder = Decoder::imageLibrary;
-    std::string loader; // the image library's loader nickname
+    std::string loader; // the image library's loader nickname; empty for a camera raw file
     int width = 0;
     int height = 0;
     std::optional<int> orientation;
 
     bool inMemory() const { return path.empty(); }
+    bool isCameraRaw() const { return loader.empty(); }
 };
 
 namespace {
@@ -58,7 +56,6 @@ bool readCameraRawHeader(Input& input)
                                          : CameraRawDecoder::readHeader(input.path);
     if (!header)
         return false;
-    input.decoder = Input::Decoder::cameraRaw;
     input.width = header->width;
     input.height = header->height;
     input.orientation = header->orientation;
@@ -152,7 +149,7 @@ std::optional<Image> cameraRawImage(const Input& input, std::optional<int> limit
 std::optional<Image> decode(const Input& input, std::optional<int> limit, bool turnUpright)
 {
     try {
-        if (input.decoder == Input::Decoder::cameraRaw)
+        if (input.isCameraRaw())
             return cameraRawImage(input, limit, turnUpright);
         // Files other than HEIF shrink while decoding. HEIF is loaded whole:
         // the library's thumbnailer would take the file's embedded preview
