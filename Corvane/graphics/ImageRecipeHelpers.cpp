@@ -1,11 +1,19 @@
 #include "Corvane/graphics/ImageRecipeHelpers.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvane {
 
 namespace {
+
+// The scales that would make the image's extent as wide and as tall as `target`.
+std::pair<double, double> ratios(const platform::ImageRecipe& image, const platform::Rect& target)
+{
+    const platform::Rect e = image.extent();
+    return {target.size.width / e.size.width, target.size.height / e.size.height};
+}
 
 platform::ImageRecipe scaledAndCentered(const platform::ImageRecipe& image, const platform::Rect& target, double scale)
 {
@@ -36,17 +44,13 @@ platform::ImageRecipe centered(const platform::ImageRecipe& image, const platfor
 
 platform::ImageRecipe aspectFill(const platform::ImageRecipe& image, const platform::Rect& target)
 {
-    const platform::Rect e = image.extent();
-    const double widthRatio = target.size.width / e.size.width;
-    const double heightRatio = target.size.height / e.size.height;
+    const auto [widthRatio, heightRatio] = ratios(image, target);
     return scaledAndCentered(image, target, heightRatio < widthRatio ? widthRatio : heightRatio);
 }
 
 platform::ImageRecipe aspectFit(const platform::ImageRecipe& image, const platform::Rect& target)
 {
-    const platform::Rect e = image.extent();
-    const double widthRatio = target.size.width / e.size.width;
-    const double heightRatio = target.size.height / e.size.height;
+    const auto [widthRatio, heightRatio] = ratios(image, target);
     return scaledAndCentered(image, target, widthRatio <= heightRatio ? widthRatio : heightRatio);
 }
 
