@@ -103,6 +103,7 @@ std::optional<Bitmap> RenderContext::createBitmap(
         }
         return bitmap;
     } catch (const vips::VError&) {
+        vips_error_clear();
         return std::nullopt;
     }
 }
@@ -119,6 +120,7 @@ bool RenderContext::render(
             destination, floatsPerRow * sizeof(float));
         return true;
     } catch (const vips::VError&) {
+        vips_error_clear();
         return false;
     }
 }
