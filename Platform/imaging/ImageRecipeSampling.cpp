@@ -246,8 +246,7 @@ VImage evaluatedAtUnitScale(const ImageRecipeNode& node, const ImageRecipeGrid& 
     if (needed.isNull() || needed.isEmpty())
         return transparent(grid.width, grid.height);
     // Beyond what the image library can address (a huge plane seen from afar).
-    constexpr double largestSide = 1 << 24;
-    if (!(needed.width() <= largestSide && needed.height() <= largestSide))
+    if (!(needed.width() <= largestComputableSide && needed.height() <= largestComputableSide))
         throw vips::VError("the area to compute is too large");
     const int width = static_cast<int>(needed.width());
     const int height = static_cast<int>(needed.height());

@@ -16,6 +16,9 @@ class ImageRecipeNode;
 // Pixel-level helpers shared by the recipe nodes.
 namespace imageRecipeSampling {
 
+// The longest side, in pixels, of an area the image library can compute.
+constexpr double largestComputableSide = 1 << 24;
+
 // Node pixels in float: 8-bit node pixels (0...255) are scaled to 0...1.
 vips::VImage asFloat(const vips::VImage& pixels);
 

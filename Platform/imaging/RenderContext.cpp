@@ -18,9 +18,6 @@ namespace platform {
 
 namespace {
 
-// Larger sides than this are beyond what the image library can address.
-constexpr double maximumSide = 1 << 24;
-
 VImage evaluated(const ImageRecipe& recipe, const Rect& rect, const Size& size)
 {
     const ImageRecipeGrid grid = ImageRecipeGrid::unitGrid(
@@ -62,7 +59,8 @@ std::optional<Size> RenderContext::pixelSize(const Rect& rect)
         return std::nullopt;
     const double width = std::round(rect.width());
     const double height = std::round(rect.height());
-    if (!(width >= 1 && height >= 1 && width <= maximumSide && height <= maximumSide))
+    constexpr double largest = imageRecipeSampling::largestComputableSide;
+    if (!(width >= 1 && height >= 1 && width <= largest && height <= largest))
         return std::nullopt;
     return Size{width, height};
 }
