@@ -1,5 +1,6 @@
 #include "Corvane/controls/EditionItemModel.h"
 
+#include "Corvane/foundation/Overloaded.h"
 #include "Corvane/foundation/ArrayHelpers.h"
 #include "Corvane/foundation/RowMoves.h"
 
@@ -21,13 +22,6 @@ std::vector<int> identity(int count)
     std::iota(result.begin(), result.end(), 0);
     return result;
 }
-
-template <typename... Cases>
-struct Overloaded : Cases... {
-    using Cases::operator()...;
-};
-template <typename... Cases>
-Overloaded(Cases...) -> Overloaded<Cases...>;
 
 } // namespace
 

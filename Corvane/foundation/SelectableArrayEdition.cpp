@@ -1,5 +1,7 @@
 #include "Corvane/foundation/SelectableArrayEdition.h"
 
+#include "Corvane/foundation/Overloaded.h"
+
 #include <QtCore/QtGlobal>
 
 #include <utility>
@@ -20,13 +22,6 @@ std::string describe(const platform::IndexSet& indexes)
     }
     return text + "}";
 }
-
-template <typename... Cases>
-struct Overloaded : Cases... {
-    using Cases::operator()...;
-};
-template <typename... Cases>
-Overloaded(Cases...) -> Overloaded<Cases...>;
 
 } // namespace
 
