@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -60,7 +61,7 @@ bool decode(const QUrl& file, const Settings&)
     return corvane::images::image(file).has_value();
 }
 
-platform::ImageFilter filter(const char* name, const std::vector<std::pair<const char*, platform::ImageFilterValue>>& values)
+platform::ImageFilter filter(const char* name, std::initializer_list<std::pair<const char*, platform::ImageFilterValue>> values)
 {
     platform::ImageFilter made = *platform::ImageFilter::named(name);
     for (const auto& [key, value] : values)

@@ -238,7 +238,7 @@ void overwritingCopy(const QUrl& source, const QUrl& destination)
     if (S_ISDIR(status.st_mode))
         fail("will not replace a folder", to, EISDIR);
     // Beside the destination, so the rename stays on one file system.
-    const fs::path copy = to.parent_path() / ("." + to.filename().string() + "." + uuidText().toStdString());
+    const fs::path copy = to.parent_path() / std::string(".").append(to.filename().string()).append(".").append(uuidText().toStdString());
     copyItem(from, copy, false);
     if (::rename(copy.c_str(), to.c_str()) != 0) {
         const int error = errno;

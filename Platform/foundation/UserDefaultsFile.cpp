@@ -76,7 +76,10 @@ void UserDefaultsFile::setAside(const std::string& reason)
     const auto stem = filePath.stem().string();
     std::filesystem::path corruptPath;
     for (int attempt = 0;; ++attempt) {
-        corruptPath = folder / (stem + ".corrupt-" + stamp + (attempt ? "-" + std::to_string(attempt) : "") + ".json");
+        std::string name = stem + ".corrupt-" + stamp;
+        if (attempt > 0)
+            name.append("-").append(std::to_string(attempt));
+        corruptPath = folder / name.append(".json");
         if (!std::filesystem::exists(corruptPath))
             break;
     }
