@@ -1,6 +1,7 @@
 #include "Corvane/graphics/SizeGeometry.h"
 
 #include "Corvane/foundation/RealNumber.h"
+#include "Corvane/graphics/PointGeometry.h"
 
 #include <cmath>
 
@@ -20,17 +21,8 @@ Point center(Size size) { return {size.width / 2, size.height / 2}; }
 double whRatio(Size size) { return size.width / size.height; }
 double hwRatio(Size size) { return size.height / size.width; }
 
-double min(Size size)
-{
-    return size.width < size.height ? size.width : size.height;
-}
-
-double max(Size size)
-{
-    if (size.width < size.height || std::isnan(size.width) || std::isnan(size.height))
-        return size.height;
-    return size.width;
-}
+double min(Size size) { return min(point(size)); }
+double max(Size size) { return max(point(size)); }
 
 double area(Size size) { return size.width * size.height; }
 bool isEmpty(Size size) { return size.width == 0 || size.height == 0; }
