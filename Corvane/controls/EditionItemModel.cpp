@@ -1,8 +1,8 @@
 #include "Corvane/controls/EditionItemModel.h"
 
-#include "Corvane/foundation/Overloaded.h"
-#include "Corvane/foundation/ArrayHelpers.h"
-#include "Corvane/foundation/RowMoves.h"
+#include "Corvane/foundation/collections/Overloaded.h"
+#include "Corvane/foundation/collections/ArrayHelpers.h"
+#include "Corvane/foundation/collections/RowMoves.h"
 
 #include <QtCore/QItemSelection>
 #include <QtCore/QScopeGuard>

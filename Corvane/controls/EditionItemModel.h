@@ -22,8 +22,8 @@
 // A record whose positions fall outside the rows shown is a programming error
 // and stops the program. Used on the main thread.
 
-#include "Corvane/foundation/SelectableArray.h"
-#include "Corvane/foundation/SelectableArrayEdition.h"
+#include "Corvane/foundation/collections/SelectableArray.h"
+#include "Corvane/foundation/collections/SelectableArrayEdition.h"
 #include "Platform/foundation/IndexSet.h"
 #include "Platform/foundation/Notification.h"
 

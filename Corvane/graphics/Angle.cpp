@@ -1,6 +1,6 @@
 #include "Corvane/graphics/Angle.h"
 
-#include "Corvane/foundation/ShortestDecimalText.h"
+#include "Corvane/foundation/text/ShortestDecimalText.h"
 #include "Corvane/graphics/PiConstants.h"
 
 #include <cmath>

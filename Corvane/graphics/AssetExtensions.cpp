@@ -1,7 +1,7 @@
 #include "Corvane/graphics/AssetExtensions.h"
 
-#include "Corvane/foundation/ArrayHelpers.h"
-#include "Corvane/foundation/StringMatching.h"
+#include "Corvane/foundation/collections/ArrayHelpers.h"
+#include "Corvane/foundation/text/StringMatching.h"
 
 #include <QtCore/QStringDecoder>
 

@@ -1,6 +1,6 @@
 #include "Corvane/graphics/RectGeometry.h"
 
-#include "Corvane/foundation/RealNumber.h"
+#include "Corvane/foundation/text/RealNumber.h"
 #include "Corvane/graphics/SizeGeometry.h"
 
 #include <algorithm>

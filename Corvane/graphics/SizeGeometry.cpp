@@ -1,6 +1,6 @@
 #include "Corvane/graphics/SizeGeometry.h"
 
-#include "Corvane/foundation/RealNumber.h"
+#include "Corvane/foundation/text/RealNumber.h"
 #include "Corvane/graphics/PointGeometry.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "Corvane/controls/EditionItemModel.h"
-#include "Corvane/foundation/SelectableArray.h"
+#include "Corvane/foundation/collections/SelectableArray.h"
 #include "Platform/foundation/NotificationCenter.h"
 
 #include <QtCore/QByteArray>

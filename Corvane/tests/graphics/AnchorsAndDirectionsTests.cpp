@@ -1,4 +1,4 @@
-#include "Corvane/foundation/JsonCoding.h"
+#include "Corvane/foundation/coding/JsonCoding.h"
 #include "Corvane/graphics/CardinalDirection.h"
 #include "Corvane/graphics/ClockDirection.h"
 #include "Corvane/graphics/HOrientation.h"

@@ -1,5 +1,5 @@
-#include "Corvane/foundation/JSONDecoder.h"
-#include "Corvane/foundation/JSONEncoder.h"
+#include "Corvane/foundation/coding/JSONDecoder.h"
+#include "Corvane/foundation/coding/JSONEncoder.h"
 #include "Corvane/graphics/ExifOrientation.h"
 #include "Corvane/graphics/ImageRedrawing.h"
 #include "Corvane/graphics/RenamedExifOrientation.h"

@@ -1,0 +1,22 @@
+#include "Corvane/foundation/defaults/DateUDC.h"
+
+namespace corvane {
+
+std::optional<DateUDC::CodableType> DateUDC::decode(platform::UserDefaults& store, const std::string& name) const
+{
+    const auto object = store.objectForKey(name);
+    if (!object || !object->date())
+        return std::nullopt;
+    return *object->date();
+}
+
+void DateUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
+{
+    if (!value) {
+        store.removeObjectForKey(name);
+        return;
+    }
+    store.setObject(name, *value);
+}
+
+} // namespace corvane

@@ -1,0 +1,21 @@
+#include "Corvane/foundation/defaults/DoubleUDC.h"
+
+namespace corvane {
+
+std::optional<DoubleUDC::CodableType> DoubleUDC::decode(platform::UserDefaults& store, const std::string& name) const
+{
+    if (!store.objectForKey(name))
+        return std::nullopt;
+    return store.doubleForKey(name);
+}
+
+void DoubleUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
+{
+    if (!value) {
+        store.removeObjectForKey(name);
+        return;
+    }
+    store.setDouble(name, *value);
+}
+
+} // namespace corvane

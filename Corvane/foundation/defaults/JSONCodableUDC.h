@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Corvane/foundation/coding/JSONDecoder.h"
+#include "Corvane/foundation/coding/JSONEncoder.h"
+#include "Platform/foundation/UserDefaults.h"
+
+#include <optional>
+#include <string>
+
+namespace corvane {
+
+// Any coded value, stored as JSON data. Data that is missing, of another kind
+// or does not decode reads as none and is left as it is. A missing value, or
+// one that cannot be encoded, removes the entry.
+template <typename T>
+struct JSONCodableUDC {
+    using CodableType = T;
+
+    std::optional<T> decode(platform::UserDefaults& store, const std::string& name) const
+    {
+        const auto data = store.dataForKey(name);
+        if (!data)
+            return std::nullopt;
+        try {
+            return JSONDecoder().decode<T>(*data);
+        } catch (const DecodingError&) {
+            return std::nullopt;
+        }
+    }
+
+    void encode(const std::optional<T>& value, platform::UserDefaults& store, const std::string& name) const
+    {
+        std::optional<QByteArray> data;
+        if (value) {
+            try {
+                data = JSONEncoder().encode(*value);
+            } catch (const EncodingError&) {
+            }
+        }
+        if (data)
+            store.setObject(name, std::move(*data));
+        else
+            store.removeObjectForKey(name);
+    }
+};
+
+} // namespace corvane

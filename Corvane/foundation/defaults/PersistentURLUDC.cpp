@@ -1,0 +1,55 @@
+#include "Corvane/foundation/defaults/PersistentURLUDC.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStringDecoder>
+
+#include <cstdio>
+
+namespace corvane {
+
+namespace {
+
+std::optional<QByteArray> bookmarkData(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return std::nullopt;
+    const QFileInfo item(url.toLocalFile());
+    if (!item.exists() || !item.isAbsolute())
+        return std::nullopt;
+    return QDir::cleanPath(item.absoluteFilePath()).toUtf8();
+}
+
+} // namespace
+
+std::optional<QUrl> PersistentURLUDC::decode(platform::UserDefaults& store, const std::string& name) const
+{
+    const auto data = store.dataForKey(name);
+    if (!data)
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString path = utf8(*data);
+    QString failure;
+    if (utf8.hasError() || !QDir::isAbsolutePath(path) || path.contains(QChar(0)))
+        failure = QStringLiteral("The bookmark data is not an absolute path.");
+    else if (!QFileInfo::exists(path))
+        failure = QStringLiteral("The file “%1” couldn’t be opened because there is no such file.").arg(QFileInfo(path).fileName());
+    if (!failure.isEmpty()) {
+        std::printf("%s\n", failure.toStdString().c_str());
+        std::fflush(stdout);
+        return std::nullopt;
+    }
+    return QUrl::fromLocalFile(path);
+}
+
+void PersistentURLUDC::encode(const std::optional<QUrl>& value, platform::UserDefaults& store, const std::string& name) const
+{
+    if (!value) {
+        store.removeObjectForKey(name);
+        return;
+    }
+    if (auto data = bookmarkData(*value))
+        store.setObject(name, std::move(*data));
+}
+
+} // namespace corvane

@@ -1,0 +1,19 @@
+#include "Corvane/foundation/defaults/StringUDC.h"
+
+namespace corvane {
+
+std::optional<StringUDC::CodableType> StringUDC::decode(platform::UserDefaults& store, const std::string& name) const
+{
+    return store.stringForKey(name);
+}
+
+void StringUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
+{
+    if (!value) {
+        store.removeObjectForKey(name);
+        return;
+    }
+    store.setObject(name, *value);
+}
+
+} // namespace corvane

@@ -1,0 +1,285 @@
+#include "Corvane/foundation/files/FileManagerHelpers.h"
+
+#include "Corvane/foundation/files/BundleInformation.h"
+#include "Corvane/foundation/files/URLHelpers.h"
+#include "Corvane/foundation/files/ZipArchive.h"
+
+#include "Platform/foundation/PrivateFolder.h"
+#include "Platform/foundation/TemporaryDirectory.h"
+#include "Platform/foundation/URLPath.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QUuid>
+
+#include <cerrno>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path localPath(const QUrl& url)
+{
+    return fs::path(QFile::encodeName(url.toLocalFile()).toStdString());
+}
+
+QString uuidText()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString withExtension(const QString& name, const QString& extension)
+{
+    return extension.isEmpty() ? name : name + u'.' + extension;
+}
+
+[[noreturn]] void fail(const char* what, const fs::path& path, int error)
+{
+    throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
+}
+
+enum class Reservation { made, taken, impossible };
+
+Reservation reserve(const QUrl& url, ReservedItem item)
+{
+    if (!url.isLocalFile())
+        return Reservation::impossible;
+    const QByteArray path = QFile::encodeName(url.toLocalFile());
+    int result = -1;
+    if (item == ReservedItem::folder) {
+        result = ::mkdir(path.constData(), 0777);
+    } else {
+        result = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (result >= 0)
+            ::close(result);
+    }
+    if (result >= 0)
+        return Reservation::made;
+    return errno == EEXIST ? Reservation::taken : Reservation::impossible;
+}
+
+// Copies an item as it is: folders with their contents, links as links.
+// `intoReserved` lets the copy land on the empty item `availableItemURL` made.
+void copyItem(const fs::path& source, const fs::path& destination, bool intoReserved)
+{
+    auto options = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
+    if (intoReserved)
+        options |= fs::copy_options::overwrite_existing;
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(source, error)))
+        fail("cannot copy a missing item", source, ENOENT);
+    fs::copy(source, destination, options, error);
+    if (error)
+        throw fs::filesystem_error("cannot copy the item", source, destination, error);
+}
+
+std::optional<QString> bundleName(const platform::Bundle& bundle)
+{
+    return BundleInformation(bundle).name();
+}
+
+} // namespace
+
+ContentExistence contentExists(const QUrl& url)
+{
+    struct stat status {};
+    if (!url.isLocalFile() || ::stat(QFile::encodeName(url.toLocalFile()).constData(), &status) != 0)
+        return {};
+    return {true, S_ISDIR(status.st_mode)};
+}
+
+QString noSandboxHomePath()
+{
+    const QString home = QDir::homePath();
+    return home.endsWith(u'/') ? home : home + u'/';
+}
+
+QUrl noSandboxHomeURL()
+{
+    return QUrl::fromLocalFile(noSandboxHomePath());
+}
+
+std::optional<std::uint64_t> sizeInMoOfItem(const QUrl& url)
+{
+    struct stat status {};
+    if (!url.isLocalFile() || ::lstat(QFile::encodeName(url.toLocalFile()).constData(), &status) != 0 || status.st_size < 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(status.st_size) >> 10;
+}
+
+QUrl availableItemURL(const QUrl& url, ReservedItem reservation)
+{
+    if (reserve(url, reservation) != Reservation::taken)
+        return url;
+    const QUrl folder = platform::deletingLastPathComponent(url);
+    const QString title = lastPathTitle(url);
+    const QString extension = platform::pathExtension(url);
+    for (std::uint64_t number = 0;; ++number) {
+        const QString name = title + QStringLiteral(" (") + QString::number(number) + u')';
+        const QUrl candidate = platform::appendingPathExtension(platform::appendingPathComponent(folder, name), extension);
+        if (reserve(candidate, reservation) != Reservation::taken)
+            return candidate;
+    }
+}
+
+QUrl availableItemURL(const QString& fileName, const QUrl& folder, ReservedItem reservation)
+{
+    return availableItemURL(platform::appendingPathComponent(folder, fileName), reservation);
+}
+
+std::optional<QDateTime> modifyDateForFile(const QUrl& url)
+{
+    const QFileInfo info(url.toLocalFile());
+    if (!url.isLocalFile() || !info.exists())
+        return std::nullopt;
+    return info.lastModified();
+}
+
+std::optional<QDateTime> createDateForFile(const QUrl& url)
+{
+    const QFileInfo info(url.toLocalFile());
+    if (!url.isLocalFile() || !info.exists())
+        return std::nullopt;
+    const QDateTime birth = info.birthTime();
+    return birth.isValid() ? birth : info.lastModified();
+}
+
+QUrl temporaryURL(const QString& pathExtension)
+{
+    return QUrl::fromLocalFile(platform::TemporaryDirectory::path() + u'/' + withExtension(uuidText(), pathExtension));
+}
+
+QUrl temporaryURL(const QUrl& url)
+{
+    return temporaryURL(platform::pathExtension(url));
+}
+
+QUrl temporaryURL(const QString& pathExtension, const platform::Bundle& bundle)
+{
+    const QString folder = platform::TemporaryDirectory::path() + u'/' + bundle.bundleIdentifier().value_or(uuidText());
+    // A failure shows later, when the caller writes into the missing folder.
+    platform::PrivateFolder::make(folder);
+    return QUrl::fromLocalFile(folder + u'/' + withExtension(uuidText(), pathExtension));
+}
+
+QUrl temporaryURL(const QUrl& url, const platform::Bundle& bundle)
+{
+    return temporaryURL(platform::pathExtension(url), bundle);
+}
+
+std::optional<QUrl> bundleSupportDirectoryURL(const platform::Bundle& bundle)
+{
+    const auto name = bundleName(bundle);
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!name || dataHome.isEmpty())
+        return std::nullopt;
+    return platform::appendingPathComponent(QUrl::fromLocalFile(dataHome), *name);
+}
+
+std::optional<QUrl> noSandboxBundleSupportDirectoryURL(const platform::Bundle& bundle)
+{
+    const auto name = bundleName(bundle);
+    if (!name)
+        return std::nullopt;
+    return QUrl::fromLocalFile(noSandboxHomePath() + QStringLiteral(".local/share/") + *name);
+}
+
+void createDirectory(const QUrl& url)
+{
+    std::error_code error;
+    fs::create_directories(localPath(url), error);
+    if (error)
+        throw fs::filesystem_error("cannot create the folder", localPath(url), error);
+}
+
+QUrl createDirectory(const QUrl& url, const QString& component)
+{
+    const QUrl folder = platform::appendingPathComponent(url, component);
+    createDirectory(folder);
+    return folder;
+}
+
+std::optional<QUrl> createBundleSupportDirectory(const platform::Bundle& bundle)
+{
+    return createBundleSupportDirectoryWithComponent(QString(), bundle);
+}
+
+std::optional<QUrl> createBundleSupportDirectoryWithComponent(const QString& component, const platform::Bundle& bundle)
+{
+    const auto support = bundleSupportDirectoryURL(bundle);
+    if (!support || !platform::PrivateFolder::make(support->toLocalFile()))
+        return std::nullopt;
+    const QUrl folder = platform::appendingPathComponent(*support, component);
+    if (!component.isEmpty() && !platform::PrivateFolder::make(folder.toLocalFile()))
+        return std::nullopt;
+    return folder;
+}
+
+void overwritingCopy(const QUrl& source, const QUrl& destination)
+{
+    const fs::path from = localPath(source);
+    const fs::path to = localPath(destination);
+    struct stat status {};
+    if (::lstat(to.c_str(), &status) != 0) {
+        if (errno != ENOENT)
+            fail("cannot examine the destination", to, errno);
+        copyItem(from, to, false);
+        return;
+    }
+    if (S_ISDIR(status.st_mode))
+        fail("will not replace a folder", to, EISDIR);
+    // Beside the destination, so the rename stays on one file system.
+    const fs::path copy = to.parent_path() / std::string(".").append(to.filename().string()).append(".").append(uuidText().toStdString());
+    copyItem(from, copy, false);
+    if (::rename(copy.c_str(), to.c_str()) != 0) {
+        const int error = errno;
+        std::error_code ignored;
+        fs::remove_all(copy, ignored);
+        fail("cannot replace the destination", to, error);
+    }
+}
+
+std::optional<QByteArray> zipItems(const QList<QUrl>& urls)
+{
+    const QString temporary = platform::TemporaryDirectory::path();
+    const QString working = temporary + u'/' + uuidText();
+    if (::mkdir(QFile::encodeName(working).constData(), 0700) != 0)
+        return std::nullopt;
+    const QUrl workingURL = QUrl::fromLocalFile(working);
+    bool copiedAll = true;
+    for (const QUrl& url : urls) {
+        struct stat status {};
+        if (!url.isLocalFile() || ::lstat(localPath(url).c_str(), &status) != 0) {
+            copiedAll = false;
+            break;
+        }
+        const ReservedItem kind = S_ISDIR(status.st_mode) ? ReservedItem::folder : ReservedItem::file;
+        const QUrl destination = availableItemURL(platform::lastPathComponent(url), workingURL, kind);
+        std::error_code ignored;
+        if (S_ISLNK(status.st_mode))
+            fs::remove(localPath(destination), ignored);
+        try {
+            copyItem(localPath(url), localPath(destination), true);
+        } catch (const fs::filesystem_error&) {
+            copiedAll = false;
+            break;
+        }
+    }
+    std::optional<QByteArray> archive;
+    if (copiedAll)
+        archive = ZipArchive::ofFolder(working, temporary + u'/' + uuidText() + QStringLiteral(".zip"));
+    std::error_code ignored;
+    fs::remove_all(localPath(workingURL), ignored);
+    return archive;
+}
+
+} // namespace corvane

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Corvane/foundation/text/RegexOptions.h"
+#include "Platform/foundation/TextCheckingType.h"
+
+#include <QtCore/QString>
+
+#include <vector>
+
+// Regular-expression captures and validation of texts entered by the user.
+// Patterns use ICU syntax.
+namespace corvane {
+
+// For every match, in order, its capture groups 1...n as texts; a group that
+// took no part in the match is left out. A pattern that does not compile writes
+// "invalid regex: <description>" to standard output and gives no match.
+std::vector<std::vector<QString>> captureMatches(const QString& text, const QString& pattern, RegexOptions options = {});
+std::vector<std::vector<QString>> caseInsensitiveCaptureMatches(const QString& text, const QString& pattern);
+
+// The whole text is one e-mail address.
+bool isValidEmail(const QString& text);
+// The whole text is one link.
+bool isValidLink(const QString& text);
+// The whole text is one item of `type`; false for a kind no detector knows.
+bool isValid(const QString& text, platform::TextCheckingType type);
+// Any text at all, white space included.
+bool isValidMessage(const QString& text);
+
+} // namespace corvane

@@ -1,0 +1,91 @@
+#include "Corvane/foundation/dispatch/DistributedNoteSubscriber.h"
+#include "testing/EventLoop.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtDBus/QDBusConnection>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using corvane::DistributedNoteSubscriber;
+using platform::DistributedNotificationCenter;
+using platform::Notification;
+
+using vellora_testing::processEventsUntil;
+
+namespace {
+
+struct Recorder {
+    std::vector<std::string> seen;
+};
+
+auto record = [](Recorder& recorder, const Notification& note) { recorder.seen.push_back(note.name); };
+
+// A centre that trusts nobody: enough for what happens before any signal arrives.
+DistributedNotificationCenter& offlineCenter()
+{
+    static DistributedNotificationCenter center(QDBusConnection(QStringLiteral("none")), QString());
+    return center;
+}
+
+} // namespace
+
+TEST(DistributedNoteSubscriberDeathTest, StopsOnProgrammingErrorsWithTheirMessages)
+{
+    auto target = std::make_shared<Recorder>();
+    EXPECT_DEATH(
+        {
+            DistributedNoteSubscriber subscriber(offlineCenter());
+            subscriber.subscribe(target, record);
+        },
+        "Notification name has not been set\\.");
+    EXPECT_DEATH(
+        {
+            DistributedNoteSubscriber subscriber(offlineCenter());
+            subscriber.name = "AppleInterfaceThemeChangedNotification";
+            subscriber.subscribe(target, record);
+            subscriber.subscribe(target, record);
+        },
+        "Subcriber is already observing\\.");
+}
+
+TEST(DistributedNoteSubscriber, ReceivesFromTheTrustedPosterUntilUnsubscribed)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no D-Bus session bus (run under dbus-run-session)";
+    // Unique per process: ctest runs each test in a process of its own, in parallel.
+    const auto trustedName = QStringLiteral("com.orvalent.test.ThemePoster.p%1").arg(QCoreApplication::applicationPid());
+    {
+        auto posterConnection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "theme-poster");
+        ASSERT_TRUE(posterConnection.registerService(trustedName));
+        DistributedNotificationCenter poster(posterConnection, QString());
+        DistributedNotificationCenter center(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "theme-observer"), trustedName);
+
+        auto target = std::make_shared<Recorder>();
+        DistributedNoteSubscriber subscriber(center);
+        subscriber.name = "AppleInterfaceThemeChangedNotification";
+        subscriber.subscribe(target, record);
+        EXPECT_EQ(target.use_count(), 1);
+
+        ASSERT_TRUE(poster.post("Unrelated"));
+        ASSERT_TRUE(poster.post("AppleInterfaceThemeChangedNotification"));
+        ASSERT_TRUE(processEventsUntil([&] { return !target->seen.empty(); }));
+        EXPECT_EQ(target->seen, (std::vector<std::string>{"AppleInterfaceThemeChangedNotification"}));
+
+        subscriber.unsubscribe();
+        auto sentinel = std::make_shared<Recorder>();
+        DistributedNoteSubscriber other(center);
+        other.name = "Sentinel";
+        other.subscribe(sentinel, record);
+        ASSERT_TRUE(poster.post("AppleInterfaceThemeChangedNotification"));
+        ASSERT_TRUE(poster.post("Sentinel"));
+        ASSERT_TRUE(processEventsUntil([&] { return !sentinel->seen.empty(); }));
+        EXPECT_EQ(target->seen.size(), 1u);
+        other.unsubscribe();
+    }
+    QDBusConnection::disconnectFromBus("theme-poster");
+    QDBusConnection::disconnectFromBus("theme-observer");
+}

@@ -1,0 +1,79 @@
+#include "Corvane/foundation/text/StringMatching.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using Groups = std::vector<std::vector<QString>>;
+
+namespace {
+
+QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+TEST(CaptureMatches, GivesTheGroupsOfEveryMatch)
+{
+    EXPECT_EQ(captureMatches(QStringLiteral("+48.8577+002.2950+0035/"), QStringLiteral("([+-]\\d+\\.\\d+)([+-]\\d+\\.\\d+)([+-]\\d+)?")),
+        (Groups{{QStringLiteral("+48.8577"), QStringLiteral("+002.2950"), QStringLiteral("+0035")}}));
+    // A group that took no part is left out, so later ones move up.
+    EXPECT_EQ(captureMatches(QStringLiteral("ab"), QStringLiteral("(a)|(b)")), (Groups{{QStringLiteral("a")}, {QStringLiteral("b")}}));
+    EXPECT_EQ(captureMatches(QStringLiteral("x1y2"), QStringLiteral("\\d")), (Groups{{}, {}}));
+    EXPECT_EQ(captureMatches(text("\u0663 7"), QStringLiteral("(\\d)")), (Groups{{text("\u0663")}, {QStringLiteral("7")}}));
+    EXPECT_EQ(captureMatches(QStringLiteral("aA"), QStringLiteral("(a)")).size(), 1u);
+    EXPECT_EQ(caseInsensitiveCaptureMatches(QStringLiteral("aA"), QStringLiteral("(a)")), (Groups{{QStringLiteral("a")}, {QStringLiteral("A")}}));
+    EXPECT_EQ(captureMatches(QStringLiteral("a\nb"), QStringLiteral("(a.b)"), RegexOption::dotMatchesLineSeparators).size(), 1u);
+}
+
+TEST(CaptureMatches, AnInvalidPatternMatchesNothingAndSaysSoOnStandardOutput)
+{
+    testing::internal::CaptureStdout();
+    const auto matches = captureMatches(QStringLiteral("abc"), QStringLiteral("(abc"));
+    const auto output = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(matches.empty());
+    EXPECT_EQ(output.rfind("invalid regex: ", 0), 0u) << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+}
+
+TEST(Validation, EmailAddressesMustBeTheWholeText)
+{
+    const std::pair<QString, bool> cases[] = {
+        {QStringLiteral("jo.ann+tag@mail.example.org"), true},
+        {QStringLiteral("a@b.c"), false},
+        {QStringLiteral("a@b.co"), true},
+        {QStringLiteral("a@b.") + QString(64, u'x'), true},
+        {QStringLiteral("a@b.") + QString(65, u'x'), false},
+        {QStringLiteral(" a@b.co"), false},
+        {QStringLiteral("a@b.co "), false},
+        {QStringLiteral("a@@b.co"), false},
+        {QStringLiteral("ab.co"), false},
+        {QString(), false},
+    };
+    for (const auto& [input, expected] : cases)
+        EXPECT_EQ(isValidEmail(input), expected) << input.toStdString();
+}
+
+TEST(Validation, LinksAndMessages)
+{
+    const std::pair<const char*, bool> links[] = {
+        {"https://example.org/a?b=1#c", true},
+        {"www.example.org", true},
+        {"example.org/path", true},
+        {"mailto:someone@example.org", true},
+        {"", false},
+        {"see https://example.org", false},
+        {"https://example.org and more", false},
+        {"example.org.", false},
+        {"hello", false},
+        {"1.5", false},
+    };
+    for (const auto& [input, expected] : links)
+        EXPECT_EQ(isValidLink(text(input)), expected) << input;
+    EXPECT_TRUE(isValid(QStringLiteral("https://example.org"), platform::TextCheckingType::link));
+    EXPECT_FALSE(isValid(QStringLiteral("tomorrow"), platform::TextCheckingType::date));
+
+    EXPECT_FALSE(isValidMessage(QString()));
+    EXPECT_TRUE(isValidMessage(QStringLiteral(" ")));
+}
