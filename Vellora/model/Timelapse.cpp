@@ -1,0 +1,153 @@
+#include "Vellora/model/Timelapse.h"
+
+#include "Platform/foundation/NotificationCenter.h"
+
+#include <utility>
+
+namespace vellora {
+
+using corvane::SelectableArrayEdition;
+
+Timelapse::Timelapse()
+{
+    privateFrameEntries.setEditionHandler([this](const FrameEntries::Change& change) { editFrames(change); });
+}
+
+const std::string& Timelapse::didChangeFramesNotification()
+{
+    static const std::string name = "TimelapseDidChangeFramesNotification";
+    return name;
+}
+
+void Timelapse::setFrames(const std::vector<TimelapseFrame>& frames)
+{
+    if (frames == this->frames())
+        return;
+    std::vector<FrameEntries::Entry> entries;
+    entries.reserve(frames.size());
+    for (const auto& frame : frames)
+        entries.push_back(FrameEntries::Entry{false, frame});
+    replaceFrameEntries(std::move(entries));
+}
+
+void Timelapse::setSelection(const platform::IndexSet& selection)
+{
+    if (selection == this->selection())
+        return;
+    auto entries = privateFrameEntries.entries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i].isSelected = selection.contains(static_cast<int>(i));
+    replaceFrameEntries(std::move(entries));
+}
+
+void Timelapse::insertFrames(const std::vector<TimelapseFrame>& frames, int at)
+{
+    privateFrameEntries.insert(frames, at);
+}
+
+void Timelapse::appendFrames(const std::vector<TimelapseFrame>& frames)
+{
+    privateFrameEntries.append(frames);
+}
+
+void Timelapse::prependFrames(const std::vector<TimelapseFrame>& frames)
+{
+    privateFrameEntries.prepend(frames);
+}
+
+void Timelapse::replaceFrames(const TimelapseFrame& frame, int at)
+{
+    privateFrameEntries.replace(frame, at);
+}
+
+void Timelapse::removeFrames(const platform::IndexSet& at)
+{
+    privateFrameEntries.remove(at);
+}
+
+void Timelapse::removeSelectedFrames()
+{
+    privateFrameEntries.removeSelectedElements();
+}
+
+void Timelapse::removeAllFrames()
+{
+    privateFrameEntries.removeAllElements();
+}
+
+void Timelapse::moveFrames(const platform::IndexSet& from, int to)
+{
+    privateFrameEntries.move(from, to);
+}
+
+void Timelapse::moveSelectedFrames(int to)
+{
+    privateFrameEntries.moveSelectedElements(to);
+}
+
+void Timelapse::reduceAmountOfFrames(int n)
+{
+    if (n < 1)
+        return;
+    platform::IndexSet positions;
+    const int count = static_cast<int>(frames().size());
+    for (int position = 0; position < count; position += n)
+        positions.insert(position);
+    removeFrames(positions);
+}
+
+void Timelapse::sortFrames(const FrameOrdering& isBefore)
+{
+    privateFrameEntries.sort(isBefore);
+}
+
+void Timelapse::reverseFramesOrder()
+{
+    privateFrameEntries.reverseElementsOrder();
+}
+
+void Timelapse::selectFrames(const platform::IndexSet& at)
+{
+    privateFrameEntries.select(at);
+}
+
+void Timelapse::postFramesNotification(const SelectableArrayEdition& edition)
+{
+    platform::NotificationCenter::defaultCenter().post(didChangeFramesNotification(), this, edition.userInfo());
+}
+
+bool Timelapse::operator==(const Timelapse& other) const
+{
+    return privateFrameEntries == other.privateFrameEntries;
+}
+
+void Timelapse::editFrames(const FrameEntries::Change& change)
+{
+    auto oldEntries = privateFrameEntries.entries();
+    const SelectableArrayEdition edition = change();
+    if (edition.as<SelectableArrayEdition::Select>() != nullptr) {
+        postFramesNotification(edition);
+        return;
+    }
+    privateUndoManager.beginUndoGrouping();
+    // Undo replays a group backwards. The settings register first so that an
+    // undo brings the frames back before the settings that depend on their
+    // count; the other way round, keyframes beyond the restored frames would
+    // be trimmed again and lost.
+    fitSettingsToFrames();
+    privateUndoManager.registerUndo(this, [this, oldEntries = std::move(oldEntries)] { replaceFrameEntries(oldEntries); });
+    privateUndoManager.endUndoGrouping();
+    postFramesNotification(edition);
+}
+
+void Timelapse::replaceFrameEntries(std::vector<FrameEntries::Entry> entries)
+{
+    privateFrameEntries.setEntries(std::move(entries));
+}
+
+void Timelapse::fitSettingsToFrames()
+{
+    // A time-lapse of frames alone has no settings to fit.
+}
+
+} // namespace vellora
