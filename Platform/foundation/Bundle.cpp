@@ -5,8 +5,12 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+
+#include <map>
+#include <mutex>
 
 namespace platform {
 
@@ -29,6 +33,28 @@ PropertyListValue::Dictionary shippedInformation()
             information.emplace(member.key(), member->toDouble());
     }
     return information;
+}
+
+using StringTable = QHash<QString, QString>;
+
+// The texts of the string table at `path`; empty when it is missing or no JSON object.
+const StringTable& stringTable(const QString& path)
+{
+    static std::mutex mutex;
+    static std::map<QString, StringTable> tables;
+    const std::lock_guard lock(mutex);
+    if (const auto found = tables.find(path); found != tables.end())
+        return found->second;
+    StringTable table;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const auto object = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto member = object.begin(); member != object.end(); ++member) {
+            if (member->isString())
+                table.insert(member.key(), member->toString());
+        }
+    }
+    return tables.emplace(path, std::move(table)).first->second;
 }
 
 } // namespace
@@ -68,6 +94,15 @@ std::optional<QUrl> Bundle::urlForResource(const QString& name, const QString& e
     if (path.startsWith(QLatin1Char(':')))
         return QUrl(QStringLiteral("qrc") + path);
     return QUrl::fromLocalFile(path);
+}
+
+QString Bundle::localizedString(const QString& key, const QString& value, const std::optional<QString>& tableName) const
+{
+    const QString path = resourceRoot + u'/' + tableName.value_or(QStringLiteral("Localizable")) + QStringLiteral(".json");
+    const auto& table = stringTable(path);
+    if (const auto found = table.find(key); found != table.end())
+        return *found;
+    return value.isEmpty() ? key : value;
 }
 
 } // namespace platform

@@ -26,6 +26,11 @@ public:
     std::optional<PropertyListValue> objectForInfoDictionaryKey(const QString& key) const;
     // "<root>/<subdirectory>/<name>.<extension>" when that file exists; "qrc:" URLs for Qt resources.
     std::optional<QUrl> urlForResource(const QString& name, const QString& extension, const QString& subdirectory = {}) const;
+    // The text for `key` in the string table "<root>/<table>.json" (a JSON
+    // object of texts by key; "Localizable" when no table is named). A key the
+    // table lacks gives `value`, or the key itself when `value` is empty.
+    // Tables are read once per process; any thread may ask.
+    QString localizedString(const QString& key, const QString& value, const std::optional<QString>& tableName = std::nullopt) const;
 
 private:
     std::optional<QString> identifier;
