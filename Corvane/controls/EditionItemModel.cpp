@@ -3,12 +3,14 @@
 #include "Corvane/foundation/collections/Overloaded.h"
 #include "Corvane/foundation/collections/ArrayHelpers.h"
 #include "Corvane/foundation/collections/RowMoves.h"
+#include "Platform/foundation/Diagnostics.h"
 
 #include <QtCore/QItemSelection>
 #include <QtCore/QScopeGuard>
 #include <QtCore/QtGlobal>
 
 #include <numeric>
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -50,14 +52,75 @@ void EditionItemModel::applyEdition(const SelectableArrayEdition& edition)
                    [&](const E::Reload& c) { showReload(c.selection); },
                },
         edition.value());
-    if (shownCount() != source.count()) {
-        // The list changed in a way no record described: show it afresh.
-        qWarning("Corvane/EditionItemModel: %d rows shown for %d elements after %s; reloading",
-            shownCount(), source.count(), edition.description().c_str());
+    checkCount(edition.description());
+}
+
+void EditionItemModel::applyEdition(const ManagedListEdition& edition)
+{
+    using Action = ManagedListEdition::Action;
+    const bool wasApplying = std::exchange(applying, true);
+    const auto restore = qScopeGuard([&] { applying = wasApplying; });
+    switch (edition.action) {
+    case Action::insert:
+        if (edition.insertedIndexes) {
+            // Ascending runs of final positions: each lands where the record says.
+            for (const auto& range : edition.insertedIndexes->ranges())
+                showInsert(range.count(), range.lower);
+        }
+        break;
+    case Action::remove:
+        if (edition.removedIndexes)
+            showRemove(*edition.removedIndexes);
+        break;
+    case Action::select:
+        break;
+    case Action::move:
+    case Action::sort:
+        showRedraw();
+        break;
+    case Action::filter:
         beginResetModel();
         rows = identity(source.count());
         endResetModel();
+        break;
     }
+    if (edition.newSelection)
+        showSelectionIfChanged(*edition.newSelection);
+    checkCount("a managed list edition");
+}
+
+void EditionItemModel::checkCount(const std::string& after)
+{
+    if (shownCount() == source.count())
+        return;
+#ifdef CORVANE_STRICT_EDITIONS
+    qFatal("Corvane/EditionItemModel: %d rows shown for %d elements after %s", shownCount(), source.count(), after.c_str());
+#else
+    // The list changed in a way no record described: show it afresh.
+    platform::reportDiagnostic(platform::DiagnosticStream::standardError,
+        "Corvane/EditionItemModel: " + std::to_string(shownCount()) + " rows shown for " + std::to_string(source.count())
+            + " elements after " + after + "; reloading");
+    beginResetModel();
+    rows = identity(source.count());
+    endResetModel();
+#endif
+}
+
+void EditionItemModel::showRedraw()
+{
+    if (shownCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(shownCount() - 1, columnCount() - 1));
+}
+
+void EditionItemModel::showSelectionIfChanged(const platform::IndexSet& indexes)
+{
+    platform::IndexSet current;
+    for (int row = 0; row < shownCount(); ++row) {
+        if (selection->isRowSelected(row))
+            current.insert(row);
+    }
+    if (current != indexes)
+        showSelection(indexes);
 }
 
 bool EditionItemModel::applyEdition(const platform::Notification& note)

@@ -19,9 +19,18 @@
 //   reload  beginResetModel / endResetModel, then selects exactly those rows
 // Rows selected before an insert, remove or move stay selected where they go
 // (QItemSelectionModel follows them); only select and reload set the selection.
+// A ManagedListEdition is shown the way a table follows a managed list:
+//   insert  beginInsertRows / endInsertRows for each run of inserted rows
+//   remove  as above
+//   move, sort  dataChanged for every row and column (rows are redrawn in place)
+//   filter  beginResetModel / endResetModel
+// then the rows of its new selection are selected, unless they already are.
 // A record whose positions fall outside the rows shown is a programming error
-// and stops the program. Used on the main thread.
+// and stops the program. So does, in builds other than Release, a record after
+// which the rows shown no longer match the list; a Release build reloads the
+// rows instead and reports it on standard error. Used on the main thread.
 
+#include "Corvane/foundation/collections/ManagedListEdition.h"
 #include "Corvane/foundation/collections/SelectableArray.h"
 #include "Corvane/foundation/collections/SelectableArrayEdition.h"
 #include "Platform/foundation/IndexSet.h"
@@ -79,6 +88,8 @@ public:
     // Applies the record under "Edition" in the notification's user information;
     // false (and nothing done) when there is none.
     bool applyEdition(const platform::Notification& note);
+    // Shows the change of a managed list that `edition` describes.
+    void applyEdition(const ManagedListEdition& edition);
 
     // True while a record is being applied: a controller that passes the user's
     // selection changes on to the list ignores the ones made here.
@@ -100,7 +111,10 @@ private:
     void showMove(const platform::IndexSet& from, int to);
     void showSelection(const platform::IndexSet& indexes);
     void showReload(const platform::IndexSet& indexes);
+    void showRedraw();
+    void showSelectionIfChanged(const platform::IndexSet& indexes);
     void checkRows(const platform::IndexSet& indexes, const char* operation) const;
+    void checkCount(const std::string& after);
     bool isShown(const QModelIndex& index) const;
     int shownCount() const { return static_cast<int>(rows.size()); }
 

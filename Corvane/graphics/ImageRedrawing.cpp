@@ -1,12 +1,12 @@
 #include "Corvane/graphics/ImageRedrawing.h"
 
 #include "Corvane/graphics/ImageReading.h"
+#include "Platform/foundation/Diagnostics.h"
 #include "Platform/foundation/Rect.h"
 
 #include <array>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <numbers>
 
@@ -23,8 +23,7 @@ namespace {
 
 void reportContextFailure()
 {
-    std::puts("CGContext.createRGBBitmapContex cannot create context");
-    std::fflush(stdout);
+    platform::reportDiagnostic(platform::DiagnosticStream::standardOutput, "CGContext.createRGBBitmapContex cannot create context");
 }
 
 // A length rounded half away from zero to whole pixels, or none when it
@@ -190,8 +189,7 @@ std::optional<Image> oriented(const Image& image, platform::CaptureVideoOrientat
         transform = transform.translatedBy(w, h).scaledBy(-1, -1);
         break;
     default:
-        std::puts("NOT SUPPORTED AVCAPTUREVIDEOORIENTATION");
-        std::fflush(stdout);
+        platform::reportDiagnostic(platform::DiagnosticStream::standardOutput, "NOT SUPPORTED AVCAPTUREVIDEOORIENTATION");
         break;
     }
     // No message here when the bitmap cannot be made.

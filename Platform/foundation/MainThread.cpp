@@ -1,7 +1,8 @@
 #include "Platform/foundation/MainThread.h"
 
+#include "Platform/foundation/EventLoopQueue.h"
+
 #include <QtCore/QCoreApplication>
-#include <QtCore/QMetaObject>
 #include <QtCore/QThread>
 
 namespace platform {
@@ -26,16 +27,12 @@ bool MainThread::isCurrent()
 
 void MainThread::async(std::function<void()> work)
 {
-    QMetaObject::invokeMethod(mainObject(), std::move(work), Qt::QueuedConnection);
+    EventLoopQueue::async(mainObject(), std::move(work));
 }
 
 void MainThread::sync(const std::function<void()>& work)
 {
-    if (isCurrent()) {
-        work();
-        return;
-    }
-    QMetaObject::invokeMethod(mainObject(), [&work] { work(); }, Qt::BlockingQueuedConnection);
+    EventLoopQueue::sync(mainObject(), work);
 }
 
 } // namespace platform

@@ -8,7 +8,9 @@
 namespace platform {
 
 // The thread of the Qt application object, on which every model change and all
-// interface work happen.
+// interface work happen. Its calls go through EventLoopQueue: an exception of
+// `sync` work reaches the caller, one of `async` work is reported on standard
+// error; none unwinds through the event loop.
 class MainThread {
 public:
     static bool isCurrent();

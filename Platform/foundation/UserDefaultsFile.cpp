@@ -1,5 +1,6 @@
 #include "Platform/foundation/UserDefaultsFile.h"
 
+#include "Platform/foundation/Diagnostics.h"
 #include "Platform/foundation/PropertyListSerialization.h"
 
 #include <nlohmann/json.hpp>
@@ -7,7 +8,6 @@
 #include <QtCore/QDateTime>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -20,8 +20,7 @@ namespace {
 
 void report(const std::string& line)
 {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
+    reportDiagnostic(DiagnosticStream::standardError, line);
 }
 
 bool writeAll(int descriptor, const std::string& text)

@@ -1,8 +1,8 @@
 #include "Platform/media/PlayerItem.h"
 
+#include "Platform/foundation/Diagnostics.h"
 #include "Platform/media/MediaError.h"
 
-#include <QtCore/QDebug>
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ PlayerItem::PlayerItem(std::shared_ptr<Asset> asset) : asset_(std::move(asset))
         reader = std::make_unique<MovieReader>(asset_->url());
         reader->seekAccurately(MediaTime::zero());
     } catch (const MediaError& error) {
-        qWarning("%s", error.what());
+        reportDiagnostic(DiagnosticStream::standardError, error.what());
         reader.reset();
     }
 }
@@ -36,7 +36,7 @@ void PlayerItem::seek(const MediaTime& target, const MediaTime& toleranceBefore,
         if (reader->currentFrameTime().isNumeric() && !(toleranceBefore == MediaTime::zero() && toleranceAfter == MediaTime::zero()))
             time = reader->currentFrameTime();
     } catch (const MediaError& error) {
-        qWarning("%s", error.what());
+        reportDiagnostic(DiagnosticStream::standardError, error.what());
     }
 }
 
@@ -61,7 +61,7 @@ std::shared_ptr<const PixelBuffer> PlayerItem::currentFrame() const
     try {
         return reader->currentFrame();
     } catch (const MediaError& error) {
-        qWarning("%s", error.what());
+        reportDiagnostic(DiagnosticStream::standardError, error.what());
         return nullptr;
     }
 }
@@ -74,7 +74,7 @@ void PlayerItem::advanceTo(const MediaTime& target)
     try {
         reader->seekAccurately(time);
     } catch (const MediaError& error) {
-        qWarning("%s", error.what());
+        reportDiagnostic(DiagnosticStream::standardError, error.what());
     }
 }
 

@@ -1,10 +1,11 @@
 #include "Corvane/foundation/defaults/PersistentURLUDC.h"
 
+#include "Platform/foundation/Diagnostics.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringDecoder>
 
-#include <cstdio>
 
 namespace corvane {
 
@@ -35,8 +36,7 @@ std::optional<QUrl> PersistentURLUDC::decode(platform::UserDefaults& store, cons
     else if (!QFileInfo::exists(path))
         failure = QStringLiteral("The file “%1” couldn’t be opened because there is no such file.").arg(QFileInfo(path).fileName());
     if (!failure.isEmpty()) {
-        std::printf("%s\n", failure.toStdString().c_str());
-        std::fflush(stdout);
+        platform::reportDiagnostic(platform::DiagnosticStream::standardOutput, failure.toStdString());
         return std::nullopt;
     }
     return QUrl::fromLocalFile(path);

@@ -1,7 +1,7 @@
 #include "Corvane/foundation/dispatch/Dispatch.h"
 
-#include <QtCore/QMetaObject>
-#include <QtCore/QThread>
+#include "Platform/foundation/EventLoopQueue.h"
+
 #include <QtCore/QTimer>
 
 #include <algorithm>
@@ -21,24 +21,19 @@ void requireCount(int count)
 
 void execute(QObject* queue, bool synchronized, std::function<void()> block)
 {
-    if (!synchronized) {
-        QMetaObject::invokeMethod(queue, std::move(block), Qt::QueuedConnection);
-        return;
-    }
-    if (queue->thread() == QThread::currentThread()) {
-        block();
-        return;
-    }
-    QMetaObject::invokeMethod(queue, std::move(block), Qt::BlockingQueuedConnection);
+    if (synchronized)
+        platform::EventLoopQueue::sync(queue, block);
+    else
+        platform::EventLoopQueue::async(queue, std::move(block));
 }
 
 void async(QObject* queue, const QDateTime& until, std::function<void()> block)
 {
     // The timer starts on the queue's own thread: the caller's may have no event loop.
-    QMetaObject::invokeMethod(queue, [queue, until, block = std::move(block)]() mutable {
+    platform::EventLoopQueue::async(queue, [queue, until, block = platform::EventLoopQueue::guarded(std::move(block))]() mutable {
         const auto interval = std::clamp<qint64>(QDateTime::currentDateTime().msecsTo(until), 0, std::numeric_limits<int>::max());
         QTimer::singleShot(static_cast<int>(interval), Qt::PreciseTimer, queue, std::move(block));
-    }, Qt::QueuedConnection);
+    });
 }
 
 void wait(std::counting_semaphore<>& semaphore, int count)

@@ -5,12 +5,9 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 
-#include <exception>
 #include <functional>
-#include <optional>
 #include <semaphore>
 #include <type_traits>
-#include <utility>
 
 // A "queue" here is the thread of a Qt object (its event loop runs the work in
 // order); the main queue is the application object.
@@ -23,34 +20,7 @@ namespace corvane {
 template <typename Block>
 auto safeSyncInMain(Block&& block) -> std::invoke_result_t<Block&>
 {
-    using Result = std::invoke_result_t<Block&>;
-    if (platform::MainThread::isCurrent())
-        return block();
-    // An exception must not unwind through the main thread's event loop.
-    std::exception_ptr error;
-    if constexpr (std::is_void_v<Result>) {
-        platform::MainThread::sync([&] {
-            try {
-                block();
-            } catch (...) {
-                error = std::current_exception();
-            }
-        });
-        if (error)
-            std::rethrow_exception(error);
-    } else {
-        std::optional<Result> result;
-        platform::MainThread::sync([&] {
-            try {
-                result.emplace(block());
-            } catch (...) {
-                error = std::current_exception();
-            }
-        });
-        if (error)
-            std::rethrow_exception(error);
-        return std::move(*result);
-    }
+    return platform::MainThread::syncResult(block);
 }
 
 // Runs `block` on the thread of `queue`. Synchronized, the caller waits (and

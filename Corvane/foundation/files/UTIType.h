@@ -29,6 +29,8 @@ public:
 
     bool operator==(const UTIType& other) const;
 
+    // The named system types, each read from the type registry's table.
+
     static const UTIType& item();
     static const UTIType& content();
     static const UTIType& compositeContent();

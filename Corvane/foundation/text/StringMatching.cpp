@@ -1,12 +1,13 @@
 #include "Corvane/foundation/text/StringMatching.h"
 
 #include "Platform/foundation/DataDetector.h"
+#include "Platform/foundation/Diagnostics.h"
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
-#include <iostream>
 #include <memory>
+#include <string>
 
 namespace corvane {
 
@@ -63,7 +64,8 @@ std::vector<std::vector<QString>> captureMatches(const QString& text, const QStr
     UParseError parseError;
     const auto compiled = compile(pattern, icuFlags(options), status, parseError);
     if (U_FAILURE(status)) {
-        std::cout << "invalid regex: " << u_errorName(status) << " at line " << parseError.line << ", offset " << parseError.offset << std::endl;
+        platform::reportDiagnostic(platform::DiagnosticStream::standardOutput,
+            "invalid regex: " + std::string(u_errorName(status)) + " at line " + std::to_string(parseError.line) + ", offset " + std::to_string(parseError.offset));
         return {};
     }
     const auto subject = icuView(text);

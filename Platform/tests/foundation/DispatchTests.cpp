@@ -9,6 +9,7 @@
 #include <atomic>
 #include <future>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -39,6 +40,31 @@ TEST(MainThread, AsyncRunsOnALaterTurnOfTheLoop)
     order.push_back(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST(MainThread, SyncFromAWorkerHandsTheWorksExceptionBackToTheWorker)
+{
+    auto worker = std::async(std::launch::async, [] {
+        try {
+            MainThread::sync([] { throw std::runtime_error("on main"); });
+        } catch (const std::runtime_error& error) {
+            return std::string(error.what());
+        }
+        return std::string("nothing thrown");
+    });
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(worker.get(), "on main");
+}
+
+TEST(MainThread, AsyncWorkThatThrowsIsReportedAndTheLoopGoesOn)
+{
+    bool later = false;
+    testing::internal::CaptureStderr();
+    MainThread::async([] { throw std::runtime_error("lost frame"); });
+    MainThread::async([&] { later = true; });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(later);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Uncaught exception in queued work: lost frame\n");
 }
 
 TEST(ConcurrentPerform, VisitsEveryIndexOnceAcrossThreads)

@@ -1,6 +1,10 @@
 #include "Corvane/foundation/files/UTIType.h"
+#include "Platform/foundation/TypeRegistry.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
 
 using corvane::UTIType;
 
@@ -71,4 +75,81 @@ TEST(UTIType, DescriptionAndDeclarationComeFromTheRegistryOnly)
     EXPECT_FALSE(unknown.declaration());
     EXPECT_TRUE(unknown.conforms(unknown));
     EXPECT_FALSE(unknown.conforms(UTIType::item()));
+}
+
+TEST(UTIType, EveryNamedTypeIsARowOfTheRegistrysTable)
+{
+    const std::vector<const UTIType& (*)()> named = {
+        &UTIType::item,
+        &UTIType::content,
+        &UTIType::compositeContent,
+        &UTIType::application,
+        &UTIType::message,
+        &UTIType::contact,
+        &UTIType::archive,
+        &UTIType::diskImage,
+        &UTIType::data,
+        &UTIType::directory,
+        &UTIType::resolvable,
+        &UTIType::symLink,
+        &UTIType::mountPoint,
+        &UTIType::aliasFile,
+        &UTIType::aliasRecord,
+        &UTIType::url,
+        &UTIType::fileURL,
+        &UTIType::text,
+        &UTIType::plainText,
+        &UTIType::utf8PlainText,
+        &UTIType::utf16PlainText,
+        &UTIType::rtf,
+        &UTIType::html,
+        &UTIType::xml,
+        &UTIType::sourceCode,
+        &UTIType::cSource,
+        &UTIType::objectiveCSource,
+        &UTIType::cppSource,
+        &UTIType::objCPPSource,
+        &UTIType::cHeader,
+        &UTIType::cppHeader,
+        &UTIType::javaSource,
+        &UTIType::pdf,
+        &UTIType::rtfd,
+        &UTIType::flatRTFD,
+        &UTIType::webArchive,
+        &UTIType::image,
+        &UTIType::jpeg,
+        &UTIType::jpeg2000,
+        &UTIType::tiff,
+        &UTIType::pict,
+        &UTIType::gif,
+        &UTIType::png,
+        &UTIType::quickTimeImage,
+        &UTIType::audiovisualContent,
+        &UTIType::movie,
+        &UTIType::video,
+        &UTIType::audio,
+        &UTIType::qtMovie,
+        &UTIType::mpeg,
+        &UTIType::mpeg4,
+        &UTIType::mP3,
+        &UTIType::mpeg4Audio,
+        &UTIType::folder,
+        &UTIType::volume,
+        &UTIType::package,
+        &UTIType::bundle,
+        &UTIType::framework,
+        &UTIType::applicationBundle,
+        &UTIType::applicationFile,
+        &UTIType::vCard,
+        &UTIType::inkText,
+    };
+    std::set<QString> identifiers;
+    for (const auto accessor : named) {
+        const auto& type = accessor();
+        const auto declaration = platform::TypeRegistry::declaration(type.identifier());
+        ASSERT_TRUE(declaration.has_value()) << type.identifier().toStdString();
+        EXPECT_EQ(declaration->identifier, type.identifier());
+        identifiers.insert(type.identifier());
+    }
+    EXPECT_EQ(identifiers.size(), named.size()) << "two accessors name the same type";
 }
