@@ -1,13 +1,13 @@
 #include "Platform/imaging/ImageRecipe.h"
 
 #include "Platform/imaging/Image.h"
-#include "Platform/imaging/ImageLoader.h"
-#include "Platform/imaging/ImageRecipeAccess.h"
-#include "Platform/imaging/ImageRecipeConstantNode.h"
-#include "Platform/imaging/ImageRecipeCropNode.h"
-#include "Platform/imaging/ImageRecipePixelPass.h"
-#include "Platform/imaging/ImageRecipeRasterNode.h"
-#include "Platform/imaging/ImageRecipeTransformNode.h"
+#include "Platform/imaging/internal/ImageLoader.h"
+#include "Platform/imaging/internal/ImageRecipeAccess.h"
+#include "Platform/imaging/internal/ImageRecipeConstantNode.h"
+#include "Platform/imaging/internal/ImageRecipeCropNode.h"
+#include "Platform/imaging/internal/ImageRecipePixelPass.h"
+#include "Platform/imaging/internal/ImageRecipeRasterNode.h"
+#include "Platform/imaging/internal/ImageRecipeTransformNode.h"
 #include "Platform/imaging/ImagingRuntime.h"
 
 #include <vips/vips8>

@@ -1,7 +1,7 @@
 #include "Platform/imaging/ImageSource.h"
 
-#include "Platform/imaging/CameraRawDecoder.h"
-#include "Platform/imaging/ImageLoader.h"
+#include "Platform/imaging/internal/CameraRawDecoder.h"
+#include "Platform/imaging/internal/ImageLoader.h"
 #include "Platform/imaging/ImagingRuntime.h"
 
 #include <vips/vips8>

@@ -1,8 +1,8 @@
 #include "Platform/imaging/RenderContext.h"
 
 #include "Platform/imaging/ImageRecipe.h"
-#include "Platform/imaging/ImageRecipeAccess.h"
-#include "Platform/imaging/ImageRecipeSampling.h"
+#include "Platform/imaging/internal/ImageRecipeAccess.h"
+#include "Platform/imaging/internal/ImageRecipeSampling.h"
 #include "Platform/imaging/ImagingRuntime.h"
 
 #include <vips/vips8>

@@ -1,4 +1,4 @@
-#include "Platform/imaging/ImageLoader.h"
+#include "Platform/imaging/internal/ImageLoader.h"
 
 #include "Platform/imaging/ImagingRuntime.h"
 

@@ -1,7 +1,7 @@
-#include "Platform/imaging/ImageFilterKernels.h"
+#include "Platform/imaging/internal/ImageFilterKernels.h"
 
-#include "Platform/imaging/ImageRecipeAccess.h"
-#include "Platform/imaging/ImageRecipePixelPass.h"
+#include "Platform/imaging/internal/ImageRecipeAccess.h"
+#include "Platform/imaging/internal/ImageRecipePixelPass.h"
 
 #include <vips/vips8>
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Platform/imaging/internal/ImagingInternal.h"
+
 #include "Platform/imaging/ImageRecipe.h"
-#include "Platform/imaging/ImageRecipeColorNode.h"
-#include "Platform/imaging/ImageRecipePixelNode.h"
+#include "Platform/imaging/internal/ImageRecipeColorNode.h"
+#include "Platform/imaging/internal/ImageRecipePixelNode.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "Platform/imaging/ImageRecipeAccess.h"
+#include "Platform/imaging/internal/ImageRecipeAccess.h"
 
 #include <utility>
 
