@@ -1,6 +1,6 @@
 #include "Platform/imaging/ImageFilter.h"
 
-#include "Platform/imaging/ImageFilterKernels.h"
+#include "Platform/imaging/internal/ImageFilterKernels.h"
 
 #include <algorithm>
 #include <array>

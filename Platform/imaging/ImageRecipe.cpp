@@ -1,14 +1,15 @@
 #include "Platform/imaging/ImageRecipe.h"
 
 #include "Platform/imaging/Image.h"
-#include "Platform/imaging/ImageLoader.h"
-#include "Platform/imaging/ImageRecipeAccess.h"
-#include "Platform/imaging/ImageRecipeConstantNode.h"
-#include "Platform/imaging/ImageRecipeCropNode.h"
-#include "Platform/imaging/ImageRecipePixelPass.h"
-#include "Platform/imaging/ImageRecipeRasterNode.h"
-#include "Platform/imaging/ImageRecipeTransformNode.h"
 #include "Platform/imaging/ImagingRuntime.h"
+#include "Platform/imaging/internal/ImageLoader.h"
+#include "Platform/imaging/internal/ImageRecipeAccess.h"
+#include "Platform/imaging/internal/ImageRecipeConstantNode.h"
+#include "Platform/imaging/internal/ImageRecipeCropNode.h"
+#include "Platform/imaging/internal/ImageRecipePixelPass.h"
+#include "Platform/imaging/internal/ImageRecipeRasterNode.h"
+#include "Platform/imaging/internal/ImageRecipeTransformNode.h"
+#include "Platform/imaging/internal/ImagingFailure.h"
 
 #include <vips/vips8>
 
@@ -107,10 +108,15 @@ ImageRecipe::ImageRecipe(const Image& image)
 std::optional<ImageRecipe> ImageRecipe::contentsOf(const std::filesystem::path& path)
 {
     ImagingRuntime::ensureStarted();
+    ImagingFailure::clear();
     const auto loader = ImageLoader::acceptedLoader(path);
     const auto header = loader ? ImageLoader::open(*loader, path) : std::nullopt;
-    if (!header || !ImagingRuntime::withinPixelLimit(header->width(), header->height()))
+    if (!header)
         return std::nullopt;
+    if (!ImagingRuntime::withinPixelLimit(header->width(), header->height())) {
+        ImagingFailure::record("larger than the image size frames may have");
+        return std::nullopt;
+    }
     const std::string file = path.string();
     const bool shrinksOnLoad = *loader == "jpegload";
     return ImageRecipe(std::make_shared<const ImageRecipeRasterNode>(
@@ -177,6 +183,11 @@ ImageRecipe ImageRecipe::compositedOver(const ImageRecipe& background) const
             });
         },
         extent().united(background.extent()));
+}
+
+ImageRecipe ImageRecipe::applyingColorFunction(ColorFunction function) const
+{
+    return ImageRecipeAccess::limitedToExtent(ImageRecipeAccess::withColorFunction(*this, std::move(function)));
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "Platform/imaging/ImageColor.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -53,6 +54,14 @@ public:
     ImageRecipe cropped(const Rect& rectangle) const;
     // This image over `background` (source-over with premultiplied alpha).
     ImageRecipe compositedOver(const ImageRecipe& background) const;
+
+    // Changes `count` pixels in place: four floats each, red, green, blue and
+    // alpha, the colours not multiplied by alpha.
+    using ColorFunction = std::function<void(float* rgba, int count)>;
+    // Every pixel through `function`, each on its own, when the image is
+    // rendered. Outside the extent the image stays transparent, even where
+    // the function makes pixels opaque.
+    ImageRecipe applyingColorFunction(ColorFunction function) const;
 
 private:
     friend class ImageRecipeAccess;

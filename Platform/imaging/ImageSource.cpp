@@ -1,8 +1,10 @@
 #include "Platform/imaging/ImageSource.h"
 
-#include "Platform/imaging/CameraRawDecoder.h"
-#include "Platform/imaging/ImageLoader.h"
 #include "Platform/imaging/ImagingRuntime.h"
+#include "Platform/imaging/internal/CameraRawDecoder.h"
+#include "Platform/imaging/internal/ImageLoader.h"
+#include "Platform/imaging/internal/ImagingFailure.h"
+#include "Platform/imaging/internal/ImagingThreadShare.h"
 
 #include <vips/vips8>
 
@@ -54,12 +56,22 @@ bool readCameraRawHeader(Input& input)
 {
     const auto header = input.inMemory() ? CameraRawDecoder::readHeader(std::span(input.bytes))
                                          : CameraRawDecoder::readHeader(input.path);
-    if (!header)
+    if (!header) {
+        ImagingFailure::record("not a camera raw file that can be developed");
         return false;
+    }
     input.width = header->width;
     input.height = header->height;
     input.orientation = header->orientation;
     return true;
+}
+
+bool withinPixelLimit(const Input& input)
+{
+    if (ImagingRuntime::withinPixelLimit(input.width, input.height))
+        return true;
+    ImagingFailure::record("larger than the image size frames may have");
+    return false;
 }
 
 // The largest side a thumbnail may have, or none for a limit no image meets.
@@ -91,17 +103,22 @@ std::optional<Bitmap> toBitmap(VImage image)
         image = (image.premultiply() + 0.5).cast(VIPS_FORMAT_UCHAR);
     else
         return std::nullopt;
-    if (!ImagingRuntime::withinPixelLimit(image.width(), image.height()))
+    if (!ImagingRuntime::withinPixelLimit(image.width(), image.height())) {
+        ImagingFailure::record("larger than the image size frames may have");
         return std::nullopt;
+    }
 
     Bitmap bitmap(image.width(), image.height());
     VipsImage* target = vips_image_new_from_memory(bitmap.bytes.data(), bitmap.bytes.size(), bitmap.width,
                                                    bitmap.height, 4, VIPS_FORMAT_UCHAR);
+    const ImagingThreadShare threads;
+    if (target)
+        vips_image_set_int(target, "concurrency", threads.threads());
     const bool written = target && vips_image_write(image.get_image(), target) == 0;
     if (target)
         g_object_unref(target);
     if (!written) {
-        vips_error_clear();
+        ImagingFailure::recordLibraryError();
         return std::nullopt;
     }
     return bitmap;
@@ -138,8 +155,10 @@ std::optional<Image> cameraRawImage(const Input& input, std::optional<int> limit
     const bool halfSize = limit && *limit <= std::max(input.width, input.height) / 2;
     auto pixels = input.inMemory() ? CameraRawDecoder::decode(std::span(input.bytes), halfSize)
                                    : CameraRawDecoder::decode(input.path, halfSize);
-    if (!pixels)
+    if (!pixels) {
+        ImagingFailure::record("the camera raw file cannot be developed");
         return std::nullopt;
+    }
     VImage image = VImage::new_from_memory(pixels->rgb.data(), pixels->rgb.size(), pixels->width, pixels->height, 3,
                                            VIPS_FORMAT_UCHAR);
     image.set(VIPS_META_ORIENTATION, input.orientation.value_or(1));
@@ -161,8 +180,8 @@ std::optional<Image> decode(const Input& input, std::optional<int> limit, bool t
         if (!image)
             return std::nullopt;
         return toImage(limit ? reduced(*image, *limit, turnUpright) : *image);
-    } catch (const VError&) {
-        vips_error_clear();
+    } catch (const VError& error) {
+        ImagingFailure::recordLibraryError(error);
         return std::nullopt;
     }
 }
@@ -173,10 +192,13 @@ std::optional<ImageSource> ImageSource::create(const std::filesystem::path& path
                                                const std::optional<ImageSourceOptions>&)
 {
     ImagingRuntime::ensureStarted();
+    ImagingFailure::clear();
     auto input = std::make_shared<Input>();
     input->path = path;
-    if (path.empty())
+    if (path.empty()) {
+        ImagingFailure::record("no file");
         return std::nullopt;
+    }
     bool headerRead = false;
     if (CameraRawDecoder::hasCameraRawExtension(path)) {
         headerRead = readCameraRawHeader(*input);
@@ -184,7 +206,7 @@ std::optional<ImageSource> ImageSource::create(const std::filesystem::path& path
         input->loader = *loader;
         headerRead = readLibraryHeader(*input);
     }
-    if (!headerRead || !ImagingRuntime::withinPixelLimit(input->width, input->height))
+    if (!headerRead || !withinPixelLimit(*input))
         return std::nullopt;
     return ImageSource(std::move(input));
 }
@@ -193,8 +215,11 @@ std::optional<ImageSource> ImageSource::create(std::vector<std::uint8_t> bytes,
                                                const std::optional<ImageSourceOptions>&)
 {
     ImagingRuntime::ensureStarted();
-    if (bytes.empty())
+    ImagingFailure::clear();
+    if (bytes.empty()) {
+        ImagingFailure::record("no data");
         return std::nullopt;
+    }
     auto input = std::make_shared<Input>();
     input->bytes = std::move(bytes);
     const auto loader = ImageLoader::acceptedLoader(std::span<const std::uint8_t>(input->bytes));
@@ -207,7 +232,7 @@ std::optional<ImageSource> ImageSource::create(std::vector<std::uint8_t> bytes,
         input->loader = *loader;
         headerRead = readLibraryHeader(*input);
     }
-    if (!headerRead || !ImagingRuntime::withinPixelLimit(input->width, input->height))
+    if (!headerRead || !withinPixelLimit(*input))
         return std::nullopt;
     return ImageSource(std::move(input));
 }
@@ -228,16 +253,22 @@ std::optional<ImageProperties> ImageSource::properties(std::size_t index,
 
 std::optional<Image> ImageSource::image(std::size_t index, const std::optional<ImageSourceOptions>&) const
 {
-    if (index != 0)
+    ImagingFailure::clear();
+    if (index != 0) {
+        ImagingFailure::record("no image at that index");
         return std::nullopt;
+    }
     return decode(*input, std::nullopt, false);
 }
 
 std::optional<Image> ImageSource::thumbnail(std::size_t index, const std::optional<ImageSourceOptions>& options) const
 {
+    ImagingFailure::clear();
     const auto limit = thumbnailLimit(options);
-    if (index != 0 || !limit)
+    if (index != 0 || !limit) {
+        ImagingFailure::record(index != 0 ? "no image at that index" : "no thumbnail size");
         return std::nullopt;
+    }
     const bool turnUpright = options && options->createThumbnailWithTransform.value_or(false);
     return decode(*input, limit, turnUpright);
 }

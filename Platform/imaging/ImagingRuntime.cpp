@@ -1,5 +1,7 @@
 #include "Platform/imaging/ImagingRuntime.h"
 
+#include "Platform/imaging/internal/ImagingFailure.h"
+
 #include <vips/vips8>
 
 #include <QtCore/QThread>
@@ -31,6 +33,11 @@ void ImagingRuntime::ensureStarted()
         vips_cache_set_max_files(50);
         vips_concurrency_set(std::max(1, QThread::idealThreadCount()));
     });
+}
+
+std::string ImagingRuntime::lastFailureReason()
+{
+    return ImagingFailure::reason();
 }
 
 bool ImagingRuntime::acceptsLoader(std::string_view nickname)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -19,6 +20,12 @@ public:
     }
 
     static void ensureStarted();
+
+    // Why the last reading or rendering on the calling thread that gave none
+    // failed: the image library's message ("Premature end of JPEG file", ...)
+    // or what our own checks refused. Meaningful right after a failure; each
+    // image source, recipe file and rendering call starts afresh.
+    static std::string lastFailureReason();
 
     // Whether frames may be decoded by the image library's loader of that
     // nickname ("jpegload", "pngload_buffer", ...): only the formats the

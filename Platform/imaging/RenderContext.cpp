@@ -1,9 +1,11 @@
 #include "Platform/imaging/RenderContext.h"
 
 #include "Platform/imaging/ImageRecipe.h"
-#include "Platform/imaging/ImageRecipeAccess.h"
-#include "Platform/imaging/ImageRecipeSampling.h"
 #include "Platform/imaging/ImagingRuntime.h"
+#include "Platform/imaging/internal/ImageRecipeAccess.h"
+#include "Platform/imaging/internal/ImageRecipeSampling.h"
+#include "Platform/imaging/internal/ImagingFailure.h"
+#include "Platform/imaging/internal/ImagingThreadShare.h"
 
 #include <vips/vips8>
 
@@ -35,8 +37,8 @@ void computeInto(const VImage& image, int threads, void* destination, std::size_
         ? VImage::new_from_memory(destination, rowBytes * static_cast<std::size_t>(image.height()), image.width(),
             image.height(), image.bands(), image.format())
         : VImage::new_memory();
-    if (threads > 0)
-        target.set("concurrency", threads);
+    const ImagingThreadShare share;
+    target.set("concurrency", threads > 0 ? threads : share.threads());
     image.write(target);
     if (contiguous)
         return;
@@ -68,9 +70,12 @@ std::optional<Size> RenderContext::pixelSize(const Rect& rect)
 std::optional<Bitmap> RenderContext::createBitmap(
     const ImageRecipe& recipe, const Rect& rect, BitmapLayout layout) const
 {
+    ImagingFailure::clear();
     const std::optional<Size> size = pixelSize(rect);
-    if (!size)
+    if (!size) {
+        ImagingFailure::record("no pixels to render in that rectangle");
         return std::nullopt;
+    }
     ImagingRuntime::ensureStarted();
     try {
         VImage pixels = evaluated(recipe, rect, *size);
@@ -100,8 +105,8 @@ std::optional<Bitmap> RenderContext::createBitmap(
             break;
         }
         return bitmap;
-    } catch (const vips::VError&) {
-        vips_error_clear();
+    } catch (const vips::VError& error) {
+        ImagingFailure::recordLibraryError(error);
         return std::nullopt;
     }
 }
@@ -109,16 +114,19 @@ std::optional<Bitmap> RenderContext::createBitmap(
 bool RenderContext::render(
     const ImageRecipe& recipe, const Rect& rect, float* destination, std::size_t floatsPerRow) const
 {
+    ImagingFailure::clear();
     const std::optional<Size> size = pixelSize(rect);
-    if (!size)
+    if (!size) {
+        ImagingFailure::record("no pixels to render in that rectangle");
         return false;
+    }
     ImagingRuntime::ensureStarted();
     try {
         computeInto(imageRecipeSampling::asFloat(evaluated(recipe, rect, *size)).cast(VIPS_FORMAT_FLOAT), threads,
             destination, floatsPerRow * sizeof(float));
         return true;
-    } catch (const vips::VError&) {
-        vips_error_clear();
+    } catch (const vips::VError& error) {
+        ImagingFailure::recordLibraryError(error);
         return false;
     }
 }

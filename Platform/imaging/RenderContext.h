@@ -16,8 +16,8 @@ enum class RenderWorkingFormat {
 };
 
 // Computes the pixels of recipes. A context carries the working format and
-// how many threads one rendering may use (0: as many as the image library is
-// set up for). A context has no state of its own beyond these settings, so
+// how many threads one rendering may use (0: the image library's threads,
+// shared with the renderings running at the same time). A context has no state of its own beyond these settings, so
 // one context may render on several threads at once.
 class RenderContext {
 public:
@@ -29,7 +29,8 @@ public:
     // The pixels of `rect` at one pixel per unit: a bitmap of the rectangle's
     // size rounded to whole pixels, its top row at the top of the rectangle,
     // colours clamped to 0...1. None for an empty or infinite rectangle or
-    // when a source cannot be read.
+    // when a source cannot be read (`ImagingRuntime::lastFailureReason()`
+    // then says why).
     std::optional<Bitmap> createBitmap(
         const ImageRecipe& recipe, const Rect& rect, BitmapLayout layout = BitmapLayout::rgba) const;
     // The same as float RGBA with premultiplied alpha, unclamped, into

@@ -246,6 +246,9 @@ TEST(ImageRecipe, BuildingReadsNoPixelsAndABrokenFileFailsOnlyWhenRendered)
     ASSERT_TRUE(recipe);
     expectRect(recipe->extent(), {0, 0, 256, 256});
     EXPECT_FALSE(platform::RenderContext(1).createBitmap(*recipe, recipe->extent()));
+    // The image library's own words for the damage.
+    EXPECT_NE(platform::ImagingRuntime::lastFailureReason().find("Premature end"), std::string::npos)
+        << platform::ImagingRuntime::lastFailureReason();
 }
 
 TEST(ImageRecipe, ReducedJpegDecodingMatchesTheFullDecode)

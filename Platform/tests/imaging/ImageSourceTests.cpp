@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 using platform::Image;
@@ -334,6 +335,12 @@ std::vector<std::uint8_t> pngHeaderClaiming(std::uint32_t side)
     return png;
 }
 
+// Every refusal says why, so that a failed export can name the reason.
+void expectFailureReason()
+{
+    EXPECT_FALSE(platform::ImagingRuntime::lastFailureReason().empty());
+}
+
 TEST_F(ImageSourceTest, BadInputGivesNoImage)
 {
     const auto validJpeg = readBytes(saveJpeg(folder, "valid.jpg", markedPicture(400, 300), 1));
@@ -360,17 +367,37 @@ TEST_F(ImageSourceTest, BadInputGivesNoImage)
         const auto path = folder.path() / name;
         writeBytes(path, bytes);
         const auto expectNoImage = [](const std::optional<ImageSource>& source) {
-            if (!source)
+            if (!source) {
+                expectFailureReason();
                 return;
+            }
             EXPECT_FALSE(source->image(0));
+            expectFailureReason();
             EXPECT_FALSE(source->thumbnail(0, thumbnailOptions(200, true)));
+            expectFailureReason();
         };
         expectNoImage(ImageSource::create(path));
         if (badAsData)
             expectNoImage(ImageSource::create(bytes));
     }
     EXPECT_FALSE(ImageSource::create(folder.path() / "missing.jpg"));
+    expectFailureReason();
     EXPECT_FALSE(ImageSource::create(pngHeaderClaiming(100'000)));
+    EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), "larger than the image size frames may have");
+}
+
+TEST_F(ImageSourceTest, FailureReasonsStayWithTheirThread)
+{
+    const auto valid = ImageSource::create(saveJpeg(folder, "valid.jpg", markedPicture(40, 30), 1));
+    ASSERT_TRUE(valid);
+    std::thread failing([this] {
+        writeBytes(folder.path() / "text.jpg", {'n', 'o'});
+        EXPECT_FALSE(ImageSource::create(folder.path() / "text.jpg"));
+        expectFailureReason();
+    });
+    failing.join();
+    EXPECT_TRUE(valid->thumbnail(0, thumbnailOptions(20, true)));
+    EXPECT_TRUE(platform::ImagingRuntime::lastFailureReason().empty());
 }
 
 TEST_F(ImageSourceTest, PictureAtThePixelLimitIsRead)

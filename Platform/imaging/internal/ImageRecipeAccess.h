@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Platform/imaging/internal/ImagingInternal.h"
+
 #include "Platform/imaging/ImageRecipe.h"
-#include "Platform/imaging/ImageRecipeColorNode.h"
-#include "Platform/imaging/ImageRecipePixelNode.h"
+#include "Platform/imaging/internal/ImageRecipeColorNode.h"
+#include "Platform/imaging/internal/ImageRecipePixelNode.h"
 
 #include <memory>
 
@@ -17,6 +19,9 @@ public:
 
     // `recipe` with one more per-pixel colour function.
     static ImageRecipe withColorFunction(const ImageRecipe& recipe, ImageRecipeColorNode::Function function);
+    // `recipe` transparent outside its extent whatever its steps compute
+    // there (a colour function that makes transparent pixels opaque).
+    static ImageRecipe limitedToExtent(const ImageRecipe& recipe);
     // A new image computed from the pixels of `inputs`.
     static ImageRecipe withPixelOperation(
         std::vector<ImageRecipe> inputs, int margin, ImageRecipePixelNode::Operation operation, const Rect& extent);

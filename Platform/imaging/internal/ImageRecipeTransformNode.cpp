@@ -1,4 +1,4 @@
-#include "Platform/imaging/ImageRecipeTransformNode.h"
+#include "Platform/imaging/internal/ImageRecipeTransformNode.h"
 
 #include <vips/vips8>
 

@@ -1,4 +1,4 @@
-#include "Platform/imaging/CameraRawDecoder.h"
+#include "Platform/imaging/internal/CameraRawDecoder.h"
 
 #include "Platform/imaging/ImagingRuntime.h"
 

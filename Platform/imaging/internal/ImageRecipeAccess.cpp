@@ -1,4 +1,6 @@
-#include "Platform/imaging/ImageRecipeAccess.h"
+#include "Platform/imaging/internal/ImageRecipeAccess.h"
+
+#include "Platform/imaging/internal/ImageRecipeCropNode.h"
 
 #include <utility>
 
@@ -13,6 +15,14 @@ ImageRecipe ImageRecipeAccess::withColorFunction(const ImageRecipe& recipe, Imag
     }
     return ImageRecipe(std::make_shared<const ImageRecipeColorNode>(
         recipe.node, std::vector<ImageRecipeColorNode::Function>{std::move(function)}));
+}
+
+ImageRecipe ImageRecipeAccess::limitedToExtent(const ImageRecipe& recipe)
+{
+    const Rect extent = recipe.extent();
+    if (extent.isInfinite() || extent.isNull())
+        return recipe;
+    return ImageRecipe(std::make_shared<const ImageRecipeCropNode>(recipe.node, extent));
 }
 
 ImageRecipe ImageRecipeAccess::withPixelOperation(

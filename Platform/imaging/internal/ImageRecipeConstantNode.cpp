@@ -1,6 +1,6 @@
-#include "Platform/imaging/ImageRecipeConstantNode.h"
+#include "Platform/imaging/internal/ImageRecipeConstantNode.h"
 
-#include "Platform/imaging/ImageRecipeSampling.h"
+#include "Platform/imaging/internal/ImageRecipeSampling.h"
 
 #include <vips/vips8>
 

@@ -1,7 +1,7 @@
-#include "Platform/imaging/ImageRecipeColorNode.h"
+#include "Platform/imaging/internal/ImageRecipeColorNode.h"
 
-#include "Platform/imaging/ImageRecipePixelPass.h"
-#include "Platform/imaging/ImageRecipeSampling.h"
+#include "Platform/imaging/internal/ImageRecipePixelPass.h"
+#include "Platform/imaging/internal/ImageRecipeSampling.h"
 
 #include <vips/vips8>
 

@@ -1,6 +1,7 @@
-#include "Platform/imaging/ImageLoader.h"
+#include "Platform/imaging/internal/ImageLoader.h"
 
 #include "Platform/imaging/ImagingRuntime.h"
+#include "Platform/imaging/internal/ImagingFailure.h"
 
 #include <vips/vips8>
 
@@ -13,12 +14,15 @@ namespace {
 std::optional<std::string> acceptedNickname(const char* loaderTypeName)
 {
     if (!loaderTypeName) {
-        vips_error_clear();
+        ImagingFailure::recordLibraryError();
         return std::nullopt;
     }
     const char* nickname = vips_nickname_find(g_type_from_name(loaderTypeName));
-    if (!nickname || !ImagingRuntime::acceptsLoader(nickname))
+    if (!nickname || !ImagingRuntime::acceptsLoader(nickname)) {
+        ImagingFailure::record(std::string("not an image format frames are read from (")
+            + (nickname ? nickname : loaderTypeName) + ")");
         return std::nullopt;
+    }
     return std::string(nickname);
 }
 
@@ -28,7 +32,7 @@ std::optional<VImage> runUncached(const std::string& loader, SetInput setInput)
 {
     VipsOperation* operation = vips_operation_new(loader.c_str());
     if (!operation) {
-        vips_error_clear();
+        ImagingFailure::recordLibraryError();
         return std::nullopt;
     }
     setInput(operation);
@@ -39,7 +43,7 @@ std::optional<VImage> runUncached(const std::string& loader, SetInput setInput)
     vips_object_unref_outputs(VIPS_OBJECT(operation));
     g_object_unref(operation);
     if (!out) {
-        vips_error_clear();
+        ImagingFailure::recordLibraryError();
         return std::nullopt;
     }
     return VImage(out);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/imaging/internal/ImagingInternal.h"
+
 #include <functional>
 #include <span>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "Platform/imaging/ImageRecipeRasterNode.h"
+#include "Platform/imaging/internal/ImageRecipeRasterNode.h"
 
-#include "Platform/imaging/ImageRecipeSampling.h"
+#include "Platform/imaging/internal/ImageRecipeSampling.h"
 
 #include <vips/vips8>
 

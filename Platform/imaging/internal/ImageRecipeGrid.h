@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/imaging/internal/ImagingInternal.h"
+
 #include "Platform/foundation/AffineTransform.h"
 #include "Platform/foundation/Rect.h"
 

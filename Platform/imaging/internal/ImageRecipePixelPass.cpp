@@ -1,4 +1,4 @@
-#include "Platform/imaging/ImageRecipePixelPass.h"
+#include "Platform/imaging/internal/ImageRecipePixelPass.h"
 
 #include <vips/vips8>
 

@@ -1,7 +1,7 @@
-#include "Platform/imaging/ImageFilterKernels.h"
+#include "Platform/imaging/internal/ImageFilterKernels.h"
 
-#include "Platform/imaging/ImageRecipeAccess.h"
-#include "Platform/imaging/ImageRecipePixelPass.h"
+#include "Platform/imaging/internal/ImageRecipeAccess.h"
+#include "Platform/imaging/internal/ImageRecipePixelPass.h"
 
 #include <vips/vips8>
 
@@ -126,7 +126,7 @@ ImageRecipe colorMatrix(const ImageRecipe& image, const Vector4& red, const Vect
     const ImageRecipe result = withColorMatrix(image, {red, green, blue, alpha}, bias);
     // A bias on alpha would make transparent pixels visible; the result keeps
     // the input's extent all the same.
-    return bias[3] != 0 ? result.cropped(image.extent()) : result;
+    return bias[3] != 0 ? ImageRecipeAccess::limitedToExtent(result) : result;
 }
 
 // c' = c x 2^ev

@@ -1,4 +1,4 @@
-#include "Platform/imaging/ImageRecipeGrid.h"
+#include "Platform/imaging/internal/ImageRecipeGrid.h"
 
 #include <algorithm>
 #include <cmath>

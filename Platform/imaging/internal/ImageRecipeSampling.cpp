@@ -1,6 +1,6 @@
-#include "Platform/imaging/ImageRecipeSampling.h"
+#include "Platform/imaging/internal/ImageRecipeSampling.h"
 
-#include "Platform/imaging/ImageRecipeNode.h"
+#include "Platform/imaging/internal/ImageRecipeNode.h"
 
 #include <vips/vips8>
 

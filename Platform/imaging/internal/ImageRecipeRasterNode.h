@@ -1,7 +1,9 @@
 #pragma once
 
-#include "Platform/imaging/ImageRecipeNode.h"
-#include "Platform/imaging/ImageRecipeSampling.h"
+#include "Platform/imaging/internal/ImagingInternal.h"
+
+#include "Platform/imaging/internal/ImageRecipeNode.h"
+#include "Platform/imaging/internal/ImageRecipeSampling.h"
 
 namespace platform {
 

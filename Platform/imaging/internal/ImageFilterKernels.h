@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/imaging/internal/ImagingInternal.h"
+
 #include "Platform/foundation/Point.h"
 #include "Platform/imaging/ImageRecipe.h"
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Platform/imaging/internal/ImagingInternal.h"
+
 #include "Platform/foundation/Rect.h"
-#include "Platform/imaging/ImageRecipeGrid.h"
+#include "Platform/imaging/internal/ImageRecipeGrid.h"
 
 #include <functional>
 

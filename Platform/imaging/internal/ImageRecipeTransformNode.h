@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Platform/imaging/internal/ImagingInternal.h"
+
 #include "Platform/foundation/AffineTransform.h"
-#include "Platform/imaging/ImageRecipeNode.h"
+#include "Platform/imaging/internal/ImageRecipeNode.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "Platform/imaging/ImageRecipePixelNode.h"
+#include "Platform/imaging/internal/ImageRecipePixelNode.h"
 
-#include "Platform/imaging/ImageRecipeSampling.h"
+#include "Platform/imaging/internal/ImageRecipeSampling.h"
 
 #include <vips/vips8>
 

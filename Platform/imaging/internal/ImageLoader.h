@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/imaging/internal/ImagingInternal.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -13,8 +15,8 @@ class VImage;
 namespace platform {
 
 // Opening files and in-memory data with the image library's loaders, shared
-// by the image reader and by recipes that read files. Library errors are
-// cleared and reported as none.
+// by the image reader and by recipes that read files. A failure gives none
+// and leaves its reason with `ImagingFailure`.
 class ImageLoader {
 public:
     // The nickname of the loader that would read the input ("jpegload",

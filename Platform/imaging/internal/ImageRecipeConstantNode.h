@@ -1,6 +1,8 @@
 #pragma once
 
-#include "Platform/imaging/ImageRecipeNode.h"
+#include "Platform/imaging/internal/ImagingInternal.h"
+
+#include "Platform/imaging/internal/ImageRecipeNode.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "Platform/imaging/ImageRecipeCropNode.h"
+#include "Platform/imaging/internal/ImageRecipeCropNode.h"
 
-#include "Platform/imaging/ImageRecipeSampling.h"
+#include "Platform/imaging/internal/ImageRecipeSampling.h"
 
 #include <vips/vips8>
 
