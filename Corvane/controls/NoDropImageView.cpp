@@ -1,0 +1,11 @@
+#include "Corvane/controls/NoDropImageView.h"
+
+namespace corvane {
+
+NoDropImageView::NoDropImageView(QWidget* parent)
+    : QLabel(parent)
+{
+    setAcceptDrops(false);
+}
+
+} // namespace corvane

@@ -1,0 +1,137 @@
+#include "Corvane/controls/BackgroundImageView.h"
+#include "Corvane/controls/ColoredView.h"
+#include "Corvane/controls/CustomDrawView.h"
+#include "Corvane/controls/MenuPicker.h"
+#include "Corvane/controls/NoDropImageView.h"
+#include "Corvane/controls/NoHitView.h"
+#include "Corvane/controls/PlaceholderTextView.h"
+#include "Corvane/controls/ShareMenuPicker.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+
+using namespace corvane;
+
+TEST(ColoredView, FillsItsBoundsWithRoundedCornersAndNothingWithoutAColour)
+{
+    QWidget parent;
+    parent.resize(200, 200);
+    auto* view = new ColoredView(&parent);
+    view->setGeometry(50, 50, 100, 60);
+    QImage image(view->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    view->render(&image, {}, {}, QWidget::RenderFlags());
+    EXPECT_EQ(image.pixelColor(50, 30).alpha(), 0);
+
+    view->setBackgroundColor(QColor(Qt::red));
+    view->setCornerRadius(8);
+    image.fill(Qt::transparent);
+    view->render(&image, {}, {}, QWidget::RenderFlags());
+    EXPECT_EQ(image.pixelColor(50, 30), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(0, 30), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+}
+
+TEST(CustomDrawView, DrawsThroughItsFunction)
+{
+    CustomDrawView view;
+    view.resize(10, 10);
+    int calls = 0;
+    view.drawBlock = [&](CustomDrawView& drawn, QPainter& painter) {
+        ++calls;
+        painter.fillRect(drawn.rect(), Qt::blue);
+    };
+    QImage image(view.size(), QImage::Format_ARGB32);
+    view.render(&image);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::blue));
+}
+
+TEST(NoHitView, AClickOnAnEmptyPartReachesTheWidgetBehindAndChildrenStillTakeTheirs)
+{
+    QWidget window;
+    window.resize(200, 200);
+    auto* behind = new QPushButton("behind", &window);
+    behind->setGeometry(0, 0, 200, 200);
+    auto* overlay = new NoHitView(&window);
+    overlay->setGeometry(0, 0, 200, 200);
+    auto* lower = new QPushButton("lower", overlay);
+    lower->setGeometry(10, 10, 80, 40);
+    auto* upper = new QPushButton("upper", overlay);
+    upper->setGeometry(50, 10, 80, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QSignalSpy behindClicks(behind, &QPushButton::clicked), lowerClicks(lower, &QPushButton::clicked), upperClicks(upper, &QPushButton::clicked);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(100, 150));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(70, 30));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(20, 30));
+    EXPECT_EQ(behindClicks.count(), 1);
+    EXPECT_EQ(upperClicks.count(), 1);
+    EXPECT_EQ(lowerClicks.count(), 1);
+
+    // With no child at all the whole view lets clicks through.
+    delete lower;
+    delete upper;
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(20, 30));
+    EXPECT_EQ(behindClicks.count(), 2);
+}
+
+TEST(PlaceholderTextView, ThePlainPlaceholderIsShownInThePlaceholderColour)
+{
+    PlaceholderTextView view;
+    view.setPlaceholderString(QString("Describe the shot"));
+    ASSERT_TRUE(view.placeholderAttributedString());
+    EXPECT_EQ(view.placeholderAttributedString()->string(), "Describe the shot");
+    EXPECT_EQ(view.placeholderAttributedString()->attributesAt(0).foreground().color(),
+        QGuiApplication::palette().color(QPalette::PlaceholderText));
+    EXPECT_EQ(view.placeholderString(), QString("Describe the shot"));
+    EXPECT_EQ(view.placeholderText(), "Describe the shot");
+    view.setPlaceholderString(std::nullopt);
+    EXPECT_EQ(view.placeholderAttributedString(), std::nullopt);
+    EXPECT_EQ(view.placeholderString(), std::nullopt);
+    EXPECT_TRUE(view.placeholderText().isEmpty());
+}
+
+TEST(ImageViews, RefuseDropsAndTheBackgroundOneMovesTheWindow)
+{
+    NoDropImageView plain;
+    BackgroundImageView background;
+    EXPECT_FALSE(plain.acceptDrops());
+    EXPECT_FALSE(background.acceptDrops());
+    EXPECT_TRUE(background.mouseDownCanMoveWindow());
+}
+
+TEST(MenuPicker, OpensItsMenuOnMouseDownAndNothingWithoutOne)
+{
+    MenuPicker picker;
+    picker.setText("Share");
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    QTest::mousePress(&picker, Qt::LeftButton);
+    QTest::mouseRelease(&picker, Qt::LeftButton);
+
+    QMenu menu;
+    menu.addAction("Copy");
+    picker.setPopUpMenu(&menu);
+    QTest::mousePress(&picker, Qt::LeftButton);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_LE(menu.geometry().top(), picker.mapToGlobal(QPoint(0, picker.height())).y());
+    menu.hide();
+}
+
+TEST(ShareMenuPicker, SendsItsActionWhenTheMouseGoesDown)
+{
+    ShareMenuPicker picker;
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    QSignalSpy clicks(&picker, &QPushButton::clicked);
+    QTest::mousePress(&picker, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+    QTest::mouseRelease(&picker, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+}

@@ -1,0 +1,153 @@
+#include "Corvane/controls/TableHelpers.h"
+
+#include <QtCore/QStringListModel>
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QScrollBar>
+#include <gtest/gtest.h>
+
+using platform::IndexSet;
+
+namespace {
+
+class TableHelpersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        model.setStringList({"a", "b", "c", "d", "e"});
+        view.setModel(&model);
+        view.resize(300, 200);
+    }
+
+    QStringList shownRows() const
+    {
+        QStringList rows;
+        for (int row = 0; row < view.model()->rowCount(); ++row)
+            rows.append(view.model()->index(row, 0).data().toString());
+        return rows;
+    }
+
+    QStringListModel model;
+    QTableView view;
+};
+
+} // namespace
+
+TEST_F(TableHelpersTest, MoveRowsPutsTheRowsInTheirOrderBeforeTheDestination)
+{
+    struct Case {
+        IndexSet rows;
+        int destination;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{0, 1}, 3, {"c", "a", "b", "d", "e"}},
+        {{3, 4}, 1, {"a", "d", "e", "b", "c"}},
+        {{1, 3}, 2, {"a", "b", "d", "c", "e"}},
+        {{}, 2, {"a", "b", "c", "d", "e"}},
+    };
+    for (const Case& c : cases) {
+        model.setStringList({"a", "b", "c", "d", "e"});
+        corvane::moveRows(view, c.rows, c.destination);
+        EXPECT_EQ(model.stringList(), c.expected) << "to " << c.destination;
+        EXPECT_EQ(shownRows(), c.expected);
+    }
+}
+
+TEST_F(TableHelpersTest, MovedRowsKeepTheirSelection)
+{
+    corvane::selectOnlyRows(view, IndexSet{0, 1});
+    corvane::moveRows(view, IndexSet{0, 1}, 3);
+    EXPECT_EQ(corvane::selectedRows(view), (IndexSet{1, 2}));
+}
+
+TEST_F(TableHelpersTest, ClickedRowIndexesInItsThreeCases)
+{
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    corvane::selectOnlyRows(view, IndexSet{0, 2, 3});
+    const auto at = [&](int row) { return view.visualRect(model.index(row, 0)).center(); };
+    EXPECT_EQ(corvane::clickedRowIndexes(view, at(1)), IndexSet{1});
+    EXPECT_EQ(corvane::clickedRowIndexes(view, at(2)), (IndexSet{0, 2, 3}));
+    EXPECT_EQ(corvane::clickedRowIndexes(view, QPoint(5, view.viewport()->height() - 2)), IndexSet());
+}
+
+TEST_F(TableHelpersTest, SelectionHelpersReplaceOrExtendTheSelection)
+{
+    corvane::selectOnlyRow(view, 4);
+    corvane::selectAlsoRows(view, IndexSet{0, 1});
+    EXPECT_EQ(corvane::selectedRows(view), (IndexSet{0, 1, 4}));
+    corvane::selectOnlyRows(view, IndexSet{2});
+    EXPECT_EQ(corvane::selectedRows(view), IndexSet{2});
+    corvane::selectAlsoRow(view, -1);
+    corvane::selectOnlyRow(view, -3);
+    EXPECT_EQ(corvane::selectedRows(view), IndexSet());
+}
+
+TEST_F(TableHelpersTest, ANegativeOrMissingRowDoesNothing)
+{
+    auto* label = new QLabel("cell");
+    view.setIndexWidget(model.index(0, 0), label);
+    EXPECT_EQ(corvane::cell(view, 0), label);
+    EXPECT_EQ(corvane::firstCellView(view), label);
+    EXPECT_EQ(corvane::cell(view, -1), nullptr);
+    EXPECT_EQ(corvane::cell(view, 5), nullptr);
+    EXPECT_EQ(corvane::lastCellView(view), nullptr);
+    EXPECT_EQ(corvane::enclosingTableView(*label), &view);
+    EXPECT_EQ(corvane::enclosingOutlineView(*label), nullptr);
+
+    const int before = view.verticalScrollBar()->value();
+    corvane::centreRow(view, -1, false);
+    corvane::scrollTopRow(view, -2, true);
+    EXPECT_EQ(view.verticalScrollBar()->value(), before);
+}
+
+TEST_F(TableHelpersTest, ScrollingPutsARowAtTheTopAndBackToTheStart)
+{
+    QStringList many;
+    for (int i = 0; i < 100; ++i)
+        many.append(QString::number(i));
+    model.setStringList(many);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    corvane::scrollTopRow(view, 40, false);
+    EXPECT_EQ(view.rowAt(0), 40);
+    corvane::scrollToInsetTop(view);
+    EXPECT_EQ(view.rowAt(0), 0);
+    corvane::centreRow(view, 50, false);
+    EXPECT_NEAR(view.rowAt(view.viewport()->height() / 2), 50, 1);
+}
+
+TEST(TableHelpers, ColumnHelpersOnTablesWithoutAndWithColumns)
+{
+    QTableWidget table;
+    corvane::reloadLastColumnData(table);
+    corvane::reloadFirstAndLastColumnData(table);
+    corvane::setNumberOfColumns(table, 3);
+    EXPECT_EQ(table.columnCount(), 3);
+    corvane::setNumberOfColumns(table, 0);
+    EXPECT_EQ(table.columnCount(), 0);
+    corvane::setNumberOfColumns(table, 2);
+    table.setRowCount(2);
+    table.resize(240, 100);
+    corvane::expandFirstColumnWidth(table);
+    EXPECT_EQ(table.columnWidth(0), table.viewport()->width());
+}
+
+TEST(TableHelpers, ItemsInARectAreFoundInModelOrder)
+{
+    QStringListModel model({"a", "b", "c", "d"});
+    QListView list;
+    list.setModel(&model);
+    list.resize(200, 200);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const QRect second = list.visualRect(model.index(1, 0));
+    const QRect third = list.visualRect(model.index(2, 0));
+    const auto found = corvane::indexPathsForItems(list, second.united(third));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].row(), 1);
+    EXPECT_EQ(found[1].row(), 2);
+    EXPECT_TRUE(corvane::indexPathsForItems(list, QRect(0, 190, 10, 5)).empty());
+}
