@@ -1,0 +1,115 @@
+#include "Vellora/model/FrameImporter.h"
+
+#include "Vellora/model/FilenameFilterMethod.h"
+#include "Vellora/model/SettingsKeys.h"
+
+#include "Corvane/foundation/collections/ParallelMap.h"
+#include "Corvane/foundation/dispatch/Dispatch.h"
+#include "Corvane/foundation/files/FileSearch.h"
+#include "Corvane/foundation/files/FinderOrder.h"
+#include "Corvane/foundation/files/URLHelpers.h"
+#include "Corvane/foundation/text/StringMatching.h"
+#include "Platform/foundation/MainThread.h"
+#include "Platform/foundation/NotificationCenter.h"
+#include "Platform/foundation/URLPath.h"
+
+#include <QtCore/QThreadPool>
+
+#include <optional>
+#include <utility>
+
+namespace vellora {
+
+namespace {
+
+// The file-name test of one import, as the preferences were when it began.
+struct NameFilter {
+    FilenameFilterMethod method;
+    QString pattern;
+
+    // `name` is the whole last path component, extension included; every
+    // comparison is case-sensitive and takes the pattern as typed.
+    bool keeps(const QString& name) const
+    {
+        switch (method) {
+        case FilenameFilterMethod::noFiltering:
+            return true;
+        case FilenameFilterMethod::matchPrefix:
+            return name.startsWith(pattern);
+        case FilenameFilterMethod::matchSuffix:
+            return name.endsWith(pattern);
+        case FilenameFilterMethod::matchRegex:
+            // A search, not anchored; a pattern that does not compile matches nothing.
+            return !corvane::captureMatches(name, pattern).empty();
+        }
+        return false;
+    }
+};
+
+std::vector<TimelapseFrame> scan(const QList<QUrl>& urls, bool recursive, const NameFilter& filter)
+{
+    std::vector<QUrl> kept;
+    for (const QUrl& url : corvane::searchFiles(urls, recursive)) {
+        if (corvane::conforms(url, corvane::UTIType::image()) && filter.keeps(platform::lastPathComponent(url)))
+            kept.push_back(url);
+    }
+    auto frames = corvane::parallelCompactMap(kept, [](const QUrl& url) { return std::optional(TimelapseFrame(url)); });
+    corvane::finderSort(frames, [](const TimelapseFrame& frame) { return frame.filename(); });
+    return frames;
+}
+
+} // namespace
+
+std::shared_ptr<FrameImporter> FrameImporter::make(std::shared_ptr<Timelapse> timelapse)
+{
+    return std::shared_ptr<FrameImporter>(new FrameImporter(std::move(timelapse)));
+}
+
+FrameImporter::FrameImporter(std::shared_ptr<Timelapse> timelapse) : privateTimelapse(std::move(timelapse)) {}
+
+const std::string& FrameImporter::didChangeStateNotification()
+{
+    static const std::string name = "FrameImporterDidChangeStateNotification";
+    return name;
+}
+
+void FrameImporter::importFrames(const QList<QUrl>& urls)
+{
+    const auto preferences = SettingsKeys::standardDefaults();
+    const bool recursive = preferences[SettingsKeys::prefersUseRecursiveImports()];
+    const NameFilter filter{preferences[SettingsKeys::preferredImportMatchingMethod()],
+                            preferences[SettingsKeys::preferredImportMatchingPattern()]};
+    corvane::safeSyncInMain([this] { beginTask(); });
+    QThreadPool::globalInstance()->start(
+        [importer = shared_from_this(), urls, recursive, filter] {
+            std::vector<TimelapseFrame> frames;
+            try {
+                frames = scan(urls, recursive, filter);
+            } catch (...) {
+                // Whatever went wrong, the task must end so the window stops waiting.
+                frames.clear();
+            }
+            platform::MainThread::async([importer, frames = std::move(frames)] { importer->handOver(frames); });
+        });
+}
+
+void FrameImporter::beginTask()
+{
+    ++privateTaskCount;
+    platform::NotificationCenter::defaultCenter().post(didChangeStateNotification(), this);
+}
+
+void FrameImporter::endTask()
+{
+    --privateTaskCount;
+    platform::NotificationCenter::defaultCenter().post(didChangeStateNotification(), this);
+}
+
+void FrameImporter::handOver(const std::vector<TimelapseFrame>& frames)
+{
+    if (!frames.empty())
+        privateTimelapse->insertFrames(frames, static_cast<int>(privateTimelapse->frames().size()));
+    endTask();
+}
+
+} // namespace vellora

@@ -1,0 +1,230 @@
+#include "Vellora/model/FrameImporter.h"
+
+#include "Vellora/model/SettingsKeys.h"
+
+#include "Platform/foundation/NotificationCenter.h"
+#include "testing/EventLoop.h"
+#include "testing/TemporaryFolder.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using vellora::FilenameFilterMethod;
+using vellora::FrameImporter;
+using vellora::SettingsKeys;
+using vellora::Timelapse;
+
+namespace {
+
+QUrl fileURL(const std::filesystem::path& path)
+{
+    return QUrl::fromLocalFile(QFile::decodeName(path.c_str()));
+}
+
+std::vector<std::string> names(const std::vector<vellora::TimelapseFrame>& frames)
+{
+    std::vector<std::string> result;
+    for (const auto& frame : frames)
+        result.push_back(frame.url().fileName().toStdString());
+    return result;
+}
+
+// A folder of frames as a user might pick it: mixed case, a hidden file, a
+// text file, a sub-folder, a link back to the top and a folder we may not read.
+class FrameImporterTest : public testing::Test {
+protected:
+    FrameImporterTest()
+    {
+        for (const char* name : {"IMG_10.jpg", "IMG_9.JPG", "img_2.png", ".hidden.jpg", "notes.txt", "sub/deep.jpg", "locked/inside.jpg"})
+            folder.write(name, "not really an image");
+        std::filesystem::create_directory_symlink(folder.path(), folder.path() / "loop");
+        std::filesystem::permissions(folder.path() / "locked", std::filesystem::perms::none);
+    }
+
+    ~FrameImporterTest() override { setPreferences(false, FilenameFilterMethod::noFiltering, QString()); }
+
+    static void setPreferences(bool recursive, FilenameFilterMethod method, const QString& pattern)
+    {
+        const auto preferences = SettingsKeys::standardDefaults();
+        preferences.set(SettingsKeys::prefersUseRecursiveImports(), recursive);
+        preferences.set(SettingsKeys::preferredImportMatchingMethod(), method);
+        preferences.set(SettingsKeys::preferredImportMatchingPattern(), pattern);
+    }
+
+    // Imports `urls` into `timelapse` and waits until the import has ended.
+    static void importAndWait(const std::shared_ptr<Timelapse>& timelapse, const QList<QUrl>& urls)
+    {
+        const auto importer = FrameImporter::make(timelapse);
+        importer->importFrames(urls);
+        ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !importer->isProcessing(); }));
+    }
+
+    std::vector<std::string> importedNames(bool recursive, FilenameFilterMethod method, const QString& pattern) const
+    {
+        setPreferences(recursive, method, pattern);
+        const auto timelapse = std::make_shared<Timelapse>();
+        importAndWait(timelapse, {fileURL(folder.path())});
+        return names(timelapse->frames());
+    }
+
+    vellora_testing::TemporaryFolder folder;
+};
+
+using Names = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(FrameImporterTest, KeepsImagesByExtensionInFinderOrder)
+{
+    EXPECT_EQ(importedNames(false, FilenameFilterMethod::noFiltering, QString()), (Names{"img_2.png", "IMG_9.JPG", "IMG_10.jpg"}));
+}
+
+TEST_F(FrameImporterTest, RecursionFindsDeeperImagesAndEnds)
+{
+    // Root reads any folder; anyone else is kept out of the locked one.
+    const Names expected = ::geteuid() == 0 ? Names{"deep.jpg", "img_2.png", "IMG_9.JPG", "IMG_10.jpg", "inside.jpg"}
+                                            : Names{"deep.jpg", "img_2.png", "IMG_9.JPG", "IMG_10.jpg"};
+    EXPECT_EQ(importedNames(true, FilenameFilterMethod::noFiltering, QString()), expected);
+}
+
+TEST_F(FrameImporterTest, FiltersTheWholeFileNameCaseSensitively)
+{
+    const struct {
+        FilenameFilterMethod method;
+        const char* pattern;
+        Names expected;
+    } cases[] = {
+        {FilenameFilterMethod::matchPrefix, "IMG_", {"IMG_9.JPG", "IMG_10.jpg"}},
+        {FilenameFilterMethod::matchPrefix, "", {"img_2.png", "IMG_9.JPG", "IMG_10.jpg"}},
+        {FilenameFilterMethod::matchPrefix, " IMG_", {}},
+        {FilenameFilterMethod::matchSuffix, ".JPG", {"IMG_9.JPG"}},
+        {FilenameFilterMethod::matchSuffix, "0.jpg", {"IMG_10.jpg"}},
+        {FilenameFilterMethod::matchSuffix, "", {"img_2.png", "IMG_9.JPG", "IMG_10.jpg"}},
+        {FilenameFilterMethod::matchRegex, "^IMG_[0-9]+", {"IMG_9.JPG", "IMG_10.jpg"}},
+        {FilenameFilterMethod::matchRegex, "_[0-9]\\.", {"img_2.png", "IMG_9.JPG"}},
+        {FilenameFilterMethod::matchRegex, "img", {"img_2.png"}},
+        {FilenameFilterMethod::matchRegex, "[unclosed", {}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.pattern);
+        EXPECT_EQ(importedNames(false, test.method, QString::fromUtf8(test.pattern)), test.expected);
+    }
+}
+
+TEST_F(FrameImporterTest, FilesAreTakenAsTheyAreAndMissingOnesGiveNothing)
+{
+    setPreferences(false, FilenameFilterMethod::noFiltering, QString());
+    const auto timelapse = std::make_shared<Timelapse>();
+    importAndWait(timelapse, {fileURL(folder.path() / "notes.txt"), fileURL(folder.path() / "gone.jpg"),
+                              fileURL(folder.path() / "sub/deep.jpg"), fileURL(folder.path() / "sub")});
+    // Overlapping URLs are not merged.
+    EXPECT_EQ(names(timelapse->frames()), (Names{"deep.jpg", "deep.jpg"}));
+}
+
+TEST_F(FrameImporterTest, ImportsRunningTogetherAnnounceBeginAndEnd)
+{
+    setPreferences(false, FilenameFilterMethod::noFiltering, QString());
+    const auto timelapse = std::make_shared<Timelapse>();
+    const auto importer = FrameImporter::make(timelapse);
+    std::vector<bool> processingAtPosts;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const auto token = center.addObserver(FrameImporter::didChangeStateNotification(), importer.get(),
+                                          [&](const platform::Notification&) { processingAtPosts.push_back(importer->isProcessing()); });
+    importer->importFrames({fileURL(folder.path())});
+    importer->importFrames({fileURL(folder.path() / "sub")});
+    EXPECT_TRUE(importer->isProcessing());
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !importer->isProcessing(); }));
+    center.removeObserver(token);
+
+    EXPECT_EQ(processingAtPosts, (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(timelapse->frames().size(), 4u);
+}
+
+TEST_F(FrameImporterTest, UndoRemovesExactlyTheImportedBlock)
+{
+    setPreferences(false, FilenameFilterMethod::noFiltering, QString());
+    const auto timelapse = std::make_shared<Timelapse>();
+    timelapse->setFrames({vellora::TimelapseFrame(QUrl::fromLocalFile(QStringLiteral("/earlier/a.jpg")))});
+    timelapse->selectFrames({0});
+    timelapse->undoManager().removeAllActions();
+
+    importAndWait(timelapse, {fileURL(folder.path())});
+    EXPECT_EQ(names(timelapse->frames()), (Names{"a.jpg", "img_2.png", "IMG_9.JPG", "IMG_10.jpg"}));
+    EXPECT_EQ(timelapse->selection(), platform::IndexSet({0}));
+
+    timelapse->undoManager().undo();
+    EXPECT_EQ(names(timelapse->frames()), (Names{"a.jpg"}));
+    EXPECT_EQ(timelapse->selection(), platform::IndexSet({0}));
+    EXPECT_FALSE(timelapse->undoManager().canUndo());
+}
+
+TEST_F(FrameImporterTest, AnEmptyResultChangesNothingButStillEnds)
+{
+    setPreferences(false, FilenameFilterMethod::matchPrefix, QStringLiteral("nothing matches this"));
+    const auto timelapse = std::make_shared<Timelapse>();
+    const auto importer = FrameImporter::make(timelapse);
+    int posts = 0;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const auto token = center.addObserver(FrameImporter::didChangeStateNotification(), importer.get(), [&](const platform::Notification&) { ++posts; });
+    importer->importFrames({fileURL(folder.path())});
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !importer->isProcessing(); }));
+    center.removeObserver(token);
+    EXPECT_EQ(posts, 2);
+    EXPECT_TRUE(timelapse->frames().empty());
+    EXPECT_FALSE(timelapse->undoManager().canUndo());
+}
+
+TEST(FrameImporter, ThousandsOfFilesAreImportedWithoutReadingAnImageWhileTheMainThreadTurns)
+{
+    vellora_testing::TemporaryFolder folder;
+    constexpr int fileCount = 5000;
+    for (int i = 0; i < fileCount; ++i)
+        folder.write("IMG_" + std::to_string(i) + ".jpg", "no pixels here");
+    const auto timelapse = std::make_shared<Timelapse>();
+    const auto importer = FrameImporter::make(timelapse);
+
+    int turns = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+    ticker.start(0);
+    importer->importFrames({fileURL(folder.path())});
+    // The call returns before the scan has handed anything over.
+    EXPECT_TRUE(timelapse->frames().empty());
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !importer->isProcessing(); }, 30000));
+    ticker.stop();
+
+    EXPECT_GT(turns, 0);
+    ASSERT_EQ(timelapse->frames().size(), static_cast<std::size_t>(fileCount));
+    EXPECT_EQ(timelapse->frames()[9].filename(), QStringLiteral("IMG_9"));
+    EXPECT_EQ(timelapse->frames()[10].filename(), QStringLiteral("IMG_10"));
+    EXPECT_EQ(timelapse->frames().back().filename(), QStringLiteral("IMG_4999"));
+}
+
+TEST(FilenameFilterMethod, RawValuesAndTitles)
+{
+    const struct {
+        FilenameFilterMethod method;
+        const char* rawValue;
+        const char* title;
+    } cases[] = {
+        {FilenameFilterMethod::noFiltering, "no_filtering", "No filtering"},
+        {FilenameFilterMethod::matchPrefix, "match_prefix", "File name begins with"},
+        {FilenameFilterMethod::matchSuffix, "match_suffix", "File name ends with"},
+        {FilenameFilterMethod::matchRegex, "match_regex", "File name matches the regular expression"},
+    };
+    ASSERT_EQ(FilenameFilterMethod::allCases().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(FilenameFilterMethod::allCases()[i], cases[i].method);
+        EXPECT_EQ(cases[i].method.rawValue(), QString::fromUtf8(cases[i].rawValue));
+        EXPECT_EQ(FilenameFilterMethod::fromRawValue(QString::fromUtf8(cases[i].rawValue)), cases[i].method);
+        EXPECT_EQ(cases[i].method.localizedDescription(), QString::fromUtf8(cases[i].title));
+    }
+    EXPECT_EQ(FilenameFilterMethod::fromRawValue(QStringLiteral("matchPrefix")), std::nullopt);
+}
