@@ -24,7 +24,8 @@ TEST(DocumentContentSection, CodesAsItsRawValue)
         EXPECT_EQ(corvane::JSONEncoder().encode(test.section), QByteArray(test.json));
         EXPECT_EQ(corvane::JSONDecoder().decode<DocumentContentSection>(QByteArray(test.json)), test.section);
     }
-    std::unordered_set<DocumentContentSection> distinct(std::begin(DocumentContentSection::allCases()), std::end(DocumentContentSection::allCases()));
+    const auto all = DocumentContentSection::allCases();
+    const std::unordered_set<DocumentContentSection> distinct(all.begin(), all.end());
     EXPECT_EQ(distinct.size(), 6u);
 }
 
