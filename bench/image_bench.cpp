@@ -15,10 +15,10 @@
 #include "Corvane/graphics/ImageReading.h"
 #include "Corvane/graphics/ImageRecipeHelpers.h"
 #include "Corvane/graphics/ImageThumbailer.h"
+#include "Platform/foundation/URLPath.h"
 #include "Platform/imaging/ImageFilter.h"
 #include "Platform/imaging/RenderContext.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QUrl>
 
 #include <algorithm>
@@ -135,7 +135,7 @@ std::vector<QUrl> filesIn(const std::vector<std::filesystem::path>& inputs)
     std::sort(paths.begin(), paths.end());
     std::vector<QUrl> files;
     for (const auto& path : paths)
-        files.push_back(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
+        files.push_back(platform::fileURL(path));
     return files;
 }
 

@@ -1,6 +1,7 @@
 #include "Corvane/graphics/ImageReading.h"
 
 #include "Platform/foundation/Bundle.h"
+#include "Platform/foundation/URLPath.h"
 #include "Platform/imaging/ImageSource.h"
 
 #include <QtCore/QFile>
@@ -36,7 +37,7 @@ std::optional<ImageSource> source(const QUrl& url, const std::optional<ImageSour
 {
     if (!url.isLocalFile())
         return std::nullopt;
-    return ImageSource::create(std::filesystem::path(QFile::encodeName(url.toLocalFile()).toStdString()), options);
+    return ImageSource::create(platform::filePath(url), options);
 }
 
 std::optional<ImageSource> source(const QByteArray& data, const std::optional<ImageSourceOptions>& options)

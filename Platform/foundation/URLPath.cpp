@@ -1,6 +1,7 @@
 #include "Platform/foundation/URLPath.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 namespace platform {
@@ -33,6 +34,18 @@ qsizetype extensionDot(const QString& name)
 }
 
 } // namespace
+
+std::filesystem::path filePath(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return {};
+    return std::filesystem::path(QFile::encodeName(url.toLocalFile()).toStdString());
+}
+
+QUrl fileURL(const std::filesystem::path& path)
+{
+    return QUrl::fromLocalFile(QFile::decodeName(path.c_str()));
+}
 
 QString urlPath(const QUrl& url)
 {

@@ -4,9 +4,16 @@
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 
+#include <filesystem>
+
 // The path operations of the platform's URLs, on QUrl. The path of a file URL
 // is its local path; the path of any other URL is its URL path.
 namespace platform {
+
+// The one conversion between file URLs and file-system paths, in the file
+// system's encoding. A URL that is no file URL has the empty path.
+std::filesystem::path filePath(const QUrl& url);
+QUrl fileURL(const std::filesystem::path& path);
 
 QString urlPath(const QUrl& url);
 // "/a/b" gives {"/", "a", "b"}; a trailing slash adds nothing.

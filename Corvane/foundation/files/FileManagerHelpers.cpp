@@ -27,11 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path localPath(const QUrl& url)
-{
-    return fs::path(QFile::encodeName(url.toLocalFile()).toStdString());
-}
-
 QString uuidText()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -53,12 +48,12 @@ Reservation reserve(const QUrl& url, ReservedItem item)
 {
     if (!url.isLocalFile())
         return Reservation::impossible;
-    const QByteArray path = QFile::encodeName(url.toLocalFile());
+    const fs::path path = platform::filePath(url);
     int result = -1;
     if (item == ReservedItem::folder) {
-        result = ::mkdir(path.constData(), 0777);
+        result = ::mkdir(path.c_str(), 0777);
     } else {
-        result = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        result = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (result >= 0)
             ::close(result);
     }
@@ -92,7 +87,7 @@ std::optional<QString> bundleName(const platform::Bundle& bundle)
 ContentExistence contentExists(const QUrl& url)
 {
     struct stat status {};
-    if (!url.isLocalFile() || ::stat(QFile::encodeName(url.toLocalFile()).constData(), &status) != 0)
+    if (!url.isLocalFile() || ::stat(platform::filePath(url).c_str(), &status) != 0)
         return {};
     return {true, S_ISDIR(status.st_mode)};
 }
@@ -111,7 +106,7 @@ QUrl noSandboxHomeURL()
 std::optional<std::uint64_t> sizeInMoOfItem(const QUrl& url)
 {
     struct stat status {};
-    if (!url.isLocalFile() || ::lstat(QFile::encodeName(url.toLocalFile()).constData(), &status) != 0 || status.st_size < 0)
+    if (!url.isLocalFile() || ::lstat(platform::filePath(url).c_str(), &status) != 0 || status.st_size < 0)
         return std::nullopt;
     return static_cast<std::uint64_t>(status.st_size) >> 10;
 }
@@ -196,9 +191,9 @@ std::optional<QUrl> noSandboxBundleSupportDirectoryURL(const platform::Bundle& b
 void createDirectory(const QUrl& url)
 {
     std::error_code error;
-    fs::create_directories(localPath(url), error);
+    fs::create_directories(platform::filePath(url), error);
     if (error)
-        throw fs::filesystem_error("cannot create the folder", localPath(url), error);
+        throw fs::filesystem_error("cannot create the folder", platform::filePath(url), error);
 }
 
 QUrl createDirectory(const QUrl& url, const QString& component)
@@ -226,8 +221,8 @@ std::optional<QUrl> createBundleSupportDirectoryWithComponent(const QString& com
 
 void overwritingCopy(const QUrl& source, const QUrl& destination)
 {
-    const fs::path from = localPath(source);
-    const fs::path to = localPath(destination);
+    const fs::path from = platform::filePath(source);
+    const fs::path to = platform::filePath(destination);
     struct stat status {};
     if (::lstat(to.c_str(), &status) != 0) {
         if (errno != ENOENT)
@@ -258,7 +253,7 @@ std::optional<QByteArray> zipItems(const QList<QUrl>& urls)
     bool copiedAll = true;
     for (const QUrl& url : urls) {
         struct stat status {};
-        if (!url.isLocalFile() || ::lstat(localPath(url).c_str(), &status) != 0) {
+        if (!url.isLocalFile() || ::lstat(platform::filePath(url).c_str(), &status) != 0) {
             copiedAll = false;
             break;
         }
@@ -266,9 +261,9 @@ std::optional<QByteArray> zipItems(const QList<QUrl>& urls)
         const QUrl destination = availableItemURL(platform::lastPathComponent(url), workingURL, kind);
         std::error_code ignored;
         if (S_ISLNK(status.st_mode))
-            fs::remove(localPath(destination), ignored);
+            fs::remove(platform::filePath(destination), ignored);
         try {
-            copyItem(localPath(url), localPath(destination), true);
+            copyItem(platform::filePath(url), platform::filePath(destination), true);
         } catch (const fs::filesystem_error&) {
             copiedAll = false;
             break;
@@ -278,7 +273,7 @@ std::optional<QByteArray> zipItems(const QList<QUrl>& urls)
     if (copiedAll)
         archive = ZipArchive::ofFolder(working, temporary + u'/' + uuidText() + QStringLiteral(".zip"));
     std::error_code ignored;
-    fs::remove_all(localPath(workingURL), ignored);
+    fs::remove_all(platform::filePath(workingURL), ignored);
     return archive;
 }
 

@@ -2,8 +2,6 @@
 
 #include "Platform/foundation/URLPath.h"
 
-#include <QtCore/QFile>
-
 #include <algorithm>
 
 #include <sys/stat.h>
@@ -13,16 +11,11 @@ namespace corvane {
 
 namespace {
 
-QByteArray localPath(const QUrl& url)
-{
-    return QFile::encodeName(url.toLocalFile());
-}
-
 bool hasAccess(const QUrl& url, int mode)
 {
     if (!url.isLocalFile())
         return true;
-    return ::access(localPath(url).constData(), mode) == 0;
+    return ::access(platform::filePath(url).c_str(), mode) == 0;
 }
 
 } // namespace
@@ -63,7 +56,7 @@ QUrl parentOrSelf(const QUrl& url)
 std::optional<bool> checkIsAlias(const QUrl& url)
 {
     struct stat status {};
-    if (!url.isLocalFile() || ::lstat(localPath(url).constData(), &status) != 0)
+    if (!url.isLocalFile() || ::lstat(platform::filePath(url).c_str(), &status) != 0)
         return std::nullopt;
     return S_ISLNK(status.st_mode);
 }
@@ -72,7 +65,7 @@ std::optional<bool> checkIsOnMainDisk(const QUrl& url)
 {
     struct stat status {};
     struct stat rootStatus {};
-    if (!url.isLocalFile() || ::stat(localPath(url).constData(), &status) != 0 || ::stat("/", &rootStatus) != 0)
+    if (!url.isLocalFile() || ::stat(platform::filePath(url).c_str(), &status) != 0 || ::stat("/", &rootStatus) != 0)
         return std::nullopt;
     return status.st_dev == rootStatus.st_dev;
 }
@@ -80,9 +73,9 @@ std::optional<bool> checkIsOnMainDisk(const QUrl& url)
 std::optional<bool> checkIsReadAndWrite(const QUrl& url)
 {
     struct stat status {};
-    if (!url.isLocalFile() || ::stat(localPath(url).constData(), &status) != 0)
+    if (!url.isLocalFile() || ::stat(platform::filePath(url).c_str(), &status) != 0)
         return std::nullopt;
-    return ::access(localPath(url).constData(), R_OK | W_OK) == 0;
+    return ::access(platform::filePath(url).c_str(), R_OK | W_OK) == 0;
 }
 
 std::optional<UTIType> utiType(const QUrl& url)
@@ -118,10 +111,10 @@ bool isDeletable(const QUrl& url)
         return true;
     struct stat item {};
     struct stat folder {};
-    const QByteArray folderPath = localPath(platform::deletingLastPathComponent(url));
-    if (::lstat(localPath(url).constData(), &item) != 0 || ::stat(folderPath.constData(), &folder) != 0)
+    const auto folderPath = platform::filePath(platform::deletingLastPathComponent(url));
+    if (::lstat(platform::filePath(url).c_str(), &item) != 0 || ::stat(folderPath.c_str(), &folder) != 0)
         return false;
-    if (::access(folderPath.constData(), W_OK | X_OK) != 0)
+    if (::access(folderPath.c_str(), W_OK | X_OK) != 0)
         return false;
     // In a sticky folder (such as /tmp) only the owners may remove an entry.
     const uid_t user = ::geteuid();

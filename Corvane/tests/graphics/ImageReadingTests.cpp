@@ -3,6 +3,7 @@
 #include "Corvane/graphics/ImageThumbailer.h"
 #include "Corvane/tests/graphics/ImageTestPictures.h"
 
+#include "Platform/foundation/URLPath.h"
 #include "testing/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ QByteArray withExifOrientation(const QByteArray& jpeg, int orientation)
 QUrl write(const vellora_testing::TemporaryFolder& folder, const std::string& name, const QByteArray& bytes)
 {
     const auto path = folder.write(name, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+    return platform::fileURL(path);
 }
 
 TEST(ImageReadingTest, OrientedSizeFromProperties)
@@ -148,7 +149,7 @@ TEST(ImageReadingTest, SmallImagesAreNotEnlarged)
 TEST(ImageReadingTest, UnreadableInputGivesNothing)
 {
     vellora_testing::TemporaryFolder folder;
-    const QUrl missing = QUrl::fromLocalFile(QString::fromStdString((folder.path() / "missing.jpg").string()));
+    const QUrl missing = platform::fileURL(folder.path() / "missing.jpg");
     const QUrl text = write(folder, "notes.jpg", "not an image");
     const QUrl remote("https://example.com/frame.jpg");
     for (const QUrl& url : {missing, text, remote}) {

@@ -3,10 +3,10 @@
 #include "Vellora/model/SettingsKeys.h"
 
 #include "Platform/foundation/NotificationCenter.h"
+#include "Platform/foundation/URLPath.h"
 #include "testing/EventLoop.h"
 #include "testing/TemporaryFolder.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <gtest/gtest.h>
 
@@ -22,11 +22,6 @@ using vellora::SettingsKeys;
 using vellora::Timelapse;
 
 namespace {
-
-QUrl fileURL(const std::filesystem::path& path)
-{
-    return QUrl::fromLocalFile(QFile::decodeName(path.c_str()));
-}
 
 std::vector<std::string> names(const std::vector<vellora::TimelapseFrame>& frames)
 {
@@ -70,7 +65,7 @@ protected:
     {
         setPreferences(recursive, method, pattern);
         const auto timelapse = std::make_shared<Timelapse>();
-        importAndWait(timelapse, {fileURL(folder.path())});
+        importAndWait(timelapse, {platform::fileURL(folder.path())});
         return names(timelapse->frames());
     }
 
@@ -122,8 +117,8 @@ TEST_F(FrameImporterTest, FilesAreTakenAsTheyAreAndMissingOnesGiveNothing)
 {
     setPreferences(false, FilenameFilterMethod::noFiltering, QString());
     const auto timelapse = std::make_shared<Timelapse>();
-    importAndWait(timelapse, {fileURL(folder.path() / "notes.txt"), fileURL(folder.path() / "gone.jpg"),
-                              fileURL(folder.path() / "sub/deep.jpg"), fileURL(folder.path() / "sub")});
+    importAndWait(timelapse, {platform::fileURL(folder.path() / "notes.txt"), platform::fileURL(folder.path() / "gone.jpg"),
+                              platform::fileURL(folder.path() / "sub/deep.jpg"), platform::fileURL(folder.path() / "sub")});
     // Overlapping URLs are not merged.
     EXPECT_EQ(names(timelapse->frames()), (Names{"deep.jpg", "deep.jpg"}));
 }
@@ -137,8 +132,8 @@ TEST_F(FrameImporterTest, ImportsRunningTogetherAnnounceBeginAndEnd)
     auto& center = platform::NotificationCenter::defaultCenter();
     const auto token = center.addObserver(FrameImporter::didChangeStateNotification(), importer.get(),
                                           [&](const platform::Notification&) { processingAtPosts.push_back(importer->isProcessing()); });
-    importer->importFrames({fileURL(folder.path())});
-    importer->importFrames({fileURL(folder.path() / "sub")});
+    importer->importFrames({platform::fileURL(folder.path())});
+    importer->importFrames({platform::fileURL(folder.path() / "sub")});
     EXPECT_TRUE(importer->isProcessing());
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !importer->isProcessing(); }));
     center.removeObserver(token);
@@ -155,7 +150,7 @@ TEST_F(FrameImporterTest, UndoRemovesExactlyTheImportedBlock)
     timelapse->selectFrames({0});
     timelapse->undoManager().removeAllActions();
 
-    importAndWait(timelapse, {fileURL(folder.path())});
+    importAndWait(timelapse, {platform::fileURL(folder.path())});
     EXPECT_EQ(names(timelapse->frames()), (Names{"a.jpg", "img_2.png", "IMG_9.JPG", "IMG_10.jpg"}));
     EXPECT_EQ(timelapse->selection(), platform::IndexSet({0}));
 
@@ -173,7 +168,7 @@ TEST_F(FrameImporterTest, AnEmptyResultChangesNothingButStillEnds)
     int posts = 0;
     auto& center = platform::NotificationCenter::defaultCenter();
     const auto token = center.addObserver(FrameImporter::didChangeStateNotification(), importer.get(), [&](const platform::Notification&) { ++posts; });
-    importer->importFrames({fileURL(folder.path())});
+    importer->importFrames({platform::fileURL(folder.path())});
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !importer->isProcessing(); }));
     center.removeObserver(token);
     EXPECT_EQ(posts, 2);
@@ -194,7 +189,7 @@ TEST(FrameImporter, ThousandsOfFilesAreImportedWithoutReadingAnImageWhileTheMain
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
     ticker.start(0);
-    importer->importFrames({fileURL(folder.path())});
+    importer->importFrames({platform::fileURL(folder.path())});
     // The call returns before the scan has handed anything over.
     EXPECT_TRUE(timelapse->frames().empty());
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !importer->isProcessing(); }, 30000));

@@ -2,9 +2,9 @@
 
 #include "Corvane/foundation/coding/JSONDecoder.h"
 #include "Corvane/foundation/coding/JSONEncoder.h"
+#include "Platform/foundation/URLPath.h"
 #include "testing/TemporaryFolder.h"
 
-#include <QtCore/QFile>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,11 +16,6 @@
 using vellora::TimelapseFrame;
 
 namespace {
-
-QUrl fileURL(const std::filesystem::path& path)
-{
-    return QUrl::fromLocalFile(QFile::decodeName(path.c_str()));
-}
 
 void setModificationTime(const std::filesystem::path& path, qint64 secondsSinceEpoch)
 {
@@ -34,15 +29,15 @@ TEST(TimelapseFrame, IdentityIsTheURLAlone)
 {
     vellora_testing::TemporaryFolder folder;
     const auto path = folder.write("IMG_1.jpg");
-    const TimelapseFrame before(fileURL(path));
+    const TimelapseFrame before(platform::fileURL(path));
     setModificationTime(path, 1'000'000'000);
-    const TimelapseFrame after(fileURL(path));
+    const TimelapseFrame after(platform::fileURL(path));
 
     EXPECT_NE(before.modificationDate(), after.modificationDate());
     EXPECT_EQ(before, after);
     EXPECT_EQ(std::hash<TimelapseFrame>()(before), std::hash<TimelapseFrame>()(after));
     EXPECT_EQ(std::unordered_set<TimelapseFrame>({before, after}).size(), 1u);
-    EXPECT_NE(before, TimelapseFrame(fileURL(folder.write("IMG_2.jpg"))));
+    EXPECT_NE(before, TimelapseFrame(platform::fileURL(folder.write("IMG_2.jpg"))));
 }
 
 TEST(TimelapseFrame, FilenameDropsOnlyTheLastExtension)
@@ -64,7 +59,7 @@ TEST(TimelapseFrame, DatesComeFromTheFileOrAreTheTimeOfMaking)
     vellora_testing::TemporaryFolder folder;
     const auto path = folder.write("frame.png");
     setModificationTime(path, 1'500'000'000);
-    const TimelapseFrame existing(fileURL(path));
+    const TimelapseFrame existing(platform::fileURL(path));
     EXPECT_EQ(existing.modificationDate().toSecsSinceEpoch(), 1'500'000'000);
     // Without a recorded birth time the creation date is the modification date.
     EXPECT_TRUE(existing.creationDate().isValid());
@@ -82,12 +77,12 @@ TEST(TimelapseFrame, CodesItsURLOnlyAndReadsTheDatesAgain)
     vellora_testing::TemporaryFolder folder;
     const auto path = folder.write("dawn 1.jpg");
     setModificationTime(path, 1'000'000'000);
-    const TimelapseFrame frame(fileURL(path));
+    const TimelapseFrame frame(platform::fileURL(path));
 
     const auto json = corvane::JSONEncoder().encode(frame);
     const auto parsed = nlohmann::json::parse(json.begin(), json.end());
     ASSERT_EQ(parsed.size(), 1u);
-    EXPECT_EQ(parsed["url"], fileURL(path).toString(QUrl::FullyEncoded).toStdString());
+    EXPECT_EQ(parsed["url"], platform::fileURL(path).toString(QUrl::FullyEncoded).toStdString());
 
     setModificationTime(path, 1'200'000'000);
     const auto decoded = corvane::JSONDecoder().decode<TimelapseFrame>(json);

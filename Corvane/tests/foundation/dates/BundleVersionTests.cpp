@@ -1,5 +1,6 @@
 #include "Corvane/foundation/files/BundleInformation.h"
 #include "Corvane/foundation/dates/BundleVersion.h"
+#include "Platform/foundation/URLPath.h"
 #include "testing/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +137,7 @@ TEST(BundleInformation, ReadsTypedInformationValuesAndFindsResources)
     EXPECT_FALSE(bundle.url("Broken"));
     EXPECT_FALSE(bundle.url("Retries"));
 
-    const auto local = [&](const char* path) { return QUrl::fromLocalFile(QString::fromStdString((resources.path() / path).string())); };
+    const auto local = [&](const char* path) { return platform::fileURL(resources.path() / path); };
     EXPECT_EQ(bundle.rtfURL("Credits"), local("Credits.rtf"));
     EXPECT_EQ(bundle.jsonURL("catalogue"), local("catalogue.json"));
     EXPECT_EQ(bundle.htmlURL("index", "help"), local("help/index.html"));

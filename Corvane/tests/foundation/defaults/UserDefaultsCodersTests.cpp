@@ -29,6 +29,7 @@
 #include "Corvane/foundation/defaults/UIntUDC.h"
 #include "Corvane/foundation/defaults/URLArrayUDC.h"
 #include "Corvane/foundation/defaults/URLUDC.h"
+#include "Platform/foundation/URLPath.h"
 #include "testing/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -262,7 +263,7 @@ TEST_F(UserDefaultsCoders, PersistentURLsStoreTheAbsolutePath)
 {
     vellora_testing::TemporaryFolder folder;
     const auto file = folder.write("photos/a b.jpg");
-    const auto url = QUrl::fromLocalFile(QString::fromStdString(file.string()));
+    const auto url = platform::fileURL(file);
     const PersistentURLUDC coder;
 
     coder.encode(url, store, key);
@@ -271,7 +272,7 @@ TEST_F(UserDefaultsCoders, PersistentURLsStoreTheAbsolutePath)
 
     // Only existing local items can be kept; a failed write leaves the entry as it was.
     coder.encode(QUrl("https://example.org/a.jpg"), store, key);
-    coder.encode(QUrl::fromLocalFile(QString::fromStdString((folder.path() / "missing.jpg").string())), store, key);
+    coder.encode(platform::fileURL(folder.path() / "missing.jpg"), store, key);
     EXPECT_EQ(coder.decode(store, key), url);
 
     std::filesystem::remove(file);

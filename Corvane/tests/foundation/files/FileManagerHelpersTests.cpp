@@ -2,6 +2,7 @@
 
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/TemporaryDirectory.h"
+#include "Platform/foundation/URLPath.h"
 
 #include "testing/TemporaryFolder.h"
 
@@ -28,16 +29,6 @@ using namespace corvane;
 namespace fs = std::filesystem;
 
 namespace {
-
-QUrl urlOf(const fs::path& path)
-{
-    return QUrl::fromLocalFile(QString::fromStdString(path.string()));
-}
-
-fs::path pathOf(const QUrl& url)
-{
-    return fs::path(url.toLocalFile().toStdString());
-}
 
 std::string contentsOf(const fs::path& path)
 {
@@ -98,42 +89,42 @@ TEST(FileManagerHelpers, ContentExistenceFollowsLinks)
     vellora_testing::TemporaryFolder folder;
     folder.write("file.txt");
     fs::create_symlink(folder.path() / "gone", folder.path() / "dangling");
-    EXPECT_EQ(contentExists(urlOf(folder.path() / "file.txt")), (ContentExistence{true, false}));
-    EXPECT_EQ(contentExists(urlOf(folder.path())), (ContentExistence{true, true}));
-    EXPECT_EQ(contentExists(urlOf(folder.path() / "missing")), ContentExistence{});
-    EXPECT_EQ(contentExists(urlOf(folder.path() / "dangling")), ContentExistence{});
+    EXPECT_EQ(contentExists(platform::fileURL(folder.path() / "file.txt")), (ContentExistence{true, false}));
+    EXPECT_EQ(contentExists(platform::fileURL(folder.path())), (ContentExistence{true, true}));
+    EXPECT_EQ(contentExists(platform::fileURL(folder.path() / "missing")), ContentExistence{});
+    EXPECT_EQ(contentExists(platform::fileURL(folder.path() / "dangling")), ContentExistence{});
 }
 
 TEST(FileManagerHelpers, FreeNamesCountUpAndReserveWhatTheyGive)
 {
     vellora_testing::TemporaryFolder folder;
-    const QUrl free = urlOf(folder.path() / "fresh.mov");
+    const QUrl free = platform::fileURL(folder.path() / "fresh.mov");
     EXPECT_EQ(availableItemURL(free), free);
-    EXPECT_TRUE(fs::is_regular_file(pathOf(free))) << "a free name is reserved too";
+    EXPECT_TRUE(fs::is_regular_file(platform::filePath(free))) << "a free name is reserved too";
 
-    const QUrl clip = urlOf(folder.write("clip.mov", "movie"));
-    EXPECT_EQ(availableItemURL(clip), urlOf(folder.path() / "clip (0).mov"));
-    EXPECT_EQ(availableItemURL(clip), urlOf(folder.path() / "clip (1).mov"));
-    EXPECT_EQ(contentsOf(pathOf(clip)), "movie");
+    const QUrl clip = platform::fileURL(folder.write("clip.mov", "movie"));
+    EXPECT_EQ(availableItemURL(clip), platform::fileURL(folder.path() / "clip (0).mov"));
+    EXPECT_EQ(availableItemURL(clip), platform::fileURL(folder.path() / "clip (1).mov"));
+    EXPECT_EQ(contentsOf(platform::filePath(clip)), "movie");
 
     folder.write("a.png");
     folder.write("a (0).png");
-    EXPECT_EQ(availableItemURL(QStringLiteral("a.png"), urlOf(folder.path())), urlOf(folder.path() / "a (1).png"));
+    EXPECT_EQ(availableItemURL(QStringLiteral("a.png"), platform::fileURL(folder.path())), platform::fileURL(folder.path() / "a (1).png"));
 
     fs::create_directory(folder.path() / "frames");
-    const QUrl frames = availableItemURL(urlOf(folder.path() / "frames"), ReservedItem::folder);
-    EXPECT_EQ(frames, urlOf(folder.path() / "frames (0)"));
-    EXPECT_TRUE(fs::is_directory(pathOf(frames)));
+    const QUrl frames = availableItemURL(platform::fileURL(folder.path() / "frames"), ReservedItem::folder);
+    EXPECT_EQ(frames, platform::fileURL(folder.path() / "frames (0)"));
+    EXPECT_TRUE(fs::is_directory(platform::filePath(frames)));
 
     fs::create_symlink(folder.path() / "nowhere", folder.path() / "linked.jpg");
-    EXPECT_EQ(availableItemURL(urlOf(folder.path() / "linked.jpg")), urlOf(folder.path() / "linked (0).jpg"));
+    EXPECT_EQ(availableItemURL(platform::fileURL(folder.path() / "linked.jpg")), platform::fileURL(folder.path() / "linked (0).jpg"));
     EXPECT_FALSE(fs::exists(folder.path() / "nowhere")) << "the link was followed";
 }
 
 TEST(FileManagerHelpers, WritersAskingAtOnceNeverShareAName)
 {
     vellora_testing::TemporaryFolder folder;
-    const QUrl clip = urlOf(folder.write("clip.mov"));
+    const QUrl clip = platform::fileURL(folder.write("clip.mov"));
     constexpr int writers = 16;
     std::vector<QUrl> given(writers);
     std::latch start(writers);
@@ -155,10 +146,10 @@ TEST(FileManagerHelpers, WritersAskingAtOnceNeverShareAName)
 TEST(FileManagerHelpers, SizesInWholeKibibytes)
 {
     vellora_testing::TemporaryFolder folder;
-    EXPECT_EQ(sizeInMoOfItem(urlOf(folder.write("small", std::string(1023, 'x')))), 0u);
-    EXPECT_EQ(sizeInMoOfItem(urlOf(folder.write("two", std::string(2048, 'x')))), 2u);
-    EXPECT_EQ(sizeInMoOfItem(urlOf(folder.write("more", std::string(3000, 'x')))), 2u);
-    EXPECT_EQ(sizeInMoOfItem(urlOf(folder.path() / "missing")), std::nullopt);
+    EXPECT_EQ(sizeInMoOfItem(platform::fileURL(folder.write("small", std::string(1023, 'x')))), 0u);
+    EXPECT_EQ(sizeInMoOfItem(platform::fileURL(folder.write("two", std::string(2048, 'x')))), 2u);
+    EXPECT_EQ(sizeInMoOfItem(platform::fileURL(folder.write("more", std::string(3000, 'x')))), 2u);
+    EXPECT_EQ(sizeInMoOfItem(platform::fileURL(folder.path() / "missing")), std::nullopt);
 }
 
 TEST(FileManagerHelpers, FileDatesAreTheFilesOwnNotTheClock)
@@ -168,12 +159,12 @@ TEST(FileManagerHelpers, FileDatesAreTheFilesOwnNotTheClock)
     const QDateTime past = QDateTime::fromSecsSinceEpoch(1'000'000'000, Qt::UTC);
     QFile handle(QString::fromStdString(file.string()));
     ASSERT_TRUE(handle.open(QIODevice::ReadWrite) && handle.setFileTime(past, QFileDevice::FileModificationTime));
-    EXPECT_EQ(modifyDateForFile(urlOf(file))->toSecsSinceEpoch(), past.toSecsSinceEpoch());
-    const auto created = createDateForFile(urlOf(file));
+    EXPECT_EQ(modifyDateForFile(platform::fileURL(file))->toSecsSinceEpoch(), past.toSecsSinceEpoch());
+    const auto created = createDateForFile(platform::fileURL(file));
     ASSERT_TRUE(created);
     EXPECT_LE(*created, QDateTime::currentDateTime());
-    EXPECT_FALSE(modifyDateForFile(urlOf(folder.path() / "missing")));
-    EXPECT_FALSE(createDateForFile(urlOf(folder.path() / "missing")));
+    EXPECT_FALSE(modifyDateForFile(platform::fileURL(folder.path() / "missing")));
+    EXPECT_FALSE(createDateForFile(platform::fileURL(folder.path() / "missing")));
 }
 
 TEST(FileManagerHelpers, TemporaryURLsAreFreshNamesInAPrivateFolder)
@@ -257,7 +248,7 @@ TEST(FileManagerHelpers, SupportFolders)
 TEST(FileManagerHelpers, SupportFolderRefusesPlantedLinksAndForeignFolders)
 {
     const platform::Bundle named = testBundle(QStringLiteral("org.example.planted"), QStringLiteral("Planted"));
-    const fs::path support = pathOf(*bundleSupportDirectoryURL(named));
+    const fs::path support = platform::filePath(*bundleSupportDirectoryURL(named));
     vellora_testing::TemporaryFolder elsewhere;
     fs::create_directories(support.parent_path());
     fs::create_directory_symlink(elsewhere.path(), support);
@@ -285,38 +276,38 @@ TEST(FileManagerHelpers, HomePathEndsWithASeparator)
 TEST(FileManagerHelpers, CreateDirectoryMakesParentsAndReportsFailures)
 {
     vellora_testing::TemporaryFolder folder;
-    const QUrl made = createDirectory(urlOf(folder.path()), QStringLiteral("a/b/c"));
-    EXPECT_TRUE(fs::is_directory(pathOf(made)));
+    const QUrl made = createDirectory(platform::fileURL(folder.path()), QStringLiteral("a/b/c"));
+    EXPECT_TRUE(fs::is_directory(platform::filePath(made)));
     EXPECT_NO_THROW(createDirectory(made));
     folder.write("file");
-    EXPECT_THROW(createDirectory(urlOf(folder.path() / "file" / "sub")), fs::filesystem_error);
+    EXPECT_THROW(createDirectory(platform::fileURL(folder.path() / "file" / "sub")), fs::filesystem_error);
 }
 
 TEST(FileManagerHelpers, OverwritingCopyReplacesFilesAndLinksButNeverFolders)
 {
     vellora_testing::TemporaryFolder folder;
-    const QUrl source = urlOf(folder.write("source.txt", "new"));
+    const QUrl source = platform::fileURL(folder.write("source.txt", "new"));
 
-    const QUrl fresh = urlOf(folder.path() / "fresh.txt");
+    const QUrl fresh = platform::fileURL(folder.path() / "fresh.txt");
     overwritingCopy(source, fresh);
-    EXPECT_EQ(contentsOf(pathOf(fresh)), "new");
+    EXPECT_EQ(contentsOf(platform::filePath(fresh)), "new");
 
-    const QUrl existing = urlOf(folder.write("out/existing.txt", "old"));
+    const QUrl existing = platform::fileURL(folder.write("out/existing.txt", "old"));
     overwritingCopy(source, existing);
-    EXPECT_EQ(contentsOf(pathOf(existing)), "new");
+    EXPECT_EQ(contentsOf(platform::filePath(existing)), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "out"), fs::directory_iterator()), 1) << "a copy was left behind";
 
-    const QUrl untouched = urlOf(folder.write("kept.txt", "kept"));
-    EXPECT_THROW(overwritingCopy(urlOf(folder.path() / "missing.txt"), untouched), fs::filesystem_error);
-    EXPECT_EQ(contentsOf(pathOf(untouched)), "kept");
+    const QUrl untouched = platform::fileURL(folder.write("kept.txt", "kept"));
+    EXPECT_THROW(overwritingCopy(platform::fileURL(folder.path() / "missing.txt"), untouched), fs::filesystem_error);
+    EXPECT_EQ(contentsOf(platform::filePath(untouched)), "kept");
 
     folder.write("busy/inside.txt", "inside");
-    EXPECT_THROW(overwritingCopy(source, urlOf(folder.path() / "busy")), fs::filesystem_error);
+    EXPECT_THROW(overwritingCopy(source, platform::fileURL(folder.path() / "busy")), fs::filesystem_error);
     EXPECT_EQ(contentsOf(folder.path() / "busy" / "inside.txt"), "inside");
 
     const auto target = folder.write("target.txt", "target");
     fs::create_symlink(target, folder.path() / "link.txt");
-    overwritingCopy(source, urlOf(folder.path() / "link.txt"));
+    overwritingCopy(source, platform::fileURL(folder.path() / "link.txt"));
     EXPECT_FALSE(fs::is_symlink(folder.path() / "link.txt"));
     EXPECT_EQ(contentsOf(folder.path() / "link.txt"), "new");
     EXPECT_EQ(contentsOf(target), "target") << "the link was followed";
@@ -330,12 +321,12 @@ TEST(FileManagerHelpers, OverwritingCopyWorksOntoAnotherFileSystem)
         || shared.st_dev == temporary.st_dev)
         GTEST_SKIP() << "no second file system beside the temporary folder";
     vellora_testing::TemporaryFolder folder;
-    const QUrl source = urlOf(folder.write("source.txt", "new"));
+    const QUrl source = platform::fileURL(folder.write("source.txt", "new"));
     char pattern[] = "/dev/shm/vellora-copy-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const fs::path other(pattern);
     std::ofstream(other / "existing.txt") << "old";
-    overwritingCopy(source, urlOf(other / "existing.txt"));
+    overwritingCopy(source, platform::fileURL(other / "existing.txt"));
     EXPECT_EQ(contentsOf(other / "existing.txt"), "new");
     fs::remove_all(other);
 }
@@ -343,14 +334,14 @@ TEST(FileManagerHelpers, OverwritingCopyWorksOntoAnotherFileSystem)
 TEST(FileManagerHelpers, ZipHoldsEveryItemUnderAFreeName)
 {
     vellora_testing::TemporaryFolder folder;
-    const QUrl first = urlOf(folder.write("a/photo.jpg", "first"));
-    const QUrl second = urlOf(folder.write("b/photo.jpg", "second"));
+    const QUrl first = platform::fileURL(folder.write("a/photo.jpg", "first"));
+    const QUrl second = platform::fileURL(folder.write("b/photo.jpg", "second"));
     folder.write("frames/0.png", "frame");
     const QString other = platform::TemporaryDirectory::path() + QStringLiteral("/other.txt");
     std::ofstream(other.toStdString()) << "other";
     const QStringList before = temporaryItems();
 
-    const auto archive = zipItems({first, second, urlOf(folder.path() / "frames")});
+    const auto archive = zipItems({first, second, platform::fileURL(folder.path() / "frames")});
     ASSERT_TRUE(archive);
     std::map<std::string, std::string> entries;
     for (const auto& [name, contents] : entriesOf(*archive))
@@ -368,8 +359,8 @@ TEST(FileManagerHelpers, ZipHoldsEveryItemUnderAFreeName)
 TEST(FileManagerHelpers, ZipFailsWhenAnItemCannotBeCopied)
 {
     vellora_testing::TemporaryFolder folder;
-    const QUrl present = urlOf(folder.write("present.jpg", "x"));
+    const QUrl present = platform::fileURL(folder.write("present.jpg", "x"));
     const QStringList before = temporaryItems();
-    EXPECT_FALSE(zipItems({present, urlOf(folder.path() / "missing.jpg")}));
+    EXPECT_FALSE(zipItems({present, platform::fileURL(folder.path() / "missing.jpg")}));
     EXPECT_EQ(temporaryItems(), before);
 }

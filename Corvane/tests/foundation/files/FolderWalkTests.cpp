@@ -4,6 +4,7 @@
 #include "Corvane/foundation/files/URLHelpers.h"
 
 #include "Corvane/tests/foundation/Nobody.h"
+#include "Platform/foundation/URLPath.h"
 #include "testing/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const QString nonAsciiName = QStringLiteral("Été 2024 – vue.jpg");
-
-QUrl urlOf(const fs::path& path)
-{
-    return QUrl::fromLocalFile(QString::fromStdString(path.string()));
-}
 
 // tree/
 //   IMG_10.jpg  IMG_9.JPG  .hidden.jpg  notes.txt  "Été 2024 – vue.jpg"
@@ -79,13 +75,13 @@ QStringList sorted(QStringList names)
 
 TEST_F(FolderWalk, FlatSearchGivesTheDirectItemsFoldersIncludedHiddenOnesSkipped)
 {
-    EXPECT_EQ(relativeNames(searchFiles({urlOf(tree())}, false)),
+    EXPECT_EQ(relativeNames(searchFiles({platform::fileURL(tree())}, false)),
               sorted({"IMG_10.jpg", "IMG_9.JPG", "notes.txt", nonAsciiName, "sub", "loop", "locked"}));
 }
 
 TEST_F(FolderWalk, RecursiveSearchAddsDescendantsAndEndsDespiteTheLoop)
 {
-    const QStringList found = relativeNames(searchFiles({urlOf(tree())}, true));
+    const QStringList found = relativeNames(searchFiles({platform::fileURL(tree())}, true));
     EXPECT_TRUE(found.contains(QStringLiteral("sub/IMG_2.png")));
     EXPECT_FALSE(found.contains(QStringLiteral("loop/IMG_10.jpg"))) << "the link back to the root was followed";
     EXPECT_FALSE(found.contains(QStringLiteral(".hidden.jpg")));
@@ -98,7 +94,7 @@ TEST_F(FolderWalk, RecursiveSearchSkipsWhatItCannotRead)
     const QStringList expected
         = sorted({"IMG_10.jpg", "IMG_9.JPG", "notes.txt", nonAsciiName, "sub", "sub/IMG_2.png", "loop", "locked"});
     if (::geteuid() != 0) {
-        EXPECT_EQ(relativeNames(searchFiles({urlOf(tree())}, true)), expected);
+        EXPECT_EQ(relativeNames(searchFiles({platform::fileURL(tree())}, true)), expected);
         return;
     }
     fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
@@ -106,7 +102,7 @@ TEST_F(FolderWalk, RecursiveSearchSkipsWhatItCannotRead)
     EXPECT_EXIT(
         {
             becomeNobodyOrExit();
-            const QStringList found = relativeNames(searchFiles({urlOf(tree())}, true));
+            const QStringList found = relativeNames(searchFiles({platform::fileURL(tree())}, true));
             std::fputs(found == expected ? "walk as expected" : qPrintable(found.join(u',')), stderr);
             std::_Exit(0);
         },
@@ -115,21 +111,21 @@ TEST_F(FolderWalk, RecursiveSearchSkipsWhatItCannotRead)
 
 TEST_F(FolderWalk, MissingRootsGiveNothingAndLinkedRootsResolveToTheirTargets)
 {
-    EXPECT_TRUE(searchFiles({urlOf(folder.path() / "missing")}, true).isEmpty());
+    EXPECT_TRUE(searchFiles({platform::fileURL(folder.path() / "missing")}, true).isEmpty());
 
-    const QList<QUrl> throughLink = searchFiles({urlOf(folder.path() / "link-to-tree")}, false);
+    const QList<QUrl> throughLink = searchFiles({platform::fileURL(folder.path() / "link-to-tree")}, false);
     ASSERT_FALSE(throughLink.isEmpty());
     for (const QUrl& url : throughLink)
         EXPECT_TRUE(url.toLocalFile().startsWith(QString::fromStdString(fs::canonical(tree()).string()) + u'/')) << url.toLocalFile().toStdString();
 
     fs::create_symlink(tree() / "notes.txt", folder.path() / "link-to-notes");
-    EXPECT_EQ(searchFiles({urlOf(folder.path() / "link-to-notes")}, false), QList<QUrl>{urlOf(fs::canonical(tree() / "notes.txt"))});
+    EXPECT_EQ(searchFiles({platform::fileURL(folder.path() / "link-to-notes")}, false), QList<QUrl>{platform::fileURL(fs::canonical(tree() / "notes.txt"))});
 }
 
 TEST_F(FolderWalk, ImagesFilteredByTypeComeInFinderOrder)
 {
     QList<QUrl> images;
-    for (const QUrl& url : searchFiles({urlOf(tree())}, true))
+    for (const QUrl& url : searchFiles({platform::fileURL(tree())}, true))
         if (conforms(url, UTIType::image()))
             images.append(url);
     const auto ordered = finderSorted(images, [](const QUrl& url) { return lastPathTitle(url); });
@@ -142,7 +138,7 @@ TEST_F(FolderWalk, ImagesFilteredByTypeComeInFinderOrder)
 
 TEST_F(FolderWalk, IteratorWithDefaultsGivesTheDirectFilesOnlyAndStartsAgainAfterTheEnd)
 {
-    FileIterator iterator({urlOf(tree())});
+    FileIterator iterator({platform::fileURL(tree())});
     const QStringList files = sorted({"IMG_10.jpg", "IMG_9.JPG", "notes.txt", nonAsciiName});
     EXPECT_EQ(walk(iterator), files);
     EXPECT_EQ(walk(iterator), files);
@@ -150,7 +146,7 @@ TEST_F(FolderWalk, IteratorWithDefaultsGivesTheDirectFilesOnlyAndStartsAgainAfte
 
 TEST_F(FolderWalk, IteratorDescendsWhenAskedAndEndsDespiteTheLoop)
 {
-    FileIterator iterator({urlOf(tree())});
+    FileIterator iterator({platform::fileURL(tree())});
     iterator.setSkipSubdirectoryDescendants(false);
     iterator.setAllowedTypes(QList<UTIType>{UTIType::image()});
     const QStringList found = walk(iterator);
@@ -179,7 +175,7 @@ TEST_F(FolderWalk, IteratorFiltersByLowerCaseExtensionOrTypeEitherSufficing)
         {"both filters pass their own files", QSet<QString>{"txt"}, QList<UTIType>{UTIType::jpeg()}, all},
     };
     for (const Case& test : cases) {
-        FileIterator iterator({urlOf(tree())});
+        FileIterator iterator({platform::fileURL(tree())});
         iterator.setAllowedFiles(test.extensions);
         iterator.setAllowedTypes(test.types);
         EXPECT_EQ(walk(iterator), sorted(test.expected)) << test.name;
@@ -189,7 +185,7 @@ TEST_F(FolderWalk, IteratorFiltersByLowerCaseExtensionOrTypeEitherSufficing)
 TEST_F(FolderWalk, IteratorRootsThatAreFilesBypassTheSkipOptionsButNotTheAliasTest)
 {
     fs::create_symlink(tree() / "notes.txt", tree() / "link-to-notes.txt");
-    FileIterator iterator({urlOf(tree() / ".hidden.jpg"), urlOf(folder.path() / "missing.jpg"), urlOf(tree() / "link-to-notes.txt")});
+    FileIterator iterator({platform::fileURL(tree() / ".hidden.jpg"), platform::fileURL(folder.path() / "missing.jpg"), platform::fileURL(tree() / "link-to-notes.txt")});
     EXPECT_EQ(walk(iterator), (QStringList{".hidden.jpg", "link-to-notes.txt"}));
     iterator.setSkipAlias(true);
     EXPECT_EQ(walk(iterator), QStringList{".hidden.jpg"});
@@ -202,15 +198,15 @@ TEST_F(FolderWalk, IteratorRootsThatAreFilesBypassTheSkipOptionsButNotTheAliasTe
 TEST_F(FolderWalk, PackagesAreListedButNotEntered)
 {
     folder.write("tree/sub/Viewer.app/inside.png", "x");
-    const QStringList found = relativeNames(searchFiles({urlOf(tree() / "sub")}, true));
+    const QStringList found = relativeNames(searchFiles({platform::fileURL(tree() / "sub")}, true));
     EXPECT_EQ(found, sorted({"sub/IMG_2.png", "sub/Viewer.app"}));
 }
 
 TEST_F(FolderWalk, ListSubFilesOrSelf)
 {
-    EXPECT_EQ(listSubFilesOrSelf(urlOf(folder.path() / "Viewer.app"), true), QList<QUrl>{urlOf(folder.path() / "Viewer.app")});
+    EXPECT_EQ(listSubFilesOrSelf(platform::fileURL(folder.path() / "Viewer.app"), true), QList<QUrl>{platform::fileURL(folder.path() / "Viewer.app")});
     const QUrl web(QStringLiteral("https://example.org/folder"));
     EXPECT_EQ(listSubFilesOrSelf(web, true), QList<QUrl>{web});
-    EXPECT_EQ(relativeNames(listSubFilesOrSelf(urlOf(tree() / "sub"), false)), QStringList{"sub/IMG_2.png"});
-    EXPECT_TRUE(listSubFilesOrSelf(urlOf(folder.path() / "missing"), true).isEmpty());
+    EXPECT_EQ(relativeNames(listSubFilesOrSelf(platform::fileURL(tree() / "sub"), false)), QStringList{"sub/IMG_2.png"});
+    EXPECT_TRUE(listSubFilesOrSelf(platform::fileURL(folder.path() / "missing"), true).isEmpty());
 }

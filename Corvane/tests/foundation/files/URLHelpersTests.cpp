@@ -1,6 +1,7 @@
 #include "Corvane/foundation/files/URLHelpers.h"
 
 #include "Corvane/tests/foundation/Nobody.h"
+#include "Platform/foundation/URLPath.h"
 #include "testing/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,68 +14,54 @@
 
 using namespace corvane;
 
-namespace {
-
-QUrl file(const char* path)
-{
-    return QUrl::fromLocalFile(QString::fromUtf8(path));
-}
-
-QUrl file(const std::filesystem::path& path)
-{
-    return QUrl::fromLocalFile(QString::fromStdString(path.string()));
-}
-
-} // namespace
-
 TEST(URLHelpers, TitlesAndExtensions)
 {
-    EXPECT_EQ(lastPathTitle(file("/a/clip.mov")), QStringLiteral("clip"));
-    EXPECT_EQ(lastPathTitle(file("/a/archive.tar.gz")), QStringLiteral("archive.tar"));
-    EXPECT_EQ(lastPathTitle(file("/a/folder")), QStringLiteral("folder"));
-    EXPECT_EQ(lastPathTitle(file("/a/.hidden")), QStringLiteral(".hidden"));
-    EXPECT_EQ(lastPathTitle(file("/a/Été 2024.jpg")), QStringLiteral("Été 2024"));
+    EXPECT_EQ(lastPathTitle(platform::fileURL("/a/clip.mov")), QStringLiteral("clip"));
+    EXPECT_EQ(lastPathTitle(platform::fileURL("/a/archive.tar.gz")), QStringLiteral("archive.tar"));
+    EXPECT_EQ(lastPathTitle(platform::fileURL("/a/folder")), QStringLiteral("folder"));
+    EXPECT_EQ(lastPathTitle(platform::fileURL("/a/.hidden")), QStringLiteral(".hidden"));
+    EXPECT_EQ(lastPathTitle(platform::fileURL("/a/Été 2024.jpg")), QStringLiteral("Été 2024"));
     EXPECT_EQ(lastPathTitle(root()), QStringLiteral("/"));
     EXPECT_EQ(lastPathTitle(QUrl(QStringLiteral("https://example.org/x/page.html"))), QStringLiteral("page"));
-    EXPECT_EQ(replacingPathExtension(file("/a/clip.mov"), QStringLiteral("mp4")), file("/a/clip.mp4"));
-    EXPECT_EQ(replacingPathExtension(file("/a/frames"), QStringLiteral("png")), file("/a/frames.png"));
+    EXPECT_EQ(replacingPathExtension(platform::fileURL("/a/clip.mov"), QStringLiteral("mp4")), platform::fileURL("/a/clip.mp4"));
+    EXPECT_EQ(replacingPathExtension(platform::fileURL("/a/frames"), QStringLiteral("png")), platform::fileURL("/a/frames.png"));
 }
 
 TEST(URLHelpers, ParentTestsByComponentAndByText)
 {
-    const QUrl b = file("/a/b");
-    EXPECT_TRUE(isParent(b, file("/a/b/c")));
+    const QUrl b = platform::fileURL("/a/b");
+    EXPECT_TRUE(isParent(b, platform::fileURL("/a/b/c")));
     EXPECT_TRUE(isParent(b, b));
-    EXPECT_FALSE(isParent(b, file("/a/bc")));
-    EXPECT_FALSE(isParent(file("/a/b/c"), b));
-    EXPECT_TRUE(isFileParent(b, file("/a/bc")));
-    EXPECT_FALSE(isFileParent(b, file("/a/c")));
-    EXPECT_EQ(parentOrSelf(file("/a/clip.mov")), file("/a"));
-    EXPECT_EQ(parentOrSelf(file("/a/folder")), file("/a/folder"));
+    EXPECT_FALSE(isParent(b, platform::fileURL("/a/bc")));
+    EXPECT_FALSE(isParent(platform::fileURL("/a/b/c"), b));
+    EXPECT_TRUE(isFileParent(b, platform::fileURL("/a/bc")));
+    EXPECT_FALSE(isFileParent(b, platform::fileURL("/a/c")));
+    EXPECT_EQ(parentOrSelf(platform::fileURL("/a/clip.mov")), platform::fileURL("/a"));
+    EXPECT_EQ(parentOrSelf(platform::fileURL("/a/folder")), platform::fileURL("/a/folder"));
 }
 
 TEST(URLHelpers, ConformanceLooksAtTheExtensionOnly)
 {
-    EXPECT_TRUE(conforms(file("/x/photo.jpg"), UTIType::image()));
-    EXPECT_TRUE(conforms(file("/x/IMG_9.JPG"), UTIType::image()));
-    EXPECT_TRUE(conforms(file("/x/DSC_1.NEF"), UTIType::image()));
-    EXPECT_FALSE(conforms(file("/x/notes.txt"), UTIType::image()));
-    EXPECT_FALSE(conforms(file("/x/photo"), UTIType::image()));
-    EXPECT_FALSE(conforms(file("/x/photo.jpg"), QList<UTIType>{}));
-    EXPECT_TRUE(conforms(file("/x/clip.mov"), QList<UTIType>{UTIType::image(), UTIType::movie()}));
-    EXPECT_EQ(utiType(file("/x/a.png")), UTIType::png());
-    EXPECT_FALSE(utiType(file("/x/a")));
+    EXPECT_TRUE(conforms(platform::fileURL("/x/photo.jpg"), UTIType::image()));
+    EXPECT_TRUE(conforms(platform::fileURL("/x/IMG_9.JPG"), UTIType::image()));
+    EXPECT_TRUE(conforms(platform::fileURL("/x/DSC_1.NEF"), UTIType::image()));
+    EXPECT_FALSE(conforms(platform::fileURL("/x/notes.txt"), UTIType::image()));
+    EXPECT_FALSE(conforms(platform::fileURL("/x/photo"), UTIType::image()));
+    EXPECT_FALSE(conforms(platform::fileURL("/x/photo.jpg"), QList<UTIType>{}));
+    EXPECT_TRUE(conforms(platform::fileURL("/x/clip.mov"), QList<UTIType>{UTIType::image(), UTIType::movie()}));
+    EXPECT_EQ(utiType(platform::fileURL("/x/a.png")), UTIType::png());
+    EXPECT_FALSE(utiType(platform::fileURL("/x/a")));
 }
 
 TEST(URLHelpers, FileSystemTests)
 {
     vellora_testing::TemporaryFolder folder;
-    const QUrl item = file(folder.write("item.txt", "x"));
-    const QUrl missing = file(folder.path() / "missing");
+    const QUrl item = platform::fileURL(folder.write("item.txt", "x"));
+    const QUrl missing = platform::fileURL(folder.path() / "missing");
     std::filesystem::create_symlink(folder.path() / "item.txt", folder.path() / "link");
 
     EXPECT_EQ(checkIsAlias(item), false);
-    EXPECT_EQ(checkIsAlias(file(folder.path() / "link")), true);
+    EXPECT_EQ(checkIsAlias(platform::fileURL(folder.path() / "link")), true);
     EXPECT_EQ(checkIsAlias(missing), std::nullopt);
     EXPECT_EQ(checkIsOnMainDisk(root()), true);
     EXPECT_EQ(checkIsOnMainDisk(missing), std::nullopt);
@@ -102,16 +89,16 @@ TEST(URLHelpers, ReadAndWriteTestReflectsThisUsersAccess)
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_exec |
                                            std::filesystem::perms::others_read);
     if (::geteuid() != 0) {
-        EXPECT_EQ(checkIsReadAndWrite(file(path)), false);
-        EXPECT_FALSE(isWritable(file(path)));
-        EXPECT_TRUE(isReadable(file(path)));
+        EXPECT_EQ(checkIsReadAndWrite(platform::fileURL(path)), false);
+        EXPECT_FALSE(isWritable(platform::fileURL(path)));
+        EXPECT_TRUE(isReadable(platform::fileURL(path)));
         return;
     }
     std::filesystem::permissions(folder.path(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
     EXPECT_EXIT(
         {
             becomeNobodyOrExit();
-            const bool asExpected = checkIsReadAndWrite(file(path)) == false && !isWritable(file(path)) && isReadable(file(path));
+            const bool asExpected = checkIsReadAndWrite(platform::fileURL(path)) == false && !isWritable(platform::fileURL(path)) && isReadable(platform::fileURL(path));
             std::fputs(asExpected ? "access as expected" : "wrong access", stderr);
             std::_Exit(0);
         },
@@ -120,7 +107,7 @@ TEST(URLHelpers, ReadAndWriteTestReflectsThisUsersAccess)
 
 TEST(URLHelpers, SecuredReadHandsTheURLToTheAccessor)
 {
-    const QUrl url = file("/x/a.txt");
+    const QUrl url = platform::fileURL("/x/a.txt");
     const std::optional<QString> result = readSecuredFileWithCoordinator(url, [](const QUrl& given) {
         return std::optional<QString>(given.toLocalFile());
     });
