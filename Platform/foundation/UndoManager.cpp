@@ -5,6 +5,7 @@
 #include <QtCore/QtGlobal>
 
 #include <algorithm>
+#include <iterator>
 #include <ranges>
 #include <utility>
 
