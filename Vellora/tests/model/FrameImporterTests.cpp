@@ -185,9 +185,12 @@ TEST(FrameImporter, ThousandsOfFilesAreImportedWithoutReadingAnImageWhileTheMain
     const auto timelapse = std::make_shared<Timelapse>();
     const auto importer = FrameImporter::make(timelapse);
 
-    int turns = 0;
+    int turnsDuringScan = 0;
     QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (importer->isProcessing() && timelapse->frames().empty())
+            ++turnsDuringScan;
+    });
     ticker.start(0);
     importer->importFrames({platform::fileURL(folder.path())});
     // The call returns before the scan has handed anything over.
@@ -195,7 +198,7 @@ TEST(FrameImporter, ThousandsOfFilesAreImportedWithoutReadingAnImageWhileTheMain
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !importer->isProcessing(); }, 30000));
     ticker.stop();
 
-    EXPECT_GT(turns, 0);
+    EXPECT_GT(turnsDuringScan, 0);
     ASSERT_EQ(timelapse->frames().size(), static_cast<std::size_t>(fileCount));
     EXPECT_EQ(timelapse->frames()[9].filename(), QStringLiteral("IMG_9"));
     EXPECT_EQ(timelapse->frames()[10].filename(), QStringLiteral("IMG_10"));
