@@ -263,8 +263,17 @@ struct JsonCoding<T> {
         const Raw raw = JsonCoding<Raw>::decode(json, path);
         const std::optional<T> value = T::fromRawValue(raw);
         if (!value)
-            throw DecodingError::dataCorrupted(path, "Cannot initialize from invalid raw value " + json.dump() + ".");
+            throw DecodingError::dataCorrupted(path, rawValueMismatchDescription(json));
         return *value;
+    }
+
+private:
+    static std::string rawValueMismatchDescription(const Json& json)
+    {
+        if constexpr (requires { T::rawValueMismatch; })
+            return std::string(T::rawValueMismatch);
+        else
+            return "Cannot initialize from invalid raw value " + json.dump() + ".";
     }
 };
 
