@@ -86,6 +86,13 @@ S fromStdString(const std::string& text)
 
 } // namespace coding
 
+// JSON already built (members written in an order of the caller's choosing).
+template <>
+struct JsonCoding<Json> {
+    static Json encode(const Json& value, const CodingPath&) { return value; }
+    static Json decode(const Json& json, const CodingPath&) { return json; }
+};
+
 template <>
 struct JsonCoding<bool> {
     static Json encode(const bool& value, const CodingPath&) { return value; }

@@ -35,6 +35,8 @@ struct RecordField {
     std::optional<Value> fallback;
     // The typed user-defaults key of the last-used value, when remembered.
     const LastUsedKey* lastUsed = nullptr;
+    // The localization key of the field's label where the record lists it.
+    const char* rowLabel = nullptr;
 
     RecordField limitedTo(bool (*check)(const Value&)) const
     {
@@ -63,7 +65,13 @@ struct RecordField {
     template <typename UserDefaultsKey>
     RecordField<Key, Record, Value, UserDefaultsKey> rememberedAs(const UserDefaultsKey& lastUsedKey) const
     {
-        return {key, member, accepts, same, ignoredByDiff, fallback, &lastUsedKey};
+        return {key, member, accepts, same, ignoredByDiff, fallback, &lastUsedKey, rowLabel};
+    }
+    RecordField listedAs(const char* label) const
+    {
+        RecordField copy = *this;
+        copy.rowLabel = label;
+        return copy;
     }
 
     bool isSame(const Value& left, const Value& right) const { return same ? same(left, right) : left == right; }
@@ -72,7 +80,7 @@ struct RecordField {
 template <typename Key, typename Record, typename Value>
 RecordField<Key, Record, Value> field(Key key, Value Record::*member)
 {
-    return {key, member, nullptr, nullptr, false, std::nullopt, nullptr};
+    return {key, member, nullptr, nullptr, false, std::nullopt, nullptr, nullptr};
 }
 
 } // namespace corvane

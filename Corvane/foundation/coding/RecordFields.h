@@ -99,8 +99,11 @@ template <typename Record>
 void restoreRemembered(Record& record, const TypedUserDefaults& defaults)
 {
     forEach<Record>([&](const auto& field) {
-        if constexpr (!std::is_void_v<typename std::remove_cvref_t<decltype(field)>::LastUsedKeyType>)
-            record.*field.member = defaults[*field.lastUsed];
+        if constexpr (!std::is_void_v<typename std::remove_cvref_t<decltype(field)>::LastUsedKeyType>) {
+            auto value = defaults[*field.lastUsed];
+            // A stored value outside the field's range gives the key's default.
+            record.*field.member = !field.accepts || field.accepts(value) ? std::move(value) : field.lastUsed->value();
+        }
     });
 }
 
