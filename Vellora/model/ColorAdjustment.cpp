@@ -28,6 +28,16 @@ std::optional<ColorAdjustment::Index> ColorAdjustment::nextKeyframeIndex(Index i
     return above == indexes.end() ? std::nullopt : std::optional<Index>(*above);
 }
 
+std::vector<KeyValueEntry> ColorAdjustment::keyValueEntries() const
+{
+    std::vector<KeyValueEntry> rows;
+    forEachFilter([&](const auto& keyframed) {
+        for (auto& row : keyframed.keyValueEntries())
+            rows.push_back(std::move(row));
+    });
+    return rows;
+}
+
 void ColorAdjustment::constraintKeyframes(Index lower, Index upper)
 {
     forEachFilter([&](auto& keyframed) { keyframed.constraintKey(lower, upper); });

@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace vellora {
 
@@ -86,6 +87,9 @@ struct ColorAdjustment {
         return diff(other).empty() ? RenderingSteps() : RenderingSteps::colorAdjustments();
     }
     friend bool operator==(const ColorAdjustment& left, const ColorAdjustment& right) { return left.diff(right).empty(); }
+
+    // The rows of every keyframe of the nine filters, in chain order.
+    std::vector<KeyValueEntry> keyValueEntries() const;
 
     // The adjustments are never remembered: a new edition starts without keyframes.
     void saveRestorableData() const {}

@@ -8,6 +8,7 @@
 #include "Vellora/model/ContentEncodingTableType.h"
 #include "Vellora/model/ContentEncodingVideoCodec.h"
 #include "Vellora/model/ContentEncodingVideoType.h"
+#include "Vellora/model/KeyValueEntry.h"
 #include "Vellora/model/RenderingSteps.h"
 #include "Vellora/model/SettingsKeys.h"
 
@@ -18,6 +19,7 @@
 #include <array>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace vellora {
 
@@ -72,19 +74,23 @@ struct ContentEncoding {
         return std::tuple{
             field(CodingKeys(CodingKeys::fps), &ContentEncoding::fps)
                 .limitedTo([](const double& value) { return platform::ValueLimits::framesPerSecond.contains(value); })
-                .rememberedAs(SettingsKeys::lastContentEncodingFPS()),
+                .rememberedAs(SettingsKeys::lastContentEncodingFPS())
+                .listedAs("ProfileKeyFPS"),
             field(CodingKeys(CodingKeys::tableType), &ContentEncoding::tableType).notCompared().rememberedAs(SettingsKeys::lastContentEncodingTableType()),
-            field(CodingKeys(CodingKeys::imageType), &ContentEncoding::imageType).rememberedAs(SettingsKeys::lastContentEncodingImageType()),
-            field(CodingKeys(CodingKeys::videoType), &ContentEncoding::videoType).rememberedAs(SettingsKeys::lastContentEncodingVideoType()),
-            field(CodingKeys(CodingKeys::codecType), &ContentEncoding::codecType).rememberedAs(SettingsKeys::lastContentEncodingCodecType()),
+            field(CodingKeys(CodingKeys::imageType), &ContentEncoding::imageType).rememberedAs(SettingsKeys::lastContentEncodingImageType()).listedAs("ProfileKeyImageType"),
+            field(CodingKeys(CodingKeys::videoType), &ContentEncoding::videoType).rememberedAs(SettingsKeys::lastContentEncodingVideoType()).listedAs("ProfileKeyVideoType"),
+            field(CodingKeys(CodingKeys::codecType), &ContentEncoding::codecType).rememberedAs(SettingsKeys::lastContentEncodingCodecType()).listedAs("ProfileKeyCodecType"),
             field(CodingKeys(CodingKeys::background), &ContentEncoding::background).tolerant(Background::black)
-                .rememberedAs(SettingsKeys::lastContentEncodingBackground()),
+                .rememberedAs(SettingsKeys::lastContentEncodingBackground())
+                .listedAs("ProfileKeyBackgroundType"),
             field(CodingKeys(CodingKeys::resolution), &ContentEncoding::resolution)
                 .limitedTo([](const Resolution& value) { return value.isWithinLimits(); })
-                .rememberedAs(SettingsKeys::lastContentEncodingResolution()),
-            field(CodingKeys(CodingKeys::aspect), &ContentEncoding::aspect).rememberedAs(SettingsKeys::lastContentEncodingAspect()),
+                .rememberedAs(SettingsKeys::lastContentEncodingResolution())
+                .listedAs("ProfileKeyResolution"),
+            field(CodingKeys(CodingKeys::aspect), &ContentEncoding::aspect).rememberedAs(SettingsKeys::lastContentEncodingAspect()).listedAs("ProfileKeyAspect"),
             field(CodingKeys(CodingKeys::previewRange), &ContentEncoding::previewRange).tolerant(PreviewRange::full)
-                .rememberedAs(SettingsKeys::lastContentEncodingPreviewRange()),
+                .rememberedAs(SettingsKeys::lastContentEncodingPreviewRange())
+                .listedAs("ProfileKeyPreviewRange"),
         };
     }
 
@@ -95,6 +101,9 @@ struct ContentEncoding {
         return diff(other).empty() ? RenderingSteps() : RenderingSteps::contentEncoding();
     }
     friend bool operator==(const ContentEncoding& left, const ContentEncoding& right) { return left.diff(right).empty(); }
+
+    // Always listed: "ProfileHeaderContentEncoding" and eight rows (no table type).
+    std::vector<KeyValueEntry> keyValueEntries() const;
 
     // All nine fields are remembered.
     void saveRestorableData() const;

@@ -1,5 +1,7 @@
 #include "Vellora/model/ContentEncodingResolution.h"
 
+#include "Vellora/model/TextLocalizer.h"
+
 #include "Platform/foundation/ValueLimits.h"
 
 #include <QtCore/QChar>
@@ -115,6 +117,16 @@ bool ContentEncodingResolution::isWithinLimits() const
 {
     return presetCase
         || (platform::ValueLimits::imageSide.contains(customSize.width) && platform::ValueLimits::imageSide.contains(customSize.height));
+}
+
+QString ContentEncodingResolution::title() const
+{
+    if (!presetCase)
+        return QStringLiteral("%1 x %2").arg(customSize.width).arg(customSize.height);
+    if (*presetCase == Preset::noChange)
+        return TextLocalizer::localize(QStringLiteral("VideoSettingsResolutionNoChange"));
+    const PresetFacts preset = facts(*presetCase);
+    return QStringLiteral("%1 - (%2 x %3)").arg(QString::fromLatin1(preset.label)).arg(preset.width).arg(preset.height);
 }
 
 } // namespace vellora

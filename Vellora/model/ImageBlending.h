@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vellora/model/KeyValueEntry.h"
 #include "Vellora/model/RenderingSteps.h"
 #include "Vellora/model/SettingsKeys.h"
 
@@ -14,6 +15,7 @@
 #include <set>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace vellora {
 
@@ -47,10 +49,11 @@ struct ImageBlending {
     {
         using corvane::field;
         return std::tuple{
-            field(CodingKeys(CodingKeys::method), &ImageBlending::method),
+            field(CodingKeys(CodingKeys::method), &ImageBlending::method).listedAs("ProfileKeyMethod"),
             field(CodingKeys(CodingKeys::window), &ImageBlending::window)
                 .limitedTo([](const std::int64_t& value) { return platform::ValueLimits::blendingWindow.contains(value); })
-                .rememberedAs(SettingsKeys::lastImageBlendingWindow()),
+                .rememberedAs(SettingsKeys::lastImageBlendingWindow())
+                .listedAs("ProfileKeyWindow"),
         };
     }
 
@@ -60,6 +63,9 @@ struct ImageBlending {
         return diff(other).empty() ? RenderingSteps() : RenderingSteps::contentEncoding();
     }
     friend bool operator==(const ImageBlending& left, const ImageBlending& right) { return left.diff(right).empty(); }
+
+    // Nothing at the default value; else "ProfileHeaderBlending" and a row per field.
+    std::vector<KeyValueEntry> keyValueEntries() const;
 
     // The window is remembered; the method is not.
     void saveRestorableData() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vellora/model/KeyValueEntry.h"
 #include "Vellora/model/RenderingSteps.h"
 #include "Vellora/model/SettingsKeys.h"
 #include "Vellora/model/SameRegion.h"
@@ -18,6 +19,7 @@
 #include <set>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace vellora {
 
@@ -58,14 +60,16 @@ struct ImageDeflickering {
         using corvane::field;
         using platform::ValueLimits;
         return std::tuple{
-            field(CodingKeys(CodingKeys::method), &ImageDeflickering::method),
+            field(CodingKeys(CodingKeys::method), &ImageDeflickering::method).listedAs("ProfileKeyMethod"),
             field(CodingKeys(CodingKeys::passes), &ImageDeflickering::passes)
                 .limitedTo([](const std::int64_t& value) { return ValueLimits::deflickeringPasses.contains(value); })
-                .rememberedAs(SettingsKeys::lastImageDeflickeringPasses()),
+                .rememberedAs(SettingsKeys::lastImageDeflickeringPasses())
+                .listedAs("ProfileKeyPasses"),
             field(CodingKeys(CodingKeys::window), &ImageDeflickering::window)
                 .limitedTo([](const std::int64_t& value) { return ValueLimits::deflickeringWindow.contains(value); })
-                .rememberedAs(SettingsKeys::lastImageDeflickeringWindow()),
-            field(CodingKeys(CodingKeys::region), &ImageDeflickering::region).comparedBy(sameRegion),
+                .rememberedAs(SettingsKeys::lastImageDeflickeringWindow())
+                .listedAs("ProfileKeyWindow"),
+            field(CodingKeys(CodingKeys::region), &ImageDeflickering::region).comparedBy(sameRegion).listedAs("ProfileKeyRegion"),
         };
     }
 
@@ -75,6 +79,9 @@ struct ImageDeflickering {
         return diff(other).empty() ? RenderingSteps() : RenderingSteps::contentEncoding();
     }
     friend bool operator==(const ImageDeflickering& left, const ImageDeflickering& right) { return left.diff(right).empty(); }
+
+    // Nothing at the default value; else "ProfileHeaderDeflickering" and a row per field.
+    std::vector<KeyValueEntry> keyValueEntries() const;
 
     // Passes and window are remembered; method and region are not.
     void saveRestorableData() const;

@@ -1,5 +1,9 @@
 #include "Vellora/model/ImageTransform.h"
 
+#include "Vellora/model/TextLocalizer.h"
+
+#include "Vellora/model/KeyValueRows.h"
+
 #include "Corvane/foundation/text/RealNumber.h"
 #include "Corvane/graphics/SizeGeometry.h"
 
@@ -7,6 +11,11 @@
 #include <numbers>
 
 namespace vellora {
+
+std::vector<KeyValueEntry> ImageTransform::keyValueEntries() const
+{
+    return keyValueRows::recordRows(*this, "ProfileHeaderTransform", /*listsAtDefault=*/false);
+}
 
 double ImageTransform::Rotation::angle() const
 {
@@ -103,6 +112,48 @@ RenderingSteps ImageTransform::stepDiff(const ImageTransform& other) const
     if (keys.contains(CodingKeys::cropRatio) || keys.contains(CodingKeys::cropRegion))
         steps |= RenderingSteps::imageCrop();
     return steps;
+}
+
+QString ImageTransform::Rotation::localizedDescription() const
+{
+    const char* key = "";
+    switch (*this) {
+    case none: key = "ProfileNone"; break;
+    case left: key = "ProfileKeyLeft"; break;
+    case right: key = "ProfileKeyRight"; break;
+    }
+    return TextLocalizer::localize(QString::fromLatin1(key));
+}
+
+QString ImageTransform::Flip::localizedDescription() const
+{
+    const char* key = "";
+    switch (*this) {
+    case none: key = "ProfileKeyNone"; break;
+    case vertical: key = "ProfileKeyVertical"; break;
+    case horizontal: key = "ProfileKeyHorizontal"; break;
+    case bothAxes: key = "ProfileKeyBothAxes"; break;
+    }
+    return TextLocalizer::localize(QString::fromLatin1(key));
+}
+
+// "profileKeyFreeform" begins in lower case, as the string table has it.
+QString ImageTransform::CropRatio::localizedDescription() const
+{
+    const char* key = "";
+    switch (*this) {
+    case freeform: key = "profileKeyFreeform"; break;
+    case square: key = "ProfileKeySquare"; break;
+    case ratio16w10h: key = "ProfileKeyRatio16w10h"; break;
+    case ratio16w9h: key = "ProfileKeyRatio16w9h"; break;
+    case ratio9w16h: key = "ProfileKeyRatio9w16h"; break;
+    case ratio8w10h: key = "ProfileKeyRatio8w10h"; break;
+    case ratio5w7h: key = "ProfileKeyRatio5w7h"; break;
+    case ratio4w3h: key = "ProfileKeyRatio4w3h"; break;
+    case ratio3w5h: key = "ProfileKeyRatio3w5h"; break;
+    case ratio3w2h: key = "ProfileKeyRatio3w2h"; break;
+    }
+    return TextLocalizer::localize(QString::fromLatin1(key));
 }
 
 } // namespace vellora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vellora/model/KeyValueEntry.h"
 #include "Vellora/model/RenderingSteps.h"
 #include "Vellora/model/SameRegion.h"
 
@@ -16,6 +17,7 @@
 #include <set>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace vellora {
 
@@ -104,10 +106,10 @@ struct ImageTransform {
     {
         using corvane::field;
         return std::tuple{
-            field(CodingKeys(CodingKeys::cropRatio), &ImageTransform::cropRatio),
-            field(CodingKeys(CodingKeys::cropRegion), &ImageTransform::cropRegion).comparedBy(sameRegion),
-            field(CodingKeys(CodingKeys::rotation), &ImageTransform::rotation),
-            field(CodingKeys(CodingKeys::flip), &ImageTransform::flip),
+            field(CodingKeys(CodingKeys::cropRatio), &ImageTransform::cropRatio).listedAs("ProfileKeyCropRatio"),
+            field(CodingKeys(CodingKeys::cropRegion), &ImageTransform::cropRegion).comparedBy(sameRegion).listedAs("ProfileKeyCropRegion"),
+            field(CodingKeys(CodingKeys::rotation), &ImageTransform::rotation).listedAs("ProfileKeyRotation"),
+            field(CodingKeys(CodingKeys::flip), &ImageTransform::flip).listedAs("ProfileKeyFlip"),
         };
     }
 
@@ -131,6 +133,9 @@ struct ImageTransform {
     std::set<CodingKeys> diff(const ImageTransform& other) const;
     RenderingSteps stepDiff(const ImageTransform& other) const;
     friend bool operator==(const ImageTransform& left, const ImageTransform& right) { return left.diff(right).empty(); }
+
+    // Nothing at the default value; else "ProfileHeaderTransform" and a row per field.
+    std::vector<KeyValueEntry> keyValueEntries() const;
 
     // The transform is not remembered between documents.
     void saveRestorableData() const {}

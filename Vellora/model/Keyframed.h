@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vellora/model/KeyValueEntry.h"
 #include "Vellora/model/KeyframedFilter.h"
 
 #include "Corvane/foundation/coding/DecodingError.h"
@@ -133,6 +134,19 @@ public:
     {
         if (const auto found = filters.find(index); found != filters.end())
             found->second.isHidden = !found->second.isHidden;
+    }
+
+    // Per keyframe in index order, hidden ones included: a header
+    // "<title> - <index>", then the filter's value rows.
+    std::vector<KeyValueEntry> keyValueEntries() const
+    {
+        std::vector<KeyValueEntry> rows;
+        for (const auto& [index, filter] : filters) {
+            rows.push_back(KeyValueEntry::header(filter.headlineValue() + QStringLiteral(" - ") + QString::number(index)));
+            for (auto& row : filter.propertyEntries())
+                rows.push_back(std::move(row));
+        }
+        return rows;
     }
 
     bool operator==(const Keyframed&) const = default;

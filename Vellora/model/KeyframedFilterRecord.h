@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Vellora/model/KeyValueEntry.h"
+#include "Vellora/model/KeyValueRows.h"
+
 #include "Corvane/foundation/coding/RecordFields.h"
 
 #include <QtCore/QHashFunctions>
@@ -8,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace vellora {
 
@@ -46,6 +50,31 @@ public:
                 record.*field.member = found->second;
         });
         return record;
+    }
+
+    // The localized title of the filter.
+    QString headlineValue() const { return keyValueRows::localized(Record::headlineKey); }
+
+    // A text row per value, without a header.
+    std::vector<KeyValueEntry> propertyEntries() const
+    {
+        return keyValueRows::propertyRows(self(), [](double value) {
+            switch (Record::rowFormat) {
+            case FilterRowFormat::wholeNumber: return KeyValueEntry::formatRounded(value);
+            case FilterRowFormat::decimal: return KeyValueEntry::formatDouble(value);
+            case FilterRowFormat::percent: return KeyValueEntry::formatPercent(value);
+            }
+            return KeyValueEntry::formatDouble(value);
+        });
+    }
+
+    // The header with the title, then the value rows.
+    std::vector<KeyValueEntry> keyValueEntries() const
+    {
+        std::vector<KeyValueEntry> rows{KeyValueEntry::header(headlineValue())};
+        for (auto& row : propertyEntries())
+            rows.push_back(std::move(row));
+        return rows;
     }
 
     void encode(corvane::KeyedEncoder& encoder) const { corvane::recordFields::encode(self(), encoder); }

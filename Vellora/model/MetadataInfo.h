@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vellora/model/KeyValueEntry.h"
 #include "Vellora/model/RenderingSteps.h"
 #include "Vellora/model/SettingsKeys.h"
 
@@ -11,6 +12,7 @@
 #include <array>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace vellora {
 
@@ -36,16 +38,19 @@ struct MetadataInfo {
     {
         using corvane::field;
         return std::tuple{
-            field(CodingKeys(CodingKeys::author), &MetadataInfo::author).rememberedAs(SettingsKeys::lastMetadataInfoAuthor()),
-            field(CodingKeys(CodingKeys::title), &MetadataInfo::title).rememberedAs(SettingsKeys::lastMetadataInfoTitle()),
-            field(CodingKeys(CodingKeys::description), &MetadataInfo::description).rememberedAs(SettingsKeys::lastMetadataInfoDescription()),
-            field(CodingKeys(CodingKeys::software), &MetadataInfo::software).rememberedAs(SettingsKeys::lastMetadataInfoSoftware()),
+            field(CodingKeys(CodingKeys::author), &MetadataInfo::author).rememberedAs(SettingsKeys::lastMetadataInfoAuthor()).listedAs("ProfileKeyAuthor"),
+            field(CodingKeys(CodingKeys::title), &MetadataInfo::title).rememberedAs(SettingsKeys::lastMetadataInfoTitle()).listedAs("ProfileKeyTitle"),
+            field(CodingKeys(CodingKeys::description), &MetadataInfo::description).rememberedAs(SettingsKeys::lastMetadataInfoDescription()).listedAs("ProfileKeyDescription"),
+            field(CodingKeys(CodingKeys::software), &MetadataInfo::software).rememberedAs(SettingsKeys::lastMetadataInfoSoftware()).listedAs("ProfileKeySoftware"),
         };
     }
 
     std::set<CodingKeys> diff(const MetadataInfo& other) const { return corvane::recordFields::diff(*this, other); }
     RenderingSteps stepDiff(const MetadataInfo&) const { return {}; }
     friend bool operator==(const MetadataInfo& left, const MetadataInfo& right) { return left.diff(right).empty(); }
+
+    // Nothing at the default value; else "ProfileHeaderMetadataInfo" and a row per text.
+    std::vector<KeyValueEntry> keyValueEntries() const;
 
     void saveRestorableData() const;
     void restoreRestorableData();

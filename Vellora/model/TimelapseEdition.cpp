@@ -15,6 +15,15 @@ RenderingSteps TimelapseEdition::stepDiff(const TimelapseEdition& other) const
         | contentEncoding.stepDiff(other.contentEncoding) | metadataInfo.stepDiff(other.metadataInfo);
 }
 
+std::vector<KeyValueEntry> TimelapseEdition::keyValueEntries() const
+{
+    std::vector<KeyValueEntry> rows;
+    for (auto&& part : {imageTransform.keyValueEntries(), imageDeflickering.keyValueEntries(), imageBlending.keyValueEntries(),
+                        colorAdjustment.keyValueEntries(), contentEncoding.keyValueEntries(), metadataInfo.keyValueEntries()})
+        rows.insert(rows.end(), part.begin(), part.end());
+    return rows;
+}
+
 void TimelapseEdition::saveRestorableData() const
 {
     imageDeflickering.saveRestorableData();

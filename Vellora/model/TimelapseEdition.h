@@ -14,6 +14,7 @@
 #include <array>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace vellora {
 
@@ -69,6 +70,10 @@ struct TimelapseEdition {
     // The union of the parts' stale steps.
     RenderingSteps stepDiff(const TimelapseEdition& other) const;
     friend bool operator==(const TimelapseEdition& left, const TimelapseEdition& right) { return left.diff(right).empty(); }
+
+    // The parts' rows: transform, deflickering, blending, adjustments,
+    // output format, metadata.
+    std::vector<KeyValueEntry> keyValueEntries() const;
 
     // Deflickering, blending, output format and metadata, in this order.
     void saveRestorableData() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vellora/model/KeyValueEntry.h"
 #include "Vellora/model/RenderingSteps.h"
 #include "Vellora/model/SettingsKeys.h"
 #include "Vellora/model/TimelapseExportContent.h"
@@ -15,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace vellora {
 
@@ -49,11 +51,13 @@ struct TimelapseExport {
     {
         using corvane::field;
         return std::tuple{
-            field(CodingKeys(CodingKeys::filename), &TimelapseExport::filename),
-            field(CodingKeys(CodingKeys::destinationURL), &TimelapseExport::destinationURL).rememberedAs(SettingsKeys::lastExportDestinationURL()),
-            field(CodingKeys(CodingKeys::overridesFiles), &TimelapseExport::overridesFiles).rememberedAs(SettingsKeys::lastExportOverridesFiles()),
-            field(CodingKeys(CodingKeys::rendering), &TimelapseExport::rendering),
-            field(CodingKeys(CodingKeys::content), &TimelapseExport::content).rememberedAs(SettingsKeys::lastExportContent()),
+            field(CodingKeys(CodingKeys::filename), &TimelapseExport::filename).listedAs("ProfileKeyFilename"),
+            field(CodingKeys(CodingKeys::destinationURL), &TimelapseExport::destinationURL).rememberedAs(SettingsKeys::lastExportDestinationURL())
+                .listedAs("ProfileKeyDestination"),
+            field(CodingKeys(CodingKeys::overridesFiles), &TimelapseExport::overridesFiles).rememberedAs(SettingsKeys::lastExportOverridesFiles())
+                .listedAs("ProfileKeyOverridesFiles"),
+            field(CodingKeys(CodingKeys::rendering), &TimelapseExport::rendering).listedAs("ProfileKeyRendering"),
+            field(CodingKeys(CodingKeys::content), &TimelapseExport::content).rememberedAs(SettingsKeys::lastExportContent()).listedAs("ProfileKeyContent"),
         };
     }
 
@@ -61,6 +65,9 @@ struct TimelapseExport {
     std::set<CodingKeys> diff(const TimelapseExport& other) const { return corvane::recordFields::diff(*this, other); }
     RenderingSteps stepDiff(const TimelapseExport&) const { return {}; }
     friend bool operator==(const TimelapseExport& left, const TimelapseExport& right) { return left.diff(right).empty(); }
+
+    // Nothing at the default value; else "ProfileHeaderTimelapseExport" and a row per field.
+    std::vector<KeyValueEntry> keyValueEntries() const;
 
     // The destination, the overwrite choice and the content are remembered.
     void saveRestorableData() const;
