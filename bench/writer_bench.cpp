@@ -89,7 +89,10 @@ void drawFrame(std::uint8_t* pixels, std::size_t bytesPerRow, int width, int hei
 platform::VideoSettings videoSettings(const Options& options)
 {
     platform::VideoSettings settings;
-    settings.codec = platform::VideoCodecType{options.codec};
+    const auto codec = platform::VideoCodecType::fromRawValue(std::string_view(options.codec));
+    if (!codec)
+        usage(("unknown codec " + options.codec).c_str());
+    settings.codec = *codec;
     settings.width = options.width;
     settings.height = options.height;
     settings.expectedSourceFrameRate = options.fps;

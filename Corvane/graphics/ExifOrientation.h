@@ -2,8 +2,7 @@
 
 #include "Corvane/graphics/RenamedExifOrientation.h"
 
-#include <QtCore/QHash>
-#include <QtCore/QString>
+#include "Platform/foundation/StringEnumeration.h"
 
 #include <array>
 #include <cstddef>
@@ -12,11 +11,7 @@
 
 namespace corvane {
 
-// The eight EXIF orientations in EXIF order, each named by the change that
-// turns the stored picture upright; the name is its raw value and its coded
-// form. Same arithmetic as `RenamedExifOrientation`.
-class ExifOrientation {
-public:
+struct ExifOrientationCases {
     enum Case : int {
         horizontal = 1,
         mirrorHorizontal = 2,
@@ -27,26 +22,26 @@ public:
         mirrorHorizontalAndRotate90CW = 7,
         rotate270CW = 8,
     };
+    static constexpr std::array<platform::RawValueCase<Case>, 8> rawValues{{
+        {horizontal, "horizontal"},
+        {mirrorHorizontal, "mirrorHorizontal"},
+        {rotate180, "rotate180"},
+        {mirrorVertical, "mirrorVertical"},
+        {mirrorHorizontalAndRotate270CW, "mirrorHorizontalAndRotate270CW"},
+        {rotate90CW, "rotate90CW"},
+        {mirrorHorizontalAndRotate90CW, "mirrorHorizontalAndRotate90CW"},
+        {rotate270CW, "rotate270CW"},
+    }};
+};
 
-    constexpr ExifOrientation(Case value) : value_(value) {}
+// The eight EXIF orientations in EXIF order, each named by the change that
+// turns the stored picture upright; the name is its raw value and its coded
+// form. Same arithmetic as `RenamedExifOrientation`.
+class ExifOrientation : public platform::StringEnumeration<ExifOrientation, ExifOrientationCases> {
+public:
+    using StringEnumeration::StringEnumeration;
     // The case of the same EXIF value.
-    constexpr explicit ExifOrientation(RenamedExifOrientation renamed) : value_(static_cast<Case>(renamed.rawValue())) {}
-    constexpr operator Case() const { return value_; }
-
-    QString rawValue() const;
-    // Exact, case-sensitive match with a case name.
-    static std::optional<ExifOrientation> fromRawValue(const QString& rawValue);
-    static constexpr std::array<Case, 8> allCases()
-    {
-        return {horizontal,
-                mirrorHorizontal,
-                rotate180,
-                mirrorVertical,
-                mirrorHorizontalAndRotate270CW,
-                rotate90CW,
-                mirrorHorizontalAndRotate90CW,
-                rotate270CW};
-    }
+    constexpr explicit ExifOrientation(RenamedExifOrientation renamed) : StringEnumeration(static_cast<Case>(renamed.rawValue())) {}
 
     ExifOrientation horizontalMirrored() const { return ExifOrientation(renamed().horizontalMirrored()); }
     ExifOrientation verticalMirrored() const { return ExifOrientation(renamed().verticalMirrored()); }
@@ -59,18 +54,7 @@ public:
     void rightRotate() { *this = rightRotated(); }
 
 private:
-    RenamedExifOrientation renamed() const { return *RenamedExifOrientation::fromRawValue(value_); }
-
-    Case value_;
+    RenamedExifOrientation renamed() const { return *RenamedExifOrientation::fromRawValue(static_cast<Case>(*this)); }
 };
 
 } // namespace corvane
-
-// Hashed by the raw string, as it compares.
-template <>
-struct std::hash<corvane::ExifOrientation> {
-    std::size_t operator()(corvane::ExifOrientation orientation) const noexcept
-    {
-        return qHash(orientation.rawValue());
-    }
-};

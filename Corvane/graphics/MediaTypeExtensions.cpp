@@ -59,7 +59,9 @@ QString pathExtension(const FileType& fileType)
         if (type == fileType)
             return QString::fromLatin1(extension);
     }
-    qFatal("AVFileType is not supported %s", fileType.rawValue.c_str());
+    // The table holds every file type.
+    Q_UNREACHABLE();
+    return {};
 }
 
 template <>

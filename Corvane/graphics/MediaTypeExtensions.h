@@ -26,8 +26,7 @@
 // and creation, and multi-arrays.
 namespace corvane {
 
-// The extension without the dot ("mov", "jpg", "tif"). A type outside the
-// known 21 is a programming error and stops the program.
+// The extension without the dot ("mov", "jpg", "tif").
 QString pathExtension(const platform::FileType& fileType);
 
 // The known values of a type: 20 media file types (all but the Core Audio

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/foundation/ValueLimits.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,13 +12,11 @@ namespace platform {
 // layer calls `ensureStarted()` first; the first call does the work.
 class ImagingRuntime {
 public:
-    // Images with more pixels than this are refused as unreadable.
-    static constexpr std::int64_t maximumPixelCount = 250'000'000;
-
-    // Whether a picture of that size is not empty and within the limit.
+    // Whether a picture of that size is not empty and within the pixel limit.
     static bool withinPixelLimit(std::int64_t width, std::int64_t height)
     {
-        return width > 0 && height > 0 && width * height <= maximumPixelCount;
+        return width > 0 && height > 0 && width <= ValueLimits::pixelCount.upper && height <= ValueLimits::pixelCount.upper
+            && ValueLimits::pixelCount.contains(width * height);
     }
 
     static void ensureStarted();

@@ -1,6 +1,7 @@
 #include "Platform/media/AssetWriter.h"
 
 #include "Platform/foundation/ConcurrentPerform.h"
+#include "Platform/foundation/ValueLimits.h"
 #include "Platform/media/FFmpegHandles.h"
 #include "Platform/media/MediaError.h"
 #include "Platform/media/PixelBufferPool.h"
@@ -35,7 +36,6 @@ namespace platform {
 namespace {
 
 constexpr int microsecondsPerSecond = 1'000'000;
-constexpr int largestSide = 16384;
 // Frames queued in front of the encoder; the caller renders ahead by this much.
 constexpr std::size_t queueCapacity = 3;
 constexpr double defaultFrameRate = 30;
@@ -593,7 +593,7 @@ AssetWriter::AssetWriter(std::filesystem::path outputURL, FileType outputFileTyp
     : outputURL_(std::move(outputURL)), outputFileType_(std::move(outputFileType))
 {
     if (!canWrite(outputFileType_))
-        throw MediaError("Cannot write movies of type " + outputFileType_.rawValue);
+        throw MediaError("Cannot write movies of type " + std::string(outputFileType_.rawText()));
 }
 
 AssetWriter::~AssetWriter()
@@ -620,10 +620,9 @@ bool AssetWriter::canApplyOutputSettings(const std::optional<VideoSettings>& set
     // ProRes (the codecs with a profile) goes in QuickTime movies only.
     if (choice->proResProfile >= 0 && outputFileType_ != FileType::quickTimeMovie)
         return false;
-    if (settings->width < 2 || settings->height < 2 || settings->width > largestSide || settings->height > largestSide)
+    if (!ValueLimits::encodedSide.contains(settings->width) || !ValueLimits::encodedSide.contains(settings->height))
         return false;
-    const double frameRate = settings->expectedSourceFrameRate.value_or(defaultFrameRate);
-    return frameRate > 0 && frameRate <= 1000;
+    return ValueLimits::framesPerSecond.contains(settings->expectedSourceFrameRate.value_or(defaultFrameRate));
 }
 
 bool AssetWriter::canAdd(const AssetWriterInput& input) const

@@ -1,58 +1,64 @@
 #pragma once
 
-#include <string>
+#include "Platform/foundation/StringEnumeration.h"
+
+#include <array>
 
 namespace platform {
 
-// A media file type, named by its uniform type identifier.
-struct FileType {
-    std::string rawValue;
-
-    static const FileType ac3;
-    static const FileType amr;
-    static const FileType dng;
-    static const FileType threeGPP;
-    static const FileType aifc;
-    static const FileType aiff;
-    static const FileType avci;
-    static const FileType heic;
-    static const FileType heif;
-    static const FileType jpeg;
-    static const FileType tiff;
-    static const FileType wave;
-    static const FileType threeGPP2;
-    static const FileType mpeg4;
-    static const FileType sunAU;
-    static const FileType appleM4A;
-    static const FileType appleM4V;
-    static const FileType mpegLayer3;
-    static const FileType enhancedAC3;
-    static const FileType quickTimeMovie;
-    static const FileType coreAudioFormat;
-
-    bool operator==(const FileType&) const = default;
+struct FileTypeCases {
+    enum Case {
+        ac3,
+        amr,
+        dng,
+        threeGPP,
+        aifc,
+        aiff,
+        avci,
+        heic,
+        heif,
+        jpeg,
+        tiff,
+        wave,
+        threeGPP2,
+        mpeg4,
+        sunAU,
+        appleM4A,
+        appleM4V,
+        mpegLayer3,
+        enhancedAC3,
+        quickTimeMovie,
+        coreAudioFormat,
+    };
+    static constexpr std::array<RawValueCase<Case>, 21> rawValues{{
+        {ac3, "public.ac3-audio"},
+        {amr, "org.3gpp.adaptive-multi-rate-audio"},
+        {dng, "com.adobe.raw-image"},
+        {threeGPP, "public.3gpp"},
+        {aifc, "public.aifc-audio"},
+        {aiff, "public.aiff-audio"},
+        {avci, "public.avci"},
+        {heic, "public.heic"},
+        {heif, "public.heif"},
+        {jpeg, "public.jpeg"},
+        {tiff, "public.tiff"},
+        {wave, "com.microsoft.waveform-audio"},
+        {threeGPP2, "public.3gpp2"},
+        {mpeg4, "public.mpeg-4"},
+        {sunAU, "public.au-audio"},
+        {appleM4A, "com.apple.m4a-audio"},
+        {appleM4V, "com.apple.m4v-video"},
+        {mpegLayer3, "public.mp3"},
+        {enhancedAC3, "public.enhanced-ac3-audio"},
+        {quickTimeMovie, "com.apple.quicktime-movie"},
+        {coreAudioFormat, "com.apple.coreaudio-format"},
+    }};
 };
 
-inline const FileType FileType::ac3{"public.ac3-audio"};
-inline const FileType FileType::amr{"org.3gpp.adaptive-multi-rate-audio"};
-inline const FileType FileType::dng{"com.adobe.raw-image"};
-inline const FileType FileType::threeGPP{"public.3gpp"};
-inline const FileType FileType::aifc{"public.aifc-audio"};
-inline const FileType FileType::aiff{"public.aiff-audio"};
-inline const FileType FileType::avci{"public.avci"};
-inline const FileType FileType::heic{"public.heic"};
-inline const FileType FileType::heif{"public.heif"};
-inline const FileType FileType::jpeg{"public.jpeg"};
-inline const FileType FileType::tiff{"public.tiff"};
-inline const FileType FileType::wave{"com.microsoft.waveform-audio"};
-inline const FileType FileType::threeGPP2{"public.3gpp2"};
-inline const FileType FileType::mpeg4{"public.mpeg-4"};
-inline const FileType FileType::sunAU{"public.au-audio"};
-inline const FileType FileType::appleM4A{"com.apple.m4a-audio"};
-inline const FileType FileType::appleM4V{"com.apple.m4v-video"};
-inline const FileType FileType::mpegLayer3{"public.mp3"};
-inline const FileType FileType::enhancedAC3{"public.enhanced-ac3-audio"};
-inline const FileType FileType::quickTimeMovie{"com.apple.quicktime-movie"};
-inline const FileType FileType::coreAudioFormat{"com.apple.coreaudio-format"};
+// A media file type, stored as its uniform type identifier.
+class FileType : public StringEnumeration<FileType, FileTypeCases> {
+public:
+    using StringEnumeration::StringEnumeration;
+};
 
 } // namespace platform

@@ -1,20 +1,26 @@
 #pragma once
 
-#include <string>
+#include "Platform/foundation/StringEnumeration.h"
+
+#include <array>
 
 namespace platform {
 
-// The kind of data a track or writer input carries.
-struct MediaType {
-    std::string rawValue;
-
-    static const MediaType video;
-    static const MediaType audio;
-
-    bool operator==(const MediaType&) const = default;
+struct MediaTypeCases {
+    enum Case {
+        video,
+        audio,
+    };
+    static constexpr std::array<RawValueCase<Case>, 2> rawValues{{
+        {video, "vide"},
+        {audio, "soun"},
+    }};
 };
 
-inline const MediaType MediaType::video{"vide"};
-inline const MediaType MediaType::audio{"soun"};
+// The kind of data a track or writer input carries, stored as its four-character code.
+class MediaType : public StringEnumeration<MediaType, MediaTypeCases> {
+public:
+    using StringEnumeration::StringEnumeration;
+};
 
 } // namespace platform

@@ -1,34 +1,40 @@
 #pragma once
 
-#include <string>
+#include "Platform/foundation/StringEnumeration.h"
+
+#include <array>
 
 namespace platform {
 
-// A video codec of the asset writer, named by its four-character code.
-struct VideoCodecType {
-    std::string rawValue;
-
-    static const VideoCodecType h264;
-    static const VideoCodecType hevc;
-    static const VideoCodecType hevcWithAlpha;
-    static const VideoCodecType jpeg;
-    static const VideoCodecType proRes422;
-    static const VideoCodecType proRes422LT;
-    static const VideoCodecType proRes422HQ;
-    static const VideoCodecType proRes422Proxy;
-    static const VideoCodecType proRes4444;
-
-    bool operator==(const VideoCodecType&) const = default;
+struct VideoCodecTypeCases {
+    enum Case {
+        h264,
+        hevc,
+        hevcWithAlpha,
+        jpeg,
+        proRes422,
+        proRes422LT,
+        proRes422HQ,
+        proRes422Proxy,
+        proRes4444,
+    };
+    static constexpr std::array<RawValueCase<Case>, 9> rawValues{{
+        {h264, "avc1"},
+        {hevc, "hvc1"},
+        {hevcWithAlpha, "muha"},
+        {jpeg, "jpeg"},
+        {proRes422, "apcn"},
+        {proRes422LT, "apcs"},
+        {proRes422HQ, "apch"},
+        {proRes422Proxy, "apco"},
+        {proRes4444, "ap4h"},
+    }};
 };
 
-inline const VideoCodecType VideoCodecType::h264{"avc1"};
-inline const VideoCodecType VideoCodecType::hevc{"hvc1"};
-inline const VideoCodecType VideoCodecType::hevcWithAlpha{"muha"};
-inline const VideoCodecType VideoCodecType::jpeg{"jpeg"};
-inline const VideoCodecType VideoCodecType::proRes422{"apcn"};
-inline const VideoCodecType VideoCodecType::proRes422LT{"apcs"};
-inline const VideoCodecType VideoCodecType::proRes422HQ{"apch"};
-inline const VideoCodecType VideoCodecType::proRes422Proxy{"apco"};
-inline const VideoCodecType VideoCodecType::proRes4444{"ap4h"};
+// A video codec of the asset writer, stored as its four-character code.
+class VideoCodecType : public StringEnumeration<VideoCodecType, VideoCodecTypeCases> {
+public:
+    using StringEnumeration::StringEnumeration;
+};
 
 } // namespace platform

@@ -86,6 +86,60 @@ const EvaluedUserDefaultsKey<CGFloatUDC>& SettingsKeys::lastContentEncodingFPS()
     return key;
 }
 
+const EvaluedUserDefaultsKey<EnumStringUDC<ContentEncodingTableType>>& SettingsKeys::lastContentEncodingTableType()
+{
+    static const EvaluedUserDefaultsKey<EnumStringUDC<ContentEncodingTableType>> key("LastContentEncodingTableType", ContentEncodingTableType::csv);
+    return key;
+}
+
+const EvaluedUserDefaultsKey<EnumStringUDC<ContentEncodingImageType>>& SettingsKeys::lastContentEncodingImageType()
+{
+    static const EvaluedUserDefaultsKey<EnumStringUDC<ContentEncodingImageType>> key("LastContentEncodingImageType", ContentEncodingImageType::jpg);
+    return key;
+}
+
+const EvaluedUserDefaultsKey<EnumStringUDC<ContentEncodingVideoType>>& SettingsKeys::lastContentEncodingVideoType()
+{
+    static const EvaluedUserDefaultsKey<EnumStringUDC<ContentEncodingVideoType>> key("LastContentEncodingVideoType", ContentEncodingVideoType::mov);
+    return key;
+}
+
+const EvaluedUserDefaultsKey<EnumStringUDC<ContentEncodingVideoCodec>>& SettingsKeys::lastContentEncodingCodecType()
+{
+    static const EvaluedUserDefaultsKey<EnumStringUDC<ContentEncodingVideoCodec>> key("LastContentEncodingCodecType", ContentEncodingVideoCodec::hevc);
+    return key;
+}
+
+const EvaluedUserDefaultsKey<EnumStringUDC<ContentEncodingBackground>>& SettingsKeys::lastContentEncodingBackground()
+{
+    static const EvaluedUserDefaultsKey<EnumStringUDC<ContentEncodingBackground>> key("LastContentEncodingBackground", ContentEncodingBackground::black);
+    return key;
+}
+
+const EvaluedUserDefaultsKey<EnumStringUDC<ContentEncodingResolution>>& SettingsKeys::lastContentEncodingResolution()
+{
+    static const EvaluedUserDefaultsKey<EnumStringUDC<ContentEncodingResolution>> key("LastContentEncodingResolution", ContentEncodingResolution::Preset::noChange);
+    return key;
+}
+
+const EvaluedUserDefaultsKey<EnumStringUDC<ContentEncodingAspect>>& SettingsKeys::lastContentEncodingAspect()
+{
+    static const EvaluedUserDefaultsKey<EnumStringUDC<ContentEncodingAspect>> key("LastContentEncodingAspect", ContentEncodingAspect::fill);
+    return key;
+}
+
+const EvaluedUserDefaultsKey<EnumStringUDC<ContentEncodingPreviewRange>>& SettingsKeys::lastContentEncodingPreviewRange()
+{
+    static const EvaluedUserDefaultsKey<EnumStringUDC<ContentEncodingPreviewRange>> key("LastContentEncodingPreviewRange", ContentEncodingPreviewRange::full);
+    return key;
+}
+
+const EvaluedUserDefaultsKey<EnumStringUDC<TimelapseExportContent>>& SettingsKeys::lastExportContent()
+{
+    static const EvaluedUserDefaultsKey<EnumStringUDC<TimelapseExportContent>> key("LastExportContent", TimelapseExportContent::video);
+    return key;
+}
+
 const EvaluedUserDefaultsKey<StringUDC>& SettingsKeys::lastMetadataInfoAuthor()
 {
     static const EvaluedUserDefaultsKey<StringUDC> key("LastMetadataInfoAuthor", QString());

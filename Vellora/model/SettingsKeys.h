@@ -1,6 +1,15 @@
 #pragma once
 
+#include "Vellora/model/ContentEncodingAspect.h"
+#include "Vellora/model/ContentEncodingBackground.h"
+#include "Vellora/model/ContentEncodingImageType.h"
+#include "Vellora/model/ContentEncodingPreviewRange.h"
+#include "Vellora/model/ContentEncodingResolution.h"
+#include "Vellora/model/ContentEncodingTableType.h"
+#include "Vellora/model/ContentEncodingVideoCodec.h"
+#include "Vellora/model/ContentEncodingVideoType.h"
 #include "Vellora/model/FilenameFilterMethod.h"
+#include "Vellora/model/TimelapseExportContent.h"
 
 #include "Corvane/foundation/defaults/BoolUDC.h"
 #include "Corvane/foundation/defaults/CGFloatUDC.h"
@@ -51,6 +60,21 @@ public:
     static const corvane::EvaluedUserDefaultsKey<corvane::IntUDC>& lastImageBlendingWindow();
     // "LastContentEncodingFPS", default 30.0.
     static const corvane::EvaluedUserDefaultsKey<corvane::CGFloatUDC>& lastContentEncodingFPS();
+    // "LastContentEncodingTableType" csv, "LastContentEncodingImageType" jpg,
+    // "LastContentEncodingVideoType" mov, "LastContentEncodingCodecType" hevc,
+    // "LastContentEncodingBackground" black, "LastContentEncodingResolution"
+    // no_change, "LastContentEncodingAspect" fill, "LastContentEncodingPreviewRange"
+    // full: each stored as its raw value.
+    static const corvane::EvaluedUserDefaultsKey<corvane::EnumStringUDC<ContentEncodingTableType>>& lastContentEncodingTableType();
+    static const corvane::EvaluedUserDefaultsKey<corvane::EnumStringUDC<ContentEncodingImageType>>& lastContentEncodingImageType();
+    static const corvane::EvaluedUserDefaultsKey<corvane::EnumStringUDC<ContentEncodingVideoType>>& lastContentEncodingVideoType();
+    static const corvane::EvaluedUserDefaultsKey<corvane::EnumStringUDC<ContentEncodingVideoCodec>>& lastContentEncodingCodecType();
+    static const corvane::EvaluedUserDefaultsKey<corvane::EnumStringUDC<ContentEncodingBackground>>& lastContentEncodingBackground();
+    static const corvane::EvaluedUserDefaultsKey<corvane::EnumStringUDC<ContentEncodingResolution>>& lastContentEncodingResolution();
+    static const corvane::EvaluedUserDefaultsKey<corvane::EnumStringUDC<ContentEncodingAspect>>& lastContentEncodingAspect();
+    static const corvane::EvaluedUserDefaultsKey<corvane::EnumStringUDC<ContentEncodingPreviewRange>>& lastContentEncodingPreviewRange();
+    // "LastExportContent", default video, stored as its raw value.
+    static const corvane::EvaluedUserDefaultsKey<corvane::EnumStringUDC<TimelapseExportContent>>& lastExportContent();
     // "LastMetadataInfoAuthor", "LastMetadataInfoTitle", "LastMetadataInfoDescription",
     // "LastMetadataInfoSoftware", default "" each.
     static const corvane::EvaluedUserDefaultsKey<corvane::StringUDC>& lastMetadataInfoAuthor();

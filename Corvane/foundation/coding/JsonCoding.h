@@ -86,6 +86,13 @@ S fromStdString(const std::string& text)
 
 } // namespace coding
 
+// JSON already built (members written in an order of the caller's choosing).
+template <>
+struct JsonCoding<Json> {
+    static Json encode(const Json& value, const CodingPath&) { return value; }
+    static Json decode(const Json& json, const CodingPath&) { return json; }
+};
+
 template <>
 struct JsonCoding<bool> {
     static Json encode(const bool& value, const CodingPath&) { return value; }
@@ -263,8 +270,17 @@ struct JsonCoding<T> {
         const Raw raw = JsonCoding<Raw>::decode(json, path);
         const std::optional<T> value = T::fromRawValue(raw);
         if (!value)
-            throw DecodingError::dataCorrupted(path, "Cannot initialize from invalid raw value " + json.dump() + ".");
+            throw DecodingError::dataCorrupted(path, rawValueMismatchDescription(json));
         return *value;
+    }
+
+private:
+    static std::string rawValueMismatchDescription(const Json& json)
+    {
+        if constexpr (requires { T::rawValueMismatch; })
+            return std::string(T::rawValueMismatch);
+        else
+            return "Cannot initialize from invalid raw value " + json.dump() + ".";
     }
 };
 

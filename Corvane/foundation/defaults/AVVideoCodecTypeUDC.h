@@ -1,20 +1,12 @@
 #pragma once
 
-#include "Platform/foundation/UserDefaults.h"
+#include "Corvane/foundation/defaults/EnumStringUDC.h"
 #include "Platform/media/VideoCodecType.h"
-
-#include <optional>
-#include <string>
 
 namespace corvane {
 
-// A video codec type, stored as its four-character code string, read back
-// without checking it. A missing value written removes the entry.
-struct AVVideoCodecTypeUDC {
-    using CodableType = platform::VideoCodecType;
-
-    std::optional<CodableType> decode(platform::UserDefaults& store, const std::string& name) const;
-    void encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const;
-};
+// A video codec type, stored as its four-character code string. Only the
+// codecs the writer knows read back; any other string reads as none.
+using AVVideoCodecTypeUDC = EnumStringUDC<platform::VideoCodecType>;
 
 } // namespace corvane

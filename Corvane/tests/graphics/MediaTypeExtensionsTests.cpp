@@ -17,25 +17,19 @@ TEST(MediaTypeExtensionsTest, FileTypeExtensionsAndPositions)
         {FileType::appleM4V, "m4v"},   {FileType::coreAudioFormat, "caf"}, {FileType::ac3, "ac3"},
     };
     for (const auto& [type, extension] : cases)
-        EXPECT_EQ(pathExtension(type), QString::fromLatin1(extension)) << type.rawValue;
+        EXPECT_EQ(pathExtension(type), QString::fromLatin1(extension)) << type.rawText();
 
     ASSERT_EQ(allValues<FileType>().size(), 20u);
     EXPECT_EQ(allValues<FileType>().front(), FileType::ac3);
     EXPECT_EQ(allValues<FileType>().back(), FileType::quickTimeMovie);
     EXPECT_EQ(index(FileType::mpeg4), 13u);
     EXPECT_EQ(index(FileType::coreAudioFormat), 0u);
-    EXPECT_EQ(index(FileType{"public.unknown"}), 0u);
 
     ASSERT_EQ(videoExtensions().size(), 11u);
     EXPECT_EQ(std::count(videoExtensions().begin(), videoExtensions().end(), QStringLiteral("3gp")), 0);
     EXPECT_EQ(std::count(videoExtensions().begin(), videoExtensions().end(), QStringLiteral("3gpp")), 1);
     EXPECT_EQ(audioExtensions().size(), 14u);
     EXPECT_EQ(audioExtensions().back(), QStringLiteral("cdda"));
-}
-
-TEST(MediaTypeExtensionsDeathTest, UnknownFileTypeStopsTheProgram)
-{
-    EXPECT_DEATH(pathExtension(FileType{"public.unknown"}), "AVFileType is not supported public.unknown");
 }
 
 TEST(MediaTypeExtensionsTest, CodecList)

@@ -48,7 +48,7 @@ std::unique_ptr<LibRaw> open(const Input& input)
         return nullptr;
     const auto& sizes = raw->imgdata.sizes;
     const auto rawPixels = static_cast<std::int64_t>(sizes.raw_width) * sizes.raw_height;
-    if (rawPixels > ImagingRuntime::maximumPixelCount || !ImagingRuntime::withinPixelLimit(sizes.width, sizes.height))
+    if (!ValueLimits::pixelCount.contains(rawPixels) || !ImagingRuntime::withinPixelLimit(sizes.width, sizes.height))
         return nullptr;
     return raw;
 }

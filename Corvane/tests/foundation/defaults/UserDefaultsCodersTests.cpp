@@ -213,7 +213,7 @@ TEST_F(UserDefaultsCoders, UnusableEntriesReadAsTheTableSays)
     EXPECT_EQ(read<ImageExportFormatUDC>(std::nullopt), std::nullopt);
     // A damaged file type reads as none instead of reaching code that needs a known type.
     EXPECT_EQ(read<AVFileTypeUDC>(QStringLiteral("public.unknown")), std::nullopt);
-    EXPECT_EQ(read<AVVideoCodecTypeUDC>(QStringLiteral("xyz1")), platform::VideoCodecType{"xyz1"});
+    EXPECT_EQ(read<AVVideoCodecTypeUDC>(QStringLiteral("xyz1")), std::nullopt);
     EXPECT_EQ(read<BundleVersionUDC>(QStringLiteral("2.1")), (BundleVersion{2, 1, 0}));
     EXPECT_EQ(read<BundleVersionUDC>(3), (BundleVersion{3, 0, 0}));
     EXPECT_EQ(read<BundleVersionUDC>(QByteArray("1.0")), std::nullopt);
