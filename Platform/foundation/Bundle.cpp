@@ -16,10 +16,10 @@ namespace platform {
 
 namespace {
 
-// The string, number and Boolean values of the shipped ":/Info.json".
-PropertyListValue::Dictionary shippedInformation()
+// The string, number and Boolean values of a shipped "Info.json".
+PropertyListValue::Dictionary shippedInformation(const QString& path)
 {
-    QFile file(QStringLiteral(":/Info.json"));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     PropertyListValue::Dictionary information;
@@ -66,13 +66,19 @@ Bundle::Bundle(std::optional<QString> identifier_, PropertyListValue::Dictionary
 
 Bundle Bundle::main()
 {
-    static const PropertyListValue::Dictionary shipped = shippedInformation();
+    static const PropertyListValue::Dictionary shipped = shippedInformation(QStringLiteral(":/Info.json"));
     auto information = shipped;
     if (!QCoreApplication::applicationName().isEmpty())
         information.insert_or_assign(QStringLiteral("CFBundleName"), QCoreApplication::applicationName());
     if (!QCoreApplication::applicationVersion().isEmpty())
         information.insert_or_assign(QStringLiteral("CFBundleShortVersionString"), QCoreApplication::applicationVersion());
     return Bundle(QString::fromLatin1(UserDefaults::standardSuiteName), std::move(information), QStringLiteral(":"));
+}
+
+Bundle Bundle::library(const QString& name)
+{
+    const QString root = QStringLiteral(":/") + name;
+    return Bundle(QStringLiteral("com.orvalent.") + name, shippedInformation(root + QStringLiteral("/Info.json")), root);
 }
 
 std::optional<PropertyListValue> Bundle::objectForInfoDictionaryKey(const QString& key) const

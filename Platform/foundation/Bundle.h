@@ -21,6 +21,10 @@ public:
 
     // Built afresh on each call, so it follows the application object's name and version.
     static Bundle main();
+    // The bundle of one of our libraries, whatever code asks: identifier
+    // "com.orvalent.<name>", information from ":/<name>/Info.json" when the
+    // library ships one, resources under its own Qt resource folder ":/<name>".
+    static Bundle library(const QString& name);
 
     const std::optional<QString>& bundleIdentifier() const { return identifier; }
     std::optional<PropertyListValue> objectForInfoDictionaryKey(const QString& key) const;

@@ -1,0 +1,28 @@
+#include "Corvane/foundation/files/PasteboardHelpers.h"
+
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+
+#include <algorithm>
+
+namespace corvane {
+
+QList<QUrl> fileURLs(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls())
+        return {};
+    const QList<QUrl> urls = data->urls();
+    if (!std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
+        return {};
+    return urls;
+}
+
+QList<QUrl> clipboardFileURLs()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return {};
+    return fileURLs(QGuiApplication::clipboard()->mimeData());
+}
+
+} // namespace corvane

@@ -1,0 +1,65 @@
+#include "Corvane/foundation/files/Corvane.h"
+#include "Corvane/foundation/files/FileWrapper.h"
+#include "Corvane/foundation/files/LocalizerDumbClass.h"
+#include "Corvane/foundation/files/PasteboardHelpers.h"
+#include "testing/TemporaryFolder.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QMimeData>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using corvane::FileWrapper;
+
+TEST(PasteboardHelpers, FileURLsOnlyWhenEveryURLIsAFile)
+{
+    const QUrl first = QUrl::fromLocalFile("/photos/a.jpg");
+    const QUrl second = QUrl::fromLocalFile("/photos/b.jpg");
+    QMimeData files;
+    files.setUrls({first, second});
+    EXPECT_EQ(corvane::fileURLs(&files), (QList<QUrl>{first, second}));
+
+    QMimeData mixed;
+    mixed.setUrls({first, QUrl("https://example.org/c.jpg")});
+    EXPECT_TRUE(corvane::fileURLs(&mixed).isEmpty());
+
+    QMimeData text;
+    text.setText("/photos/a.jpg");
+    EXPECT_TRUE(corvane::fileURLs(&text).isEmpty());
+    EXPECT_TRUE(corvane::fileURLs(nullptr).isEmpty());
+    EXPECT_TRUE(corvane::clipboardFileURLs().isEmpty()) << "no clipboard without a GUI application";
+}
+
+TEST(FileWrapper, MakesMissingFoldersWrapsExistingOnesAndRefusesAPlainFile)
+{
+    const vellora_testing::TemporaryFolder folder;
+    const QDir root(QString::fromStdString(folder.path().string()));
+
+    const auto made = FileWrapper::directory(QUrl::fromLocalFile(root.filePath("new/nested/folder")));
+    EXPECT_EQ(made.kind(), FileWrapper::Kind::directory);
+    EXPECT_TRUE(made.fileWrappers().empty());
+    EXPECT_TRUE(QFileInfo(root.filePath("new/nested/folder")).isDir());
+
+    QFile note(root.filePath("new/note.txt"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("hello");
+    note.close();
+    const auto existing = FileWrapper::directory(QUrl::fromLocalFile(root.filePath("new")));
+    ASSERT_EQ(existing.fileWrappers().size(), 2u);
+    EXPECT_EQ(existing.fileWrappers().at("nested").kind(), FileWrapper::Kind::directory);
+    EXPECT_EQ(existing.fileWrappers().at("nested").fileWrappers().count("folder"), 1u);
+    EXPECT_EQ(existing.fileWrappers().at("note.txt").regularFileContents(), QByteArray("hello"));
+
+    EXPECT_THROW(FileWrapper::directory(QUrl::fromLocalFile(root.filePath("new/note.txt"))), std::filesystem::filesystem_error);
+    EXPECT_THROW(FileWrapper::directory(QUrl::fromLocalFile(root.filePath("new/note.txt/below"))), std::filesystem::filesystem_error);
+}
+
+TEST(BundleAnchors, FindTheLibrarysOwnBundle)
+{
+    const auto bundle = corvane::Corvane::bundle();
+    EXPECT_EQ(bundle.bundleIdentifier(), QString("com.orvalent.Corvane"));
+    EXPECT_NE(bundle.bundleIdentifier(), platform::Bundle::main().bundleIdentifier());
+    EXPECT_EQ(corvane::LocalizerDumbClass::bundle().bundleIdentifier(), bundle.bundleIdentifier());
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+namespace platform {
+
+// The Secret Service is not reachable, refused, or failed a call. Its text
+// says why; it never holds a stored value.
+class KeychainError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Which generic-password items an operation means: those of `service` whose
+// attributes match every field that is set. An item is the same item as
+// another (a duplicate) when service, account and access group agree.
+struct KeychainQuery {
+    QString service;
+    std::optional<QString> account;
+    // The accessibility level, as its attribute text.
+    std::optional<QString> accessLevel;
+    std::optional<QString> accessGroup;
+    std::optional<bool> synchronizable;
+};
+
+// Generic-password items in the user's keyring through the Secret Service
+// (libsecret), in its default collection. Values never leave the Secret
+// Service any other way: there is no fallback store, and nothing is logged.
+// Every call may block on D-Bus; every one throws KeychainError when the
+// service cannot answer.
+class Keychain {
+public:
+    // The data of the first matching item; none when nothing matches.
+    static std::optional<QByteArray> data(const KeychainQuery& query);
+    // A reference that names the first matching item for as long as it exists.
+    static std::optional<QByteArray> persistentReference(const KeychainQuery& query);
+    // Adds an item labelled `label` with every set field of `query` as its
+    // attributes; false, adding nothing, when a duplicate exists.
+    static bool add(const KeychainQuery& query, const QString& label, const QByteArray& data);
+    // Replaces the data of the matching items; false when there is none.
+    static bool update(const KeychainQuery& query, const QByteArray& data);
+    // Deletes the matching items; false when there was none.
+    static bool remove(const KeychainQuery& query);
+    // The accounts of the matching items, sorted.
+    static QStringList accounts(const KeychainQuery& query);
+};
+
+} // namespace platform
