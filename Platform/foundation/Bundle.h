@@ -21,11 +21,17 @@ public:
 
     // Built afresh on each call, so it follows the application object's name and version.
     static Bundle main();
+    // The bundle of one of our libraries ("Corvane", "Tolvane", ...), read once per process.
+    static const Bundle& library(const QString& name);
 
     const std::optional<QString>& bundleIdentifier() const { return identifier; }
     std::optional<PropertyListValue> objectForInfoDictionaryKey(const QString& key) const;
     // "<root>/<subdirectory>/<name>.<extension>" when that file exists; "qrc:" URLs for Qt resources.
     std::optional<QUrl> urlForResource(const QString& name, const QString& extension, const QString& subdirectory = {}) const;
+    // The text of `key` in the string table `table` ("Localizable" when
+    // empty); `defaultValue` when the table lacks the key, the key itself
+    // when that is empty too.
+    QString localizedString(const QString& key, const QString& defaultValue = {}, const QString& table = {}) const;
 
 private:
     std::optional<QString> identifier;
