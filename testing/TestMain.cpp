@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #ifdef VELLORA_TEST_WIDGETS
+#include "Platform/appkit/DarkLook.h"
+
 #include <QtWidgets/QApplication>
 using TestApplication = QApplication;
 #else
@@ -24,5 +26,8 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", QDir(home.path()).filePath("cache").toUtf8());
     qputenv("XDG_DATA_HOME", QDir(home.path()).filePath("data").toUtf8());
     TestApplication application(argc, argv);
+#ifdef VELLORA_TEST_WIDGETS
+    platform::DarkLook::apply();
+#endif
     return RUN_ALL_TESTS();
 }

@@ -75,10 +75,21 @@ Bundle Bundle::main()
     return Bundle(QString::fromLatin1(UserDefaults::standardSuiteName), std::move(information), QStringLiteral(":"));
 }
 
-Bundle Bundle::library(const QString& name)
+const Bundle& Bundle::library(const QString& name)
 {
-    const QString root = QStringLiteral(":/") + name;
-    return Bundle(QStringLiteral("com.orvalent.") + name, shippedInformation(root + QStringLiteral("/Info.json")), root);
+    static std::mutex mutex;
+    static std::map<QString, Bundle> libraries;
+    const std::lock_guard lock(mutex);
+    auto found = libraries.find(name);
+    if (found == libraries.end()) {
+        const QString root = QStringLiteral(":/") + name;
+        auto information = shippedInformation(root + QStringLiteral("/Info.json"));
+        QString identifier = QStringLiteral("com.orvalent.") + name;
+        if (const auto entry = information.find(QStringLiteral("CFBundleIdentifier")); entry != information.end() && entry->second.string())
+            identifier = *entry->second.string();
+        found = libraries.emplace(name, Bundle(identifier, std::move(information), root)).first;
+    }
+    return found->second;
 }
 
 std::optional<PropertyListValue> Bundle::objectForInfoDictionaryKey(const QString& key) const

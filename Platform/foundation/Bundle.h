@@ -21,10 +21,11 @@ public:
 
     // Built afresh on each call, so it follows the application object's name and version.
     static Bundle main();
-    // The bundle of one of our libraries, whatever code asks: identifier
-    // "com.orvalent.<name>", information from ":/<name>/Info.json" when the
-    // library ships one, resources under its own Qt resource folder ":/<name>".
-    static Bundle library(const QString& name);
+    // The bundle of one of our libraries, whatever code asks, read once per
+    // process: information from ":/<name>/Info.json" when the library ships
+    // one, identifier from its "CFBundleIdentifier" or "com.orvalent.<name>",
+    // resources under its own Qt resource folder ":/<name>".
+    static const Bundle& library(const QString& name);
 
     const std::optional<QString>& bundleIdentifier() const { return identifier; }
     std::optional<PropertyListValue> objectForInfoDictionaryKey(const QString& key) const;
@@ -34,7 +35,7 @@ public:
     // object of texts by key; "Localizable" when no table is named). A key the
     // table lacks gives `value`, or the key itself when `value` is empty.
     // Tables are read once per process; any thread may ask.
-    QString localizedString(const QString& key, const QString& value, const std::optional<QString>& tableName = std::nullopt) const;
+    QString localizedString(const QString& key, const QString& value = {}, const std::optional<QString>& tableName = std::nullopt) const;
 
 private:
     std::optional<QString> identifier;

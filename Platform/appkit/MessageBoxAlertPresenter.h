@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Platform/appkit/AlertPresenter.h"
+
+class QMessageBox;
+
+namespace platform {
+
+// Shows an alert in a QMessageBox: a window-modal sheet of the window, or an
+// application-modal run. Escape answers as the button titled "Cancel" (or the
+// only button); an alert ended without a button answers ModalResponse::abort.
+class MessageBoxAlertPresenter : public AlertPresenter {
+public:
+    void beginSheet(const Alert& alert, QWidget* window, std::function<void(int)> completion) override;
+    int runModal(const Alert& alert) override;
+
+    // The message box for an alert, not shown yet.
+    static QMessageBox* makeMessageBox(const Alert& alert, QWidget* parent);
+    // The response of a message box made by makeMessageBox, once it has ended.
+    static int response(const QMessageBox& box);
+};
+
+} // namespace platform

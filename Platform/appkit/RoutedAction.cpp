@@ -1,0 +1,48 @@
+#include "Platform/appkit/RoutedAction.h"
+
+#include "Platform/appkit/ActionRouter.h"
+
+#include <QtWidgets/QMenu>
+
+namespace platform {
+
+RoutedAction::RoutedAction(const QString& text, QByteArray action, QObject* parent)
+    : QAction(text, parent), actionName(std::move(action))
+{
+    connect(this, &QAction::triggered, this, &RoutedAction::send);
+}
+
+void RoutedAction::validate()
+{
+    setEnabled(ActionRouter::validate(actionName, targetObject, this));
+}
+
+void RoutedAction::send()
+{
+    // The state may have changed since the menu was validated (a shortcut
+    // fires without the menu showing).
+    validate();
+    if (isEnabled())
+        ActionRouter::sendAction(actionName, targetObject, this);
+}
+
+void RoutedAction::validateBeforeShowing(QMenu* menu)
+{
+    if (!menu)
+        return;
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { validateMenu(menu); });
+}
+
+void RoutedAction::validateMenu(QMenu* menu)
+{
+    if (!menu)
+        return;
+    for (QAction* item : menu->actions()) {
+        if (auto* routed = qobject_cast<RoutedAction*>(item))
+            routed->validate();
+        else if (item->menu())
+            validateMenu(item->menu());
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,143 @@
+#include "Platform/appkit/Toolbar.h"
+
+#include "Platform/appkit/ToolbarDelegate.h"
+#include "Platform/appkit/ToolbarItem.h"
+
+#include <QtWidgets/QToolButton>
+
+#include <algorithm>
+
+namespace platform {
+
+Toolbar::Toolbar(QString identifier, QWidget* parent) : QToolBar(parent), toolbarIdentifier(std::move(identifier))
+{
+    setObjectName(toolbarIdentifier);
+    setMovable(false);
+    setFloatable(false);
+    setIconSize(QSize(19, 19));
+    setShowsBaselineSeparator(true);
+}
+
+Toolbar::~Toolbar()
+{
+    // Views outlive the toolbar with their items.
+    while (!shownItems.empty())
+        removeItem(0);
+}
+
+void Toolbar::setDelegate(ToolbarDelegate* delegate)
+{
+    itemDelegate = delegate;
+    if (!itemDelegate || !shownItems.empty())
+        return;
+    const QStringList identifiers = itemDelegate->defaultItemIdentifiers(*this);
+    for (const QString& identifier : identifiers)
+        insertItem(identifier, int(shownItems.size()));
+}
+
+QStringList Toolbar::itemIdentifiers() const
+{
+    QStringList identifiers;
+    for (const auto& item : shownItems)
+        identifiers.append(item->identifier());
+    return identifiers;
+}
+
+std::shared_ptr<ToolbarItem> Toolbar::makeStandardItem(const QString& identifier) const
+{
+    auto item = std::make_shared<ToolbarItem>(identifier);
+    if (identifier == QLatin1String(separatorIdentifier)) {
+        item->setSeparator(true);
+    } else if (identifier == QLatin1String(flexibleSpaceIdentifier)) {
+        auto* space = new QWidget;
+        space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        item->setView(space);
+    } else if (identifier == QLatin1String(spaceIdentifier)) {
+        auto* space = new QWidget;
+        space->setFixedWidth(16);
+        item->setView(space);
+    } else {
+        return nullptr;
+    }
+    return item;
+}
+
+void Toolbar::insertItem(const QString& identifier, int index)
+{
+    // The standard items are always the toolbar's own.
+    std::shared_ptr<ToolbarItem> item = makeStandardItem(identifier);
+    if (!item && itemDelegate)
+        item = itemDelegate->itemForIdentifier(*this, identifier, true);
+    if (!item)
+        return;
+    index = std::clamp(index, 0, int(shownItems.size()));
+    QAction* before = index < int(shownItems.size()) ? shownItems[size_t(index)].get() : nullptr;
+    insertAction(before, item.get());
+    shownItems.insert(shownItems.begin() + index, item);
+    connect(item.get(), &QAction::triggered, this, [this, weak = std::weak_ptr<ToolbarItem>(item)] {
+        const auto clicked = weak.lock();
+        if (clicked && itemDelegate && itemDelegate->selectableItemIdentifiers(*this).contains(clicked->identifier()))
+            setSelectedItemIdentifier(clicked->identifier());
+    });
+    showSelection();
+    Q_EMIT itemInserted(identifier, index);
+}
+
+void Toolbar::removeItem(int index)
+{
+    if (index < 0 || index >= int(shownItems.size()))
+        return;
+    const auto item = shownItems[size_t(index)];
+    shownItems.erase(shownItems.begin() + index);
+    removeAction(item.get());
+    disconnect(item.get(), nullptr, this, nullptr);
+    Q_EMIT itemRemoved(item->identifier(), index);
+}
+
+void Toolbar::setDisplayMode(ToolbarDisplayMode displayMode)
+{
+    mode = displayMode;
+    switch (mode) {
+    case ToolbarDisplayMode::iconAndLabel:
+        setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        break;
+    case ToolbarDisplayMode::iconOnly:
+        setToolButtonStyle(Qt::ToolButtonIconOnly);
+        break;
+    case ToolbarDisplayMode::labelOnly:
+        setToolButtonStyle(Qt::ToolButtonTextOnly);
+        break;
+    case ToolbarDisplayMode::automatic:
+        setToolButtonStyle(Qt::ToolButtonFollowStyle);
+        break;
+    }
+}
+
+void Toolbar::setShowsBaselineSeparator(bool shows)
+{
+    baselineSeparator = shows;
+    setStyleSheet(shows ? QStringLiteral("QToolBar { border: none; border-bottom: 1px solid palette(dark); }")
+                        : QStringLiteral("QToolBar { border: none; }"));
+}
+
+void Toolbar::setSelectedItemIdentifier(const QString& identifier)
+{
+    selectedIdentifier = identifier;
+    showSelection();
+}
+
+void Toolbar::showSelection()
+{
+    if (!itemDelegate)
+        return;
+    const QStringList selectable = itemDelegate->selectableItemIdentifiers(*this);
+    for (const auto& item : shownItems) {
+        if (!selectable.contains(item->identifier()))
+            continue;
+        const bool selected = !selectedIdentifier.isEmpty() && item->identifier() == selectedIdentifier;
+        item->setCheckable(selected);
+        item->setChecked(selected);
+    }
+}
+
+} // namespace platform

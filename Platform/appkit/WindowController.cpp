@@ -1,0 +1,83 @@
+#include "Platform/appkit/WindowController.h"
+
+#include "Platform/appkit/ResponderChain.h"
+
+#include <QtGui/QCloseEvent>
+
+namespace platform {
+
+WindowController::WindowController(QWidget* window, QObject* parent) : QObject(parent)
+{
+    setWindow(window);
+}
+
+WindowController::~WindowController()
+{
+    if (ownedWindow) {
+        ownedWindow->removeEventFilter(this);
+        delete ownedWindow.data();
+    }
+}
+
+void WindowController::setWindow(QWidget* window)
+{
+    if (window == ownedWindow)
+        return;
+    if (ownedWindow) {
+        ownedWindow->removeEventFilter(this);
+        ResponderChain::setController(ownedWindow, nullptr);
+    }
+    ownedWindow = window;
+    if (window) {
+        window->installEventFilter(this);
+        ResponderChain::setController(window, this);
+    }
+}
+
+void WindowController::showWindow()
+{
+    if (!ownedWindow)
+        return;
+    ownedWindow->show();
+    ownedWindow->raise();
+    ownedWindow->activateWindow();
+}
+
+void WindowController::performClose()
+{
+    if (ownedWindow && ownedWindow->isVisible())
+        ownedWindow->close();
+}
+
+void WindowController::close()
+{
+    if (!ownedWindow)
+        return;
+    closingWithoutAsking = true;
+    ownedWindow->close();
+    closingWithoutAsking = false;
+}
+
+void WindowController::closeWithoutAsking(QWidget* window)
+{
+    if (!window)
+        return;
+    if (auto* controller = qobject_cast<WindowController*>(ResponderChain::controller(window)); controller && controller->window() == window)
+        controller->close();
+    else
+        window->close();
+}
+
+bool WindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ownedWindow && event->type() == QEvent::Close) {
+        if (!closingWithoutAsking && !windowShouldClose()) {
+            event->ignore();
+            return true;
+        }
+        windowWillClose();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+namespace platform {
+
+// Owns a window and speaks for it: it follows the window in the responder
+// chain and decides whether a close may happen. `windowShouldClose` is asked
+// for every close (the window's close button, QWidget::close, performClose)
+// except the controller's own `close()`; `windowWillClose` runs for every
+// close that happens. Deleting the controller deletes its window.
+class WindowController : public QObject {
+    Q_OBJECT
+
+public:
+    explicit WindowController(QWidget* window = nullptr, QObject* parent = nullptr);
+    ~WindowController() override;
+
+    QWidget* window() const { return ownedWindow; }
+    void setWindow(QWidget* window);
+
+    // Shows the window, brings it to the front and makes it the key window.
+    void showWindow();
+    // Asks windowShouldClose first, as the close button does.
+    void performClose();
+    void close();
+    // Closes `window` through its controller without asking, or closes it
+    // plainly when it has no WindowController.
+    static void closeWithoutAsking(QWidget* window);
+
+protected:
+    virtual bool windowShouldClose() { return true; }
+    virtual void windowWillClose() {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> ownedWindow;
+    bool closingWithoutAsking = false;
+};
+
+} // namespace platform

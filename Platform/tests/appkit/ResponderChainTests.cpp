@@ -1,0 +1,254 @@
+#include "Platform/appkit/ActionRouter.h"
+#include "Platform/appkit/ResponderChain.h"
+#include "Platform/appkit/RoutedAction.h"
+#include "Platform/appkit/WindowController.h"
+#include "testing/WindowGrab.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Log = QStringList;
+
+class FocusedEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit FocusedEdit(Log& log_) : log(log_) { setObjectName(QStringLiteral("edit")); }
+    Q_INVOKABLE void editAction(QObject*) { log.append(QStringLiteral("edit.editAction")); }
+
+private:
+    Log& log;
+};
+
+class Panel : public QWidget {
+    Q_OBJECT
+public:
+    explicit Panel(Log& log_) : log(log_) { setObjectName(QStringLiteral("panel")); }
+    Q_INVOKABLE void shared(QObject*) { log.append(QStringLiteral("panel.shared")); }
+
+private:
+    Log& log;
+};
+
+class Window : public QWidget {
+    Q_OBJECT
+public:
+    explicit Window(Log& log_) : log(log_) { setObjectName(QStringLiteral("ResponderWindow")); }
+    Q_INVOKABLE void shared(QObject*) { log.append(QStringLiteral("window.shared")); }
+    Q_INVOKABLE void windowAction() { log.append(QStringLiteral("window.windowAction")); }
+
+private:
+    Log& log;
+};
+
+class Controller : public platform::WindowController {
+    Q_OBJECT
+public:
+    Controller(QWidget* window, Log& log_) : platform::WindowController(window), log(log_) { setObjectName(QStringLiteral("controller")); }
+    Q_INVOKABLE void shared(QObject*) { log.append(QStringLiteral("controller.shared")); }
+    Q_INVOKABLE void controllerAction(QObject* sender) { log.append(QStringLiteral("controller.controllerAction from ") + (sender ? sender->objectName() : QStringLiteral("none"))); }
+    Q_INVOKABLE void refusedAction(QObject*) { log.append(QStringLiteral("controller.refusedAction")); }
+    Q_INVOKABLE bool validateUserInterfaceItem(QObject* item)
+    {
+        const auto* routed = qobject_cast<platform::RoutedAction*>(item);
+        return !routed || routed->action() != "refusedAction";
+    }
+
+    bool allowClose = true;
+    int willCloseCount = 0;
+
+protected:
+    bool windowShouldClose() override { return allowClose; }
+    void windowWillClose() override { ++willCloseCount; }
+
+private:
+    Log& log;
+};
+
+class Delegate : public QObject {
+    Q_OBJECT
+public:
+    explicit Delegate(Log& log_) : log(log_) { setObjectName(QStringLiteral("delegate")); }
+    Q_INVOKABLE void shared(QObject*) { log.append(QStringLiteral("delegate.shared")); }
+    Q_INVOKABLE void delegateAction(QObject*) { log.append(QStringLiteral("delegate.delegateAction")); }
+
+private:
+    Log& log;
+};
+
+class Helper : public QObject {
+    Q_OBJECT
+public:
+    explicit Helper(Log& log_) : log(log_) { setObjectName(QStringLiteral("helper")); }
+    Q_INVOKABLE void shared(QObject*) { log.append(QStringLiteral("helper.shared")); }
+
+private:
+    Log& log;
+};
+
+// A shown, active window: edit (focused) in panel in window, with a controller,
+// and an application delegate.
+class ResponderChainTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = new Window(log);
+        auto* layout = new QVBoxLayout(window);
+        panel = new Panel(log);
+        layout->addWidget(panel);
+        auto* panelLayout = new QVBoxLayout(panel);
+        edit = new FocusedEdit(log);
+        panelLayout->addWidget(edit);
+        controller = std::make_unique<Controller>(window, log);
+        delegate = std::make_unique<Delegate>(log);
+        platform::ResponderChain::setApplicationDelegate(delegate.get());
+        window->resize(300, 120);
+        controller->showWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        edit->setFocus();
+    }
+
+    void TearDown() override
+    {
+        platform::ResponderChain::setApplicationDelegate(nullptr);
+        controller.reset();
+    }
+
+    Log log;
+    Window* window = nullptr;
+    Panel* panel = nullptr;
+    FocusedEdit* edit = nullptr;
+    std::unique_ptr<Controller> controller;
+    std::unique_ptr<Delegate> delegate;
+};
+
+TEST_F(ResponderChainTest, AnActionWithoutTargetReachesTheNearestImplementer)
+{
+    const struct {
+        const char* action;
+        QString ran;
+    } cases[] = {
+        {"editAction", QStringLiteral("edit.editAction")},
+        {"shared", QStringLiteral("panel.shared")},
+        {"windowAction", QStringLiteral("window.windowAction")},
+        {"controllerAction", QStringLiteral("controller.controllerAction from sender")},
+        {"delegateAction", QStringLiteral("delegate.delegateAction")},
+    };
+    QObject sender;
+    sender.setObjectName(QStringLiteral("sender"));
+    for (const auto& entry : cases) {
+        log.clear();
+        EXPECT_TRUE(platform::ActionRouter::sendAction(entry.action, nullptr, &sender)) << entry.action;
+        EXPECT_EQ(log, QStringList{entry.ran}) << entry.action;
+    }
+    log.clear();
+    EXPECT_FALSE(platform::ActionRouter::sendAction("nobodysAction", nullptr, &sender));
+    EXPECT_TRUE(log.isEmpty());
+
+    // A target takes the action itself, or nobody does.
+    EXPECT_TRUE(platform::ActionRouter::sendAction("shared", delegate.get(), &sender));
+    EXPECT_EQ(log, QStringList{QStringLiteral("delegate.shared")});
+    EXPECT_FALSE(platform::ActionRouter::sendAction("windowAction", delegate.get(), &sender));
+
+    vellora_testing::saveWindowGrab(window, QStringLiteral("focused-edit"));
+}
+
+TEST_F(ResponderChainTest, TheChainRunsFromTheFocusThroughTheWindowToItsController)
+{
+    const std::vector<QObject*> expected{edit, panel, window, controller.get()};
+    EXPECT_EQ(platform::ResponderChain::chain(edit), expected);
+    EXPECT_EQ(platform::ResponderChain::firstResponder(), edit);
+    auto withDelegate = expected;
+    withDelegate.push_back(delegate.get());
+    EXPECT_EQ(platform::ResponderChain::actionChain(), withDelegate);
+}
+
+TEST_F(ResponderChainTest, AnInsertedNextResponderIsConsultedOnceAndCanBeRemoved)
+{
+    Helper helper(log);
+    platform::ResponderChain::insertNextResponder(edit, &helper);
+    platform::ResponderChain::insertNextResponder(edit, &helper);
+    const std::vector<QObject*> spliced{edit, &helper, panel, window, controller.get()};
+    EXPECT_EQ(platform::ResponderChain::chain(edit), spliced);
+    EXPECT_TRUE(platform::ActionRouter::sendAction("shared", nullptr, nullptr));
+    EXPECT_EQ(log, QStringList{QStringLiteral("helper.shared")});
+
+    // Only the next responder itself can be removed.
+    platform::ResponderChain::removeNextResponder(edit, panel);
+    EXPECT_EQ(platform::ResponderChain::chain(edit), spliced);
+    platform::ResponderChain::removeNextResponder(edit, &helper);
+    const std::vector<QObject*> restored{edit, panel, window, controller.get()};
+    EXPECT_EQ(platform::ResponderChain::chain(edit), restored);
+}
+
+TEST_F(ResponderChainTest, ADestroyedInsertedResponderEndsNoChainItDoesNotBelongTo)
+{
+    auto helper = std::make_unique<Helper>(log);
+    platform::ResponderChain::insertNextResponder(panel, helper.get());
+    helper.reset();
+    // The panel's link now leads nowhere; a new object is not linked by accident.
+    Helper another(log);
+    EXPECT_EQ(platform::ResponderChain::nextResponder(&another), nullptr);
+    platform::ResponderChain::setNextResponder(panel, nullptr);
+}
+
+TEST_F(ResponderChainTest, MenuItemsAreValidatedThroughTheChainAndADisabledItemNeverRuns)
+{
+    QMenu menu;
+    auto* allowed = new platform::RoutedAction(QStringLiteral("Allowed"), "controllerAction", &menu);
+    allowed->setObjectName(QStringLiteral("allowed"));
+    auto* refused = new platform::RoutedAction(QStringLiteral("Refused"), "refusedAction", &menu);
+    auto* orphan = new platform::RoutedAction(QStringLiteral("Orphan"), "nobodysAction", &menu);
+    menu.addAction(allowed);
+    menu.addAction(refused);
+    menu.addAction(orphan);
+    platform::RoutedAction::validateMenu(&menu);
+    EXPECT_TRUE(allowed->isEnabled());
+    EXPECT_FALSE(refused->isEnabled());
+    EXPECT_FALSE(orphan->isEnabled());
+
+    refused->trigger();
+    // Even when something enabled it by hand, triggering validates first.
+    refused->setEnabled(true);
+    refused->trigger();
+    allowed->trigger();
+    EXPECT_EQ(log, QStringList{QStringLiteral("controller.controllerAction from allowed")});
+}
+
+TEST_F(ResponderChainTest, TheChainCanBePrinted)
+{
+    testing::internal::CaptureStdout();
+    platform::ResponderChain::inspect(edit);
+    const QStringList lines = QString::fromStdString(testing::internal::GetCapturedStdout()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("Responder chain :"));
+    const QStringList names{QStringLiteral("\"edit\""), QStringLiteral("\"panel\""), QStringLiteral("\"ResponderWindow\""), QStringLiteral("\"controller\"")};
+    for (int index = 0; index < names.size(); ++index) {
+        EXPECT_TRUE(lines[index + 1].startsWith(QStringLiteral("- "))) << lines[index + 1].toStdString();
+        EXPECT_TRUE(lines[index + 1].contains(names[index])) << lines[index + 1].toStdString();
+    }
+}
+
+TEST_F(ResponderChainTest, EveryCloseButTheControllersOwnAsksTheController)
+{
+    controller->allowClose = false;
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(controller->willCloseCount, 0);
+    controller->performClose();
+    EXPECT_TRUE(window->isVisible());
+
+    controller->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(controller->willCloseCount, 1);
+}
+
+} // namespace
+
+#include "ResponderChainTests.moc"

@@ -1,0 +1,105 @@
+#include "Platform/appkit/Application.h"
+#include "Platform/appkit/ModalResponse.h"
+#include "Platform/appkit/ModalRun.h"
+#include "Platform/appkit/Sheet.h"
+#include "testing/EventLoop.h"
+#include "testing/WindowGrab.h"
+
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QMainWindow> shownWindow(const QString& name)
+{
+    auto window = std::make_unique<QMainWindow>();
+    window->setObjectName(name);
+    window->setCentralWidget(new QLabel(QStringLiteral("Document")));
+    window->resize(480, 300);
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    return window;
+}
+
+TEST(Sheet, ASheetIsWindowModalAndEndsOnceWithItsCode)
+{
+    const auto window = shownWindow(QStringLiteral("SheetParent"));
+    auto* sheet = new QDialog;
+    sheet->setObjectName(QStringLiteral("Sheet"));
+    auto* layout = new QVBoxLayout(sheet);
+    layout->addWidget(new QLabel(QStringLiteral("A sheet of the document window")));
+    std::vector<int> codes;
+    platform::Sheet::begin(sheet, window.get(), [&codes](int code) { codes.push_back(code); });
+
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->parentWidget(), window.get());
+    EXPECT_EQ(platform::Sheet::attachedSheet(window.get()), sheet);
+    ASSERT_TRUE(vellora_testing::processEventsUntil([sheet] { return QApplication::activeWindow() == sheet; }, 2000))
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+    // The sheet is the key window; the window it is attached to stays the main window.
+    EXPECT_EQ(platform::Application::keyWindow(), sheet);
+    EXPECT_EQ(platform::Application::mainWindow(), window.get());
+    vellora_testing::saveWindowGrab(sheet, QStringLiteral("open"));
+
+    platform::Sheet::end(sheet, platform::ModalResponse::ok);
+    platform::Sheet::end(sheet, platform::ModalResponse::cancel);
+    EXPECT_EQ(codes, std::vector<int>{platform::ModalResponse::ok});
+    EXPECT_EQ(platform::Sheet::attachedSheet(window.get()), nullptr);
+}
+
+TEST(ModalRun, ARunEndsWithTheCodeItIsStoppedWith)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("ModalWindow"));
+    window.resize(200, 100);
+    QTimer::singleShot(0, [&window] {
+        EXPECT_TRUE(platform::ModalRun::isRunning());
+        EXPECT_EQ(platform::ModalRun::window(), &window);
+        EXPECT_EQ(QApplication::activeModalWidget(), &window);
+        platform::ModalRun::stop(7);
+        // Closing the window after the stop keeps the stop's code.
+        window.close();
+    });
+    EXPECT_EQ(platform::ModalRun::run(&window), 7);
+    EXPECT_FALSE(platform::ModalRun::isRunning());
+    EXPECT_EQ(window.windowModality(), Qt::NonModal);
+}
+
+TEST(ModalRun, RunsNestAndStopEndsTheInnermost)
+{
+    QWidget outer;
+    QWidget inner;
+    int innerCode = 0;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [] { platform::ModalRun::stop(2); });
+        innerCode = platform::ModalRun::run(&inner);
+        EXPECT_EQ(platform::ModalRun::window(), &outer);
+        platform::ModalRun::stop(1);
+    });
+    EXPECT_EQ(platform::ModalRun::run(&outer), 1);
+    EXPECT_EQ(innerCode, 2);
+}
+
+TEST(ModalRun, AWindowThatGoesAwayEndsItsRunAsAborted)
+{
+    QWidget closed;
+    QTimer::singleShot(0, [&closed] { closed.close(); });
+    EXPECT_EQ(platform::ModalRun::run(&closed), platform::ModalResponse::abort);
+
+    auto* destroyed = new QWidget;
+    QTimer::singleShot(0, [destroyed] { delete destroyed; });
+    EXPECT_EQ(platform::ModalRun::run(destroyed), platform::ModalResponse::abort);
+    EXPECT_FALSE(platform::ModalRun::isRunning());
+}
+
+} // namespace
