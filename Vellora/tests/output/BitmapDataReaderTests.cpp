@@ -1,0 +1,137 @@
+#include "Vellora/output/BitmapDataReader.h"
+#include "Vellora/output/TimelapseWriterError.h"
+
+#include "Platform/imaging/ImageDestination.h"
+#include "testing/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using vellora::BitmapDataReader;
+using vellora::TimelapseWriterError;
+
+namespace {
+
+platform::Image uniform(int width, int height, std::array<std::uint8_t, 4> rgba)
+{
+    platform::Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            std::copy(rgba.begin(), rgba.end(), bitmap.pixel(x, y));
+    return platform::Image(std::move(bitmap));
+}
+
+std::vector<std::uint8_t> encoded(const platform::Image& image, const char* type)
+{
+    auto data = std::make_shared<std::vector<std::uint8_t>>();
+    auto destination = platform::ImageDestination::create(data, type, 1);
+    destination->addImage(image);
+    EXPECT_TRUE(destination->finalize());
+    return *data;
+}
+
+// The JPEG with an EXIF block recording `orientation`, right after its start marker.
+std::vector<std::uint8_t> withExifOrientation(std::vector<std::uint8_t> jpeg, std::uint8_t orientation)
+{
+    const std::vector<std::uint8_t> app1{0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0,
+        'M', 'M', 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08, // big-endian TIFF header, first IFD at 8
+        0x00, 0x01,                                   // one entry
+        0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, orientation, 0x00, 0x00, // Orientation, SHORT
+        0x00, 0x00, 0x00, 0x00};                      // no next IFD
+    jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
+    return jpeg;
+}
+
+QUrl written(const vellora_testing::TemporaryFolder& folder, const char* name, const std::vector<std::uint8_t>& bytes)
+{
+    const auto path = folder.path() / name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+        static_cast<std::streamsize>(bytes.size()));
+    return QUrl::fromLocalFile(QFile::decodeName(path.c_str()));
+}
+
+TEST(BitmapDataReader, LuminanceIsTheBt601LumaOfTheChannelMeans)
+{
+    const struct {
+        std::array<std::uint8_t, 4> rgba;
+        double luminance;
+    } cases[] = {
+        {{0, 0, 0, 255}, 0},
+        {{255, 255, 255, 255}, 1},
+        {{255, 0, 0, 255}, 0.299},
+        {{0, 255, 0, 255}, 0.587},
+        {{0, 0, 255, 255}, 0.114},
+    };
+    for (const auto& [rgba, luminance] : cases)
+        EXPECT_NEAR(*BitmapDataReader::luminance(uniform(7, 5, rgba)), luminance, 1e-3);
+
+    // Measured from the file through its 200-pixel thumbnail.
+    vellora_testing::TemporaryFolder folder;
+    const QUrl green = written(folder, "green.png", encoded(uniform(640, 480, {0, 255, 0, 255}), "public.png"));
+    EXPECT_NEAR(BitmapDataReader::readLuminance(green), 0.587, 1e-3);
+}
+
+TEST(BitmapDataReader, ThumbnailsAreUprightAndSizesOriented)
+{
+    vellora_testing::TemporaryFolder folder;
+    const QUrl turned = written(folder, "turned.jpg",
+        withExifOrientation(encoded(uniform(4000, 3000, {90, 120, 200, 255}), "public.jpeg"), 6));
+    const auto thumbnail = BitmapDataReader::thumbnailImage(turned, 200);
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->width(), 150);
+    EXPECT_EQ(thumbnail->height(), 200);
+    EXPECT_EQ(BitmapDataReader::imageSize(turned), (platform::Size{3000, 4000}));
+
+    EXPECT_FALSE(BitmapDataReader::thumbnailImage(std::nullopt, 200));
+    EXPECT_FALSE(BitmapDataReader::imageSize(std::nullopt));
+}
+
+TEST(BitmapDataReader, UnreadableFramesFailWithTheirReason)
+{
+    vellora_testing::TemporaryFolder folder;
+    std::vector<std::uint8_t> truncated = encoded(uniform(300, 200, {1, 2, 3, 255}), "public.jpeg");
+    truncated.resize(truncated.size() / 2);
+    const std::string text = "not an image";
+    const QUrl files[] = {
+        written(folder, "notes.jpg", {text.begin(), text.end()}),
+        written(folder, "cut.jpg", truncated),
+        QUrl::fromLocalFile(QFile::decodeName((folder.path() / "missing.jpg").c_str())),
+        QUrl("https://example.invalid/frame.jpg"),
+    };
+    for (const QUrl& file : files) {
+        SCOPED_TRACE(file.toString().toStdString());
+        try {
+            BitmapDataReader::readLuminance(file);
+            ADD_FAILURE() << "read a luminance";
+        } catch (const TimelapseWriterError& error) {
+            EXPECT_EQ(error.value(), TimelapseWriterError::imageLoadingFailed);
+            EXPECT_EQ(error.description(), "Image loading failed");
+            // Which frame, and why.
+            EXPECT_NE(error.reason().find(file.fileName().toStdString()), std::string::npos) << error.reason();
+            EXPECT_GT(error.reason().size(), file.fileName().size() + 4) << error.reason();
+        }
+    }
+}
+
+TEST(TimelapseWriterError, RawValuesAreTheFixedTexts)
+{
+    EXPECT_EQ(TimelapseWriterError(TimelapseWriterError::invalidAdaptorQueue).rawValue(), "Invalid adaptor queue");
+    EXPECT_EQ(TimelapseWriterError(TimelapseWriterError::imageBitmapCreationFailed).description(),
+        "Image bitmap creation failed");
+    EXPECT_EQ(TimelapseWriterError::fromRawValue("Invalid table file url")->value(),
+        TimelapseWriterError::invalidTableFileURL);
+    EXPECT_FALSE(TimelapseWriterError::fromRawValue("invalid destination"));
+    for (const auto& [value, rawValue] : TimelapseWriterError::rawValues)
+        EXPECT_EQ(TimelapseWriterError::fromRawValue(rawValue)->value(), value);
+    // The reason travels with the error but is no part of its identity.
+    const TimelapseWriterError detailed(TimelapseWriterError::imageLoadingFailed, "IMG_1.jpg: cut short");
+    EXPECT_EQ(detailed, TimelapseWriterError(TimelapseWriterError::imageLoadingFailed));
+    EXPECT_STREQ(detailed.what(), "Image loading failed: IMG_1.jpg: cut short");
+}
+
+} // namespace
