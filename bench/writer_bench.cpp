@@ -1,13 +1,20 @@
-// Writes synthetic frames through the asset writer, then has the ffmpeg
-// command-line tool encode the very same frames with the same codec, size and
-// encoder settings, and prints both rates; the writer's rate comes last.
+// Draws synthetic frames into a raw BGRA file, has the ffmpeg command-line
+// tool encode that file with the same codec, size and encoder settings, feeds
+// the very same frames from the file through the asset writer, and prints both
+// rates; the writer's rate comes last. The two take turns for a few rounds,
+// each going first in turn, and the best round of each counts, so a passing
+// load on the machine weighs on neither alone. When ffmpeg refuses the
+// settings (odd sizes), only the writer's rate is given.
 //
 //   writer_bench --container mov|mp4|m4v --codec avc1|hvc1|muha|jpeg|apco|apcs|apcn|apch|ap4h
-//                --size WxH --frames N --fps F --out FILE [--transparent]
+//                --size WxH --frames N --fps F --out FILE [--rounds N] [--transparent]
 
 #include "Corvane/graphics/MediaTimeExtensions.h"
 #include "Corvane/graphics/MediaTypeExtensions.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,10 +22,26 @@
 #include <filesystem>
 #include <future>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Frames per second of wall-clock time, and processor time spent per frame
+// on every core together.
+struct Rate {
+    double framesPerSecond = 0;
+    double cpuMillisecondsPerFrame = 0;
+};
+
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    ::getrusage(who, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 struct Options {
     std::string container = "mov";
@@ -28,12 +51,13 @@ struct Options {
     int frames = 120;
     double fps = 30;
     std::string out = "writer_bench.mov";
+    int rounds = 3;
     bool transparent = false;
 };
 
 [[noreturn]] void usage(const char* message)
 {
-    std::fprintf(stderr, "%s\nusage: writer_bench --container mov|mp4|m4v --codec RAW_VALUE --size WxH --frames N --fps F --out FILE [--transparent]\n",
+    std::fprintf(stderr, "%s\nusage: writer_bench --container mov|mp4|m4v --codec RAW_VALUE --size WxH --frames N --fps F --out FILE [--rounds N] [--transparent]\n",
                  message);
     std::exit(2);
 }
@@ -62,11 +86,13 @@ Options parse(int argc, char** argv)
             options.fps = std::atof(value.c_str());
         else if (name == "--out")
             options.out = value;
+        else if (name == "--rounds")
+            options.rounds = std::atoi(value.c_str());
         else
             usage(("unknown option " + name).c_str());
     }
-    if (options.width < 2 || options.height < 2 || options.frames < 1 || !(options.fps > 0))
-        usage("bad size, frame count or frame rate");
+    if (options.width < 2 || options.height < 2 || options.frames < 1 || !(options.fps > 0) || options.rounds < 1)
+        usage("bad size, frame count, frame rate or rounds");
     return options;
 }
 
@@ -100,7 +126,7 @@ platform::VideoSettings videoSettings(const Options& options)
     return settings;
 }
 
-double writeWithAssetWriter(const Options& options, const platform::FileType& fileType)
+Rate writeWithAssetWriter(const Options& options, const platform::FileType& fileType, const std::string& framesPath)
 {
     using namespace corvane;
     platform::AssetWriter writer(options.out, fileType);
@@ -108,7 +134,12 @@ double writeWithAssetWriter(const Options& options, const platform::FileType& fi
     const auto input = makeVideoWriterInput(settings);
     platform::AssetWriterInputPixelBufferAdaptor adaptor(input, {options.width, options.height});
     writer.add(input);
+    FILE* frames = std::fopen(framesPath.c_str(), "rb");
+    if (!frames)
+        usage("cannot open the frames file");
+    std::setvbuf(frames, nullptr, _IOFBF, 1 << 20);
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = cpuSeconds(RUSAGE_SELF);
     if (!writer.startWriting()) {
         std::fprintf(stderr, "%s\n", writer.error().value_or("cannot write").c_str());
         std::exit(1);
@@ -116,10 +147,18 @@ double writeWithAssetWriter(const Options& options, const platform::FileType& fi
     writer.startSession(platform::MediaTime::zero());
     const platform::MediaTime frameDuration = timeWithSeconds(1 / options.fps);
     platform::MediaTime time = platform::MediaTime::zero();
+    const std::size_t rowBytes = static_cast<std::size_t>(options.width) * 4;
     for (int index = 0; index < options.frames; ++index) {
         const auto buffer = createBufferFromPool(adaptor);
         lockBaseAddress(*buffer, platform::PixelBufferLockFlags::none);
-        drawFrame(baseAddress(*buffer), bytesPerRow(*buffer), options.width, options.height, index, options.transparent);
+        // Rows without padding come in one read.
+        const bool contiguous = bytesPerRow(*buffer) == rowBytes;
+        const int reads = contiguous ? 1 : options.height;
+        const std::size_t readBytes = contiguous ? rowBytes * static_cast<std::size_t>(options.height) : rowBytes;
+        for (int read = 0; read < reads; ++read) {
+            if (std::fread(baseAddress(*buffer) + static_cast<std::size_t>(read) * bytesPerRow(*buffer), 1, readBytes, frames) != readBytes)
+                usage("cannot read the frames file");
+        }
         unlockBaseAddress(*buffer, platform::PixelBufferLockFlags::none);
         if (!adaptor.append(buffer, time))
             break;
@@ -129,11 +168,13 @@ double writeWithAssetWriter(const Options& options, const platform::FileType& fi
     writer.finishWriting([&finished] { finished.set_value(); });
     finished.get_future().wait();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = cpuSeconds(RUSAGE_SELF) - cpuStart;
+    std::fclose(frames);
     if (writer.status() != platform::AssetWriter::Status::completed) {
         std::fprintf(stderr, "%s\n", writer.error().value_or("failed").c_str());
         std::exit(1);
     }
-    return options.frames / seconds;
+    return {options.frames / seconds, cpu * 1000 / options.frames};
 }
 
 // The ffmpeg arguments that match the writer's encoder set-up for a codec.
@@ -156,7 +197,25 @@ std::string ffmpegCodecArguments(const std::string& codec)
     return found == arguments.end() ? std::string() : found->second;
 }
 
-double writeWithFfmpeg(const Options& options, const std::string& out)
+// Draws every frame once into a raw BGRA file that both encoders read.
+void writeFramesFile(const Options& options, const std::string& path)
+{
+    const std::size_t bytesPerRow = static_cast<std::size_t>(options.width) * 4;
+    std::vector<std::uint8_t> frame(bytesPerRow * static_cast<std::size_t>(options.height));
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        usage("cannot create the frames file");
+    for (int index = 0; index < options.frames; ++index) {
+        drawFrame(frame.data(), bytesPerRow, options.width, options.height, index, options.transparent);
+        if (std::fwrite(frame.data(), 1, frame.size(), file) != frame.size())
+            usage("cannot write the frames file");
+    }
+    if (std::fclose(file) != 0)
+        usage("cannot write the frames file");
+}
+
+// The rate of ffmpeg encoding the frames file; none when it refuses or fails.
+std::optional<Rate> writeWithFfmpeg(const Options& options, const std::string& framesPath, const std::string& out)
 {
     const std::string codecArguments = ffmpegCodecArguments(options.codec);
     if (codecArguments.empty())
@@ -165,27 +224,17 @@ double writeWithFfmpeg(const Options& options, const std::string& out)
     std::snprintf(size, sizeof size, "%dx%d", options.width, options.height);
     const std::string muxer = options.container == "mov" ? "mov" : "mp4";
     const std::string brand = options.container == "m4v" ? " -brand 'M4V '" : "";
-    const std::string command = "ffmpeg -v error -y -f rawvideo -pix_fmt bgra -s " + std::string(size) + " -r "
-        + std::to_string(options.fps) + " -i -" + codecArguments + " -threads 0 -movflags use_metadata_tags -f " + muxer + brand
-        + " '" + out + "'";
-    const std::size_t bytesPerRow = static_cast<std::size_t>(options.width) * 4;
-    std::vector<std::uint8_t> frame(bytesPerRow * static_cast<std::size_t>(options.height));
+    const std::string command = "ffmpeg -nostdin -v error -y -f rawvideo -pix_fmt bgra -s " + std::string(size) + " -r "
+        + std::to_string(options.fps) + " -i '" + framesPath + "'" + codecArguments
+        + " -threads 0 -movflags use_metadata_tags -f " + muxer + brand + " '" + out + "'";
     const auto start = std::chrono::steady_clock::now();
-    FILE* pipe = ::popen(command.c_str(), "w");
-    if (!pipe)
-        usage("cannot start ffmpeg");
-    for (int index = 0; index < options.frames; ++index) {
-        drawFrame(frame.data(), bytesPerRow, options.width, options.height, index, options.transparent);
-        if (std::fwrite(frame.data(), 1, frame.size(), pipe) != frame.size())
-            break;
-    }
-    const int status = ::pclose(pipe);
+    const double cpuStart = cpuSeconds(RUSAGE_CHILDREN);
+    const int status = std::system(command.c_str());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (status != 0) {
-        std::fprintf(stderr, "ffmpeg failed\n");
-        std::exit(1);
-    }
-    return options.frames / seconds;
+    const double cpu = cpuSeconds(RUSAGE_CHILDREN) - cpuStart;
+    if (status != 0)
+        return std::nullopt;
+    return Rate{options.frames / seconds, cpu * 1000 / options.frames};
 }
 
 } // namespace
@@ -205,14 +254,41 @@ int main(int argc, char** argv)
     }
 
     const std::string ffmpegOut = options.out + ".ffmpeg." + options.container;
-    std::filesystem::remove(options.out);
-    std::filesystem::remove(ffmpegOut);
-    const double ffmpegRate = writeWithFfmpeg(options, ffmpegOut);
-    const double writerRate = writeWithAssetWriter(options, container->second);
+    const std::string framesPath = options.out + ".bgra";
+    writeFramesFile(options, framesPath);
     std::printf("codec %s, %dx%d, %d frames at %g fps\n", options.codec.c_str(), options.width, options.height, options.frames,
                 options.fps);
-    std::printf("ffmpeg frames/s: %.1f\n", ffmpegRate);
-    std::printf("writer / ffmpeg: %.2f\n", writerRate / ffmpegRate);
+    std::optional<double> ffmpegRate;
+    bool ffmpegRefused = false;
+    double writerRate = 0;
+    for (int round = 0; round < options.rounds; ++round) {
+        const auto runFfmpeg = [&] {
+            if (ffmpegRefused)
+                return;
+            const std::optional<Rate> rate = writeWithFfmpeg(options, framesPath, ffmpegOut);
+            ffmpegRefused = !rate;
+            if (rate) {
+                ffmpegRate = std::max(ffmpegRate.value_or(0), rate->framesPerSecond);
+                std::printf("round %d: ffmpeg frames/s %.1f, processor ms/frame %.1f\n", round + 1, rate->framesPerSecond,
+                            rate->cpuMillisecondsPerFrame);
+            }
+        };
+        if (round % 2 == 0)
+            runFfmpeg();
+        const Rate rate = writeWithAssetWriter(options, container->second, framesPath);
+        writerRate = std::max(writerRate, rate.framesPerSecond);
+        std::printf("round %d: writer frames/s %.1f, processor ms/frame %.1f\n", round + 1, rate.framesPerSecond,
+                    rate.cpuMillisecondsPerFrame);
+        if (round % 2 == 1)
+            runFfmpeg();
+    }
+    std::filesystem::remove(framesPath);
+    if (ffmpegRate) {
+        std::printf("ffmpeg frames/s: %.1f\n", *ffmpegRate);
+        std::printf("writer / ffmpeg: %.2f\n", writerRate / *ffmpegRate);
+    } else {
+        std::printf("ffmpeg refused these settings (its message is above): no comparison\n");
+    }
     std::printf("frames/s: %.1f\n", writerRate);
     return 0;
 }

@@ -23,6 +23,28 @@ void fillFrame(platform::PixelBuffer& buffer, int index)
     buffer.unlockBaseAddress(platform::PixelBufferLockFlags::none);
 }
 
+void fillTexturedFrame(platform::PixelBuffer& buffer, int index)
+{
+    fillFrame(buffer, index);
+    const int width = buffer.width();
+    const int height = buffer.height();
+    buffer.lockBaseAddress(platform::PixelBufferLockFlags::none);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* pixel = buffer.baseAddress() + static_cast<std::size_t>(y) * buffer.bytesPerRow();
+        const bool centreRow = y >= height * 3 / 8 && y < height * 5 / 8;
+        for (int x = 0; x < width; ++x, pixel += 4) {
+            if (centreRow && x >= width * 3 / 8 && x < width * 5 / 8)
+                continue;
+            // Fine detail that moves differently in each channel, so little is predicted from the frame before.
+            const unsigned hash = (static_cast<unsigned>(x) * 2654435761u) ^ (static_cast<unsigned>(y + index * 3) * 40503u);
+            pixel[0] = static_cast<std::uint8_t>(((x + index * 5) ^ (y * 3)) + (hash >> 27));
+            pixel[1] = static_cast<std::uint8_t>(((y + index * 7) ^ (x * 5)) + (hash >> 26));
+            pixel[2] = static_cast<std::uint8_t>((x * y + index * 11) >> 4);
+        }
+    }
+    buffer.unlockBaseAddress(platform::PixelBufferLockFlags::none);
+}
+
 int nearestFrameColour(const std::uint8_t* bgraPixel)
 {
     int nearest = -1;
@@ -56,7 +78,10 @@ std::string writeTestMovie(const std::filesystem::path& path, const TestMovie& m
     platform::MediaTime time = platform::MediaTime::zero();
     for (int index = 0; index < movie.frameCount; ++index) {
         const auto buffer = adaptor.pixelBufferPool()->createPixelBuffer();
-        fillFrame(*buffer, index);
+        if (movie.textured)
+            fillTexturedFrame(*buffer, index);
+        else
+            fillFrame(*buffer, index);
         if (!adaptor.append(buffer, time))
             break;
         time = time + frameDuration;

@@ -20,6 +20,9 @@ inline constexpr std::array<std::array<std::uint8_t, 3>, 12> frameColours{{
 
 // Fills an opaque buffer with the colour of frame `index` (RGB in, BGRA stored).
 void fillFrame(platform::PixelBuffer& buffer, int index);
+// The colour of frame `index` in a block around the centre, within a moving
+// texture that costs the encoder and the decoder what a photograph does.
+void fillTexturedFrame(platform::PixelBuffer& buffer, int index);
 
 // The index of the frame colour nearest to a BGRA pixel read back from a
 // decoded frame, or -1 when no colour is near.
@@ -30,6 +33,7 @@ struct TestMovie {
     platform::VideoSettings settings;
     int frameCount = 12;
     double framesPerSecond = 30;
+    bool textured = false;
     std::vector<platform::MetadataItem> metadata;
 };
 

@@ -59,6 +59,20 @@ MediaTime timeFrom(std::int64_t value, AVRational timeBase)
     return MediaTime::make(av_rescale_q(value, timeBase, AVRational{1, 1'000'000}), 1'000'000);
 }
 
+bool describesItsVideo(const AVFormatContext& format)
+{
+    bool hasVideo = false;
+    for (unsigned index = 0; index < format.nb_streams; ++index) {
+        const AVStream& stream = *format.streams[index];
+        if (stream.codecpar->codec_type != AVMEDIA_TYPE_VIDEO || (stream.disposition & AV_DISPOSITION_ATTACHED_PIC))
+            continue;
+        hasVideo = true;
+        if (stream.codecpar->width <= 0 || stream.codecpar->height <= 0 || stream.avg_frame_rate.num <= 0 || stream.avg_frame_rate.den <= 0)
+            return false;
+    }
+    return hasVideo;
+}
+
 } // namespace
 
 Asset::Asset(std::filesystem::path url, std::vector<AssetTrack> tracks, std::vector<MetadataItem> metadata, MediaTime duration)
@@ -72,7 +86,10 @@ std::shared_ptr<Asset> Asset::load(const std::filesystem::path& url)
     AVFormatContext* opened = nullptr;
     ffmpeg::throwIfError(avformat_open_input(&opened, url.c_str(), nullptr, nullptr), "Cannot open the movie " + url.string());
     const ffmpeg::InputFormatHandle format(opened);
-    ffmpeg::throwIfError(avformat_find_stream_info(format.get(), nullptr), "Cannot read the movie " + url.string());
+    // Probing the streams decodes frames, which takes long for a large movie;
+    // a movie header that already gives every video track's size and rate needs none.
+    if (!describesItsVideo(*format))
+        ffmpeg::throwIfError(avformat_find_stream_info(format.get(), nullptr), "Cannot read the movie " + url.string());
 
     std::vector<AssetTrack> tracks;
     MediaTime duration = MediaTime::invalid();

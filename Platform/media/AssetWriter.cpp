@@ -24,10 +24,13 @@ extern "C" {
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cinttypes>
+#include <cstdio>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -104,6 +107,28 @@ struct FileOutput {
     }
 };
 
+// A hidden name beside the movie for the file being written, new each time.
+std::filesystem::path temporaryPathBeside(const std::filesystem::path& destination)
+{
+    static std::mutex generatorMutex;
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::uint64_t random = 0;
+    {
+        const std::lock_guard guard(generatorMutex);
+        random = generator();
+    }
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%016" PRIx64 ".partial", random);
+    // Short enough for any file system, whatever the movie's own name.
+    constexpr std::size_t keptNameBytes = 100;
+    return destination.parent_path() / ("." + destination.filename().string().substr(0, keptNameBytes) + suffix);
+}
+
+std::string systemError(const std::string& what, const std::filesystem::path& path, int error)
+{
+    return what + " " + path.string() + ": " + std::strerror(error);
+}
+
 // Rows of premultiplied pixels made straight by one worker at a time.
 constexpr std::size_t rowsPerBand = 64;
 
@@ -164,18 +189,23 @@ private:
         std::int64_t microseconds;
     };
 
-    void openFile(const std::filesystem::path& path, const FileType& fileType);
+    void openFile(const FileType& fileType);
     void openEncoder(const CodecChoice& choice, const VideoSettings& settings);
     void allocateEncoderFrame();
     void writeHeader(const FileType& fileType, const std::vector<MetadataItem>& metadata);
     void run();
     void encode(Frame frame);
     void sendToEncoder(const AVFrame* frame);
+    // Writes the file through to the disk and puts it in the movie's place.
+    void publishFile();
     void closeFile();
     void removeFile();
     bool acceptsFrames() const { return state == Status::writing && !inputFinished && !cancelRequested; }
 
+    // The movie's own path holds whatever it held until the movie is complete:
+    // until then the frames go to a temporary file beside it.
     std::filesystem::path filePath;
+    std::filesystem::path temporaryPath;
     FileOutput output;
     bool createdFile = false;
     ffmpeg::OutputFormatHandle format;
@@ -211,7 +241,7 @@ private:
 AssetWriter::Session::Session(const std::filesystem::path& path, const FileType& fileType,
                               const std::vector<MetadataItem>& metadata, const VideoSettings& settings,
                               const PixelBufferAttributes& attributes)
-    : filePath(path)
+    : filePath(path), temporaryPath(temporaryPathBeside(path))
 {
     ffmpeg::quietLogging();
     const CodecChoice choice = *codecChoice(settings.codec);
@@ -225,7 +255,7 @@ AssetWriter::Session::Session(const std::filesystem::path& path, const FileType&
     pool = PixelBufferPool::make({bufferWidth, bufferHeight});
     unpremultiplies = choice.pixelFormat == AV_PIX_FMT_YUVA444P10;
     try {
-        openFile(path, fileType);
+        openFile(fileType);
         openEncoder(choice, settings);
         writeHeader(fileType, metadata);
     } catch (...) {
@@ -240,12 +270,16 @@ AssetWriter::Session::~Session()
     cancel();
 }
 
-void AssetWriter::Session::openFile(const std::filesystem::path& path, const FileType& fileType)
+void AssetWriter::Session::openFile(const FileType& fileType)
 {
+    // A folder in the movie's place would only be found at the very end.
+    struct stat existing {};
+    if (::lstat(filePath.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+        throw MediaError(systemError("Cannot create the movie file", filePath, EISDIR));
     // Never through a symbolic link, never over an existing file.
-    output.descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    output.descriptor = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (output.descriptor < 0)
-        throw MediaError("Cannot create the movie file " + path.string() + ": " + std::strerror(errno));
+        throw MediaError(systemError("Cannot create the movie file", filePath, errno));
     createdFile = true;
     // M4V is MPEG-4 with its own brand.
     const char* muxer = fileType == FileType::quickTimeMovie ? "mov" : "mp4";
@@ -493,8 +527,8 @@ void AssetWriter::Session::run()
                 continue;
             lock.unlock();
             ffmpeg::throwIfError(av_write_trailer(format.get()), "Cannot complete the movie");
+            publishFile();
             lock.lock();
-            closeFile();
             state = Status::completed;
             done = std::move(completion);
             break;
@@ -505,6 +539,7 @@ void AssetWriter::Session::run()
         state = Status::failed;
         queue.clear();
         closeFile();
+        removeFile();
         done = std::move(completion);
         failed = true;
         changed.notify_all();
@@ -571,6 +606,22 @@ void AssetWriter::Session::sendToEncoder(const AVFrame* frame)
     }
 }
 
+void AssetWriter::Session::publishFile()
+{
+    format.reset();
+    const int synced = ::fsync(output.descriptor);
+    const int syncError = errno;
+    const int closed = ::close(output.descriptor);
+    const int closeError = errno;
+    output.descriptor = -1;
+    if (synced != 0 || closed != 0)
+        throw MediaError(systemError("Cannot complete the movie", filePath, synced != 0 ? syncError : closeError));
+    // Replaces a file or symbolic link in one step; the link's target is left alone.
+    if (::rename(temporaryPath.c_str(), filePath.c_str()) != 0)
+        throw MediaError(systemError("Cannot complete the movie", filePath, errno));
+    createdFile = false;
+}
+
 void AssetWriter::Session::closeFile()
 {
     format.reset();
@@ -583,8 +634,7 @@ void AssetWriter::Session::closeFile()
 void AssetWriter::Session::removeFile()
 {
     if (createdFile) {
-        std::error_code ignored;
-        std::filesystem::remove(filePath, ignored);
+        ::unlink(temporaryPath.c_str());
         createdFile = false;
     }
 }

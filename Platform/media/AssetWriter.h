@@ -19,8 +19,11 @@ namespace platform {
 // Writes one movie file (QuickTime, MPEG-4 or M4V) from the frames appended to
 // its video input. Encoding and muxing run on a thread of the writer, a few
 // frames behind the caller; the input is ready for more frames while that
-// queue has room. The file is created new (an existing file is never
-// replaced); a cancelled movie is removed. Times are kept in microseconds.
+// queue has room. The movie is written to a temporary file beside its path
+// and takes the path's place only once it is complete, replacing a file or
+// symbolic link there (never a folder); a failed or cancelled movie removes
+// its temporary file and leaves the path as it was. Times are kept in
+// microseconds.
 class AssetWriter {
 public:
     enum class Status { unknown, writing, completed, failed, cancelled };
@@ -47,17 +50,17 @@ public:
     bool canAdd(const AssetWriterInput& input) const;
     void add(std::shared_ptr<AssetWriterInput> input);
 
-    // Creates the file and opens the encoder. False, with the status failed and
-    // an error, when that is not possible.
+    // Creates the temporary file and opens the encoder. False, with the status
+    // failed and an error, when that is not possible.
     bool startWriting();
     // Presentation times are counted from this time.
     void startSession(const MediaTime& sourceTime);
-    // Marks the inputs finished, flushes the encoder and completes the file;
-    // `completion` runs afterwards on the writer's thread, or at once when the
-    // writer has already stopped.
+    // Marks the inputs finished, flushes the encoder, completes the file and
+    // puts it in place; `completion` runs afterwards on the writer's thread, or
+    // at once when the writer has already stopped.
     void finishWriting(std::function<void()> completion);
     // Stops at once (at most the frame being encoded is finished), then removes
-    // the partial file. Nothing happens when writing has ended.
+    // the temporary file. Nothing happens when writing has ended.
     void cancelWriting();
     // Called once, on the writer's thread, when writing fails after it started,
     // so that a caller waiting for frames to be taken is never left waiting.

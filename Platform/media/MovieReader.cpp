@@ -2,6 +2,7 @@
 
 #include "Platform/media/FFmpegHandles.h"
 #include "Platform/media/MediaError.h"
+#include "Platform/media/PixelBufferPool.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -20,17 +21,32 @@ constexpr double decodeOnWithinSeconds = 1.0;
 } // namespace
 
 struct MovieReader::Decoder {
+    std::function<bool()> isInterrupted;
     ffmpeg::InputFormatHandle format;
     AVStream* stream = nullptr;
     ffmpeg::CodecContextHandle codec;
     ffmpeg::PacketHandle packet;
     ffmpeg::FrameHandle current;
     ffmpeg::FrameHandle next;
-    ffmpeg::ScaleContextHandle scaler;
+    // The converter to BGRA and the buffers it fills, kept from frame to frame.
+    mutable ffmpeg::ScaleContextHandle scaler;
+    mutable std::shared_ptr<PixelBufferPool> pool;
     bool hasCurrent = false;
     bool hasNext = false;
     bool endOfFile = false;
     mutable std::shared_ptr<const PixelBuffer> currentPixels;
+
+    static int interruptCallback(void* opaque)
+    {
+        const auto* decoder = static_cast<const Decoder*>(opaque);
+        return decoder->isInterrupted && decoder->isInterrupted() ? 1 : 0;
+    }
+
+    void throwIfInterrupted() const
+    {
+        if (isInterrupted && isInterrupted())
+            throw MediaError("Decoding was interrupted");
+    }
 
     std::int64_t frameTimestamp(const AVFrame& frame) const
     {
@@ -114,8 +130,10 @@ struct MovieReader::Decoder {
     // Decodes on until the frame after the current one starts later than `timestamp`.
     void decodeUpTo(std::int64_t timestamp)
     {
-        while (peek() && (!hasCurrent || frameTimestamp(*next) <= timestamp))
+        while (peek() && (!hasCurrent || frameTimestamp(*next) <= timestamp)) {
             advance();
+            throwIfInterrupted();
+        }
     }
 
     bool isJustAhead(std::int64_t timestamp) const
@@ -135,13 +153,18 @@ struct MovieReader::Decoder {
         if (currentPixels)
             return currentPixels;
         const AVFrame& frame = *current;
-        auto buffer = std::make_shared<PixelBuffer>(frame.width, frame.height);
+        if (!pool || pool->attributes().width != frame.width || pool->attributes().height != frame.height)
+            pool = PixelBufferPool::make({frame.width, frame.height});
+        std::shared_ptr<PixelBuffer> buffer = pool->createPixelBuffer();
+        if (!buffer)
+            throw MediaError("Cannot allocate a decoded frame");
         const auto format_ = static_cast<AVPixelFormat>(frame.format);
-        SwsContext* context = sws_getContext(frame.width, frame.height, format_, frame.width, frame.height, AV_PIX_FMT_BGRA,
-                                             SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+        // Freed and made anew only when the frames change size or format.
+        scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height, format_, frame.width, frame.height,
+                                          AV_PIX_FMT_BGRA, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+        SwsContext* context = scaler.get();
         if (!context)
             throw MediaError("Cannot convert the decoded frame");
-        const ffmpeg::ScaleContextHandle conversion(context);
         const bool fullRange = frame.color_range == AVCOL_RANGE_JPEG || format_ == AV_PIX_FMT_YUVJ420P
             || format_ == AV_PIX_FMT_YUVJ422P || format_ == AV_PIX_FMT_YUVJ444P;
         const int matrix = frame.colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_ITU601;
@@ -165,10 +188,16 @@ struct MovieReader::Decoder {
     }
 };
 
-MovieReader::MovieReader(const std::filesystem::path& url) : decoder(std::make_unique<Decoder>())
+MovieReader::MovieReader(const std::filesystem::path& url, std::function<bool()> isInterrupted)
+    : decoder(std::make_unique<Decoder>())
 {
     ffmpeg::quietLogging();
-    AVFormatContext* opened = nullptr;
+    decoder->isInterrupted = std::move(isInterrupted);
+    AVFormatContext* opened = avformat_alloc_context();
+    if (!opened)
+        throw MediaError("Cannot allocate the demuxer");
+    opened->interrupt_callback = AVIOInterruptCB{&Decoder::interruptCallback, decoder.get()};
+    // Frees the context when it fails.
     ffmpeg::throwIfError(avformat_open_input(&opened, url.c_str(), nullptr, nullptr), "Cannot open the movie " + url.string());
     decoder->format.reset(opened);
     ffmpeg::throwIfError(avformat_find_stream_info(opened, nullptr), "Cannot read the movie " + url.string());

@@ -5,6 +5,7 @@
 #include "Platform/media/PixelBuffer.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -12,11 +13,13 @@ namespace platform {
 // Decodes the video track of a movie file, one frame at a time. The current
 // frame is the last one that starts at or before the time asked for; moving
 // forward a little decodes on, anything else seeks to the keyframe before
-// and decodes from there.
+// and decodes from there. One thread uses a reader at a time.
 class MovieReader {
 public:
     // Throws MediaError when the file has no decodable video track.
-    explicit MovieReader(const std::filesystem::path& url);
+    // `isInterrupted` is asked while the file is read and between decoded
+    // frames; once it gives true, the operation under way throws MediaError.
+    explicit MovieReader(const std::filesystem::path& url, std::function<bool()> isInterrupted = {});
     ~MovieReader();
     MovieReader(const MovieReader&) = delete;
     MovieReader& operator=(const MovieReader&) = delete;

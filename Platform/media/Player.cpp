@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -20,20 +21,51 @@ std::int64_t intervalIndex(const MediaTime& time, const MediaTime& interval)
 
 } // namespace
 
-Player::Player(std::shared_ptr<PlayerItem> item_, QObject* parent) : QObject(parent), item(std::move(item_))
+Player::Player(std::shared_ptr<PlayerItem> item_, QObject* parent) : QObject(parent)
 {
     clock.setTimerType(Qt::PreciseTimer);
     clock.setInterval(clockIntervalMilliseconds);
     connect(&clock, &QTimer::timeout, this, &Player::tick);
+    attach(item_);
 }
 
-Player::~Player() = default;
+Player::~Player()
+{
+    detach();
+}
 
 void Player::replaceCurrentItem(std::shared_ptr<PlayerItem> newItem)
 {
-    item = std::move(newItem);
+    detach();
+    attach(newItem);
     endReported = false;
+    reportWhenLanded = false;
     restartClock();
+    Q_EMIT currentFrameChanged();
+}
+
+void Player::attach(const std::shared_ptr<PlayerItem>& newItem)
+{
+    item = newItem;
+    if (item)
+        item->frameArrived = [this](bool seekLanded) { frameArrived(seekLanded); };
+}
+
+void Player::detach()
+{
+    if (item)
+        item->frameArrived = nullptr;
+    item.reset();
+}
+
+void Player::frameArrived(bool seekLanded)
+{
+    if (seekLanded) {
+        // Playing goes on from where the seek landed, not from where the clock went meanwhile.
+        restartClock();
+        if (std::exchange(reportWhenLanded, false))
+            reportTimeJump();
+    }
     Q_EMIT currentFrameChanged();
 }
 
@@ -63,25 +95,30 @@ MediaTime Player::currentTime() const
     return item ? item->currentTime() : MediaTime::zero();
 }
 
-void Player::seek(const MediaTime& time)
+void Player::seek(const MediaTime& time, std::function<void(bool finished)> completion)
 {
-    seek(time, MediaTime::zero(), MediaTime::zero());
+    seek(time, MediaTime::zero(), MediaTime::zero(), std::move(completion));
 }
 
-void Player::seek(const MediaTime& time, const MediaTime& toleranceBefore, const MediaTime& toleranceAfter)
+void Player::seek(const MediaTime& time, const MediaTime& toleranceBefore, const MediaTime& toleranceAfter,
+                  std::function<void(bool finished)> completion)
 {
     if (!item)
         return;
-    item->seek(time, toleranceBefore, toleranceAfter);
-    reportTimeJump();
+    const bool exact = toleranceBefore == MediaTime::zero() && toleranceAfter == MediaTime::zero();
+    reportWhenLanded = !exact;
+    item->seek(time, toleranceBefore, toleranceAfter, std::move(completion));
+    // An exact seek's time is known at once; the others' once their frame is there.
+    if (exact)
+        reportTimeJump();
 }
 
 void Player::stepByCount(int count)
 {
-    if (!item)
+    if (!item || count == 0)
         return;
+    reportWhenLanded = true;
     item->stepByCount(count);
-    reportTimeJump();
 }
 
 TimeObserverToken Player::addPeriodicTimeObserver(const MediaTime& interval, std::function<void(const MediaTime&)> block)
@@ -106,7 +143,7 @@ void Player::removeTimeObserver(const TimeObserverToken& token)
 
 void Player::tick()
 {
-    if (!item || rate_ == 0)
+    if (!item || rate_ == 0 || item->isSeeking())
         return;
     const MediaTime from = item->currentTime();
     const double elapsedSeconds = static_cast<double>(sinceAnchor.nsecsElapsed()) / 1e9;
@@ -114,7 +151,6 @@ void Player::tick()
                                     MediaTime::zero(), item->duration());
     if (to != from) {
         item->advanceTo(to);
-        Q_EMIT currentFrameChanged();
         reportProgress(from, to);
     }
     // An observer may have moved the time or replaced the item meanwhile.
@@ -137,7 +173,6 @@ void Player::reportTimeJump()
 {
     endReported = false;
     restartClock();
-    Q_EMIT currentFrameChanged();
     const auto observers = periodicObservers;
     for (const PeriodicObserver& observer : observers) {
         if (isObserving(observer.token))

@@ -15,10 +15,12 @@
 namespace platform {
 
 // Plays one item on the main thread. While the rate is not 0 a timer moves the
-// current time on by the elapsed wall-clock time times the rate and decodes
-// the frame for it. Observers are called on the main thread: periodic ones
-// each time the current time passes a multiple of their interval (and after
-// each seek), boundary ones when playing crosses one of their times.
+// current time on by the elapsed wall-clock time times the rate and asks the
+// item for the frame of that time, which its own thread decodes; a seek or
+// step holds playing until its frame is there. Observers are called on the
+// main thread: periodic ones each time the current time passes a multiple of
+// their interval (and after each seek or step), boundary ones when playing
+// crosses one of their times.
 class Player : public QObject {
     Q_OBJECT
 
@@ -43,9 +45,11 @@ public:
 
     // Zero without an item.
     MediaTime currentTime() const;
-    // The plain seek lands exactly on the time.
-    void seek(const MediaTime& time);
-    void seek(const MediaTime& time, const MediaTime& toleranceBefore, const MediaTime& toleranceAfter);
+    // The plain seek lands exactly on the time. `completion` runs as the
+    // item's seek says; it is not called without an item.
+    void seek(const MediaTime& time, std::function<void(bool finished)> completion = {});
+    void seek(const MediaTime& time, const MediaTime& toleranceBefore, const MediaTime& toleranceAfter,
+              std::function<void(bool finished)> completion = {});
 
     // Steps the current item by whole frames; nothing without an item.
     void stepByCount(int count);
@@ -57,7 +61,7 @@ public:
 Q_SIGNALS:
     void rateChanged();
     void volumeChanged();
-    // A new frame is to be shown (the item's `currentFrame()`).
+    // A new frame is to be shown (the item's `currentFrame()`), or the item was replaced.
     void currentFrameChanged();
 
 private:
@@ -74,6 +78,9 @@ private:
 
     void tick();
     void restartClock();
+    void attach(const std::shared_ptr<PlayerItem>& newItem);
+    void detach();
+    void frameArrived(bool seekLanded);
     // After a seek or step: playing restarts from the new time and every
     // periodic observer hears of it.
     void reportTimeJump();
@@ -88,6 +95,8 @@ private:
     QElapsedTimer sinceAnchor;
     MediaTime anchorTime = MediaTime::zero();
     bool endReported = false;
+    // A tolerant seek or a step is told to the observers once it has landed.
+    bool reportWhenLanded = false;
     std::vector<PeriodicObserver> periodicObservers;
     std::vector<BoundaryObserver> boundaryObservers;
     std::uint64_t nextObserverId = 1;

@@ -1,5 +1,6 @@
 #include "Corvane/graphics/MediaTimeExtensions.h"
 #include "Corvane/graphics/PlayerExtensions.h"
+#include "testing/EventLoop.h"
 #include "testing/TemporaryFolder.h"
 #include "testing/TestMovies.h"
 
@@ -13,6 +14,7 @@
 using namespace corvane;
 using platform::MediaTime;
 using platform::Player;
+using vellora_testing::processEventsUntil;
 
 namespace {
 
@@ -83,20 +85,22 @@ TEST_F(PlayerExtensionsTest, AnyRateButZeroIsPlayingAndPlayPauseToggles)
     EXPECT_EQ(empty.currentTime(), MediaTime::zero());
 }
 
+// The player's thread decodes: each frame is waited for through the event loop.
 TEST_F(PlayerExtensionsTest, SeeksAndSteps)
 {
+    const auto shows = [this](int frame) { return processEventsUntil([this, frame] { return shownFrame() == frame; }); };
     seekAccurately(*player, timeWithSeconds(0.35));
     EXPECT_EQ(player->currentTime(), timeWithSeconds(0.35));
-    EXPECT_EQ(shownFrame(), 10);
+    EXPECT_TRUE(shows(10));
     seekNextFrame(*player);
-    EXPECT_EQ(shownFrame(), 11);
+    EXPECT_TRUE(shows(11));
     seekPreviousFrame(*player);
     seekPreviousFrame(*player);
-    EXPECT_EQ(shownFrame(), 9);
+    EXPECT_TRUE(shows(9));
     step(*player, 3);
-    EXPECT_EQ(shownFrame(), 0);  // frame 12
+    EXPECT_TRUE(shows(0));  // frame 12
     seekInaccurately(*player, timeWithSeconds(0.5));
-    EXPECT_EQ(player->currentTime(), MediaTime::zero());
+    EXPECT_TRUE(processEventsUntil([this] { return player->currentTime() == MediaTime::zero(); }));
 }
 
 TEST_F(PlayerExtensionsTest, TimeObserversReportAtTheirRate)

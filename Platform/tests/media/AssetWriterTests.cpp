@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <fstream>
 #include <future>
 #include <string>
 
@@ -80,6 +81,52 @@ VideoSettings settingsFor(const Codec& codec, int width, int height)
     settings.framesAreOpaque = true;
     return settings;
 }
+
+// The names in a folder, sorted.
+std::vector<std::string> folderEntries(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string fileText(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A writer fed by hand, so a test can look at the disk while the movie is under way.
+struct ManualMovie {
+    AssetWriter writer;
+    std::shared_ptr<platform::AssetWriterInput> input;
+    platform::AssetWriterInputPixelBufferAdaptor adaptor;
+
+    explicit ManualMovie(const std::filesystem::path& path, int width = 64, int height = 48)
+        : writer(path, FileType::quickTimeMovie),
+          input(std::make_shared<platform::AssetWriterInput>(platform::MediaType::video, settingsFor(codecs[0], width, height))),
+          adaptor(input, {width, height})
+    {
+        writer.add(input);
+    }
+
+    bool append(int index)
+    {
+        const auto buffer = adaptor.pixelBufferPool()->createPixelBuffer();
+        fillFrame(*buffer, index);
+        return adaptor.append(buffer, platform::MediaTime::make(index, 30));
+    }
+
+    AssetWriter::Status finish()
+    {
+        std::promise<void> finished;
+        writer.finishWriting([&finished] { finished.set_value(); });
+        finished.get_future().wait();
+        return writer.status();
+    }
+};
 
 } // namespace
 
@@ -194,14 +241,70 @@ TEST(AssetWriterTest, RefusesSettingsItCannotWrite)
     EXPECT_THROW(AssetWriter(folder.path() / "a.wav", FileType::wave), platform::MediaError);
 }
 
-TEST(AssetWriterTest, NeverReplacesAnExistingFile)
+// Whatever is at the movie's path (nothing, the empty file that reserved a
+// free name, an older movie, a symbolic link) stays there until the new movie
+// is complete, then is replaced in one step; a link's target is never touched.
+TEST(AssetWriterTest, TakesTheMoviesPlaceOnlyOnceComplete)
+{
+    struct Case {
+        const char* name;
+        const char* existing;  // contents of a file already at the path; none for nothing
+        bool symbolicLink;     // the path is a link to a file holding `existing`
+    };
+    const Case cases[] = {
+        {"nothing", nullptr, false},
+        {"reservation", "", false},
+        {"older movie", "an older movie", false},
+        {"link", "the link's target", true},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        vellora_testing::TemporaryFolder folder;
+        const auto path = folder.path() / "movie.mov";
+        const auto target = folder.path() / "target";
+        if (testCase.symbolicLink) {
+            folder.write("target", testCase.existing);
+            std::filesystem::create_symlink(target, path);
+        } else if (testCase.existing) {
+            folder.write("movie.mov", testCase.existing);
+        }
+        const auto entriesBefore = folderEntries(folder.path());
+
+        ManualMovie movie(path);
+        ASSERT_TRUE(movie.writer.startWriting());
+        for (int index = 0; index < 12; ++index)
+            ASSERT_TRUE(movie.append(index));
+        const auto entriesWhileWriting = folderEntries(folder.path());
+        EXPECT_EQ(entriesWhileWriting.size(), entriesBefore.size() + 1);
+        if (testCase.existing && !testCase.symbolicLink) {
+            EXPECT_EQ(fileText(path), testCase.existing);
+        }
+        EXPECT_EQ(std::filesystem::is_symlink(path), testCase.symbolicLink);
+
+        ASSERT_EQ(movie.finish(), AssetWriter::Status::completed);
+        const std::vector<std::string> expectedEntries = testCase.symbolicLink ? std::vector<std::string>{"movie.mov", "target"}
+                                                                               : std::vector<std::string>{"movie.mov"};
+        EXPECT_EQ(folderEntries(folder.path()), expectedEntries);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+        EXPECT_EQ(probeMovie(path)["frames"].size(), 12u);
+        if (testCase.symbolicLink) {
+            EXPECT_EQ(fileText(target), testCase.existing);
+        }
+    }
+}
+
+// A folder in the way is never replaced: writing fails at once and leaves it as it was.
+TEST(AssetWriterTest, RefusesAFolderInTheMoviesPlace)
 {
     vellora_testing::TemporaryFolder folder;
-    const auto path = folder.write("taken.mov", "keep me");
-    TestMovie movie;
-    movie.settings = settingsFor(codecs[0], 64, 48);
-    EXPECT_NE(writeTestMovie(path, movie).find("File exists"), std::string::npos);
-    EXPECT_EQ(std::filesystem::file_size(path), 7u);
+    const auto path = folder.path() / "movie.mov";
+    folder.write("movie.mov/inside.txt", "kept");
+    ManualMovie movie(path);
+    EXPECT_FALSE(movie.writer.startWriting());
+    EXPECT_EQ(movie.writer.status(), AssetWriter::Status::failed);
+    EXPECT_NE(movie.writer.error().value_or("").find("Is a directory"), std::string::npos) << movie.writer.error().value_or("");
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"movie.mov"});
+    EXPECT_EQ(fileText(path / "inside.txt"), "kept");
 }
 
 TEST(AssetWriterTest, PoolExistsOnceWritingStarts)
@@ -219,17 +322,18 @@ TEST(AssetWriterTest, PoolExistsOnceWritingStarts)
     EXPECT_EQ(buffer->bytesPerRow() % 64, 0u);
 }
 
-// Fed from the input's own thread, as an export does; the block cancels half-way.
+// Fed from the input's own thread, as an export does; the block cancels
+// half-way. The movie that was there before stays.
 TEST(AssetWriterTest, CancelHalfWayStopsAtOnceAndRemovesTheFile)
 {
     vellora_testing::TemporaryFolder folder;
-    const auto path = folder.path() / "cancelled.mov";
+    const auto path = folder.write("cancelled.mov", "the movie before");
     AssetWriter writer(path, FileType::quickTimeMovie);
     auto input = std::make_shared<platform::AssetWriterInput>(platform::MediaType::video, settingsFor(codecs[0], 160, 120));
     platform::AssetWriterInputPixelBufferAdaptor adaptor(input, {160, 120});
     writer.add(input);
     ASSERT_TRUE(writer.startWriting());
-    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(folderEntries(folder.path()).size(), 2u);
 
     std::atomic<int> appended = 0;
     std::atomic<int> callsAfterCancel = 0;
@@ -256,18 +360,20 @@ TEST(AssetWriterTest, CancelHalfWayStopsAtOnceAndRemovesTheFile)
     });
     ASSERT_EQ(cancelledSignal.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_EQ(writer.status(), AssetWriter::Status::cancelled);
-    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"cancelled.mov"});
+    EXPECT_EQ(fileText(path), "the movie before");
     EXPECT_FALSE(input->isReadyForMoreMediaData());
     input.reset();  // joins the feeder
     EXPECT_EQ(callsAfterCancel, 0);
     EXPECT_EQ(appended, 6);
 }
 
-// A file that cannot grow past 64 KiB makes the muxer fail after a few frames.
+// A file that cannot grow past 64 KiB makes the muxer fail after a few
+// frames. The movie that was there before stays.
 TEST(AssetWriterTest, WriteErrorMidWayFailsTheWriterWithoutHangingItsCaller)
 {
     vellora_testing::TemporaryFolder folder;
-    const auto path = folder.path() / "full.mov";
+    const auto path = folder.write("full.mov", "the movie before");
     AssetWriter writer(path, FileType::quickTimeMovie);
     auto input = std::make_shared<platform::AssetWriterInput>(platform::MediaType::video, settingsFor(codecs[7], 320, 240));
     platform::AssetWriterInputPixelBufferAdaptor adaptor(input, {320, 240});
@@ -300,6 +406,8 @@ TEST(AssetWriterTest, WriteErrorMidWayFailsTheWriterWithoutHangingItsCaller)
     ASSERT_TRUE(writer.error().has_value());
     EXPECT_NE(writer.error()->find("File too large"), std::string::npos) << *writer.error();
     EXPECT_FALSE(input->isReadyForMoreMediaData());
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"full.mov"});
+    EXPECT_EQ(fileText(path), "the movie before");
     std::promise<void> completion;
     writer.finishWriting([&completion] { completion.set_value(); });
     EXPECT_EQ(completion.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
