@@ -470,7 +470,7 @@ void QYSystemProfile::addExcludedPreferencesKeys(const std::vector<QString>& key
 
 QString QYSystemProfile::retrieveConsoleLog()
 {
-    const auto sender = bundleName();
+    const auto sender = bundleName(sources.application);
     if (!sender || sender->isEmpty() || !sources.console)
         return {};
     std::vector<QString> lines;
@@ -495,7 +495,7 @@ QString QYSystemProfile::retrieveConsoleLog()
 
 QString QYSystemProfile::retrievePreferences()
 {
-    const auto identifier = bundleIdentifier();
+    const auto identifier = bundleIdentifier(sources.application);
     if (!identifier)
         return {};
     const std::string suiteName = identifier->toStdString();

@@ -30,9 +30,11 @@ public:
         QString homePath;
         std::vector<ScreenFacts> screens;
         std::shared_ptr<ConsoleSource> console;
+        // The application whose log and preferences are read.
+        platform::Bundle application = platform::Bundle::main();
 
         // The running system: "/", the home folder, the screens now (none off
-        // the main thread) and the journal.
+        // the main thread), the journal and the application's bundle.
         static Sources current();
     };
 
