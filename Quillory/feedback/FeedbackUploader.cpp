@@ -1,5 +1,6 @@
 #include "Quillory/feedback/FeedbackUploader.h"
 
+#include "Platform/foundation/Diagnostics.h"
 #include "Platform/foundation/MainThread.h"
 #include "Quillory/feedback/FeedbackKeys.h"
 #include "Quillory/release/KitBundle.h"
@@ -10,18 +11,10 @@
 #include <QtNetwork/QNetworkRequest>
 
 #include <cmath>
-#include <cstdio>
 
 namespace quillory {
 
 namespace {
-
-void printLine(const char* text)
-{
-    std::fputs(text, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 // A JSON number that is a whole number, as the service's "code" must be.
 std::optional<qint64> integerMember(const QJsonValue& value)
@@ -65,11 +58,11 @@ std::unique_ptr<FeedbackUploader> FeedbackUploader::make(const ReleaseConfigurat
     const QByteArray encoded = joined.toUtf8().toPercentEncoding("!$&'()*+,;=:@/?~-._");
     const QUrl url(QString::fromLatin1(encoded), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
-        printLine("FeedbackReporter configuration cannot be encoded.");
+        platform::reportDiagnostic(platform::DiagnosticStream::standardOutput, "FeedbackReporter configuration cannot be encoded.");
         return nullptr;
     }
     if (!NetworkExchange::isPermittedAddress(url, rules)) {
-        printLine("FeedbackReporter server must be an https address.");
+        platform::reportDiagnostic(platform::DiagnosticStream::standardOutput, "FeedbackReporter server must be an https address.");
         return nullptr;
     }
     return std::unique_ptr<FeedbackUploader>(new FeedbackUploader(url, rules));

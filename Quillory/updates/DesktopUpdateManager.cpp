@@ -1,10 +1,10 @@
 #include "Quillory/updates/DesktopUpdateManager.h"
 
+#include "Platform/foundation/Diagnostics.h"
 #include "Quillory/feedback/QYSystemProfile.h"
 #include "Quillory/release/ReleaseController.h"
 #include "Quillory/updates/FeedUpdater.h"
 
-#include <cstdio>
 
 namespace quillory {
 
@@ -12,9 +12,7 @@ namespace {
 
 void printLine(const QString& text)
 {
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    platform::reportDiagnostic(platform::DiagnosticStream::standardOutput, text.toStdString());
 }
 
 } // namespace
