@@ -2,6 +2,7 @@
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QScreen>
+#include <QtWidgets/QLayout>
 
 namespace quillory {
 
@@ -86,7 +87,11 @@ bool DesktopPopUpWindowController::eventFilter(QObject* watched, QEvent* event)
 
 void DesktopPopUpWindowController::centre()
 {
-    ownedWindow->adjustSize();
+    // Laid out to its content, unless its owner gave it a size.
+    if (QLayout* layout = ownedWindow->layout())
+        layout->activate();
+    if (!ownedWindow->testAttribute(Qt::WA_Resized))
+        ownedWindow->adjustSize();
     if (const QScreen* screen = ownedWindow->screen()) {
         QRect frame = ownedWindow->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
