@@ -1,6 +1,7 @@
 #include "Quillory/feedback/JournalConsoleSource.h"
 
 #include <systemd/sd-journal.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
@@ -35,9 +36,13 @@ std::vector<ConsoleMessage> JournalConsoleSource::messages(const QDateTime& sinc
         return found;
     const std::unique_ptr<sd_journal, decltype(&sd_journal_close)> journal(opened, &sd_journal_close);
 
-    const QByteArray match = "SYSLOG_IDENTIFIER=" + identifier.toUtf8();
-    if (sd_journal_add_match(journal.get(), match.constData(), static_cast<size_t>(match.size())) < 0)
-        return found;
+    // Ours only: our identifier, written by this user (matches on different
+    // fields must all hold).
+    const QByteArray matches[] = {"SYSLOG_IDENTIFIER=" + identifier.toUtf8(), "_UID=" + QByteArray::number(::getuid())};
+    for (const QByteArray& match : matches) {
+        if (sd_journal_add_match(journal.get(), match.constData(), static_cast<size_t>(match.size())) < 0)
+            return found;
+    }
     const auto sinceMicroseconds = static_cast<std::uint64_t>(std::max<qint64>(0, since.toMSecsSinceEpoch())) * 1000;
     if (sd_journal_seek_realtime_usec(journal.get(), sinceMicroseconds) < 0)
         return found;

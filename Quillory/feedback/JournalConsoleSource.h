@@ -6,8 +6,8 @@
 
 namespace quillory {
 
-// Messages of the systemd journal whose syslog identifier is ours, from the
-// journals this user may read; nothing when there is no journal.
+// Messages of the systemd journal whose syslog identifier is ours and that
+// this user wrote; nothing when there is no journal.
 class JournalConsoleSource : public ConsoleSource {
 public:
     // At most this many entries are read, however many match.

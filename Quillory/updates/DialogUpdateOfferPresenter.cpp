@@ -8,11 +8,24 @@
 
 namespace quillory {
 
+namespace {
+
+// A box over the active window with the kit's message and informative text.
+void prepare(QMessageBox& box, QMessageBox::Icon icon, const QString& messageKey, const QString& informativeText)
+{
+    box.setIcon(icon);
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(KitBundle::localized(messageKey));
+    box.setInformativeText(informativeText);
+}
+
+} // namespace
+
 bool DialogUpdateOfferPresenter::offerDownloadPage(const QString& version, const QUrl& page)
 {
-    QMessageBox box(QMessageBox::Information, KitBundle::localized(QStringLiteral("UpdateAvailableMessageText")),
-        KitBundle::localized(QStringLiteral("UpdateAvailableInformativeText")).arg(version, page.host()), QMessageBox::NoButton,
-        QApplication::activeWindow());
+    QMessageBox box(QApplication::activeWindow());
+    prepare(box, QMessageBox::Information, QStringLiteral("UpdateAvailableMessageText"),
+        KitBundle::localized(QStringLiteral("UpdateAvailableInformativeText")).arg(version, page.host()));
     QPushButton* open = box.addButton(KitBundle::localized(QStringLiteral("UpdateAvailableOpenButtonTitle")), QMessageBox::AcceptRole);
     box.addButton(KitBundle::localized(QStringLiteral("UpdateAvailableLaterButtonTitle")), QMessageBox::RejectRole);
     box.setDefaultButton(open);
@@ -22,13 +35,16 @@ bool DialogUpdateOfferPresenter::offerDownloadPage(const QString& version, const
 
 void DialogUpdateOfferPresenter::reportUpToDate()
 {
-    QMessageBox::information(QApplication::activeWindow(), KitBundle::localized(QStringLiteral("UpdateUpToDateMessageText")),
-        KitBundle::localized(QStringLiteral("UpdateUpToDateInformativeText")));
+    QMessageBox box(QApplication::activeWindow());
+    prepare(box, QMessageBox::Information, QStringLiteral("UpdateUpToDateMessageText"), KitBundle::localized(QStringLiteral("UpdateUpToDateInformativeText")));
+    box.exec();
 }
 
 void DialogUpdateOfferPresenter::reportFailure(const QString& reason)
 {
-    QMessageBox::warning(QApplication::activeWindow(), KitBundle::localized(QStringLiteral("UpdateCheckFailedMessageText")), reason);
+    QMessageBox box(QApplication::activeWindow());
+    prepare(box, QMessageBox::Warning, QStringLiteral("UpdateCheckFailedMessageText"), reason);
+    box.exec();
 }
 
 } // namespace quillory

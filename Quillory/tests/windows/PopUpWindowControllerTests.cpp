@@ -72,6 +72,7 @@ TEST(PopUpWindowControllerTests, EveryClosePathTakesTheWindowDownAndCallsOnDismi
     for (const auto& path : paths) {
         for (const bool modal : {false, true}) {
             Fixture fixture;
+            const Qt::WindowFlags before = fixture.controller->window()->windowFlags();
             bool closedInsideTheRun = false;
             if (modal) {
                 QTimer::singleShot(20, [&] {
@@ -87,6 +88,8 @@ TEST(PopUpWindowControllerTests, EveryClosePathTakesTheWindowDownAndCallsOnDismi
             EXPECT_FALSE(fixture.controller->isPopUp) << path.name;
             EXPECT_FALSE(fixture.controller->isModal) << path.name;
             EXPECT_FALSE(fixture.controller->window()->isVisible()) << path.name;
+            EXPECT_EQ(fixture.controller->window()->windowFlags(), before) << path.name;
+            EXPECT_FALSE(fixture.controller->window()->isModal()) << path.name;
         }
     }
 }
