@@ -1,28 +1,18 @@
 #pragma once
 
-#include "Quillory/release/AppLifeCycleHandler.h"
+#include "Quillory/release/QuietLifeCycleHandler.h"
 
 namespace quillory {
 
 class ReleaseController;
 
-// The kit's contact service, one of the owningController's three life-cycle
+// The kit's contact service, one of the release controller's three life-cycle
 // handlers. With none of its windows open it lets the application quit.
-class FeedbackReporter : public AppLifeCycleHandler {
+class FeedbackReporter : public QuietLifeCycleHandler {
 public:
     explicit FeedbackReporter(ReleaseController& releaseController);
 
     ReleaseController& releaseController() const { return owningController; }
-
-    void applicationPreparesLaunch() override {}
-    void applicationWillFinishLaunch() override {}
-    void applicationDidFinishLaunch() override {}
-    void applicationDidBecomeActive() override {}
-    void applicationWillResignActive() override {}
-    void applicationWillTerminate() override {}
-    bool askCanQuitApplication() override { return true; }
-    void handleEventsForBackgroundURLSession(const QString&, const std::function<void()>&) override {}
-    bool handleSpecialURL(const QUrl&, const Options&) override { return false; }
 
 private:
     ReleaseController& owningController;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Corvane/foundation/coding/KeyedDecoder.h"
-#include "Corvane/foundation/coding/KeyedEncoder.h"
+#include "Quillory/marketing/CatalogueFields.h"
 #include "Quillory/marketing/CatalogueImage.h"
 
 #include <QtCore/QString>
@@ -33,11 +32,27 @@ struct MarketingCompany {
     std::optional<QUrl> macStoreURL() const { return productsPageURL; }
     std::optional<QUrl> iOSStoreURL() const { return iOSAppStoreURL ? iOSAppStoreURL : productsPageURL; }
 
-    static MarketingCompany decode(const corvane::KeyedDecoder& container);
-    void encode(corvane::KeyedEncoder& container) const;
+    // Each field with its catalogue key, in the order they are written.
+    template <typename Self, typename Visit>
+    static void forEachField(Self& record, Visit&& visit)
+    {
+        visit("name", record.name);
+        visit("website_url", record.websiteURL);
+        visit("products_page_url", record.productsPageURL);
+        visit("youtube_page_url", record.youtubePageURL);
+        visit("twitter_page_url", record.twitterPageURL);
+        visit("legal_page_url", record.legalPageURL);
+        visit("support_page_url", record.supportPageURL);
+        visit("support_forum_url", record.supportForumURL);
+        visit("ios_appstore_url", record.iOSAppStoreURL);
+        visit("mac_appstore_url", record.macAppStoreURL);
+    }
+
+    static MarketingCompany decode(const corvane::KeyedDecoder& container) { return CatalogueFields::decode<MarketingCompany>(container); }
+    void encode(corvane::KeyedEncoder& container) const { CatalogueFields::encode(*this, container); }
 
     // The catalogue's fields; the image is not one of them.
-    bool operator==(const MarketingCompany& other) const;
+    bool operator==(const MarketingCompany& other) const { return CatalogueFields::equal(*this, other); }
 
 private:
     CatalogueImage iconImage;

@@ -3,7 +3,7 @@
 #include "Platform/foundation/Bundle.h"
 #include "Quillory/marketing/DesktopMarketingInterfaceController.h"
 #include "Quillory/marketing/MarketingPackage.h"
-#include "Quillory/release/AppLifeCycleHandler.h"
+#include "Quillory/release/QuietLifeCycleHandler.h"
 
 #include <QtCore/QString>
 
@@ -20,7 +20,7 @@ class StringTable;
 // acknowledgements (HTML) on first use and keeps the outcome, a failure
 // included; answers the capability questions about the company and product
 // links and opens them (web and mail links only); owns the about window.
-class MarketingManager : public AppLifeCycleHandler {
+class MarketingManager : public QuietLifeCycleHandler {
 public:
     // `resources` holds the catalogue, its string table and the acknowledgements.
     explicit MarketingManager(ReleaseController& releaseController, platform::Bundle resources = defaultResources());
@@ -50,15 +50,7 @@ public:
     virtual bool openProductCurrentStore();
     virtual bool openLegalPage();
 
-    void applicationPreparesLaunch() override {}
-    void applicationWillFinishLaunch() override {}
-    void applicationDidFinishLaunch() override {}
-    void applicationDidBecomeActive() override {}
-    void applicationWillResignActive() override {}
-    void applicationWillTerminate() override {}
     bool askCanQuitApplication() override { return interfaceController().askCanQuitApplication(); }
-    void handleEventsForBackgroundURLSession(const QString&, const std::function<void()>&) override {}
-    bool handleSpecialURL(const QUrl&, const Options&) override { return false; }
 
 private:
     std::optional<QUrl> companyLink(std::optional<QUrl> MarketingCompany::*link);

@@ -36,18 +36,4 @@ void MarketingPackage::writeMarketing(const QString& filePath) const
         throw std::runtime_error("Cannot write the catalogue " + filePath.toStdString() + ": " + file.errorString().toStdString());
 }
 
-MarketingPackage MarketingPackage::decode(const corvane::KeyedDecoder& container)
-{
-    MarketingPackage package;
-    container.implicitDecode("company", package.company);
-    container.implicitDecode("products", package.products);
-    return package;
-}
-
-void MarketingPackage::encode(corvane::KeyedEncoder& container) const
-{
-    container.encode("company", company);
-    container.encode("products", products);
-}
-
 } // namespace quillory

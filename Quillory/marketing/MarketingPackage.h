@@ -28,8 +28,15 @@ struct MarketingPackage {
     // the file that was there is left as it was.
     void writeMarketing(const QString& filePath) const;
 
-    static MarketingPackage decode(const corvane::KeyedDecoder& container);
-    void encode(corvane::KeyedEncoder& container) const;
+    template <typename Self, typename Visit>
+    static void forEachField(Self& record, Visit&& visit)
+    {
+        visit("company", record.company);
+        visit("products", record.products);
+    }
+
+    static MarketingPackage decode(const corvane::KeyedDecoder& container) { return CatalogueFields::decode<MarketingPackage>(container); }
+    void encode(corvane::KeyedEncoder& container) const { CatalogueFields::encode(*this, container); }
 
     bool operator==(const MarketingPackage&) const = default;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Corvane/foundation/coding/KeyedDecoder.h"
-#include "Corvane/foundation/coding/KeyedEncoder.h"
+#include "Quillory/marketing/CatalogueFields.h"
 #include "Quillory/marketing/CatalogueImage.h"
 
 #include <QtCore/QString>
@@ -34,11 +33,23 @@ struct MarketingProduct {
     bool isHidden() const { return false; }
     std::optional<QUrl> storeURL() const { return websitePageURL; }
 
-    static MarketingProduct decode(const corvane::KeyedDecoder& container);
-    void encode(corvane::KeyedEncoder& container) const;
+    // Each field with its catalogue key, in the order they are written.
+    template <typename Self, typename Visit>
+    static void forEachField(Self& record, Visit&& visit)
+    {
+        visit("name", record.name);
+        visit("website_page_url", record.websitePageURL);
+        visit("ios_free_version_url", record.iOSFreeVersionURL);
+        visit("ios_paid_version_url", record.iOSPaidVersionURL);
+        visit("mac_free_version_url", record.macFreeVersionURL);
+        visit("mac_paid_version_url", record.macPaidVersionURL);
+    }
+
+    static MarketingProduct decode(const corvane::KeyedDecoder& container) { return CatalogueFields::decode<MarketingProduct>(container); }
+    void encode(corvane::KeyedEncoder& container) const { CatalogueFields::encode(*this, container); }
 
     // The catalogue's fields; the images are not among them.
-    bool operator==(const MarketingProduct& other) const;
+    bool operator==(const MarketingProduct& other) const { return CatalogueFields::equal(*this, other); }
 
 private:
     CatalogueImage macIconImage;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Quillory/release/AppLifeCycleHandler.h"
+#include "Quillory/release/QuietLifeCycleHandler.h"
 
 namespace quillory {
 
@@ -8,7 +8,7 @@ class ReleaseController;
 
 // The kit's update and review service. This base offers nothing: no updater,
 // no review prompt, no review page.
-class UpdateManager : public AppLifeCycleHandler {
+class UpdateManager : public QuietLifeCycleHandler {
 public:
     explicit UpdateManager(ReleaseController& releaseController);
 
@@ -20,16 +20,6 @@ public:
     virtual bool showReviewControl() { return false; }
     virtual bool showReviewPage() { return false; }
     virtual bool showUpdater(bool inBackground);
-
-    void applicationPreparesLaunch() override {}
-    void applicationWillFinishLaunch() override {}
-    void applicationDidFinishLaunch() override {}
-    void applicationDidBecomeActive() override {}
-    void applicationWillResignActive() override {}
-    void applicationWillTerminate() override {}
-    bool askCanQuitApplication() override { return true; }
-    void handleEventsForBackgroundURLSession(const QString&, const std::function<void()>&) override {}
-    bool handleSpecialURL(const QUrl&, const Options&) override { return false; }
 
 private:
     ReleaseController& owningController;
