@@ -468,6 +468,13 @@ void QYSystemProfile::addExcludedPreferencesKeys(const std::vector<QString>& key
     excludedKeys.insert(excludedKeys.end(), keys.begin(), keys.end());
 }
 
+void QYSystemProfile::takeReportOptions(const ReleaseConfiguration& configuration)
+{
+    setConsoleLogDate(configuration.feedbackConsoleLogDate);
+    consoleLogLength = configuration.feedbackConsoleLength;
+    addExcludedPreferencesKeys(configuration.feedbackExcludedKeys);
+}
+
 QString QYSystemProfile::retrieveConsoleLog()
 {
     const auto sender = bundleName(sources.application);

@@ -3,6 +3,7 @@
 #include "Platform/foundation/Bundle.h"
 #include "Quillory/feedback/ConsoleSource.h"
 #include "Quillory/feedback/ScreenFacts.h"
+#include "Quillory/release/ReleaseConfiguration.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -126,6 +127,9 @@ public:
     // name and address, which are never in it.
     std::vector<QString> excludedPreferencesKeys() const;
     void addExcludedPreferencesKeys(const std::vector<QString>& keys);
+    // Takes the configuration's report options: the console's first date and
+    // budget, and the preference keys to leave out.
+    void takeReportOptions(const ReleaseConfiguration& configuration);
 
     // The application's log messages since `consoleLogDate`, oldest first,
     // within the budget counted from the newest; empty without a bundle name.

@@ -223,6 +223,19 @@ TEST(SystemProfileTests, PreferencesTextLeavesOutPersonalKeysFilesAndExcludedKey
         defaults.removeObjectForKey(key);
 }
 
+TEST(SystemProfileTests, TakesTheConfigurationsReportOptions)
+{
+    ReleaseConfiguration configuration;
+    configuration.feedbackConsoleLength = 500;
+    configuration.feedbackConsoleLogDate = noon;
+    configuration.feedbackExcludedKeys.push_back(QStringLiteral("LastExportDestinationURL"));
+    QYSystemProfile profile(QYSystemProfile::Sources{});
+    profile.takeReportOptions(configuration);
+    EXPECT_EQ(profile.consoleLogLength, 500);
+    EXPECT_EQ(profile.consoleLogDate(), noon);
+    EXPECT_EQ(profile.excludedPreferencesKeys(), configuration.feedbackExcludedKeys);
+}
+
 TEST(SystemProfileTests, BundleFactsFallBackInOrder)
 {
     using Dictionary = platform::PropertyListValue::Dictionary;
