@@ -85,6 +85,12 @@ UserDefaults& UserDefaults::appGroup()
     return suiteOrStandard(appGroupSuiteName);
 }
 
+PropertyListValue::Dictionary UserDefaults::dictionaryRepresentation() const
+{
+    std::shared_lock lock(entriesMutex);
+    return entries;
+}
+
 std::optional<PropertyListValue> UserDefaults::objectForKey(const std::string& key) const
 {
     std::shared_lock lock(entriesMutex);

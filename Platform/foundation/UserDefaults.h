@@ -43,6 +43,8 @@ public:
     const std::string& suiteName() const { return name; }
 
     std::optional<PropertyListValue> objectForKey(const std::string& key) const;
+    // Every entry of the suite at this moment.
+    PropertyListValue::Dictionary dictionaryRepresentation() const;
     void setObject(const std::string& key, PropertyListValue value);
     void removeObjectForKey(const std::string& key);
 

@@ -1,0 +1,7 @@
+#include "Quillory/feedback/FeedbackReporter.h"
+
+namespace quillory {
+
+FeedbackReporter::FeedbackReporter(ReleaseController& releaseController_) : owningController(releaseController_) {}
+
+} // namespace quillory

@@ -1,0 +1,116 @@
+#include "Quillory/feedback/FeedbackUploader.h"
+
+#include "Platform/foundation/Diagnostics.h"
+#include "Platform/foundation/MainThread.h"
+#include "Quillory/feedback/FeedbackKeys.h"
+#include "Quillory/release/KitBundle.h"
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QThreadPool>
+#include <QtNetwork/QNetworkRequest>
+
+#include <cmath>
+
+namespace quillory {
+
+namespace {
+
+// A JSON number that is a whole number, as the service's "code" must be.
+std::optional<qint64> integerMember(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || std::trunc(number) != number || std::abs(number) > 9.0e15)
+        return std::nullopt;
+    return static_cast<qint64>(number);
+}
+
+} // namespace
+
+QString FeedbackUploader::UploadError::errorDescription() const
+{
+    if (alternative)
+        return *alternative;
+    // The keys keep the kit's original spelling.
+    switch (errorKind) {
+    case Kind::dataEncodingFailed:
+        return KitBundle::localized(QStringLiteral("FeedbackUploderDataEncodingFailed"));
+    case Kind::dataSendingFailed:
+        return KitBundle::localized(QStringLiteral("FeedbackUploderDataSendingFailed"));
+    case Kind::responseIsEmpty:
+        return KitBundle::localized(QStringLiteral("FeedbackUploderResponseIsEmpty"));
+    case Kind::responseDecodingFailed:
+        return KitBundle::localized(QStringLiteral("FeedbackUploderResponseDecodingFailed"));
+    case Kind::serverHandlingFailed:
+        return KitBundle::localized(QStringLiteral("FeedbackUploderCorruptedResponseError"));
+    }
+    return {};
+}
+
+std::unique_ptr<FeedbackUploader> FeedbackUploader::make(const ReleaseConfiguration& configuration, NetworkExchange::Rules rules)
+{
+    if (!configuration.feedbackServer || !configuration.feedbackKey)
+        return nullptr;
+    const QString joined = *configuration.feedbackServer + QLatin1Char('?') + QLatin1String(QYParamApiKeyKey) + QLatin1Char('=') + *configuration.feedbackKey;
+    // Percent-encoded as a whole, keeping what a query may hold as it is.
+    const QByteArray encoded = joined.toUtf8().toPercentEncoding("!$&'()*+,;=:@/?~-._");
+    const QUrl url(QString::fromLatin1(encoded), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) {
+        platform::reportDiagnostic(platform::DiagnosticStream::standardOutput, "FeedbackReporter configuration cannot be encoded.");
+        return nullptr;
+    }
+    if (!NetworkExchange::isPermittedAddress(url, rules)) {
+        platform::reportDiagnostic(platform::DiagnosticStream::standardOutput, "FeedbackReporter server must be an https address.");
+        return nullptr;
+    }
+    return std::unique_ptr<FeedbackUploader>(new FeedbackUploader(url, rules));
+}
+
+FeedbackUploader::FeedbackUploader(QUrl serverURL_, NetworkExchange::Rules rules_) : endpoint(std::move(serverURL_)), rules(rules_) {}
+
+std::optional<FeedbackUploader::UploadError> FeedbackUploader::outcome(const QByteArray& answer)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(answer, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return UploadError(UploadError::Kind::responseDecodingFailed);
+    const QJsonObject object = document.object();
+    const auto code = integerMember(object.value(QLatin1String(QYResponseCodeKey)));
+    if (!object.value(QLatin1String(QYResponseMessageKey)).isString() || !code)
+        return UploadError(UploadError::Kind::responseDecodingFailed);
+    if (*code < 0)
+        return std::nullopt;
+    return UploadError(UploadError::Kind::serverHandlingFailed);
+}
+
+void FeedbackUploader::upload(const FeedbackContent& content, Completion completion)
+{
+    const auto deliver = [completion](std::optional<UploadError> result) {
+        // Always queued, so the completion never runs on the caller's stack.
+        platform::MainThread::async([completion, result = std::move(result)] {
+            if (completion)
+                completion(result);
+        });
+    };
+    // The body is built off the main thread; the bundle facts are read there
+    // too. A body of strings always encodes, so encoding never fails here.
+    QThreadPool::globalInstance()->start([content, deliver, url = endpoint, exchangeRules = rules] {
+        const QByteArray body = QJsonDocument(content.dictionaryRepresentation()).toJson(QJsonDocument::Compact);
+        platform::MainThread::async([body, deliver, url, exchangeRules] {
+            QNetworkRequest request(url);
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+            NetworkExchange::send(request, body, exchangeRules, [deliver](const NetworkExchange::Outcome& exchange) {
+                if (exchange.transportError)
+                    deliver(UploadError(UploadError::Kind::dataSendingFailed, exchange.transportError));
+                else if (exchange.answerTooLarge)
+                    deliver(UploadError(UploadError::Kind::responseDecodingFailed));
+                else
+                    deliver(outcome(exchange.answer));
+            });
+        });
+    });
+}
+
+} // namespace quillory

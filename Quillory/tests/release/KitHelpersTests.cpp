@@ -1,0 +1,66 @@
+#include "Quillory/release/KitBundle.h"
+#include "Quillory/release/QYErrorCatcher.h"
+#include "Quillory/release/UrlOpening.h"
+#include "Quillory/tests/support/OpenedLinks.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace quillory;
+
+namespace {
+
+struct Silent : std::exception {
+    const char* what() const noexcept override { return ""; }
+};
+
+} // namespace
+
+TEST(KitHelpersTests, OnlyWebAndMailLinksAreOpened)
+{
+    const struct {
+        const char* link;
+        bool opened;
+    } cases[] = {
+        {"https://orvalent.example/support/", true},
+        {"http://orvalent.example/", true},
+        {"mailto:support@orvalent.example", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"vellora-helper://run", false},
+        {"https://", false},
+    };
+    for (const auto& entry : cases) {
+        quillory_testing::OpenedLinks desktop;
+        const QUrl link(QString::fromLatin1(entry.link));
+        EXPECT_EQ(openOptionalURL(link), entry.opened) << entry.link;
+        EXPECT_EQ(desktop.links.size(), entry.opened ? 1u : 0u) << entry.link;
+    }
+    EXPECT_FALSE(openOptionalURL(std::nullopt));
+}
+
+TEST(KitHelpersTests, ErrorCatcherTurnsAnExceptionIntoAnError)
+{
+    std::optional<QYErrorCatcher::CaughtError> error;
+    EXPECT_TRUE(QYErrorCatcher::tryExecute([] {}, &error));
+    EXPECT_FALSE(error);
+
+    EXPECT_FALSE(QYErrorCatcher::tryExecute([] { throw Silent(); }, &error));
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->domain.contains(QLatin1String("Silent")));
+    EXPECT_EQ(error->code, 0);
+    EXPECT_TRUE(error->userInfo.empty());
+
+    EXPECT_FALSE(QYErrorCatcher::tryExecute([] { throw std::invalid_argument("frame 3 is missing"); }, &error));
+    EXPECT_EQ(error->domain, QStringLiteral("std::invalid_argument"));
+    EXPECT_EQ(error->userInfo.at(QStringLiteral("NSLocalizedFailureReason")), QStringLiteral("frame 3 is missing"));
+
+    EXPECT_FALSE(QYErrorCatcher::tryExecute([] { throw std::runtime_error("no error out"); })) << "no out-parameter is fine";
+}
+
+TEST(KitHelpersTests, KitTextsComeFromItsTableAndAMissingKeyReadsAsItself)
+{
+    EXPECT_EQ(KitBundle::localized(QStringLiteral("UpdateAvailableLaterButtonTitle")), QStringLiteral("Later"));
+    EXPECT_EQ(KitBundle::localized(QStringLiteral("NoSuchKey")), QStringLiteral("NoSuchKey"));
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Corvane/foundation/dates/BundleVersion.h"
+#include "Quillory/feedback/NetworkExchange.h"
+#include "Quillory/updates/SoftwareUpdater.h"
+#include "Quillory/updates/UpdateOfferPresenter.h"
+
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+
+#include <memory>
+
+namespace quillory {
+
+// The updater: reads the update feed over https, compares the newest release
+// with the running version and offers to open that release's download page.
+// It downloads and runs nothing. Automatic checks run in the background once a
+// day while the application runs. Main thread only.
+class FeedUpdater : public SoftwareUpdater {
+public:
+    static constexpr int automaticCheckIntervalMs = 24 * 3600 * 1000;
+
+    // Without a presenter, message boxes ask and tell; without a version, the
+    // application's short version is the running one.
+    explicit FeedUpdater(QUrl feedURL, std::shared_ptr<UpdateOfferPresenter> presenter = nullptr,
+        std::optional<corvane::BundleVersion> currentVersion = std::nullopt, NetworkExchange::Rules rules = {});
+    ~FeedUpdater() override;
+
+    void setAutomaticallyChecksForUpdates(bool automatically) override;
+    bool automaticallyChecksForUpdates() const override { return automaticTimer.isActive(); }
+    void checkForUpdatesInBackground() override { check(false); }
+    void checkForUpdates() override { check(true); }
+
+private:
+    void check(bool interactive);
+
+    QUrl feedURL;
+    std::shared_ptr<UpdateOfferPresenter> presenter;
+    corvane::BundleVersion currentVersion;
+    NetworkExchange::Rules rules;
+    QTimer automaticTimer;
+    // Checks still running hold a weak view of this, so one that ends after the
+    // updater is gone does nothing.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    bool checking = false;
+};
+
+} // namespace quillory
