@@ -4,6 +4,7 @@
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QTableView>
 
 namespace corvane {
@@ -35,6 +36,7 @@ void StringsAlert::makeTable()
     table->setShowGrid(false);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setDefaultSectionSize(initialWidth);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
 }
 
 void StringsAlert::setStrings(const std::optional<QStringList>& strings)
@@ -52,7 +54,12 @@ void StringsAlert::placeAccessory()
     // The message box rebuilds its grid when its texts change: put the list back each time.
     if (!shownAccessory || !grid || grid->indexOf(shownAccessory) >= 0)
         return;
-    const int textColumn = grid->columnCount() > 1 ? 1 : 0;
+    // Under the message text, in its column.
+    int textColumn = grid->columnCount() - 1;
+    if (const auto* text = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); text && grid->indexOf(text) >= 0) {
+        int row = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(text), &row, &textColumn, &rowSpan, &columnSpan);
+    }
     for (int index = 0; index < grid->count(); ++index) {
         if (!qobject_cast<QDialogButtonBox*>(grid->itemAt(index)->widget()))
             continue;
