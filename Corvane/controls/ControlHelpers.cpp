@@ -123,6 +123,11 @@ void setDoubleBindingValue(QWidget& control, double value)
     setObjectBindingValue(control, QVariant::fromValue(value), QStringLiteral("doubleValue"));
 }
 
+void setNumberBindingValue(QWidget& control, const QVariant& number)
+{
+    setObjectBindingValue(control, number, QStringLiteral("doubleValue"));
+}
+
 void setStringBindingValue(QWidget& control, const QString& value)
 {
     setObjectBindingValue(control, value, QStringLiteral("stringValue"));

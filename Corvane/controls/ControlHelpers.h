@@ -41,6 +41,7 @@ void setObjectBindingValue(QWidget& control, const QVariant& value, const QStrin
 void setFloatBindingValue(QWidget& control, std::int64_t value);
 void setFloatBindingValue(QWidget& control, float value);
 void setDoubleBindingValue(QWidget& control, double value);
+void setNumberBindingValue(QWidget& control, const QVariant& number);
 void setStringBindingValue(QWidget& control, const QString& value);
 
 // Reads the value, clears it and sets it again, so the control redraws it.

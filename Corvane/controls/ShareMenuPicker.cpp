@@ -1,5 +1,7 @@
 #include "Corvane/controls/ShareMenuPicker.h"
 
+#include "Corvane/controls/ControlHelpers.h"
+
 #include <QtGui/QMouseEvent>
 
 namespace corvane {
@@ -17,6 +19,7 @@ void ShareMenuPicker::mousePressEvent(QMouseEvent* event)
     }
     event->accept();
     Q_EMIT clicked(isChecked());
+    performAction(*this);
 }
 
 void ShareMenuPicker::mouseReleaseEvent(QMouseEvent* event)

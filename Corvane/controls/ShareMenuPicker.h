@@ -4,7 +4,8 @@
 
 namespace corvane {
 
-// A button that sends clicked() when the mouse goes down instead of when it comes up.
+// A button that sends clicked() and its action (ControlHelpers.h) when the
+// mouse goes down instead of when it comes up.
 class ShareMenuPicker : public QPushButton {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #include "Corvane/controls/TintedButton.h"
 
+#include "Corvane/controls/ControlHelpers.h"
+
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyleOptionButton>
@@ -63,6 +65,7 @@ void TintedButton::mousePressEvent(QMouseEvent* event)
     update();
     Q_EMIT pressed();
     Q_EMIT clicked(isChecked());
+    performAction(*this);
 }
 
 void TintedButton::mouseReleaseEvent(QMouseEvent* event)

@@ -10,8 +10,9 @@ namespace corvane {
 
 // A push button whose look comes from colours per state (TintedButtonLook):
 // a tinted icon, a coloured title and a rounded gradient background, for
-// normal, hover, pressed and disabled. It sends clicked() as soon as the mouse
-// goes down (not on release) and ignores presses while disabled. An expanded
+// normal, hover, pressed and disabled. It sends clicked() and its action
+// (ControlHelpers.h) as soon as the mouse goes down, not on release, and
+// ignores presses while disabled. An expanded
 // size adds a margin around the content, which stays centred.
 class TintedButton : public QPushButton {
     Q_OBJECT

@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* boundObjectProperty = "corvaneBoundObject";
 constexpr const char* boundKeyPathProperty = "corvaneBoundKeyPath";
-constexpr const char* bindingConnectionName = "corvaneBindingFollower";
+constexpr const char* followerName = "corvaneBindingFollower";
 
 // Sets its control from the model; owned by the control, so the connection
 // ends with the binding or the control.
@@ -22,7 +22,7 @@ public:
     BindingFollower(QWidget& boundControl, QObject& observedObject, QString observedKeyPath)
         : QObject(&boundControl), control(&boundControl), object(&observedObject), keyPath(std::move(observedKeyPath))
     {
-        setObjectName(bindingConnectionName);
+        setObjectName(followerName);
     }
 
 public Q_SLOTS:
@@ -66,7 +66,7 @@ void ValueBinding::unbind(QWidget& control)
 {
     control.setProperty(boundObjectProperty, QVariant());
     control.setProperty(boundKeyPathProperty, QVariant());
-    delete control.findChild<QObject*>(bindingConnectionName, Qt::FindDirectChildrenOnly);
+    delete control.findChild<QObject*>(followerName, Qt::FindDirectChildrenOnly);
 }
 
 } // namespace corvane

@@ -135,9 +135,12 @@ TEST(ControlHelpers, ABindingWriteLandsOnTheBoundObjectAndTheControlFollows)
     EXPECT_DOUBLE_EQ(model.amount(), 0.75);
     EXPECT_EQ(field.text(), "0.75");
 
+    corvane::setNumberBindingValue(field, QVariant(1.25));
+    EXPECT_DOUBLE_EQ(model.amount(), 1.25);
+
     corvane::ValueBinding::unbind(field);
     corvane::setDoubleBindingValue(field, 2);
-    EXPECT_DOUBLE_EQ(model.amount(), 0.75);
+    EXPECT_DOUBLE_EQ(model.amount(), 1.25);
     EXPECT_EQ(field.text(), "2");
 
     // A binding whose object is gone writes nowhere, not into the control.

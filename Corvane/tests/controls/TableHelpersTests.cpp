@@ -1,6 +1,8 @@
 #include "Corvane/controls/TableHelpers.h"
+#include "testing/EventLoop.h"
 
 #include <QtCore/QStringListModel>
+#include <QtGui/QStandardItemModel>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
@@ -150,4 +152,30 @@ TEST(TableHelpers, ItemsInARectAreFoundInModelOrder)
     EXPECT_EQ(found[0].row(), 1);
     EXPECT_EQ(found[1].row(), 2);
     EXPECT_TRUE(corvane::indexPathsForItems(list, QRect(0, 190, 10, 5)).empty());
+}
+
+TEST(TableHelpers, OutlineItemsExpandAllAtOnceLaterOrOneByOne)
+{
+    QStandardItemModel model;
+    auto* album = new QStandardItem("Album");
+    auto* day = new QStandardItem("Day");
+    day->appendRow(new QStandardItem("Frame"));
+    album->appendRow(day);
+    model.appendRow(album);
+    QTreeView view;
+    view.setModel(&model);
+
+    corvane::asyncExpandAllItems(view);
+    EXPECT_FALSE(view.isExpanded(album->index()));
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return view.isExpanded(day->index()); }));
+    EXPECT_TRUE(view.isExpanded(album->index()));
+
+    corvane::toggleExpand(view, album->index());
+    EXPECT_FALSE(view.isExpanded(album->index()));
+    EXPECT_TRUE(view.isExpanded(day->index()));
+    corvane::setExpanded(view, album->index(), true);
+    EXPECT_TRUE(view.isExpanded(album->index()));
+    view.collapseAll();
+    corvane::expandAllItems(view);
+    EXPECT_TRUE(view.isExpanded(day->index()));
 }

@@ -1,3 +1,4 @@
+#include "Corvane/controls/ControlHelpers.h"
 #include "Corvane/controls/TintedButton.h"
 
 #include <QtTest/QSignalSpy>
@@ -9,6 +10,17 @@ using corvane::TintedButtonCell;
 using corvane::TintedButtonLook;
 
 namespace {
+
+// Counts the actions it receives.
+class ActionCounter : public QObject {
+    Q_OBJECT
+
+public:
+    int count = 0;
+
+public Q_SLOTS:
+    void press() { ++count; }
+};
 
 const QColor tint(Qt::white), hover(Qt::yellow), pressed(Qt::red), disabled(Qt::gray);
 
@@ -71,8 +83,11 @@ TEST(TintedButton, FiresOnMouseDownOnceAndIgnoresPressesWhileDisabled)
     button.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
     QSignalSpy clicks(&button, &QAbstractButton::clicked);
+    ActionCounter counter;
+    corvane::setTarget(button, &counter, "press");
     QTest::mousePress(&button, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(counter.count, 1);
     EXPECT_TRUE(button.tintedButtonCell().isPressed);
     QTest::mouseRelease(&button, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);
@@ -82,6 +97,7 @@ TEST(TintedButton, FiresOnMouseDownOnceAndIgnoresPressesWhileDisabled)
     QTest::mousePress(&button, Qt::LeftButton);
     QTest::mouseRelease(&button, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(counter.count, 1);
     EXPECT_FALSE(button.tintedButtonCell().isEnabled);
 }
 
@@ -108,3 +124,5 @@ TEST(TintedButton, TheExpandedSizeIsAMarginAroundTheNaturalSize)
     button.setExpandedSize(std::nullopt);
     EXPECT_EQ(button.sizeHint(), natural);
 }
+
+#include "TintedButtonTests.moc"

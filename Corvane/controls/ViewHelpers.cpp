@@ -1,0 +1,234 @@
+#include "Corvane/controls/ViewHelpers.h"
+
+#include <QtCore/QParallelAnimationGroup>
+#include <QtCore/QPointer>
+#include <QtCore/QPropertyAnimation>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainterPath>
+#include <QtGui/QRegion>
+#include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QMenu>
+
+namespace corvane {
+
+namespace {
+
+constexpr int crossFadeMilliseconds = 250;
+
+QGridLayout* gridOf(QWidget& parent)
+{
+    if (auto* grid = qobject_cast<QGridLayout*>(parent.layout()))
+        return grid;
+    if (parent.layout())
+        return nullptr;
+    auto* grid = new QGridLayout(&parent);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    return grid;
+}
+
+// Puts the view in its parent's shared cell with that alignment (none fills).
+void placeInParent(QWidget& view, Qt::Alignment alignment)
+{
+    QWidget* parent = view.parentWidget();
+    if (!parent)
+        return;
+    view.setGeometry(parent->rect());
+    if (QGridLayout* grid = gridOf(*parent)) {
+        grid->removeWidget(&view);
+        grid->addWidget(&view, 0, 0, alignment);
+    }
+    view.show();
+}
+
+QGraphicsOpacityEffect* opacityOf(QWidget& view)
+{
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view.graphicsEffect()))
+        return effect;
+    auto* effect = new QGraphicsOpacityEffect(&view);
+    effect->setOpacity(1);
+    view.setGraphicsEffect(effect);
+    return effect;
+}
+
+QPropertyAnimation* fade(QWidget& view, double to, int milliseconds, QObject* parent)
+{
+    auto* animation = new QPropertyAnimation(opacityOf(view), "opacity", parent);
+    animation->setEndValue(to);
+    animation->setDuration(milliseconds);
+    return animation;
+}
+
+std::vector<QPointer<QWidget>> subviewsOf(const QWidget& parent)
+{
+    std::vector<QPointer<QWidget>> subviews;
+    for (QObject* child : parent.children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow())
+            subviews.emplace_back(widget);
+    }
+    return subviews;
+}
+
+} // namespace
+
+void setFrameCenter(QWidget& view, const QPointF& centre)
+{
+    view.move(QPointF(centre.x() - view.width() / 2.0, centre.y() - view.height() / 2.0).toPoint());
+}
+
+void fillSuperviewWithContraints(QWidget& view)
+{
+    placeInParent(view, {});
+}
+
+void centerSuperviewWithContraints(QWidget& view)
+{
+    placeInParent(view, Qt::AlignCenter);
+}
+
+void addVFillContraintsToSuperview(QWidget& view)
+{
+    placeInParent(view, Qt::AlignLeft);
+}
+
+void addHFillContraintsToSuperview(QWidget& view)
+{
+    placeInParent(view, Qt::AlignTop);
+}
+
+void addCenteredSubview(QWidget& parent, QWidget& subview)
+{
+    subview.setParent(&parent);
+    subview.raise();
+    centerSuperviewWithContraints(subview);
+}
+
+void addFilledSubview(QWidget& parent, QWidget& subview)
+{
+    subview.setParent(&parent);
+    subview.raise();
+    fillSuperviewWithContraints(subview);
+}
+
+void addFilledSubviewBelowAll(QWidget& parent, QWidget& subview)
+{
+    subview.setParent(&parent);
+    subview.lower();
+    fillSuperviewWithContraints(subview);
+}
+
+void setFilledSubview(QWidget& parent, QWidget& subview)
+{
+    removeAllSubviews(parent);
+    addFilledSubview(parent, subview);
+}
+
+void setFilledSubview(QWidget& parent, QWidget& subview, bool animated)
+{
+    const auto old = subviewsOf(parent);
+    if (!animated || old.empty()) {
+        setFilledSubview(parent, subview);
+        return;
+    }
+    setAlphaValue(subview, 0);
+    addFilledSubview(parent, subview);
+    auto* group = new QParallelAnimationGroup(&parent);
+    group->addAnimation(fade(subview, 1, crossFadeMilliseconds, group));
+    for (const auto& view : old)
+        group->addAnimation(fade(*view, 0, crossFadeMilliseconds, group));
+    QObject::connect(group, &QAbstractAnimation::finished, &parent, [old, shown = QPointer<QWidget>(&subview)] {
+        for (const auto& view : old) {
+            if (view && view != shown)
+                removeFromSuperview(*view);
+        }
+        if (shown)
+            shown->setGraphicsEffect(nullptr);
+    });
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void removeFromSuperview(QWidget& view)
+{
+    if (QWidget* parent = view.parentWidget(); parent && parent->layout())
+        parent->layout()->removeWidget(&view);
+    view.hide();
+    view.setGraphicsEffect(nullptr);
+    view.setParent(nullptr);
+}
+
+void removeAllSubviews(QWidget& parent)
+{
+    auto subviews = subviewsOf(parent);
+    for (auto view = subviews.rbegin(); view != subviews.rend(); ++view) {
+        if (*view)
+            removeFromSuperview(**view);
+    }
+}
+
+void addSubview(QWidget& parent, QWidget& subview, const QRect& frame)
+{
+    subview.setGeometry(frame);
+    subview.setParent(&parent);
+    subview.show();
+}
+
+double alphaValue(const QWidget& view)
+{
+    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(view.graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+void setAlphaValue(QWidget& view, double alpha)
+{
+    // An opaque view needs no effect, which would only cost drawing time.
+    if (alpha >= 1 && !view.graphicsEffect())
+        return;
+    opacityOf(view)->setOpacity(alpha);
+}
+
+void setWithAnimation(QWidget& view, double seconds, bool isHidden)
+{
+    const double target = isHidden ? 0 : 1;
+    if (!(seconds > 0)) {
+        view.setHidden(isHidden);
+        setAlphaValue(view, target);
+        return;
+    }
+    if (view.isHidden()) {
+        setAlphaValue(view, 0);
+        view.show();
+    }
+    QPropertyAnimation* animation = fade(view, target, static_cast<int>(seconds * 1000), &view);
+    QObject::connect(animation, &QAbstractAnimation::finished, &view, [view = QPointer<QWidget>(&view), isHidden] {
+        if (view)
+            view->setHidden(isHidden);
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+QPointF location(const QWidget& view, const QMouseEvent& event)
+{
+    return view.mapFromGlobal(event.globalPosition());
+}
+
+void asyncNeedsDisplay(QWidget& view)
+{
+    QMetaObject::invokeMethod(&view, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+}
+
+void popUpMenu(QWidget& view, QMenu& menu, const QPoint& point)
+{
+    if (!view.window()->isVisible())
+        return;
+    menu.popup(view.mapToGlobal(point));
+}
+
+void setMask(QWidget& view, double cornerRadius)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(view.rect()), cornerRadius, cornerRadius);
+    view.setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+} // namespace corvane

@@ -1,0 +1,54 @@
+#pragma once
+
+// Placing, swapping, fading and redrawing subviews. A filled or centred
+// subview sits in its parent's grid layout (made on first use, no margins),
+// in the one cell that every filled subview shares, so subviews stack and the
+// later one is on top. A view's alpha is an opacity effect on it.
+
+#include <QtCore/QPointF>
+#include <QtWidgets/QWidget>
+
+class QMenu;
+class QMouseEvent;
+
+namespace corvane {
+
+// Moves the view so that the centre of its frame is `centre`.
+void setFrameCenter(QWidget& view, const QPointF& centre);
+// Without a parent nothing; else the view takes its parent's whole area.
+void fillSuperviewWithContraints(QWidget& view);
+// Without a parent nothing; else the view keeps its size, centred in its parent.
+void centerSuperviewWithContraints(QWidget& view);
+// Without a parent nothing; else the view spans its parent's height (at the left) or width (at the top).
+void addVFillContraintsToSuperview(QWidget& view);
+void addHFillContraintsToSuperview(QWidget& view);
+void addCenteredSubview(QWidget& parent, QWidget& subview);
+// Adds `subview` above (or below) all others, filling the parent.
+void addFilledSubview(QWidget& parent, QWidget& subview);
+void addFilledSubviewBelowAll(QWidget& parent, QWidget& subview);
+// Removes every subview (the last first), then adds `subview` filling the parent.
+void setFilledSubview(QWidget& parent, QWidget& subview);
+// The same with a cross-fade when animated and the parent has subviews: the
+// new view fades in over the old ones, which fade out and are removed at the end.
+void setFilledSubview(QWidget& parent, QWidget& subview, bool animated);
+// Removes every subview, the last first. A removed view is hidden and
+// unparented: whoever made it owns it again.
+void removeAllSubviews(QWidget& parent);
+void removeFromSuperview(QWidget& view);
+void addSubview(QWidget& parent, QWidget& subview, const QRect& frame);
+
+double alphaValue(const QWidget& view);
+void setAlphaValue(QWidget& view, double alpha);
+// Shows or hides the view with a fade of `seconds`; at once when not above 0.
+void setWithAnimation(QWidget& view, double seconds, bool isHidden);
+
+// The event's position in the view's coordinates.
+QPointF location(const QWidget& view, const QMouseEvent& event);
+// Redraws the view on a later turn of the event loop; callable from any thread.
+void asyncNeedsDisplay(QWidget& view);
+// Pops the menu up at a point of the view; nothing while the view's window is not shown.
+void popUpMenu(QWidget& view, QMenu& menu, const QPoint& point);
+// Clips the view to a rectangle with rounded corners of `radius`.
+void setMask(QWidget& view, double cornerRadius);
+
+} // namespace corvane

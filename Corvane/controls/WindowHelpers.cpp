@@ -1,0 +1,101 @@
+#include "Corvane/controls/WindowHelpers.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QMainWindow>
+
+namespace corvane {
+
+void centreOnScreen(QWidget& window, const QSize& size)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->geometry().size() : QSize(size);
+    const QPoint origin = screen ? QPoint((screenSize.width() - size.width()) / 2, (screenSize.height() - size.height()) / 2) : QPoint();
+    window.setGeometry(QRect(origin, size));
+}
+
+int toolbarHeight(const QMainWindow& window)
+{
+    const QWidget* central = window.centralWidget();
+    return central ? window.height() - central->height() : 0;
+}
+
+bool endEditing(QWidget& window)
+{
+    QWidget* editor = window.focusWidget();
+    const Qt::FocusPolicy policy = window.focusPolicy();
+    // The window takes the focus so the editor commits, then gives it back.
+    window.setFocusPolicy(Qt::StrongFocus);
+    window.setFocus(Qt::OtherFocusReason);
+    const bool tookFocus = window.hasFocus() || !editor;
+    window.setFocusPolicy(policy);
+    if (tookFocus && editor && editor->window() == &window)
+        editor->setFocus(Qt::OtherFocusReason);
+    return tookFocus;
+}
+
+void forceEndEditing(QWidget& window)
+{
+    if (QWidget* editor = window.focusWidget())
+        editor->clearFocus();
+}
+
+void replaceContentView(QMainWindow& window, QWidget* content)
+{
+    if (QWidget* old = window.centralWidget(); old && content) {
+        for (QObject* child : old->children()) {
+            if (auto* widget = qobject_cast<QWidget*>(child))
+                widget->setParent(content);
+        }
+    }
+    window.setCentralWidget(content);
+}
+
+void shift(QWidget& window, int x, int y)
+{
+    window.move(window.pos() + QPoint(x, y));
+}
+
+std::unique_ptr<QMouseEvent> leftMouseDownEvent(const QPointF& position)
+{
+    return std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, position, position, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+}
+
+std::unique_ptr<QMouseEvent> rightMouseDownEvent(const QPointF& position)
+{
+    return std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, position, position, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+}
+
+int centerAndRunModal(QDialog& dialog)
+{
+    dialog.adjustSize();
+    centreOnScreen(dialog, dialog.size());
+    return dialog.exec();
+}
+
+void stopModalAndClose(QDialog& dialog, int code)
+{
+    dialog.done(code);
+}
+
+void closeWithCode(QWidget& window, int code)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(&window))
+        dialog->done(code);
+    else
+        window.close();
+}
+
+void toggleWindow(QWidget& window)
+{
+    if (window.isVisible()) {
+        window.close();
+        return;
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace corvane

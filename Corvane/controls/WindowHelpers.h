@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QtCore/QPoint>
+#include <QtCore/QSize>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QWidget>
+
+#include <memory>
+
+class QDialog;
+class QMainWindow;
+
+namespace corvane {
+
+// Gives the window a content area of `size`, centred on the primary screen
+// (at the origin when there is no screen).
+void centreOnScreen(QWidget& window, const QSize& size);
+// The height of the window above and below its central widget: toolbars, menu and status bars.
+int toolbarHeight(const QMainWindow& window);
+// Commits the edit in progress in the window by taking the focus away from
+// the editing widget, then gives the focus back to it. False when the window
+// could not take the focus.
+bool endEditing(QWidget& window);
+// Ends the edit in progress by taking the focus away, for good.
+void forceEndEditing(QWidget& window);
+// Moves the children of the central widget into `content` and makes it the central widget.
+void replaceContentView(QMainWindow& window, QWidget* content);
+void shift(QWidget& window, int x, int y);
+// A press of the left or right button at a point of the window.
+std::unique_ptr<QMouseEvent> leftMouseDownEvent(const QPointF& position);
+std::unique_ptr<QMouseEvent> rightMouseDownEvent(const QPointF& position);
+// Lays the dialog out, centres it and runs it application-modally; gives its result.
+int centerAndRunModal(QDialog& dialog);
+// Ends the dialog's modal run, or its sheet, with `code`, and closes it.
+void stopModalAndClose(QDialog& dialog, int code);
+// A dialog ends (a sheet or a modal run) with `code`; another window just closes.
+void closeWithCode(QWidget& window, int code);
+// Hides a shown window; shows, raises and activates a hidden one.
+void toggleWindow(QWidget& window);
+
+} // namespace corvane

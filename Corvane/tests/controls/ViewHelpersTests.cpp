@@ -1,0 +1,216 @@
+#include "Corvane/controls/CenteredClipView.h"
+#include "Corvane/controls/ViewHelpers.h"
+#include "Corvane/controls/WindowHelpers.h"
+#include "testing/EventLoop.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QScreen>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolBar>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace corvane;
+
+TEST(ViewHelpers, FillingWithoutAParentChangesNothing)
+{
+    QWidget orphan;
+    orphan.setGeometry(5, 6, 70, 80);
+    fillSuperviewWithContraints(orphan);
+    centerSuperviewWithContraints(orphan);
+    EXPECT_EQ(orphan.geometry(), QRect(5, 6, 70, 80));
+    EXPECT_EQ(orphan.parentWidget(), nullptr);
+}
+
+TEST(ViewHelpers, FilledAndCentredSubviewsFollowTheirParent)
+{
+    QWidget container;
+    container.resize(300, 200);
+    QLabel filled("filled"), centred("centred");
+    centred.setFixedSize(100, 50);
+    addFilledSubview(container, filled);
+    addCenteredSubview(container, centred);
+    container.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&container));
+    EXPECT_EQ(filled.geometry(), QRect(0, 0, 300, 200));
+    EXPECT_EQ(centred.geometry(), QRect(100, 75, 100, 50));
+    container.resize(400, 300);
+    QTest::qWait(10);
+    container.layout()->activate();
+    EXPECT_EQ(filled.geometry(), QRect(0, 0, 400, 300));
+    EXPECT_EQ(centred.geometry(), QRect(150, 125, 100, 50));
+    removeAllSubviews(container);
+}
+
+TEST(ViewHelpers, ACrossFadeEndsWithExactlyOneChildAtFullOpacity)
+{
+    QWidget container;
+    container.resize(200, 100);
+    container.show();
+    auto first = std::make_unique<QLabel>("first");
+    auto second = std::make_unique<QLabel>("second");
+    auto third = std::make_unique<QLabel>("third");
+
+    // An empty container swaps at once.
+    setFilledSubview(container, *first, true);
+    EXPECT_EQ(alphaValue(*first), 1.0);
+    EXPECT_EQ(first->parentWidget(), &container);
+
+    setFilledSubview(container, *second, true);
+    EXPECT_EQ(alphaValue(*second), 0.0);
+    setFilledSubview(container, *third, true);
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] {
+        return container.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() == 1;
+    }));
+    QTest::qWait(50);
+    const auto children = container.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(children.size(), 1);
+    EXPECT_EQ(children.front(), third.get());
+    EXPECT_EQ(alphaValue(*third), 1.0);
+    EXPECT_EQ(first->parentWidget(), nullptr);
+    EXPECT_EQ(second->parentWidget(), nullptr);
+    removeAllSubviews(container);
+}
+
+TEST(ViewHelpers, FadingShowsAndHides)
+{
+    QWidget parent;
+    auto* view = new QLabel("fade", &parent);
+    parent.show();
+    view->hide();
+    setWithAnimation(*view, 0, false);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(alphaValue(*view), 1.0);
+
+    setWithAnimation(*view, 0.05, true);
+    EXPECT_TRUE(view->isVisible());
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return view->isHidden(); }));
+    EXPECT_EQ(alphaValue(*view), 0.0);
+
+    // Hiding a hidden view unhides it at 0 for the fade and ends hidden.
+    setWithAnimation(*view, 0.05, true);
+    EXPECT_FALSE(view->isHidden());
+    EXPECT_EQ(alphaValue(*view), 0.0);
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return view->isHidden(); }));
+}
+
+TEST(ViewHelpers, FrameCentreMenuAndMask)
+{
+    QWidget view;
+    view.resize(40, 20);
+    setFrameCenter(view, QPointF(100, 50));
+    EXPECT_EQ(view.pos(), QPoint(80, 40));
+
+    QMenu menu;
+    menu.addAction("One");
+    popUpMenu(view, menu, QPoint(5, 5));
+    EXPECT_FALSE(menu.isVisible());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    popUpMenu(view, menu, QPoint(5, 5));
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
+
+    setMask(view, 8);
+    EXPECT_FALSE(view.mask().contains(QPoint(0, 0)));
+    EXPECT_TRUE(view.mask().contains(QPoint(20, 10)));
+}
+
+TEST(CenteredClipView, ASmallDocumentStaysCentred)
+{
+    CenteredClipView clip;
+    clip.setFrameShape(QFrame::NoFrame);
+    clip.resize(300, 200);
+    auto* document = new QWidget;
+    document->resize(100, 50);
+    clip.setWidget(document);
+    clip.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&clip));
+    EXPECT_EQ(document->pos(), QPoint(100, 75));
+}
+
+TEST(WindowHelpers, CentringOnTheScreen)
+{
+    QWidget window;
+    centreOnScreen(window, QSize(400, 300));
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(window.geometry(), QRect(QPoint((screen.width() - 400) / 2, (screen.height() - 300) / 2), QSize(400, 300)));
+    shift(window, 10, -5);
+    EXPECT_EQ(window.pos(), QPoint((screen.width() - 400) / 2 + 10, (screen.height() - 300) / 2 - 5));
+}
+
+TEST(WindowHelpers, EndEditingCommitsTheEditAndGivesTheFocusBack)
+{
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    QSignalSpy committed(field, &QLineEdit::editingFinished);
+    QTest::keyClicks(field, "24");
+    EXPECT_TRUE(endEditing(window));
+    EXPECT_EQ(committed.count(), 1);
+    EXPECT_TRUE(field->hasFocus());
+
+    forceEndEditing(window);
+    EXPECT_FALSE(field->hasFocus());
+}
+
+TEST(WindowHelpers, ModalRunsAndClosingWithACode)
+{
+    QDialog dialog;
+    QTimer::singleShot(0, &dialog, [&] { stopModalAndClose(dialog, 4); });
+    EXPECT_EQ(centerAndRunModal(dialog), 4);
+    EXPECT_FALSE(dialog.isVisible());
+
+    QWidget parent;
+    parent.show();
+    QDialog sheet(&parent);
+    sheet.setWindowModality(Qt::WindowModal);
+    QSignalSpy finished(&sheet, &QDialog::finished);
+    sheet.open();
+    closeWithCode(sheet, 2);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.front().front().toInt(), 2);
+
+    QWidget plain;
+    plain.show();
+    toggleWindow(plain);
+    EXPECT_FALSE(plain.isVisible());
+    toggleWindow(plain);
+    EXPECT_TRUE(plain.isVisible());
+}
+
+TEST(WindowHelpers, ToolbarHeightAndContentReplacement)
+{
+    QMainWindow window;
+    window.addToolBar("Tools")->addAction("One");
+    auto* central = new QWidget;
+    auto* child = new QLabel("kept", central);
+    window.setCentralWidget(central);
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(toolbarHeight(window), window.height() - central->height());
+    EXPECT_GT(toolbarHeight(window), 0);
+
+    auto* replacement = new QWidget;
+    replaceContentView(window, replacement);
+    EXPECT_EQ(window.centralWidget(), replacement);
+    EXPECT_EQ(child->parentWidget(), replacement);
+
+    const auto press = leftMouseDownEvent(QPointF(3, 4));
+    EXPECT_EQ(press->button(), Qt::LeftButton);
+    EXPECT_EQ(press->position(), QPointF(3, 4));
+    EXPECT_EQ(rightMouseDownEvent(QPointF()) ->button(), Qt::RightButton);
+}
