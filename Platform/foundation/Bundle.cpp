@@ -84,7 +84,10 @@ const Bundle& Bundle::library(const QString& name)
     if (found == libraries.end()) {
         const QString root = QStringLiteral(":/") + name;
         auto information = shippedInformation(root + QStringLiteral("/Info.json"));
-        QString identifier = QStringLiteral("com.orvalent.") + name;
+        // A library that ships no resources at all is no bundle of ours.
+        std::optional<QString> identifier;
+        if (QFileInfo(root).isDir())
+            identifier = QStringLiteral("com.orvalent.") + name;
         if (const auto entry = information.find(QStringLiteral("CFBundleIdentifier")); entry != information.end() && entry->second.string())
             identifier = *entry->second.string();
         found = libraries.emplace(name, Bundle(identifier, std::move(information), root)).first;

@@ -23,7 +23,8 @@ public:
     static Bundle main();
     // The bundle of one of our libraries, whatever code asks, read once per
     // process: information from ":/<name>/Info.json" when the library ships
-    // one, identifier from its "CFBundleIdentifier" or "com.orvalent.<name>",
+    // one, identifier from its "CFBundleIdentifier" or "com.orvalent.<name>"
+    // (none when the library ships no resources),
     // resources under its own Qt resource folder ":/<name>".
     static const Bundle& library(const QString& name);
 
