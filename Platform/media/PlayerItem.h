@@ -40,8 +40,9 @@ public:
     // The time becomes the target at once (within the movie) and the frame
     // follows. A seek with tolerances may land on a keyframe away from the
     // target: the time moves there when its frame arrives. `completion` runs
-    // on the main thread: true once the frame of the seek is shown, false when
-    // a later seek, step or playing replaced the seek before that.
+    // on the main thread: true once the seek has landed (its frame shown, when
+    // the movie can be decoded), false when a later seek, step or playing
+    // replaced the seek before that.
     void seek(const MediaTime& target, const MediaTime& toleranceBefore, const MediaTime& toleranceAfter,
               std::function<void(bool finished)> completion = {});
     // Moves by whole frames from the frame last asked for, within the movie;
