@@ -2,6 +2,7 @@
 
 #include "Platform/appkit/ModalRun.h"
 #include "Platform/appkit/Sheet.h"
+#include "Platform/appkit/WindowController.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -103,6 +104,14 @@ void toggleWindow(QWidget& window)
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+void toggleWindow(platform::WindowController& controller)
+{
+    if (controller.window() && controller.window()->isVisible())
+        controller.close();
+    else
+        controller.showWindow();
 }
 
 } // namespace corvane

@@ -9,6 +9,10 @@
 
 class QMainWindow;
 
+namespace platform {
+class WindowController;
+}
+
 namespace corvane {
 
 // Gives the window a content area of `size`, centred on the primary screen
@@ -37,5 +41,7 @@ void stopModalAndClose(QWidget& window, int code);
 void closeWithCode(QWidget& window, int code);
 // Hides a shown window; shows, raises and activates a hidden one.
 void toggleWindow(QWidget& window);
+// The same through the window's controller: its close(), or its showWindow().
+void toggleWindow(platform::WindowController& controller);
 
 } // namespace corvane

@@ -2,6 +2,7 @@
 #include "Corvane/controls/ViewHelpers.h"
 #include "Corvane/controls/WindowHelpers.h"
 #include "Platform/appkit/Sheet.h"
+#include "Platform/appkit/WindowController.h"
 #include "testing/EventLoop.h"
 
 #include <QtCore/QTimer>
@@ -194,6 +195,12 @@ TEST(WindowHelpers, ModalRunsAndClosingWithACode)
     EXPECT_FALSE(plain.isVisible());
     toggleWindow(plain);
     EXPECT_TRUE(plain.isVisible());
+
+    platform::WindowController controller(new QWidget);
+    toggleWindow(controller);
+    EXPECT_TRUE(controller.window()->isVisible());
+    toggleWindow(controller);
+    EXPECT_FALSE(controller.window()->isVisible());
 }
 
 TEST(WindowHelpers, ToolbarHeightAndContentReplacement)
