@@ -1,27 +1,19 @@
 #include "Corvane/controls/AlertHelpers.h"
 
+#include "Platform/appkit/AlertPresenter.h"
+
 namespace corvane {
 
-void safeBeginSheetModal(QMessageBox& alert, QWidget* window, const std::function<void(int result)>& completion)
+void safeBeginSheetModal(const platform::Alert& alert, QWidget* window, const std::function<void(int response)>& completion)
 {
-    if (!window) {
-        const int result = alert.exec();
-        if (completion)
-            completion(result);
+    platform::AlertPresenter& presenter = platform::AlertPresenter::shared();
+    if (window) {
+        presenter.beginSheet(alert, window, completion);
         return;
     }
-    if (alert.parentWidget() != window)
-        alert.setParent(window, alert.windowFlags() | Qt::Sheet);
-    alert.setWindowModality(Qt::WindowModal);
-    if (completion) {
-        auto* connection = new QMetaObject::Connection;
-        *connection = QObject::connect(&alert, &QDialog::finished, &alert, [completion, connection](int result) {
-            QObject::disconnect(*connection);
-            delete connection;
-            completion(result);
-        });
-    }
-    alert.open();
+    const int response = presenter.runModal(alert);
+    if (completion)
+        completion(response);
 }
 
 } // namespace corvane

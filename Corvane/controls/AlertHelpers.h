@@ -1,14 +1,17 @@
 #pragma once
 
-#include <QtWidgets/QMessageBox>
+#include "Platform/appkit/Alert.h"
 
 #include <functional>
 
+class QWidget;
+
 namespace corvane {
 
-// Shows `alert` as a sheet on `window` (window-modal, returning at once) and
-// calls `completion` with the result when it ends; without a window it runs
-// the alert modally, then calls `completion`. No completion calls nothing.
-void safeBeginSheetModal(QMessageBox& alert, QWidget* window, const std::function<void(int result)>& completion = {});
+// Shows `alert` through the shared alert presenter: as a sheet of `window`
+// (returning at once) that calls `completion` with the response when it ends;
+// without a window it runs the alert modally, then calls `completion`. No
+// completion calls nothing.
+void safeBeginSheetModal(const platform::Alert& alert, QWidget* window, const std::function<void(int response)>& completion = {});
 
 } // namespace corvane

@@ -2,6 +2,7 @@
 
 #include "Corvane/controls/KeyPath.h"
 #include "Corvane/controls/ValueBinding.h"
+#include "Platform/appkit/ActionRouter.h"
 
 #include <QtCore/QMetaProperty>
 #include <QtCore/QPointer>
@@ -32,12 +33,6 @@ void setValueThenEnable(QWidget& control, Value value, bool enabled)
     else
         setFloat64Value(control, double(value));
     control.setEnabled(enabled);
-}
-
-bool invoke(QObject& receiver, const QByteArray& action, QObject& sender)
-{
-    return QMetaObject::invokeMethod(&receiver, action.constData(), Qt::DirectConnection, Q_ARG(QObject*, &sender))
-        || QMetaObject::invokeMethod(&receiver, action.constData(), Qt::DirectConnection);
 }
 
 } // namespace
@@ -159,16 +154,8 @@ QByteArray action(const QWidget& control)
 void performAction(QWidget& control)
 {
     const QByteArray name = action(control);
-    if (name.isEmpty())
-        return;
-    if (QObject* receiver = target(control)) {
-        invoke(*receiver, name, control);
-        return;
-    }
-    for (QObject* receiver = &control; receiver; receiver = receiver->parent()) {
-        if (invoke(*receiver, name, control))
-            return;
-    }
+    if (!name.isEmpty())
+        platform::ActionRouter::sendAction(name, target(control), &control);
 }
 
 std::optional<QString> dateFormat(const QWidget& control)

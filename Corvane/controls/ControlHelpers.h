@@ -48,8 +48,8 @@ void setStringBindingValue(QWidget& control, const QString& value);
 void reloadObjectValue(QWidget& control);
 
 // The control's action: the name of an invocable method, taking the sender as
-// a QObject* or nothing. With a target the method runs on the target; without
-// one, on the first of the control and its ancestors that has it.
+// a QObject* or nothing, sent through the action router: to the target, or
+// without one along the responder chain.
 void setTarget(QWidget& control, QObject* target, const char* action);
 QObject* target(const QWidget& control);
 QByteArray action(const QWidget& control);

@@ -1,5 +1,8 @@
 #include "Corvane/controls/Cursors.h"
 
+#include "Platform/appkit/NamedImages.h"
+#include "Platform/foundation/Bundle.h"
+
 #include <QtGui/QPixmap>
 
 #include <unordered_map>
@@ -66,7 +69,10 @@ const QCursor& Cursors::named(const QString& imageName)
     static std::unordered_map<QString, QCursor, QStringHash> cache;
     if (const auto found = cache.find(imageName); found != cache.end())
         return found->second;
-    QPixmap image(QStringLiteral(":/Corvane/cursors/%1.png").arg(imageName));
+    QPixmap image;
+    if (const auto icon = platform::NamedImages::icon(imageName, platform::Bundle::library(QStringLiteral("Corvane")));
+        icon && !icon->availableSizes().isEmpty())
+        image = icon->pixmap(icon->availableSizes().front());
     if (image.isNull()) {
         image = QPixmap(emptyCursorSide, emptyCursorSide);
         image.fill(Qt::transparent);

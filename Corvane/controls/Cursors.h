@@ -9,7 +9,7 @@
 namespace corvane {
 
 // The cursors of the rectangle tool: resize and rotate per handle, move and
-// duplicate, drawn in Corvane's resources (":/Corvane/cursors/<name>.png").
+// duplicate, drawn in the images of Corvane's bundle (":/Corvane/Images/<name>.png").
 // Each is made once per image name and then shared; a missing image gives an
 // empty cursor, which is kept all the same. Main thread only.
 class Cursors {

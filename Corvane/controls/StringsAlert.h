@@ -1,25 +1,31 @@
 #pragma once
 
-#include <QtCore/QStringList>
-#include <QtWidgets/QMessageBox>
+#include "Platform/appkit/Alert.h"
 
+#include <QtCore/QStringList>
+#include <QtCore/QStringListModel>
+
+#include <memory>
 #include <optional>
 
-class QScrollArea;
-class QStringListModel;
 class QTableView;
 
 namespace corvane {
 
 // An alert that shows a scrollable one-column list of strings under its
-// message: a bordered 300 x 80 list without a header, in alternating row
-// colours. The list appears with the first assignment of the strings; every
-// assignment, none included, reloads it.
-class StringsAlert : public QMessageBox {
-    Q_OBJECT
-
+// texts: a bordered 300 x 80 list without a header, in alternating row
+// colours. The list becomes the alert's accessory view with the first
+// assignment of the strings; every assignment, none included, reloads it.
+// Show `alert` with safeBeginSheetModal (AlertHelpers.h).
+class StringsAlert {
 public:
-    explicit StringsAlert(QWidget* parent = nullptr);
+    StringsAlert();
+    ~StringsAlert();
+    StringsAlert(const StringsAlert&) = delete;
+    StringsAlert& operator=(const StringsAlert&) = delete;
+
+    // Texts, style and buttons; the accessory view is the list once strings are set.
+    platform::Alert alert;
 
     const std::optional<QStringList>& strings() const { return rows; }
     void setStrings(const std::optional<QStringList>& strings);
@@ -33,22 +39,13 @@ public:
 
     // The string of a row; none outside the list.
     std::optional<QString> objectValue(int row) const;
-
-    QTableView* tableView();
-    // The list's frame, shown under the message once the strings are set.
-    QWidget* accessoryView() const { return shownAccessory; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    // The list, made on first use.
+    QTableView& tableView();
 
 private:
-    void makeTable();
-    void placeAccessory();
-
     std::optional<QStringList> rows;
-    QStringListModel* model = nullptr;
-    QTableView* table = nullptr;
-    QWidget* shownAccessory = nullptr;
+    QStringListModel model;
+    std::unique_ptr<QTableView> table;
 };
 
 } // namespace corvane

@@ -1,5 +1,9 @@
 #include "Corvane/controls/WindowHelpers.h"
 
+#include "Platform/appkit/ModalRun.h"
+#include "Platform/appkit/Sheet.h"
+#include "Platform/appkit/WindowController.h"
+
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QDialog>
@@ -67,24 +71,28 @@ std::unique_ptr<QMouseEvent> rightMouseDownEvent(const QPointF& position)
     return std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, position, position, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
 }
 
-int centerAndRunModal(QDialog& dialog)
+int centerAndRunModal(QWidget& window)
 {
-    dialog.adjustSize();
-    centreOnScreen(dialog, dialog.size());
-    return dialog.exec();
+    window.adjustSize();
+    centreOnScreen(window, window.size());
+    return platform::ModalRun::run(&window);
 }
 
-void stopModalAndClose(QDialog& dialog, int code)
+void stopModalAndClose(QWidget& window, int code)
 {
-    dialog.done(code);
+    platform::ModalRun::stop(code);
+    window.close();
 }
 
 void closeWithCode(QWidget& window, int code)
 {
-    if (auto* dialog = qobject_cast<QDialog*>(&window))
-        dialog->done(code);
-    else
-        window.close();
+    if (platform::Sheet::isSheet(&window)) {
+        platform::Sheet::end(qobject_cast<QDialog*>(&window), code);
+        return;
+    }
+    if (platform::ModalRun::window() == &window)
+        platform::ModalRun::stop(code);
+    window.close();
 }
 
 void toggleWindow(QWidget& window)
@@ -96,6 +104,14 @@ void toggleWindow(QWidget& window)
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+void toggleWindow(platform::WindowController& controller)
+{
+    if (controller.window() && controller.window()->isVisible())
+        controller.close();
+    else
+        controller.showWindow();
 }
 
 } // namespace corvane

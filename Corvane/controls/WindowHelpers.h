@@ -7,8 +7,11 @@
 
 #include <memory>
 
-class QDialog;
 class QMainWindow;
+
+namespace platform {
+class WindowController;
+}
 
 namespace corvane {
 
@@ -29,13 +32,16 @@ void shift(QWidget& window, int x, int y);
 // A press of the left or right button at a point of the window.
 std::unique_ptr<QMouseEvent> leftMouseDownEvent(const QPointF& position);
 std::unique_ptr<QMouseEvent> rightMouseDownEvent(const QPointF& position);
-// Lays the dialog out, centres it and runs it application-modally; gives its result.
-int centerAndRunModal(QDialog& dialog);
-// Ends the dialog's modal run, or its sheet, with `code`, and closes it.
-void stopModalAndClose(QDialog& dialog, int code);
-// A dialog ends (a sheet or a modal run) with `code`; another window just closes.
+// Lays the window out, centres it and runs it application-modally (ModalRun); gives the code its run ends with.
+int centerAndRunModal(QWidget& window);
+// Ends the application-modal run with `code`, then closes the window.
+void stopModalAndClose(QWidget& window, int code);
+// A sheet ends itself with `code` and nothing more; otherwise the window's
+// modal run, when it has one, ends with `code`, then the window closes.
 void closeWithCode(QWidget& window, int code);
 // Hides a shown window; shows, raises and activates a hidden one.
 void toggleWindow(QWidget& window);
+// The same through the window's controller: its close(), or its showWindow().
+void toggleWindow(platform::WindowController& controller);
 
 } // namespace corvane

@@ -2,7 +2,8 @@
 #include "Corvane/controls/PopoverController.h"
 #include "Corvane/controls/StringsAlert.h"
 #include "Corvane/controls/TintedButton.h"
-#include "ScreenGrab.h"
+#include "Corvane/controls/AlertHelpers.h"
+#include "testing/WindowGrab.h"
 
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
@@ -11,6 +12,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
@@ -55,7 +58,7 @@ TintedButtonLook exportLook()
 TEST(ControlGrabs, TintedButtonInEachState)
 {
     QWidget window;
-    window.setWindowTitle("Tinted button");
+    window.setObjectName("TintedButton");
     auto* row = new QHBoxLayout(&window);
     const char* titles[] = {"Normal", "Hover", "Pressed", "Disabled", "Plain"};
     std::vector<TintedButton*> buttons;
@@ -82,14 +85,14 @@ TEST(ControlGrabs, TintedButtonInEachState)
     const QImage pressed = buttons[2]->grab().toImage();
     const QPoint inside(5, normal.height() / 2);
     EXPECT_GT(qGray(normal.pixel(inside)), qGray(pressed.pixel(inside)));
-    EXPECT_TRUE(saveScreenGrab(window, "tinted-button-states"));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(&window, "states").isEmpty());
     QTest::mouseRelease(buttons[2], Qt::LeftButton);
 }
 
 TEST(ControlGrabs, IncrementStepperBesideItsField)
 {
     QWidget window;
-    window.setWindowTitle("Stepper");
+    window.setObjectName("IncrementStepper");
     auto* form = new QFormLayout(&window);
     auto* field = new QDoubleSpinBox(&window);
     field->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -106,13 +109,12 @@ TEST(ControlGrabs, IncrementStepperBesideItsField)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(stepper->upButton(), Qt::LeftButton);
     EXPECT_DOUBLE_EQ(field->value(), 1.33);
-    EXPECT_TRUE(saveScreenGrab(window, "increment-stepper"));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(&window, "stepper").isEmpty());
 }
 
 TEST(ControlGrabs, PopoverBelowItsAnchor)
 {
     QWidget window;
-    window.setWindowTitle("Popover");
     window.resize(320, 200);
     auto* anchor = new QPushButton("Details", &window);
     anchor->setGeometry(110, 40, 100, 30);
@@ -125,24 +127,29 @@ TEST(ControlGrabs, PopoverBelowItsAnchor)
     layout->addWidget(text);
     controller.showPopoverAtBottom(*anchor);
     QFrame* frame = controller.popover().frame();
+    frame->setObjectName("PopoverController");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     EXPECT_GT(frame->geometry().top(), anchor->mapToGlobal(QPoint(0, anchor->height())).y() - 1);
-    EXPECT_TRUE(saveScreenGrab(*frame, "popover"));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(frame, "popover").isEmpty());
     controller.closePopover();
 }
 
 TEST(ControlGrabs, StringsAlertWithItsList)
 {
+    QWidget window;
+    window.setWindowTitle("Import");
+    window.resize(520, 360);
+    window.show();
     StringsAlert alert;
-    alert.setWindowTitle("Import");
-    alert.setIcon(QMessageBox::Warning);
-    alert.setText("Some frames could not be imported.");
-    alert.setInformativeText("These files are not images this application reads:");
+    alert.alert.messageText = "Some frames could not be imported.";
+    alert.alert.informativeText = "These files are not images this application reads:";
     alert.setStrings(QStringList{"notes.txt", "IMG_2041.xmp", "thumbs.db", "IMG_2042.xmp", "readme.md"});
-    alert.setStandardButtons(QMessageBox::Ok);
-    alert.open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&alert));
-    EXPECT_TRUE(alert.accessoryView()->isVisible());
-    EXPECT_TRUE(saveScreenGrab(alert, "strings-alert"));
-    alert.done(0);
+    corvane::safeBeginSheetModal(alert.alert, &window);
+    auto* box = window.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    EXPECT_TRUE(alert.tableView().isVisible());
+    box->setObjectName("StringsAlert");
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(box, "list").isEmpty());
+    box->buttons().front()->click();
 }

@@ -4,6 +4,7 @@
 #include "Corvane/controls/SliderFractions.h"
 #include "Corvane/controls/StateValue.h"
 #include "Corvane/controls/ValueBinding.h"
+#include "Platform/appkit/ResponderChain.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDoubleSpinBox>
@@ -151,7 +152,7 @@ TEST(ControlHelpers, ABindingWriteLandsOnTheBoundObjectAndTheControlFollows)
     EXPECT_NE(field.text(), "9");
 }
 
-TEST(ControlHelpers, PerformActionSendsToTheTargetOrUpTheParentsAndNothingWithoutAnAction)
+TEST(ControlHelpers, PerformActionSendsToTheTargetOrAlongTheResponderChainAndNothingWithoutAnAction)
 {
     ActionLog log;
     QLineEdit field;
@@ -163,13 +164,15 @@ TEST(ControlHelpers, PerformActionSendsToTheTargetOrUpTheParentsAndNothingWithou
     EXPECT_EQ(log.count, 1);
     EXPECT_EQ(log.lastSender, &field);
 
-    // Without a target the first of the control's ancestors that has the action runs it.
-    ActionLog panel;
-    auto* child = new QLineEdit(new QWidget(&panel));
+    // Without a target the action goes along the responder chain.
+    ActionLog delegate;
+    platform::ResponderChain::setApplicationDelegate(&delegate);
+    auto* child = new QLineEdit(new QWidget(&delegate));
     corvane::setTarget(*child, nullptr, "apply");
     corvane::performAction(*child);
-    EXPECT_EQ(panel.count, 1);
-    EXPECT_EQ(panel.lastSender, child);
+    platform::ResponderChain::setApplicationDelegate(nullptr);
+    EXPECT_EQ(delegate.count, 1);
+    EXPECT_EQ(delegate.lastSender, child);
     EXPECT_EQ(log.count, 1);
 }
 

@@ -1,6 +1,8 @@
 #include "Corvane/controls/CenteredClipView.h"
 #include "Corvane/controls/ViewHelpers.h"
 #include "Corvane/controls/WindowHelpers.h"
+#include "Platform/appkit/Sheet.h"
+#include "Platform/appkit/WindowController.h"
 #include "testing/EventLoop.h"
 
 #include <QtCore/QTimer>
@@ -168,20 +170,24 @@ TEST(WindowHelpers, EndEditingCommitsTheEditAndGivesTheFocusBack)
 
 TEST(WindowHelpers, ModalRunsAndClosingWithACode)
 {
-    QDialog dialog;
-    QTimer::singleShot(0, &dialog, [&] { stopModalAndClose(dialog, 4); });
-    EXPECT_EQ(centerAndRunModal(dialog), 4);
-    EXPECT_FALSE(dialog.isVisible());
+    QWidget panel;
+    panel.resize(200, 100);
+    QTimer::singleShot(0, &panel, [&] { stopModalAndClose(panel, 4); });
+    EXPECT_EQ(centerAndRunModal(panel), 4);
+    EXPECT_FALSE(panel.isVisible());
+
+    QWidget modal;
+    QTimer::singleShot(0, &modal, [&] { closeWithCode(modal, 9); });
+    EXPECT_EQ(centerAndRunModal(modal), 9);
+    EXPECT_FALSE(modal.isVisible());
 
     QWidget parent;
     parent.show();
-    QDialog sheet(&parent);
-    sheet.setWindowModality(Qt::WindowModal);
-    QSignalSpy finished(&sheet, &QDialog::finished);
-    sheet.open();
-    closeWithCode(sheet, 2);
-    ASSERT_EQ(finished.count(), 1);
-    EXPECT_EQ(finished.front().front().toInt(), 2);
+    auto* sheet = new QDialog;
+    std::vector<int> codes;
+    platform::Sheet::begin(sheet, &parent, [&](int code) { codes.push_back(code); });
+    closeWithCode(*sheet, 2);
+    EXPECT_EQ(codes, std::vector<int>{2});
 
     QWidget plain;
     plain.show();
@@ -189,6 +195,12 @@ TEST(WindowHelpers, ModalRunsAndClosingWithACode)
     EXPECT_FALSE(plain.isVisible());
     toggleWindow(plain);
     EXPECT_TRUE(plain.isVisible());
+
+    platform::WindowController controller(new QWidget);
+    toggleWindow(controller);
+    EXPECT_TRUE(controller.window()->isVisible());
+    toggleWindow(controller);
+    EXPECT_FALSE(controller.window()->isVisible());
 }
 
 TEST(WindowHelpers, ToolbarHeightAndContentReplacement)
