@@ -130,7 +130,7 @@ TEST(FeedUpdaterTests, AutomaticChecksFollowTheSwitch)
 TEST(FeedUpdaterTests, FeedReadingKeepsOnlyReleasesWithAVersionAndAWebPage)
 {
     const auto feed = UpdateFeed::parse(feedListing(item("2.0.0", "file:///usr/bin/evil") + item("", "https://orvalent.example/none")
-        + item("1.9.0", "https://orvalent.example/1.9") + item("1.8.0", "javascript:alert(1)")));
+        + item("1.9.0", "https://orvalent.example/1.9") + item("1.8.0", "javascript:alert(1)") + item("1.7.0", "mailto:updates@orvalent.example")));
     ASSERT_TRUE(feed);
     ASSERT_EQ(feed->releases.size(), 1u);
     EXPECT_EQ(feed->releases[0].version, (corvane::BundleVersion{1, 9, 0}));
