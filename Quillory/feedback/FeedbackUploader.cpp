@@ -3,7 +3,7 @@
 #include "Platform/foundation/Diagnostics.h"
 #include "Platform/foundation/MainThread.h"
 #include "Quillory/feedback/FeedbackKeys.h"
-#include "Quillory/release/KitBundle.h"
+#include "Quillory/release/LocalizerDumbClass.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -36,15 +36,15 @@ QString FeedbackUploader::UploadError::errorDescription() const
     // The keys keep the kit's original spelling.
     switch (errorKind) {
     case Kind::dataEncodingFailed:
-        return KitBundle::localized(QStringLiteral("FeedbackUploderDataEncodingFailed"));
+        return LocalizerDumbClass::localized(QStringLiteral("FeedbackUploderDataEncodingFailed"));
     case Kind::dataSendingFailed:
-        return KitBundle::localized(QStringLiteral("FeedbackUploderDataSendingFailed"));
+        return LocalizerDumbClass::localized(QStringLiteral("FeedbackUploderDataSendingFailed"));
     case Kind::responseIsEmpty:
-        return KitBundle::localized(QStringLiteral("FeedbackUploderResponseIsEmpty"));
+        return LocalizerDumbClass::localized(QStringLiteral("FeedbackUploderResponseIsEmpty"));
     case Kind::responseDecodingFailed:
-        return KitBundle::localized(QStringLiteral("FeedbackUploderResponseDecodingFailed"));
+        return LocalizerDumbClass::localized(QStringLiteral("FeedbackUploderResponseDecodingFailed"));
     case Kind::serverHandlingFailed:
-        return KitBundle::localized(QStringLiteral("FeedbackUploderCorruptedResponseError"));
+        return LocalizerDumbClass::localized(QStringLiteral("FeedbackUploderCorruptedResponseError"));
     }
     return {};
 }

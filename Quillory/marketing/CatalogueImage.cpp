@@ -1,7 +1,7 @@
 #include "Quillory/marketing/CatalogueImage.h"
 
-#include "Platform/foundation/Bundle.h"
-#include "Quillory/release/KitBundle.h"
+#include "Quillory/marketing/CatalogueResource.h"
+#include "Quillory/release/LocalizerDumbClass.h"
 
 namespace quillory {
 
@@ -9,8 +9,8 @@ const std::optional<QImage>& CatalogueImage::image(const QString& name) const
 {
     if (!loaded) {
         loaded.emplace();
-        if (const auto url = KitBundle::bundle().urlForResource(name, QStringLiteral("png"))) {
-            QImage found(KitBundle::filePath(*url));
+        if (const auto url = LocalizerDumbClass::bundle().urlForResource(name, QStringLiteral("png"))) {
+            QImage found(CatalogueResource::filePath(*url));
             if (!found.isNull())
                 loaded->emplace(std::move(found));
         }

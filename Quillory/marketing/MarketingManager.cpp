@@ -1,31 +1,11 @@
 #include "Quillory/marketing/MarketingManager.h"
 
-#include "Quillory/release/KitBundle.h"
+#include "Quillory/marketing/CatalogueResource.h"
+#include "Quillory/release/LocalizerDumbClass.h"
 #include "Quillory/release/ReleaseController.h"
-#include "Quillory/release/StringTable.h"
 #include "Quillory/release/UrlOpening.h"
 
-#include <QtCore/QFile>
-
 namespace quillory {
-
-namespace {
-
-// Resources larger than this are not the kit's and are not read.
-constexpr qint64 resourceLimit = 4 * 1024 * 1024;
-
-std::optional<QByteArray> readResource(const platform::Bundle& bundle, const QString& name, const QString& extension)
-{
-    const auto url = bundle.urlForResource(name, extension);
-    if (!url)
-        return std::nullopt;
-    QFile file(KitBundle::filePath(*url));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > resourceLimit)
-        return std::nullopt;
-    return file.readAll();
-}
-
-} // namespace
 
 MarketingManager::MarketingManager(ReleaseController& releaseController_, platform::Bundle resources_)
     : owningController(releaseController_), resources(std::move(resources_))
@@ -36,7 +16,7 @@ MarketingManager::~MarketingManager() = default;
 
 platform::Bundle MarketingManager::defaultResources()
 {
-    return KitBundle::bundle();
+    return LocalizerDumbClass::bundle();
 }
 
 DesktopMarketingInterfaceController& MarketingManager::interfaceController()
@@ -52,7 +32,7 @@ const std::optional<MarketingPackage>& MarketingManager::marketingPackage()
         package.emplace();
         const auto& configuration = owningController.configuration();
         if (configuration && configuration->marketingFilename) {
-            if (const auto data = readResource(resources, *configuration->marketingFilename, QStringLiteral("json"))) {
+            if (const auto data = CatalogueResource::read(resources, *configuration->marketingFilename, QStringLiteral("json"), catalogueFolder)) {
                 try {
                     package->emplace(MarketingPackage::read(*data));
                 } catch (const std::exception&) {
@@ -70,7 +50,7 @@ const std::optional<QString>& MarketingManager::marketingReferences()
         references.emplace();
         const auto& configuration = owningController.configuration();
         if (configuration && configuration->referencesFilename) {
-            if (const auto data = readResource(resources, *configuration->referencesFilename, QStringLiteral("html")))
+            if (const auto data = CatalogueResource::read(resources, *configuration->referencesFilename, QStringLiteral("html")))
                 references->emplace(QString::fromUtf8(*data));
         }
     }
@@ -80,11 +60,7 @@ const std::optional<QString>& MarketingManager::marketingReferences()
 QString MarketingManager::marketingLocalize(const QString& key)
 {
     const auto& configuration = owningController.configuration();
-    const QString tableName = configuration && configuration->marketingTableName ? *configuration->marketingTableName : QStringLiteral("Localizable");
-    auto& table = tables[tableName];
-    if (!table)
-        table = std::make_unique<StringTable>(resources, tableName);
-    return table->text(key);
+    return resources.localizedString(key, {}, configuration ? configuration->marketingTableName : std::nullopt);
 }
 
 const MarketingCompany* MarketingManager::marketingCompany()

@@ -7,14 +7,12 @@
 
 #include <QtCore/QString>
 
-#include <map>
 #include <memory>
 #include <optional>
 
 namespace quillory {
 
 class ReleaseController;
-class StringTable;
 
 // The catalogue service: loads the maker's product catalogue and the
 // acknowledgements (HTML) on first use and keeps the outcome, a failure
@@ -22,11 +20,15 @@ class StringTable;
 // links and opens them (web and mail links only); owns the about window.
 class MarketingManager : public QuietLifeCycleHandler {
 public:
-    // `resources` holds the catalogue, its string table and the acknowledgements.
+    // `resources` holds the catalogue ("Catalogue/<name>.json"), its string
+    // table and the acknowledgements ("<name>.html").
     explicit MarketingManager(ReleaseController& releaseController, platform::Bundle resources = defaultResources());
     ~MarketingManager() override;
 
     static platform::Bundle defaultResources();
+    // The catalogue lives in this folder of the resources, apart from the
+    // string tables, which may share its name.
+    static inline const QString catalogueFolder = QStringLiteral("Catalogue");
 
     ReleaseController& releaseController() const { return owningController; }
     virtual DesktopMarketingInterfaceController& interfaceController();
@@ -60,7 +62,6 @@ private:
     std::unique_ptr<DesktopMarketingInterfaceController> interface;
     std::optional<std::optional<MarketingPackage>> package;
     std::optional<std::optional<QString>> references;
-    std::map<QString, std::unique_ptr<StringTable>> tables;
 };
 
 } // namespace quillory

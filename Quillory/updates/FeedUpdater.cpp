@@ -1,21 +1,33 @@
 #include "Quillory/updates/FeedUpdater.h"
 
 #include "Corvane/foundation/files/BundleInformation.h"
-#include "Quillory/release/KitBundle.h"
+#include "Platform/appkit/AlertPresenter.h"
+#include "Platform/appkit/ModalResponse.h"
+#include "Quillory/release/LocalizerDumbClass.h"
 #include "Quillory/release/UrlOpening.h"
-#include "Quillory/updates/DialogUpdateOfferPresenter.h"
 #include "Quillory/updates/UpdateFeed.h"
 
 #include <QtNetwork/QNetworkRequest>
 
 namespace quillory {
 
-FeedUpdater::FeedUpdater(QUrl feedURL_, std::shared_ptr<UpdateOfferPresenter> presenter_,
-    std::optional<corvane::BundleVersion> currentVersion_, NetworkExchange::Rules rules_)
-    : feedURL(std::move(feedURL_)),
-      presenter(presenter_ ? std::move(presenter_) : std::make_shared<DialogUpdateOfferPresenter>()),
-      currentVersion(currentVersion_.value_or(corvane::BundleInformation::main().version())),
-      rules(rules_)
+namespace {
+
+void tell(platform::Alert::Style style, const QString& messageKey, const QString& informativeText)
+{
+    platform::AlertPresenter::shared().runModal({style, LocalizerDumbClass::localized(messageKey), informativeText,
+        {LocalizerDumbClass::localized(QStringLiteral("UpdateOKButtonTitle"))}, nullptr});
+}
+
+void reportFailure(const QString& reason)
+{
+    tell(platform::Alert::Style::warning, QStringLiteral("UpdateCheckFailedMessageText"), reason);
+}
+
+} // namespace
+
+FeedUpdater::FeedUpdater(QUrl feedURL_, std::optional<corvane::BundleVersion> currentVersion_, NetworkExchange::Rules rules_)
+    : feedURL(std::move(feedURL_)), currentVersion(currentVersion_.value_or(corvane::BundleInformation::main().version())), rules(rules_)
 {
     automaticTimer.setInterval(automaticCheckIntervalMs);
     QObject::connect(&automaticTimer, &QTimer::timeout, [this] { checkForUpdatesInBackground(); });
@@ -40,7 +52,7 @@ void FeedUpdater::check(bool interactive)
         return;
     if (!NetworkExchange::isPermittedAddress(feedURL, rules)) {
         if (interactive)
-            presenter->reportFailure(KitBundle::localized(QStringLiteral("UpdateFeedNotSecureText")));
+            reportFailure(LocalizerDumbClass::localized(QStringLiteral("UpdateFeedNotSecureText")));
         return;
     }
     checking = true;
@@ -52,18 +64,26 @@ void FeedUpdater::check(bool interactive)
         const std::optional<UpdateFeed> feed = outcome.transportError || outcome.answerTooLarge ? std::nullopt : UpdateFeed::parse(outcome.answer);
         if (!feed) {
             if (interactive)
-                presenter->reportFailure(outcome.transportError.value_or(KitBundle::localized(QStringLiteral("UpdateFeedUnreadableText"))));
+                reportFailure(outcome.transportError.value_or(LocalizerDumbClass::localized(QStringLiteral("UpdateFeedUnreadableText"))));
             return;
         }
-        const auto newest = feed->newestAfter(currentVersion);
-        if (!newest) {
-            if (interactive)
-                presenter->reportUpToDate();
-            return;
-        }
-        if (presenter->offerDownloadPage(newest->version.rawValue(), newest->downloadPage))
-            openOptionalURL(newest->downloadPage);
+        if (const auto newest = feed->newestAfter(currentVersion))
+            offer(newest->version, newest->downloadPage);
+        else if (interactive)
+            tell(platform::Alert::Style::informational, QStringLiteral("UpdateUpToDateMessageText"),
+                LocalizerDumbClass::localized(QStringLiteral("UpdateUpToDateInformativeText")));
     });
+}
+
+void FeedUpdater::offer(const corvane::BundleVersion& version, const QUrl& downloadPage)
+{
+    const platform::Alert alert{platform::Alert::Style::informational, LocalizerDumbClass::localized(QStringLiteral("UpdateAvailableMessageText")),
+        LocalizerDumbClass::localized(QStringLiteral("UpdateAvailableInformativeText")).arg(version.rawValue(), downloadPage.host()),
+        {LocalizerDumbClass::localized(QStringLiteral("UpdateAvailableOpenButtonTitle")),
+            LocalizerDumbClass::localized(QStringLiteral("UpdateAvailableLaterButtonTitle"))},
+        nullptr};
+    if (platform::AlertPresenter::shared().runModal(alert) == platform::ModalResponse::alertFirstButton)
+        openOptionalURL(downloadPage);
 }
 
 } // namespace quillory

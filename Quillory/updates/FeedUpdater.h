@@ -3,7 +3,6 @@
 #include "Corvane/foundation/dates/BundleVersion.h"
 #include "Quillory/feedback/NetworkExchange.h"
 #include "Quillory/updates/SoftwareUpdater.h"
-#include "Quillory/updates/UpdateOfferPresenter.h"
 
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
@@ -13,17 +12,16 @@
 namespace quillory {
 
 // The updater: reads the update feed over https, compares the newest release
-// with the running version and offers to open that release's download page.
-// It downloads and runs nothing. Automatic checks run in the background once a
-// day while the application runs. Main thread only.
+// with the running version and offers to open that release's download page,
+// in an alert of the shared alert presenter. It downloads and runs nothing.
+// Automatic checks run in the background once a day while the application
+// runs. Main thread only.
 class FeedUpdater : public SoftwareUpdater {
 public:
     static constexpr int automaticCheckIntervalMs = 24 * 3600 * 1000;
 
-    // Without a presenter, message boxes ask and tell; without a version, the
-    // application's short version is the running one.
-    explicit FeedUpdater(QUrl feedURL, std::shared_ptr<UpdateOfferPresenter> presenter = nullptr,
-        std::optional<corvane::BundleVersion> currentVersion = std::nullopt, NetworkExchange::Rules rules = {});
+    // Without a version, the application's short version is the running one.
+    explicit FeedUpdater(QUrl feedURL, std::optional<corvane::BundleVersion> currentVersion = std::nullopt, NetworkExchange::Rules rules = {});
     ~FeedUpdater() override;
 
     void setAutomaticallyChecksForUpdates(bool automatically) override;
@@ -33,9 +31,9 @@ public:
 
 private:
     void check(bool interactive);
+    void offer(const corvane::BundleVersion& version, const QUrl& downloadPage);
 
     QUrl feedURL;
-    std::shared_ptr<UpdateOfferPresenter> presenter;
     corvane::BundleVersion currentVersion;
     NetworkExchange::Rules rules;
     QTimer automaticTimer;

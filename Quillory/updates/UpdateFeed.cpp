@@ -30,8 +30,8 @@ std::optional<UpdateFeed> UpdateFeed::parse(const QByteArray& data)
         } else if (reader.isEndElement() && reader.name() == QLatin1String("item")) {
             inItem = false;
             const QUrl page(link.value_or(QString()), QUrl::StrictMode);
-            const QString scheme = page.scheme().toLower();
-            if (version && !version->isEmpty() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) && isOpenableLink(page))
+            // A download page is a web page: no mail links either.
+            if (version && !version->isEmpty() && isOpenableLink(page) && page.scheme().toLower() != QLatin1String("mailto"))
                 feed.releases.push_back({corvane::BundleVersion::fromString(*version), page});
         }
     }

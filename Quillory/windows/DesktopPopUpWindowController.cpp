@@ -1,51 +1,37 @@
 #include "Quillory/windows/DesktopPopUpWindowController.h"
 
-#include <QtGui/QCloseEvent>
+#include "Platform/appkit/ModalResponse.h"
+#include "Platform/appkit/ModalRun.h"
+
 #include <QtGui/QScreen>
 #include <QtWidgets/QLayout>
 
 namespace quillory {
 
-DesktopPopUpWindowController::DesktopPopUpWindowController(std::unique_ptr<QWidget> window_) : ownedWindow(std::move(window_))
-{
-    if (ownedWindow)
-        ownedWindow->installEventFilter(this);
-}
-
-DesktopPopUpWindowController::~DesktopPopUpWindowController()
-{
-    if (ownedWindow)
-        ownedWindow->removeEventFilter(this);
-    if (modalRun)
-        modalRun->quit();
-}
+DesktopPopUpWindowController::DesktopPopUpWindowController(QWidget* window_) : platform::WindowController(window_) {}
 
 void DesktopPopUpWindowController::presentWindow(bool modal)
 {
-    if (!ownedWindow || isPopUp)
+    if (!window() || isPopUp)
         return;
-    if (modal) {
-        oldStyleMask = ownedWindow->windowFlags();
-        // The window is hidden here, so changing its flags shows nothing yet.
-        ownedWindow->setWindowFlags(oldStyleMask & ~Qt::WindowMinimizeButtonHint);
-        ownedWindow->setWindowModality(Qt::ApplicationModal);
-        isModal = true;
-        isPopUp = true;
-        centre();
-        ownedWindow->show();
-        ownedWindow->raise();
-        ownedWindow->activateWindow();
-        QEventLoop run;
-        modalRun = &run;
-        run.exec(QEventLoop::DialogExec);
-    } else {
+    if (!modal) {
         isModal = false;
         isPopUp = true;
         centre();
-        ownedWindow->show();
-        ownedWindow->raise();
-        ownedWindow->activateWindow();
+        showWindow();
+        return;
     }
+    oldStyleMask = window()->windowFlags();
+    // The window is down here, so changing its flags shows nothing yet.
+    window()->setWindowFlags(oldStyleMask & ~Qt::WindowMinimizeButtonHint);
+    isModal = true;
+    isPopUp = true;
+    centre();
+    platform::ModalRun::run(window());
+    // A window that went away without being dismissed (hidden, say) is taken
+    // down all the same.
+    if (isPopUp)
+        dismissalSteps();
 }
 
 void DesktopPopUpWindowController::dismissWindow()
@@ -54,48 +40,47 @@ void DesktopPopUpWindowController::dismissWindow()
         dismissalSteps();
 }
 
+bool DesktopPopUpWindowController::windowShouldClose()
+{
+    if (isPopUp)
+        dismissalSteps();
+    return true;
+}
+
+void DesktopPopUpWindowController::windowWillClose()
+{
+    if (isPopUp)
+        dismissalSteps();
+    if (onDismiss)
+        onDismiss();
+}
+
 void DesktopPopUpWindowController::dismissalSteps()
 {
     const bool wasModal = isModal;
     isModal = false;
     isPopUp = false;
-    if (wasModal && modalRun)
-        modalRun->quit();
-    if (!ownedWindow)
+    if (wasModal && platform::ModalRun::window() == window())
+        platform::ModalRun::stop(platform::ModalResponse::stop);
+    if (!window())
         return;
-    ownedWindow->close();
-    if (wasModal) {
-        // Given back once the window is down, where changing flags is harmless.
-        ownedWindow->setWindowModality(Qt::NonModal);
-        ownedWindow->setWindowFlags(oldStyleMask);
-    }
-}
-
-bool DesktopPopUpWindowController::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ownedWindow.get() && event->type() == QEvent::Close) {
-        // A close that got this far happens: the dismissal steps first when the
-        // window is still up, then the owner hears of it.
-        if (isPopUp)
-            dismissalSteps();
-        event->accept();
-        if (onDismiss)
-            onDismiss();
-    }
-    return QObject::eventFilter(watched, event);
+    close();
+    // Given back once the window is down, where changing flags is harmless.
+    if (wasModal)
+        window()->setWindowFlags(oldStyleMask);
 }
 
 void DesktopPopUpWindowController::centre()
 {
     // Laid out to its content, unless its owner gave it a size.
-    if (QLayout* layout = ownedWindow->layout())
+    if (QLayout* layout = window()->layout())
         layout->activate();
-    if (!ownedWindow->testAttribute(Qt::WA_Resized))
-        ownedWindow->adjustSize();
-    if (const QScreen* screen = ownedWindow->screen()) {
-        QRect frame = ownedWindow->frameGeometry();
+    if (!window()->testAttribute(Qt::WA_Resized))
+        window()->adjustSize();
+    if (const QScreen* screen = window()->screen()) {
+        QRect frame = window()->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
-        ownedWindow->move(frame.topLeft());
+        window()->move(frame.topLeft());
     }
 }
 

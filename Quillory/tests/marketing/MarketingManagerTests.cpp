@@ -2,9 +2,9 @@
 #include "Quillory/marketing/MarketingManager.h"
 #include "Quillory/release/ReleaseController.h"
 #include "Quillory/tests/support/OpenedLinks.h"
-#include "Quillory/tests/support/ScreenGrab.h"
 #include "Quillory/updates/DesktopUpdateManager.h"
 #include "testing/TemporaryFolder.h"
+#include "testing/WindowGrab.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +58,8 @@ ReleaseConfiguration catalogueConfiguration(std::optional<QString> currentProduc
 struct Resources {
     Resources()
     {
-        folder.write("Catalogue.json", twoProducts);
-        folder.write("Catalogue.strings", R"({"VelloraName": "Vellora", "VelloraMotto": "Photos into time."})");
+        folder.write("Catalogue/Catalogue.json", twoProducts);
+        folder.write("Catalogue.json", R"({"VelloraName": "Vellora", "VelloraMotto": "Photos into time."})");
         folder.write("acknowledgements.html", "<p>Thanks</p>");
     }
     vellora_testing::TemporaryFolder folder;
@@ -69,9 +69,11 @@ struct Resources {
 std::unique_ptr<DesktopPopUpWindowController> aboutWindow(int& made)
 {
     ++made;
-    auto window = std::make_unique<QLabel>(QStringLiteral("About Vellora"));
+    auto* window = new QLabel(QStringLiteral("About Vellora"));
+    window->setObjectName(QStringLiteral("KitAboutStandIn"));
+    window->setAlignment(Qt::AlignCenter);
     window->resize(240, 120);
-    return std::make_unique<DesktopPopUpWindowController>(std::move(window));
+    return std::make_unique<DesktopPopUpWindowController>(window);
 }
 
 } // namespace
@@ -107,7 +109,7 @@ TEST(MarketingManagerTests, ACatalogueLoadedOnceStaysAsItWasFirstRead)
     Kit configured(resources.folder.path());
     configured.controller.setup(catalogueConfiguration());
     ASSERT_TRUE(configured.manager().marketingPackage());
-    resources.folder.write("Catalogue.json", "{}");
+    resources.folder.write("Catalogue/Catalogue.json", "{}");
     EXPECT_EQ(configured.manager().marketingPackage()->products.size(), 2u);
     EXPECT_EQ(configured.manager().marketingReferences(), QStringLiteral("<p>Thanks</p>"));
 }
@@ -189,7 +191,7 @@ TEST(MarketingManagerTests, AboutWindowIsShownOnceAndMadeAnewAfterItCloses)
     DesktopPopUpWindowController* shown = interface.aboutAppWindowController();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->window()->isVisible());
-    quillory_testing::saveGrab(*shown->window(), QStringLiteral("kit-about-stand-in"));
+    vellora_testing::saveWindowGrab(shown->window(), QStringLiteral("shown"));
     EXPECT_TRUE(kit.manager().askCanQuitApplication()) << "an open about window does not hold up quitting";
 
     shown->window()->close();

@@ -1,4 +1,4 @@
-#include "Quillory/release/KitBundle.h"
+#include "Quillory/release/LocalizerDumbClass.h"
 #include "Quillory/release/QYErrorCatcher.h"
 #include "Quillory/release/UrlOpening.h"
 #include "Quillory/tests/support/OpenedLinks.h"
@@ -61,6 +61,6 @@ TEST(KitHelpersTests, ErrorCatcherTurnsAnExceptionIntoAnError)
 
 TEST(KitHelpersTests, KitTextsComeFromItsTableAndAMissingKeyReadsAsItself)
 {
-    EXPECT_EQ(KitBundle::localized(QStringLiteral("UpdateAvailableLaterButtonTitle")), QStringLiteral("Later"));
-    EXPECT_EQ(KitBundle::localized(QStringLiteral("NoSuchKey")), QStringLiteral("NoSuchKey"));
+    EXPECT_EQ(LocalizerDumbClass::localized(QStringLiteral("UpdateAvailableLaterButtonTitle")), QStringLiteral("Later"));
+    EXPECT_EQ(LocalizerDumbClass::localized(QStringLiteral("NoSuchKey")), QStringLiteral("NoSuchKey"));
 }

@@ -96,8 +96,10 @@ TEST(ReleaseControllerTests, EveryOtherEventReachesTheHandlersInFanOutOrder)
     kit.controller.applicationDidBecomeActive();
     kit.controller.applicationWillResignActive();
     kit.controller.applicationWillTerminate();
+    EXPECT_FALSE(kit.controller.handleSpecialURL(QUrl(QStringLiteral("vellora://open")), {}));
     EXPECT_THAT(kit.log, testing::ElementsAre("update.active", "feedback.active", "marketing.active", "update.resign", "feedback.resign",
-                             "marketing.resign", "update.terminate", "feedback.terminate", "marketing.terminate"));
+                             "marketing.resign", "update.terminate", "feedback.terminate", "marketing.terminate", "update.special",
+                             "feedback.special", "marketing.special"));
 }
 
 TEST(ReleaseControllerTests, HandlersAreTheSameThreeServicesOnEveryRead)

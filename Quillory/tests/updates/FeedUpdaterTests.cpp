@@ -3,6 +3,9 @@
 #include "Quillory/updates/FeedUpdater.h"
 #include "Quillory/updates/UpdateFeed.h"
 #include "testing/EventLoop.h"
+#include "testing/ScriptedAlertPresenter.h"
+
+#include "Platform/appkit/ModalResponse.h"
 
 #include <gtest/gtest.h>
 
@@ -10,35 +13,6 @@ using namespace quillory;
 using quillory_testing::LoopbackServer;
 
 namespace {
-
-// Answers as a user would and remembers what it was shown.
-class FakePresenter : public UpdateOfferPresenter {
-public:
-    explicit FakePresenter(bool accepts_) : accepts(accepts_) {}
-
-    bool offerDownloadPage(const QString& version, const QUrl& page) override
-    {
-        offered.emplace_back(version, page);
-        ++answers;
-        return accepts;
-    }
-    void reportUpToDate() override
-    {
-        ++upToDate;
-        ++answers;
-    }
-    void reportFailure(const QString&) override
-    {
-        ++failures;
-        ++answers;
-    }
-
-    bool accepts;
-    std::vector<std::pair<QString, QUrl>> offered;
-    int upToDate = 0;
-    int failures = 0;
-    int answers = 0;
-};
 
 QByteArray feedListing(const QByteArray& items)
 {
@@ -64,18 +38,35 @@ TEST(FeedUpdaterTests, ANewerReleaseOnTheFeedOffersItsDownloadPageAndDownloadsNo
     const QByteArray listing = feedListing(item("1.3.0", "https://orvalent.example/vellora/1.3") + item("1.5.0", "https://orvalent.example/vellora/1.5")
         + item("1.4.0", "https://orvalent.example/vellora/1.4"));
     LoopbackServer server([&](const LoopbackServer::Request&) { return LoopbackServer::httpAnswer(listing, 200, "application/rss+xml"); });
-    auto presenter = std::make_shared<FakePresenter>(true);
+    vellora_testing::ScriptedAlertPresenter alerts;
+    alerts.answer(platform::ModalResponse::alertFirstButton);
     quillory_testing::OpenedLinks desktop;
-    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), presenter, corvane::BundleVersion{1, 4, 0}, loopbackRules());
+    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), corvane::BundleVersion{1, 4, 0}, loopbackRules());
 
     updater.checkForUpdatesInBackground();
-    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return presenter->answers > 0; }));
-    ASSERT_EQ(presenter->offered.size(), 1u);
-    EXPECT_EQ(presenter->offered[0].first, QStringLiteral("1.5.0"));
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !alerts.shown().empty(); }));
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    const platform::Alert& offer = alerts.shown()[0].alert;
+    EXPECT_TRUE(offer.informativeText.contains(QLatin1String("1.5.0"))) << offer.informativeText.toStdString();
+    EXPECT_TRUE(offer.informativeText.contains(QLatin1String("orvalent.example")));
+    EXPECT_EQ(offer.buttonTitles, (QStringList{QStringLiteral("Open Download Page"), QStringLiteral("Later")}));
     EXPECT_EQ(desktop.links, std::vector<QUrl>{QUrl(QStringLiteral("https://orvalent.example/vellora/1.5"))});
     ASSERT_EQ(server.requests().size(), 1u) << "only the feed was fetched";
     EXPECT_EQ(server.requests()[0].method, "GET");
     EXPECT_EQ(server.requests()[0].target, "/appcast.xml");
+}
+
+TEST(FeedUpdaterTests, DecliningTheOfferOpensNothing)
+{
+    const QByteArray listing = feedListing(item("2.0.0", "https://orvalent.example/vellora/2.0"));
+    LoopbackServer server([&](const LoopbackServer::Request&) { return LoopbackServer::httpAnswer(listing); });
+    vellora_testing::ScriptedAlertPresenter alerts;
+    alerts.answer(platform::ModalResponse::alertSecondButton);
+    quillory_testing::OpenedLinks desktop;
+    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), corvane::BundleVersion{1, 4, 0}, loopbackRules());
+    updater.checkForUpdates();
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !alerts.shown().empty(); }));
+    EXPECT_TRUE(desktop.links.empty());
 }
 
 TEST(FeedUpdaterTests, WhatTheUserIsToldDependsOnHowTheCheckWasAsked)
@@ -85,41 +76,43 @@ TEST(FeedUpdaterTests, WhatTheUserIsToldDependsOnHowTheCheckWasAsked)
         const char* name;
         QByteArray answer;
         bool interactive;
-        int upToDate;
-        int failures;
+        // The message of the one alert shown; none when nothing is said.
+        const char* told;
     } cases[] = {
-        {"up to date, asked", LoopbackServer::httpAnswer(current), true, 1, 0},
-        {"up to date, background", LoopbackServer::httpAnswer(current), false, 0, 0},
-        {"not a feed, asked", LoopbackServer::httpAnswer("<html>maintenance</html>"), true, 0, 1},
-        {"connection closed, asked", QByteArray(), true, 0, 1},
-        {"connection closed, background", QByteArray(), false, 0, 0},
+        {"up to date, asked", LoopbackServer::httpAnswer(current), true, "You're up to date"},
+        {"up to date, background", LoopbackServer::httpAnswer(current), false, nullptr},
+        {"not a feed, asked", LoopbackServer::httpAnswer("<html>maintenance</html>"), true, "Updates could not be checked"},
+        {"connection closed, asked", QByteArray(), true, "Updates could not be checked"},
+        {"connection closed, background", QByteArray(), false, nullptr},
     };
     for (const auto& entry : cases) {
         LoopbackServer server([&](const LoopbackServer::Request&) { return entry.answer; });
-        auto presenter = std::make_shared<FakePresenter>(true);
-        FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), presenter, corvane::BundleVersion{1, 4, 0}, loopbackRules());
+        vellora_testing::ScriptedAlertPresenter alerts;
+        FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), corvane::BundleVersion{1, 4, 0}, loopbackRules());
         if (entry.interactive)
             updater.checkForUpdates();
         else
             updater.checkForUpdatesInBackground();
-        vellora_testing::processEventsUntil([&] { return !server.requests().empty() && presenter->answers > 0; }, entry.interactive ? 5000 : 300);
-        EXPECT_EQ(presenter->upToDate, entry.upToDate) << entry.name;
-        EXPECT_EQ(presenter->failures, entry.failures) << entry.name;
-        EXPECT_TRUE(presenter->offered.empty()) << entry.name;
+        vellora_testing::processEventsUntil([&] { return !server.requests().empty() && !alerts.shown().empty(); }, entry.interactive ? 5000 : 300);
+        ASSERT_EQ(alerts.shown().size(), entry.told ? 1u : 0u) << entry.name;
+        if (entry.told) {
+            EXPECT_EQ(alerts.shown()[0].alert.messageText, QString::fromUtf8(entry.told)) << entry.name;
+        }
     }
 }
 
 TEST(FeedUpdaterTests, APlainHttpFeedIsNeverRead)
 {
-    auto presenter = std::make_shared<FakePresenter>(true);
-    FeedUpdater updater(QUrl(QStringLiteral("http://updates.example/appcast.xml")), presenter, corvane::BundleVersion{1, 0, 0});
+    vellora_testing::ScriptedAlertPresenter alerts;
+    FeedUpdater updater(QUrl(QStringLiteral("http://updates.example/appcast.xml")), corvane::BundleVersion{1, 0, 0});
     updater.checkForUpdates();
-    EXPECT_EQ(presenter->failures, 1);
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_TRUE(alerts.shown()[0].alert.informativeText.contains(QLatin1String("https")));
 }
 
 TEST(FeedUpdaterTests, AutomaticChecksFollowTheSwitch)
 {
-    FeedUpdater updater(QUrl(QStringLiteral("https://updates.example/appcast.xml")), std::make_shared<FakePresenter>(false), corvane::BundleVersion{1, 0, 0});
+    FeedUpdater updater(QUrl(QStringLiteral("https://updates.example/appcast.xml")), corvane::BundleVersion{1, 0, 0});
     EXPECT_FALSE(updater.automaticallyChecksForUpdates());
     updater.setAutomaticallyChecksForUpdates(true);
     EXPECT_TRUE(updater.automaticallyChecksForUpdates());
@@ -130,7 +123,7 @@ TEST(FeedUpdaterTests, AutomaticChecksFollowTheSwitch)
 TEST(FeedUpdaterTests, FeedReadingKeepsOnlyReleasesWithAVersionAndAWebPage)
 {
     const auto feed = UpdateFeed::parse(feedListing(item("2.0.0", "file:///usr/bin/evil") + item("", "https://orvalent.example/none")
-        + item("1.9.0", "https://orvalent.example/1.9") + item("1.8.0", "javascript:alert(1)")));
+        + item("1.9.0", "https://orvalent.example/1.9") + item("1.8.0", "javascript:alert(1)") + item("1.7.0", "mailto:updates@orvalent.example")));
     ASSERT_TRUE(feed);
     ASSERT_EQ(feed->releases.size(), 1u);
     EXPECT_EQ(feed->releases[0].version, (corvane::BundleVersion{1, 9, 0}));

@@ -1,5 +1,6 @@
-#include "Quillory/tests/support/ScreenGrab.h"
 #include "Quillory/windows/DesktopPopUpWindowController.h"
+
+#include "testing/WindowGrab.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,13 @@ struct Fixture {
     Fixture()
     {
         auto window = std::make_unique<QWidget>();
+        window->setObjectName(QStringLiteral("KitPopUpWindow"));
         window->setWindowTitle(QStringLiteral("Kit window"));
         window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
         auto* layout = new QVBoxLayout(window.get());
         layout->addWidget(new QLabel(QStringLiteral("A window of the kit, shown by its pop-up controller.")));
         window->installEventFilter(&counter);
-        controller = std::make_unique<DesktopPopUpWindowController>(std::move(window));
+        controller = std::make_unique<DesktopPopUpWindowController>(window.release());
         controller->onDismiss = [this] { ++dismissals; };
     }
 
@@ -56,7 +58,7 @@ TEST(PopUpWindowControllerTests, PresentingTwiceShowsOneWindow)
     EXPECT_TRUE(fixture.controller->isPopUp);
     EXPECT_FALSE(fixture.controller->isModal);
     EXPECT_TRUE(fixture.controller->window()->isVisible());
-    quillory_testing::saveGrab(*fixture.controller->window(), QStringLiteral("kit-popup-window"));
+    vellora_testing::saveWindowGrab(fixture.controller->window(), QStringLiteral("front"));
     fixture.controller->dismissWindow();
 }
 
@@ -105,7 +107,7 @@ TEST(PopUpWindowControllerTests, AModalRunReturnsOnlyAfterDismissalAndGivesTheFl
     QTimer::singleShot(20, [&] {
         minimizableWhileUp = window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
         EXPECT_TRUE(window.isModal());
-        quillory_testing::saveGrab(window, QStringLiteral("kit-popup-window-modal"));
+        vellora_testing::saveWindowGrab(&window, QStringLiteral("modal"));
         // A second modal presentation starts no second run.
         fixture.controller->presentWindow(true);
         secondPresentReturned = true;
