@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 
 constexpr const char* nameProperty = "platformFrameAutosaveName";
+constexpr const char* recorderProperty = "platformFrameRecorder";
 
 std::string keyOf(const QString& name)
 {
@@ -49,8 +50,10 @@ void FrameAutosave::setName(QWidget* window, const QString& name)
         return;
     if (const auto frame = recordedFrame(name))
         window->setGeometry(*frame);
-    if (!window->findChild<FrameRecorder*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!window->property(recorderProperty).toBool()) {
+        window->setProperty(recorderProperty, true);
         window->installEventFilter(new FrameRecorder(window));
+    }
 }
 
 QString FrameAutosave::name(const QWidget* window)
