@@ -1,5 +1,7 @@
 #include "Corvane/controls/DynamicToolbar.h"
 
+#include "Corvane/controls/DynamicItemSets.h"
+
 #include <QtCore/QUuid>
 
 #include <optional>
@@ -46,30 +48,15 @@ void DynamicToolbar::reloadDisplayedItems()
     if (itemSetProvider)
         provided = itemSetProvider();
     // The registered tests run on every reload, also when the provider answered.
-    std::shared_ptr<DynamicToolbarItemSet> enabled;
-    for (const auto& set : sets) {
-        if (set->isEnabled && set->isEnabled()) {
-            enabled = set;
-            break;
-        }
-    }
+    const auto enabled = DynamicItemSets::firstEnabled(sets);
     const auto chosen = provided ? provided : enabled;
-    if (chosen) {
-        for (const auto& item : chosen->items) {
-            if (item->update)
-                item->update(*item);
-        }
-    }
+    if (chosen)
+        DynamicItemSets::update(chosen->items);
     displayed = chosen;
 
     std::optional<QStringList> wanted;
-    if (chosen) {
-        wanted.emplace();
-        for (const auto& item : chosen->items) {
-            if (!item->removedFromBar)
-                wanted->append(item->identifier());
-        }
-    }
+    if (chosen)
+        wanted = DynamicItemSets::shownIdentifiers(chosen->items);
     std::optional<QStringList> shown;
     if (bar)
         shown = bar->itemIdentifiers();
@@ -87,13 +74,7 @@ void DynamicToolbar::reloadDisplayedItems()
 
 std::shared_ptr<platform::ToolbarItem> DynamicToolbar::itemForIdentifier(platform::Toolbar&, const QString& identifier, bool)
 {
-    if (!displayed)
-        return nullptr;
-    for (const auto& item : displayed->items) {
-        if (item->identifier() == identifier)
-            return item->item;
-    }
-    return nullptr;
+    return displayed ? DynamicItemSets::shownItem(displayed->items, identifier) : nullptr;
 }
 
 QStringList DynamicToolbar::defaultItemIdentifiers(platform::Toolbar&)

@@ -1,5 +1,7 @@
 #include "Corvane/controls/DynamicTouchBar.h"
 
+#include "Corvane/controls/DynamicItemSets.h"
+
 namespace corvane {
 
 DynamicTouchBar::DynamicTouchBar()
@@ -23,37 +25,16 @@ void DynamicTouchBar::addItem(std::shared_ptr<DynamicTouchBarItem> item)
 
 void DynamicTouchBar::reloadDisplayedItems()
 {
-    std::shared_ptr<DynamicTouchBarItemSet> chosen;
-    for (const auto& set : sets) {
-        if (set->isEnabled && set->isEnabled()) {
-            chosen = set;
-            break;
-        }
-    }
-    QStringList identifiers;
-    if (chosen) {
-        for (const auto& item : chosen->items) {
-            if (item->update)
-                item->update(*item);
-        }
-        for (const auto& item : chosen->items) {
-            if (!item->removedFromBar)
-                identifiers.append(item->identifier());
-        }
-    }
+    const auto chosen = DynamicItemSets::firstEnabled(sets);
+    if (chosen)
+        DynamicItemSets::update(chosen->items);
     displayed = chosen;
-    bar.setDefaultItemIdentifiers(identifiers);
+    bar.setDefaultItemIdentifiers(chosen ? DynamicItemSets::shownIdentifiers(chosen->items) : QStringList());
 }
 
 std::shared_ptr<platform::TouchBarItem> DynamicTouchBar::makeItem(const QString& identifier) const
 {
-    if (!displayed)
-        return nullptr;
-    for (const auto& item : displayed->items) {
-        if (item->identifier() == identifier)
-            return item->item;
-    }
-    return nullptr;
+    return displayed ? DynamicItemSets::shownItem(displayed->items, identifier) : nullptr;
 }
 
 std::shared_ptr<platform::TouchBarItem> DynamicTouchBar::makeItem(platform::TouchBar&, const QString& identifier)

@@ -2,16 +2,23 @@
 
 #include "Platform/appkit/ActionRouter.h"
 
+#include <functional>
+
 namespace platform {
 
 namespace {
 
-std::shared_ptr<ToolbarItemGroup> makeGroup(const QString& identifier, std::vector<std::shared_ptr<ToolbarItem>> subitems,
+// A group of `count` subitems, each filled by `fill` and labelled in order.
+std::shared_ptr<ToolbarItemGroup> makeGroup(const QString& identifier, qsizetype count, const std::function<void(ToolbarItem&, qsizetype)>& fill,
     ToolbarItemGroup::SelectionMode mode, const std::optional<QStringList>& labels, QObject* target, const QByteArray& action)
 {
-    if (labels) {
-        for (size_t index = 0; index < subitems.size() && index < size_t(labels->size()); ++index)
-            subitems[index]->setLabel(labels->at(qsizetype(index)));
+    std::vector<std::shared_ptr<ToolbarItem>> subitems;
+    for (qsizetype index = 0; index < count; ++index) {
+        auto subitem = std::make_shared<ToolbarItem>(QString());
+        fill(*subitem, index);
+        if (labels && index < labels->size())
+            subitem->setLabel(labels->at(index));
+        subitems.push_back(std::move(subitem));
     }
     auto group = std::make_shared<ToolbarItemGroup>(identifier);
     group->setSubitems(std::move(subitems));
@@ -26,13 +33,9 @@ std::shared_ptr<ToolbarItemGroup> makeGroup(const QString& identifier, std::vect
 std::shared_ptr<ToolbarItemGroup> ToolbarItemGroup::withImages(const QString& identifier, const std::vector<QIcon>& images, SelectionMode mode,
     const std::optional<QStringList>& labels, QObject* target, const QByteArray& action)
 {
-    std::vector<std::shared_ptr<ToolbarItem>> subitems;
-    for (const QIcon& image : images) {
-        auto subitem = std::make_shared<ToolbarItem>(QString());
-        subitem->setImage(image);
-        subitems.push_back(std::move(subitem));
-    }
-    auto group = makeGroup(identifier, std::move(subitems), mode, labels, target, action);
+    auto group = makeGroup(
+        identifier, qsizetype(images.size()), [&images](ToolbarItem& subitem, qsizetype index) { subitem.setImage(images[size_t(index)]); }, mode, labels,
+        target, action);
     group->groupLabels = labels;
     return group;
 }
@@ -40,13 +43,8 @@ std::shared_ptr<ToolbarItemGroup> ToolbarItemGroup::withImages(const QString& id
 std::shared_ptr<ToolbarItemGroup> ToolbarItemGroup::withTitles(const QString& identifier, const QStringList& titles, SelectionMode mode,
     const std::optional<QStringList>& labels, QObject* target, const QByteArray& action)
 {
-    std::vector<std::shared_ptr<ToolbarItem>> subitems;
-    for (const QString& title : titles) {
-        auto subitem = std::make_shared<ToolbarItem>(QString());
-        subitem->setTitle(title);
-        subitems.push_back(std::move(subitem));
-    }
-    auto group = makeGroup(identifier, std::move(subitems), mode, labels, target, action);
+    auto group = makeGroup(
+        identifier, titles.size(), [&titles](ToolbarItem& subitem, qsizetype index) { subitem.setTitle(titles[index]); }, mode, labels, target, action);
     group->groupLabels = labels;
     return group;
 }
