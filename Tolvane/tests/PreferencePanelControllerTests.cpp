@@ -212,6 +212,7 @@ TEST(PreferencePanelWindow, StartsFromTheDefaultFrameOrTheRecordedOne)
     }
     PreferencePanelWindow restored;
     EXPECT_EQ(restored.geometry(), QRect(30, 40, 500, 350));
+    vellora_testing::saveWindowGrab(&restored, QStringLiteral("restored-empty"));
     platform::UserDefaults::standard().removeObjectForKey(key.toStdString());
 }
 

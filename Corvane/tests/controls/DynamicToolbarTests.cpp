@@ -168,6 +168,7 @@ TEST_F(DynamicToolbarTest, SwitchingBackShowsTheSameViewsWithTheirState)
     EXPECT_EQ(toolbar.toolbar()->widgetForAction(gridItem.get()), grid);
     EXPECT_TRUE(grid->isChecked());
     EXPECT_TRUE(vellora_testing::processEventsUntil([this] { return grid->isVisible(); }, 1000));
+    vellora_testing::saveWindowGrab(&window, QStringLiteral("first-set-again-grid-checked"));
 }
 
 TEST_F(DynamicToolbarTest, WithNoSetEverythingLeavesTheBar)

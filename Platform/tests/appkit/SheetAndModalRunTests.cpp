@@ -50,6 +50,7 @@ TEST(Sheet, ASheetIsWindowModalAndEndsOnceWithItsCode)
     EXPECT_EQ(platform::Application::keyWindow(), sheet);
     EXPECT_EQ(platform::Application::mainWindow(), window.get());
     vellora_testing::saveWindowGrab(sheet, QStringLiteral("open"));
+    vellora_testing::saveWindowGrab(window.get(), QStringLiteral("showing-sheet"));
 
     platform::Sheet::end(sheet, platform::ModalResponse::ok);
     platform::Sheet::end(sheet, platform::ModalResponse::cancel);
