@@ -1,15 +1,14 @@
 #pragma once
 
+#include "Platform/foundation/StringEnumeration.h"
+
 #include <QtCore/QString>
 
 #include <array>
-#include <optional>
 
 namespace vellora {
 
-// How the importer filters file names by the user's pattern. Stored by its raw value.
-class FilenameFilterMethod {
-public:
+struct FilenameFilterMethodCases {
     enum Case {
         // Every image file passes.
         noFiltering,
@@ -20,19 +19,20 @@ public:
         // The pattern, a regular expression, matches somewhere in the file name.
         matchRegex,
     };
+    static constexpr std::array<platform::RawValueCase<Case>, 4> rawValues{{
+        {noFiltering, "no_filtering"},
+        {matchPrefix, "match_prefix"},
+        {matchSuffix, "match_suffix"},
+        {matchRegex, "match_regex"},
+    }};
+};
 
-    constexpr FilenameFilterMethod(Case value) : value_(value) {}
-    constexpr operator Case() const { return value_; }
-
-    static constexpr std::array<Case, 4> allCases() { return {noFiltering, matchPrefix, matchSuffix, matchRegex}; }
-    // "no_filtering", "match_prefix", "match_suffix", "match_regex".
-    QString rawValue() const;
-    static std::optional<FilenameFilterMethod> fromRawValue(const QString& rawValue);
+// How the importer filters file names by the user's pattern. Stored by its raw value.
+class FilenameFilterMethod : public platform::StringEnumeration<FilenameFilterMethod, FilenameFilterMethodCases> {
+public:
+    using StringEnumeration::StringEnumeration;
     // The title the import options show.
     QString localizedDescription() const;
-
-private:
-    Case value_;
 };
 
 } // namespace vellora

@@ -36,12 +36,17 @@ TEST(DocumentContentSection, AnythingButARawValueFailsToDecode)
         try {
             corvane::JSONDecoder().decode<DocumentContentSection>(QByteArray(json));
             ADD_FAILURE() << "decoded";
-        } catch (const DocumentContentSection::DecodingErrors& error) {
-            EXPECT_EQ(error.value(), DocumentContentSection::DecodingErrors::rawValueMismatch);
-            EXPECT_EQ(error.rawValue(), QStringLiteral("Raw value mismatch"));
+        } catch (const corvane::DecodingError& error) {
+            EXPECT_EQ(error.kind(), corvane::DecodingError::Kind::dataCorrupted);
+            EXPECT_EQ(error.debugDescription(), "Raw value mismatch");
         }
     }
-    EXPECT_THROW(corvane::JSONDecoder().decode<DocumentContentSection>(QByteArray("3")), corvane::DecodingError);
+    try {
+        corvane::JSONDecoder().decode<DocumentContentSection>(QByteArray("3"));
+        ADD_FAILURE() << "decoded";
+    } catch (const corvane::DecodingError& error) {
+        EXPECT_EQ(error.kind(), corvane::DecodingError::Kind::typeMismatch);
+    }
 }
 
 TEST(DocumentContentSection, StepsThroughTheSectionsInOrder)
