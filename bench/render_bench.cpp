@@ -9,7 +9,8 @@
 #include "Vellora/output/BitmapDataReader.h"
 #include "Vellora/output/TimelapseWriterError.h"
 
-#include <QtCore/QFile>
+#include "Platform/foundation/URLPath.h"
+
 #include <QtCore/QUrl>
 
 #include <algorithm>
@@ -40,7 +41,7 @@ std::vector<QUrl> filesIn(const std::vector<std::filesystem::path>& inputs)
     std::sort(paths.begin(), paths.end());
     std::vector<QUrl> files;
     for (const auto& path : paths)
-        files.push_back(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
+        files.push_back(platform::fileURL(path));
     return files;
 }
 

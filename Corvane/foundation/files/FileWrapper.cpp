@@ -1,5 +1,7 @@
 #include "Corvane/foundation/files/FileWrapper.h"
 
+#include "Platform/foundation/URLPath.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -17,7 +19,7 @@ FileWrapper::FileWrapper(Kind kind, QString itemPath)
 
 FileWrapper FileWrapper::directory(const QUrl& url)
 {
-    const std::filesystem::path folder = url.toLocalFile().toStdString();
+    const std::filesystem::path folder = platform::filePath(url);
     std::error_code error;
     const auto status = std::filesystem::status(folder, error);
     if (std::filesystem::is_directory(status))

@@ -1,12 +1,11 @@
 #include "Vellora/output/BitmapDataReader.h"
 #include "Vellora/output/TimelapseWriterError.h"
 
+#include "Platform/foundation/URLPath.h"
 #include "Platform/imaging/ImageDestination.h"
 #include "testing/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <QtCore/QFile>
 
 #include <filesystem>
 #include <fstream>
@@ -52,7 +51,7 @@ QUrl written(const vellora_testing::TemporaryFolder& folder, const char* name, c
     const auto path = folder.path() / name;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
         static_cast<std::streamsize>(bytes.size()));
-    return QUrl::fromLocalFile(QFile::decodeName(path.c_str()));
+    return platform::fileURL(path);
 }
 
 TEST(BitmapDataReader, LuminanceIsTheBt601LumaOfTheChannelMeans)
@@ -100,7 +99,7 @@ TEST(BitmapDataReader, UnreadableFramesFailWithTheirReason)
     const QUrl files[] = {
         written(folder, "notes.jpg", {text.begin(), text.end()}),
         written(folder, "cut.jpg", truncated),
-        QUrl::fromLocalFile(QFile::decodeName((folder.path() / "missing.jpg").c_str())),
+        platform::fileURL(folder.path() / "missing.jpg"),
         QUrl("https://example.invalid/frame.jpg"),
     };
     for (const QUrl& file : files) {
