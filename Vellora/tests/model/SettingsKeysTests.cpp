@@ -52,6 +52,16 @@ TEST(SettingsKeys, NamesAndDefaults)
     expectKey(store, SettingsKeys::lastImageDeflickeringWindow(), "LastImageDeflickeringWindow", 30);
     expectKey(store, SettingsKeys::lastImageBlendingWindow(), "LastImageBLendingWindow", 1);
     expectKey(store, SettingsKeys::lastContentEncodingFPS(), "LastContentEncodingFPS", 30.0);
+    // The last-used output format starts from these, not from the record's own defaults.
+    expectKey(store, SettingsKeys::lastContentEncodingTableType(), "LastContentEncodingTableType", vellora::ContentEncodingTableType::csv);
+    expectKey(store, SettingsKeys::lastContentEncodingImageType(), "LastContentEncodingImageType", vellora::ContentEncodingImageType::jpg);
+    expectKey(store, SettingsKeys::lastContentEncodingVideoType(), "LastContentEncodingVideoType", vellora::ContentEncodingVideoType::mov);
+    expectKey(store, SettingsKeys::lastContentEncodingCodecType(), "LastContentEncodingCodecType", vellora::ContentEncodingVideoCodec::hevc);
+    expectKey(store, SettingsKeys::lastContentEncodingBackground(), "LastContentEncodingBackground", vellora::ContentEncodingBackground::black);
+    expectKey(store, SettingsKeys::lastContentEncodingResolution(), "LastContentEncodingResolution", vellora::ContentEncodingResolution::Preset::noChange);
+    expectKey(store, SettingsKeys::lastContentEncodingAspect(), "LastContentEncodingAspect", vellora::ContentEncodingAspect::fill);
+    expectKey(store, SettingsKeys::lastContentEncodingPreviewRange(), "LastContentEncodingPreviewRange", vellora::ContentEncodingPreviewRange::full);
+    expectKey(store, SettingsKeys::lastExportContent(), "LastExportContent", vellora::TimelapseExportContent::video);
     expectKey(store, SettingsKeys::lastMetadataInfoAuthor(), "LastMetadataInfoAuthor", QString());
     expectKey(store, SettingsKeys::lastMetadataInfoTitle(), "LastMetadataInfoTitle", QString());
     expectKey(store, SettingsKeys::lastMetadataInfoDescription(), "LastMetadataInfoDescription", QString());
