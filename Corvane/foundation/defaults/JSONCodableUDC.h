@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 #include "Corvane/foundation/coding/JSONDecodingAttempt.h"
 #include "Corvane/foundation/coding/JSONEncoder.h"
 #include "Platform/foundation/UserDefaults.h"
@@ -33,10 +34,8 @@ struct JSONCodableUDC {
             } catch (const EncodingError&) {
             }
         }
-        if (data)
+        if (!udc::removedForNone(data, store, name))
             store.setObject(name, std::move(*data));
-        else
-            store.removeObjectForKey(name);
     }
 };
 
