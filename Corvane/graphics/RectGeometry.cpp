@@ -287,14 +287,17 @@ Rect fitting(const Rect& rect, const Rect& target) { return fitting(rect.size, t
 void fill(Rect& rect, const Rect& target) { rect = filling(rect, target); }
 Rect filling(const Rect& rect, const Rect& target) { return filling(rect.size, target); }
 
+// Both read the rectangle as standardised: its width and height without sign.
 Rect innerFittingRect(const Rect& rect, double ratio)
 {
-    return centered(innerFittingSize(rect.size, ratio), rect);
+    const Rect standard = rect.standardized();
+    return centered(innerFittingSize(standard.size, ratio), standard);
 }
 
 Rect innerFillingRect(const Rect& rect, double ratio)
 {
-    return centered(innerFillingSize(rect.size, ratio), rect);
+    const Rect standard = rect.standardized();
+    return centered(innerFillingSize(standard.size, ratio), standard);
 }
 
 bool overlap(const Rect& rect, const Rect& other, double tolerance)

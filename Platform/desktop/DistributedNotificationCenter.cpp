@@ -1,6 +1,9 @@
 #include "Platform/desktop/DistributedNotificationCenter.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QVariantMap>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusContext>
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusMessage>
 
@@ -52,32 +55,77 @@ std::optional<QVariant> busValue(const std::any& value)
 
 } // namespace
 
-DistributedNotificationCenter::DistributedNotificationCenter(QDBusConnection busConnection, QString trustedSenderName, QObject* parent)
+// The bus side of a centre: it listens for the signals of the trusted sender
+// and checks each one before the centre sees it.
+class DistributedNotificationCenter::Receiver : public QObject, protected QDBusContext {
+    Q_OBJECT
+
+public:
+    Receiver(DistributedNotificationCenter& owner, const QString& connectionName, QString trustedSenderName)
+        : center(owner), connection(connectionName), trustedSender(std::move(trustedSenderName))
+    {
+        // An empty service would match signals from every sender on the bus.
+        if (trustedSender.isEmpty() || !connection.isConnected())
+            return;
+        connection.connect(trustedSender, QString::fromLatin1(objectPath), QString::fromLatin1(interfaceName), QString::fromLatin1(signalName),
+            this, SLOT(receive(QString, QString, QVariantMap)));
+    }
+
+    ~Receiver() override
+    {
+        if (trustedSender.isEmpty() || !connection.isConnected())
+            return;
+        connection.disconnect(trustedSender, QString::fromLatin1(objectPath), QString::fromLatin1(interfaceName), QString::fromLatin1(signalName),
+            this, SLOT(receive(QString, QString, QVariantMap)));
+    }
+
+    bool send(const QDBusMessage& message) { return connection.send(message); }
+
+private Q_SLOTS:
+    void receive(const QString& name, const QString& object, const QVariantMap& userInfo)
+    {
+        if (!isFromTrustedSender())
+            return;
+        Notification notification{name.toStdString(), nullptr, {}};
+        for (auto entry = userInfo.cbegin(); entry != userInfo.cend(); ++entry) {
+            if (auto converted = userInfoValue(entry.value()))
+                notification.userInfo.emplace(entry.key().toStdString(), std::move(*converted));
+        }
+        center.deliver(notification, object.isEmpty() ? std::nullopt : std::optional(object.toStdString()));
+    }
+
+private:
+    bool isFromTrustedSender() const
+    {
+        if (!calledFromDBus())
+            return false;
+        const auto& signal = message();
+        if (signal.path() != QLatin1String(objectPath) || signal.interface() != QLatin1String(interfaceName))
+            return false;
+        // The bus resolves well-known names to their current owner's unique name.
+        const auto owner = connection.interface()->serviceOwner(trustedSender);
+        return owner.isValid() && !signal.service().isEmpty() && owner.value() == signal.service();
+    }
+
+    DistributedNotificationCenter& center;
+    QDBusConnection connection;
+    QString trustedSender;
+};
+
+DistributedNotificationCenter::DistributedNotificationCenter(const QString& connectionName, QString trustedSender, QObject* parent)
     : QObject(parent)
-    , connection(std::move(busConnection))
-    , trustedSender(std::move(trustedSenderName))
+    , receiver(std::make_unique<Receiver>(*this, connectionName, std::move(trustedSender)))
 {
-    // An empty service would match signals from every sender on the bus.
-    if (trustedSender.isEmpty() || !connection.isConnected())
-        return;
-    connection.connect(trustedSender, QString::fromLatin1(objectPath), QString::fromLatin1(interfaceName), QString::fromLatin1(signalName),
-        this, SLOT(receive(QString, QString, QVariantMap)));
 }
 
-DistributedNotificationCenter::~DistributedNotificationCenter()
-{
-    if (trustedSender.isEmpty() || !connection.isConnected())
-        return;
-    connection.disconnect(trustedSender, QString::fromLatin1(objectPath), QString::fromLatin1(interfaceName), QString::fromLatin1(signalName),
-        this, SLOT(receive(QString, QString, QVariantMap)));
-}
+DistributedNotificationCenter::~DistributedNotificationCenter() = default;
 
 DistributedNotificationCenter& DistributedNotificationCenter::defaultCenter()
 {
     auto* application = QCoreApplication::instance();
     if (application == nullptr)
         qFatal("DistributedNotificationCenter requires a QCoreApplication");
-    static auto* center = new DistributedNotificationCenter(QDBusConnection::sessionBus(), QString::fromLatin1(defaultSenderName), application);
+    static auto* center = new DistributedNotificationCenter(QDBusConnection::sessionBus().name(), QString::fromLatin1(defaultSenderName), application);
     return *center;
 }
 
@@ -100,35 +148,16 @@ bool DistributedNotificationCenter::post(const std::string& name, const std::opt
     }
     auto message = QDBusMessage::createSignal(QString::fromLatin1(objectPath), QString::fromLatin1(interfaceName), QString::fromLatin1(signalName));
     message << QString::fromStdString(name) << QString::fromStdString(object.value_or(std::string())) << busUserInfo;
-    return connection.send(message);
+    return receiver->send(message);
 }
 
-bool DistributedNotificationCenter::isFromTrustedSender() const
+void DistributedNotificationCenter::deliver(const Notification& notification, const std::optional<std::string>& object)
 {
-    if (!calledFromDBus())
-        return false;
-    const auto& signal = message();
-    if (signal.path() != QLatin1String(objectPath) || signal.interface() != QLatin1String(interfaceName))
-        return false;
-    // The bus resolves well-known names to their current owner's unique name.
-    const auto owner = connection.interface()->serviceOwner(trustedSender);
-    return owner.isValid() && !signal.service().isEmpty() && owner.value() == signal.service();
-}
-
-void DistributedNotificationCenter::receive(const QString& name, const QString& object, const QVariantMap& userInfo)
-{
-    if (!isFromTrustedSender())
-        return;
-    Notification notification{name.toStdString(), nullptr, {}};
-    for (auto entry = userInfo.cbegin(); entry != userInfo.cend(); ++entry) {
-        if (auto converted = userInfoValue(entry.value()))
-            notification.userInfo.emplace(entry.key().toStdString(), std::move(*converted));
-    }
-    const auto postedObject = object.isEmpty() ? std::nullopt : std::optional(object.toStdString());
-
     observers.deliver(notification, [&](const Filter& filter) {
-        return (!filter.name || *filter.name == notification.name) && (!filter.object || filter.object == postedObject);
+        return (!filter.name || *filter.name == notification.name) && (!filter.object || filter.object == object);
     });
 }
 
 } // namespace platform
+
+#include "DistributedNotificationCenter.moc"

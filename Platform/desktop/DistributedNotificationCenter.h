@@ -5,12 +5,10 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
-#include <QtCore/QVariantMap>
-#include <QtDBus/QDBusConnection>
-#include <QtDBus/QDBusContext>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,8 +22,7 @@ namespace platform {
 // only texts (std::string), integers (std::int64_t), doubles and Booleans are
 // carried, other entries are dropped. Delivered notifications have no local
 // sender (nullptr) and arrive on the centre's thread, from its event loop.
-class DistributedNotificationCenter : public QObject, protected QDBusContext {
-    Q_OBJECT
+class DistributedNotificationCenter : public QObject {
 
 public:
     using Handler = std::function<void(const Notification&)>;
@@ -38,8 +35,10 @@ public:
     // posts for the applications registers it on the session bus.
     static constexpr const char* defaultSenderName = "com.orvalent.vellora.DistributedNotifications";
 
-    // `trustedSender` is a well-known or unique bus name; an empty one trusts nobody.
-    DistributedNotificationCenter(QDBusConnection connection, QString trustedSender, QObject* parent = nullptr);
+    // On the open bus connection named `connectionName` (as Qt names its
+    // connections); `trustedSender` is a well-known or unique bus name, and an
+    // empty one trusts nobody.
+    DistributedNotificationCenter(const QString& connectionName, QString trustedSender, QObject* parent = nullptr);
     ~DistributedNotificationCenter() override;
 
     // The session-bus centre trusting `defaultSenderName`, owned by the application object.
@@ -53,19 +52,17 @@ public:
     // accept it only when this connection owns the name they trust.
     bool post(const std::string& name, const std::optional<std::string>& object = std::nullopt, const UserInfo& userInfo = {});
 
-private Q_SLOTS:
-    void receive(const QString& name, const QString& object, const QVariantMap& userInfo);
-
 private:
+    class Receiver;
     struct Filter {
         std::optional<std::string> name;
         std::optional<std::string> object;
     };
 
-    bool isFromTrustedSender() const;
+    // Hands a notification that arrived from the trusted sender to the observers.
+    void deliver(const Notification& notification, const std::optional<std::string>& object);
 
-    QDBusConnection connection;
-    QString trustedSender;
+    std::unique_ptr<Receiver> receiver;
     ObserverList<Filter> observers;
 };
 

@@ -6,6 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QRandomGenerator>
+
+#include <algorithm>
+#include <cctype>
 
 #include <cerrno>
 #include <cstring>
@@ -40,12 +44,52 @@ bool writeAll(int descriptor, const std::string& text)
     return true;
 }
 
+// Gives the unnamed file open at `descriptor` a free name made from
+// `pattern` ("...XXXXXX"), which it fills in.
+bool linkUnnamed(int descriptor, std::string& pattern)
+{
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const std::string source = "/proc/self/fd/" + std::to_string(descriptor);
+    const auto suffix = pattern.size() - 6;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (std::size_t at = suffix; at < pattern.size(); ++at)
+            pattern[at] = letters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof letters - 1))];
+        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, pattern.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// A temporary of a save: the suite's file name, a dot and six letters or digits.
+bool isTemporaryOf(const std::string& name, const std::string& suiteFile)
+{
+    if (name.size() != suiteFile.size() + 7 || name.compare(0, suiteFile.size() + 1, suiteFile + ".") != 0)
+        return false;
+    return std::all_of(name.end() - 6, name.end(), [](unsigned char character) { return std::isalnum(character) != 0; });
+}
+
 } // namespace
+
+void UserDefaultsFile::removeStaleTemporaries()
+{
+    std::error_code error;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const auto& entry : std::filesystem::directory_iterator(filePath.parent_path(), error)) {
+        if (!isTemporaryOf(entry.path().filename().string(), filePath.filename().string()) || !entry.is_regular_file(error))
+            continue;
+        const auto written = entry.last_write_time(error);
+        if (!error && now - written > staleTemporaryAge)
+            std::filesystem::remove(entry.path(), error);
+    }
+}
 
 UserDefaultsFile::UserDefaultsFile(std::filesystem::path path) : filePath(std::move(path)) {}
 
 PropertyListValue::Dictionary UserDefaultsFile::load()
 {
+    removeStaleTemporaries();
     std::error_code error;
     const auto status = std::filesystem::status(filePath, error);
     if (status.type() == std::filesystem::file_type::not_found)
@@ -105,18 +149,31 @@ bool UserDefaultsFile::save(const PropertyListValue::Dictionary& entries)
     const auto folder = filePath.parent_path();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    std::string pattern = (folder / (filePath.filename().string() + ".XXXXXX")).string();
-    const int descriptor = ::mkstemp(pattern.data());
+    // The new contents are written to an unnamed file, which a process killed
+    // while writing leaves nowhere; it gets a temporary name only for the
+    // instant between linking it into the folder and renaming it over the
+    // suite. Where the file system has no unnamed files, a named temporary is
+    // written instead.
+    std::string temporary = (folder / (filePath.filename().string() + ".XXXXXX")).string();
+    int descriptor = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const bool unnamed = descriptor >= 0;
+    if (!unnamed)
+        descriptor = ::mkstemp(temporary.data());
     if (descriptor < 0) {
         reportSaveFailure(std::strerror(errno));
         return false;
     }
-    const bool written = writeAll(descriptor, PropertyListSerialization::dataFromDictionary(entries)) && ::fsync(descriptor) == 0;
-    const int writeError = errno;
+    bool written = writeAll(descriptor, PropertyListSerialization::dataFromDictionary(entries)) && ::fsync(descriptor) == 0;
+    int failure = errno;
+    if (written && unnamed) {
+        written = linkUnnamed(descriptor, temporary);
+        failure = errno;
+    }
     const bool closed = ::close(descriptor) == 0;
-    if (!written || !closed || ::rename(pattern.c_str(), filePath.c_str()) != 0) {
-        reportSaveFailure(std::strerror(written ? errno : writeError));
-        ::unlink(pattern.c_str());
+    if (!written || !closed || ::rename(temporary.c_str(), filePath.c_str()) != 0) {
+        reportSaveFailure(std::strerror(written ? errno : failure));
+        if (written || !unnamed)
+            ::unlink(temporary.c_str());
         return false;
     }
     saveFailureReported = false;

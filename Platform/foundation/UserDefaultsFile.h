@@ -2,6 +2,7 @@
 
 #include "Platform/foundation/PropertyListValue.h"
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,15 +23,22 @@ public:
     // "<name>.corrupt-<timestamp>.json" and the store starts empty; a file that
     // exists but cannot be read makes the suite memory-only (`isWritable` false)
     // so the unread file is never replaced. Either is reported once on standard error.
+    // Temporaries that an earlier process left beside the file while saving
+    // (killed at the wrong instant) are removed first.
     PropertyListValue::Dictionary load();
 
-    // Writes a temporary file beside the target, flushes it to disk and renames
-    // it over the target. False (reported on standard error) when that fails.
+    // Writes the entries to a temporary file in the target's folder, flushes it
+    // to disk and renames it over the target, so the file is always whole. False
+    // (reported on standard error) when that fails.
     bool save(const PropertyListValue::Dictionary& entries);
 
     bool isWritable() const { return writable; }
 
+    // A temporary older than this belongs to no save still running.
+    static constexpr std::chrono::seconds staleTemporaryAge{60};
+
 private:
+    void removeStaleTemporaries();
     void setAside(const std::string& reason);
     void reportSaveFailure(const std::string& reason);
 

@@ -2,6 +2,7 @@
 
 #include "Platform/imaging/Image.h"
 #include "Platform/imaging/ImagingRuntime.h"
+#include "Platform/imaging/internal/CameraRawDecoder.h"
 #include "Platform/imaging/internal/ImageLoader.h"
 #include "Platform/imaging/internal/ImageRecipeAccess.h"
 #include "Platform/imaging/internal/ImageRecipeConstantNode.h"
@@ -91,6 +92,35 @@ VImage sourcePixels(VImage image)
     return image.linear(1 / maximum, 0).premultiply(VImage::option()->set("max_alpha", 1.0)).cast(VIPS_FORMAT_FLOAT);
 }
 
+// A camera raw frame developed at 16 bits a sample, so later adjustments
+// work from the sensor's finer steps rather than from 8-bit levels.
+std::shared_ptr<const ImageRecipeRasterNode> cameraRawNode(const std::filesystem::path& path)
+{
+    const auto header = CameraRawDecoder::readHeader(path);
+    if (!header) {
+        ImagingFailure::record("the camera raw file cannot be read");
+        return nullptr;
+    }
+    if (!ImagingRuntime::withinPixelLimit(header->width, header->height)) {
+        ImagingFailure::record("larger than the image size frames may have");
+        return nullptr;
+    }
+    return std::make_shared<const ImageRecipeRasterNode>(
+        [path](bool, int) {
+            const auto pixels = CameraRawDecoder::decode(path, false, 16);
+            if (!pixels)
+                throw vips::VError("the camera raw file cannot be developed");
+            VipsImage* copied = vips_image_new_from_memory_copy(pixels->rgb.data(), pixels->rgb.size(), pixels->width,
+                pixels->height, 3, VIPS_FORMAT_USHORT);
+            if (copied == nullptr)
+                throw vips::VError();
+            VImage image(copied);
+            image.set("interpretation", VIPS_INTERPRETATION_RGB16);
+            return sourcePixels(image);
+        },
+        header->width, header->height);
+}
+
 } // namespace
 
 ImageRecipe::ImageRecipe() : node(emptyNode())
@@ -109,6 +139,10 @@ std::optional<ImageRecipe> ImageRecipe::contentsOf(const std::filesystem::path& 
 {
     ImagingRuntime::ensureStarted();
     ImagingFailure::clear();
+    if (CameraRawDecoder::hasCameraRawExtension(path)) {
+        auto raw = cameraRawNode(path);
+        return raw ? std::optional<ImageRecipe>(ImageRecipe(std::move(raw))) : std::nullopt;
+    }
     const auto loader = ImageLoader::acceptedLoader(path);
     const auto header = loader ? ImageLoader::open(*loader, path) : std::nullopt;
     if (!header)

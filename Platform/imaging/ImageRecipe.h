@@ -36,8 +36,9 @@ public:
     // The first image of a file, read lazily: only the header is read here,
     // the pixels when a rendering needs them (streamed where the file format
     // allows). Embedded colour profiles are converted to sRGB; the EXIF
-    // orientation is not applied. None when the file is not an image of an
-    // accepted format or is too large.
+    // orientation is not applied. Pixels keep the file's depth: 16-bit PNG
+    // and TIFF stay 16-bit, and camera raw files are developed at 16 bits.
+    // None when the file is not an image of an accepted format or is too large.
     static std::optional<ImageRecipe> contentsOf(const std::filesystem::path& path);
     // An image of infinite extent filled with one colour.
     static ImageRecipe filled(const ImageColor& color);

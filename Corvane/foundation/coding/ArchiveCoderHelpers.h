@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Corvane/foundation/coding/JSONDecoder.h"
+#include "Corvane/foundation/coding/JSONDecodingAttempt.h"
 #include "Corvane/foundation/coding/JSONEncoder.h"
 #include "Platform/foundation/ArchiveCoder.h"
 
@@ -104,11 +104,7 @@ private:
     template <typename T>
     static std::optional<T> decodeJson(const QByteArray& data)
     {
-        try {
-            return JSONDecoder().decode<T>(data);
-        } catch (const DecodingError&) {
-            return std::nullopt;
-        }
+        return decodeJSONOrNone<T>(data);
     }
 
     platform::ArchiveCoder* archive;

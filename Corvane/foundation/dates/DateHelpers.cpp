@@ -1,5 +1,7 @@
 #include "Corvane/foundation/dates/DateHelpers.h"
 
+#include "Corvane/foundation/dates/DateFormatter.h"
+
 #include <QtCore/QLocale>
 
 #include <cmath>
@@ -52,7 +54,7 @@ qint64 daysBetween(const QDateTime& first, const QDateTime& second)
 
 QString UTCFormatted(const QDateTime& date)
 {
-    return QLocale().toString(date.toTimeZone(QTimeZone::systemTimeZone()), QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+    return DateFormatter(QStringLiteral("yyyy:MM:dd HH:mm:ss")).string(date);
 }
 
 QDateTime adding(const QDateTime& date, const platform::MediaTime& time)

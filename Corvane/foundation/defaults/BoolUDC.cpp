@@ -1,4 +1,5 @@
 #include "Corvane/foundation/defaults/BoolUDC.h"
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 
 namespace corvane {
 
@@ -11,10 +12,8 @@ std::optional<BoolUDC::CodableType> BoolUDC::decode(platform::UserDefaults& stor
 
 void BoolUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
 {
-    if (!value) {
-        store.removeObjectForKey(name);
+    if (udc::removedForNone(value, store, name))
         return;
-    }
     store.setBool(name, *value);
 }
 

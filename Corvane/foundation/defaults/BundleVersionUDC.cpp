@@ -1,4 +1,5 @@
 #include "Corvane/foundation/defaults/BundleVersionUDC.h"
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 
 namespace corvane {
 
@@ -12,10 +13,8 @@ std::optional<BundleVersionUDC::CodableType> BundleVersionUDC::decode(platform::
 
 void BundleVersionUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
 {
-    if (!value) {
-        store.removeObjectForKey(name);
+    if (udc::removedForNone(value, store, name))
         return;
-    }
     store.setObject(name, value->rawValue());
 }
 

@@ -1,4 +1,5 @@
 #include "Corvane/foundation/defaults/CGRectUDC.h"
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 
 #include "Corvane/foundation/defaults/StoredNumbers.h"
 
@@ -14,10 +15,8 @@ std::optional<CGRectUDC::CodableType> CGRectUDC::decode(platform::UserDefaults& 
 
 void CGRectUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
 {
-    if (!value) {
-        store.removeObjectForKey(name);
+    if (udc::removedForNone(value, store, name))
         return;
-    }
     const auto rect = value->standardized();
     store.setObject(name,
         platform::PropertyListValue::Dictionary{{"x", rect.origin.x}, {"y", rect.origin.y}, {"width", rect.size.width}, {"height", rect.size.height}});

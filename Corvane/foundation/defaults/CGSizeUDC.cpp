@@ -1,4 +1,5 @@
 #include "Corvane/foundation/defaults/CGSizeUDC.h"
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 
 #include "Corvane/foundation/defaults/StoredNumbers.h"
 
@@ -14,10 +15,8 @@ std::optional<CGSizeUDC::CodableType> CGSizeUDC::decode(platform::UserDefaults& 
 
 void CGSizeUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
 {
-    if (!value) {
-        store.removeObjectForKey(name);
+    if (udc::removedForNone(value, store, name))
         return;
-    }
     store.setObject(name, platform::PropertyListValue::Dictionary{{"width", value->width}, {"height", value->height}});
 }
 

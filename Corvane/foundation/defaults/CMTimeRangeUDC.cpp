@@ -1,4 +1,5 @@
 #include "Corvane/foundation/defaults/CMTimeRangeUDC.h"
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 
 #include <cstdint>
 #include <utility>
@@ -51,10 +52,8 @@ std::optional<CMTimeRangeUDC::CodableType> CMTimeRangeUDC::decode(platform::User
 
 void CMTimeRangeUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
 {
-    if (!value) {
-        store.removeObjectForKey(name);
+    if (udc::removedForNone(value, store, name))
         return;
-    }
     store.setObject(name, platform::PropertyListValue::Dictionary{{"start", encodeTime(value->start)}, {"duration", encodeTime(value->duration)}});
 }
 

@@ -1,4 +1,5 @@
 #include "Corvane/foundation/defaults/CMTimeUDC.h"
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 
 namespace corvane {
 
@@ -9,10 +10,8 @@ std::optional<CMTimeUDC::CodableType> CMTimeUDC::decode(platform::UserDefaults& 
 
 void CMTimeUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
 {
-    if (!value) {
-        store.removeObjectForKey(name);
+    if (udc::removedForNone(value, store, name))
         return;
-    }
     store.setDouble(name, value->seconds());
 }
 

@@ -1,4 +1,5 @@
 #include "Corvane/foundation/defaults/DateFormatterStyleUDC.h"
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 
 #include <cstdint>
 
@@ -17,10 +18,8 @@ std::optional<DateFormatterStyleUDC::CodableType> DateFormatterStyleUDC::decode(
 
 void DateFormatterStyleUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
 {
-    if (!value) {
-        store.removeObjectForKey(name);
+    if (udc::removedForNone(value, store, name))
         return;
-    }
     store.setObject(name, static_cast<unsigned long long>(value->rawValue));
 }
 

@@ -1,4 +1,5 @@
 #include "Corvane/foundation/defaults/DoubleUDC.h"
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 
 namespace corvane {
 
@@ -11,10 +12,8 @@ std::optional<DoubleUDC::CodableType> DoubleUDC::decode(platform::UserDefaults& 
 
 void DoubleUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
 {
-    if (!value) {
-        store.removeObjectForKey(name);
+    if (udc::removedForNone(value, store, name))
         return;
-    }
     store.setDouble(name, *value);
 }
 

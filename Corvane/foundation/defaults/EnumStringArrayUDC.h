@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 #include "Corvane/foundation/coding/JsonCoding.h"
 #include "Platform/foundation/UserDefaults.h"
 
@@ -32,10 +33,8 @@ struct EnumStringArrayUDC {
 
     void encode(const std::optional<CodableType>& values, platform::UserDefaults& store, const std::string& name) const
     {
-        if (!values) {
-            store.removeObjectForKey(name);
+        if (udc::removedForNone(values, store, name))
             return;
-        }
         platform::PropertyListValue::Array raws;
         raws.reserve(values->size());
         for (const auto& value : *values)

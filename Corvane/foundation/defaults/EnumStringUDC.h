@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 #include "Corvane/foundation/coding/JsonCoding.h"
 #include "Platform/foundation/UserDefaults.h"
 
@@ -24,10 +25,8 @@ struct EnumStringUDC {
 
     void encode(const std::optional<T>& value, platform::UserDefaults& store, const std::string& name) const
     {
-        if (value)
+        if (!udc::removedForNone(value, store, name))
             store.setObject(name, value->rawValue());
-        else
-            store.removeObjectForKey(name);
     }
 };
 

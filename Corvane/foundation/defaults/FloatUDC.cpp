@@ -1,4 +1,5 @@
 #include "Corvane/foundation/defaults/FloatUDC.h"
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 
 namespace corvane {
 
@@ -11,10 +12,8 @@ std::optional<FloatUDC::CodableType> FloatUDC::decode(platform::UserDefaults& st
 
 void FloatUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
 {
-    if (!value) {
-        store.removeObjectForKey(name);
+    if (udc::removedForNone(value, store, name))
         return;
-    }
     store.setFloat(name, *value);
 }
 

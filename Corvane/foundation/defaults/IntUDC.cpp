@@ -1,4 +1,5 @@
 #include "Corvane/foundation/defaults/IntUDC.h"
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 
 namespace corvane {
 
@@ -11,10 +12,8 @@ std::optional<IntUDC::CodableType> IntUDC::decode(platform::UserDefaults& store,
 
 void IntUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
 {
-    if (!value) {
-        store.removeObjectForKey(name);
+    if (udc::removedForNone(value, store, name))
         return;
-    }
     store.setInteger(name, *value);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Corvane/foundation/coding/JSONDecoder.h"
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
+#include "Corvane/foundation/coding/JSONDecodingAttempt.h"
 #include "Corvane/foundation/coding/JSONEncoder.h"
 #include "Platform/foundation/UserDefaults.h"
 
@@ -21,11 +22,7 @@ struct JSONCodableUDC {
         const auto data = store.dataForKey(name);
         if (!data)
             return std::nullopt;
-        try {
-            return JSONDecoder().decode<T>(*data);
-        } catch (const DecodingError&) {
-            return std::nullopt;
-        }
+        return decodeJSONOrNone<T>(*data);
     }
 
     void encode(const std::optional<T>& value, platform::UserDefaults& store, const std::string& name) const
@@ -37,10 +34,8 @@ struct JSONCodableUDC {
             } catch (const EncodingError&) {
             }
         }
-        if (data)
+        if (!udc::removedForNone(data, store, name))
             store.setObject(name, std::move(*data));
-        else
-            store.removeObjectForKey(name);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "Corvane/foundation/defaults/NSArrayUDC.h"
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 
 namespace corvane {
 
@@ -9,10 +10,8 @@ std::optional<NSArrayUDC::CodableType> NSArrayUDC::decode(platform::UserDefaults
 
 void NSArrayUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
 {
-    if (!value) {
-        store.removeObjectForKey(name);
+    if (udc::removedForNone(value, store, name))
         return;
-    }
     store.setObject(name, *value);
 }
 

@@ -1,4 +1,5 @@
 #include "Corvane/foundation/defaults/NSNumberUDC.h"
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 
 namespace corvane {
 
@@ -12,10 +13,8 @@ std::optional<NSNumberUDC::CodableType> NSNumberUDC::decode(platform::UserDefaul
 
 void NSNumberUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
 {
-    if (!value) {
-        store.removeObjectForKey(name);
+    if (udc::removedForNone(value, store, name))
         return;
-    }
     store.setObject(name, *value);
 }
 

@@ -1,4 +1,5 @@
 #include "Corvane/foundation/defaults/PersistentURLUDC.h"
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 
 #include "Platform/foundation/Diagnostics.h"
 
@@ -44,10 +45,8 @@ std::optional<QUrl> PersistentURLUDC::decode(platform::UserDefaults& store, cons
 
 void PersistentURLUDC::encode(const std::optional<QUrl>& value, platform::UserDefaults& store, const std::string& name) const
 {
-    if (!value) {
-        store.removeObjectForKey(name);
+    if (udc::removedForNone(value, store, name))
         return;
-    }
     if (auto data = bookmarkData(*value))
         store.setObject(name, std::move(*data));
 }

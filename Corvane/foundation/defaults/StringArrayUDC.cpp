@@ -1,4 +1,5 @@
 #include "Corvane/foundation/defaults/StringArrayUDC.h"
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 
 namespace corvane {
 
@@ -9,10 +10,8 @@ std::optional<StringArrayUDC::CodableType> StringArrayUDC::decode(platform::User
 
 void StringArrayUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
 {
-    if (!value) {
-        store.removeObjectForKey(name);
+    if (udc::removedForNone(value, store, name))
         return;
-    }
     store.setObject(name, platform::PropertyListValue::Array(value->begin(), value->end()));
 }
 

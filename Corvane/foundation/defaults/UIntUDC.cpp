@@ -1,4 +1,5 @@
 #include "Corvane/foundation/defaults/UIntUDC.h"
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 
 namespace corvane {
 
@@ -15,10 +16,8 @@ std::optional<UIntUDC::CodableType> UIntUDC::decode(platform::UserDefaults& stor
 
 void UIntUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
 {
-    if (!value) {
-        store.removeObjectForKey(name);
+    if (udc::removedForNone(value, store, name))
         return;
-    }
     store.setObject(name, static_cast<unsigned long long>(*value));
 }
 

@@ -1,4 +1,5 @@
 #include "Corvane/foundation/defaults/URLArrayUDC.h"
+#include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 
 namespace corvane {
 
@@ -20,10 +21,8 @@ std::optional<URLArrayUDC::CodableType> URLArrayUDC::decode(platform::UserDefaul
 
 void URLArrayUDC::encode(const std::optional<CodableType>& value, platform::UserDefaults& store, const std::string& name) const
 {
-    if (!value) {
-        store.removeObjectForKey(name);
+    if (udc::removedForNone(value, store, name))
         return;
-    }
     platform::PropertyListValue::Array strings;
     strings.reserve(value->size());
     for (const auto& url : *value)

@@ -12,8 +12,8 @@ namespace corvane {
 
 // A codec between one value type and the form in which it lives in the
 // user-defaults store. `decode` gives none for a missing or unreadable entry;
-// what `encode` does with none is the codec's choice (nearly all remove the
-// entry). Codecs hold no state and never report an error.
+// `encode` of none removes the entry (udc::removedForNone). Codecs hold no
+// state and never report an error.
 template <typename C>
 concept UserDefaultsCoder = std::default_initializable<C>
     && requires(const C& coder, platform::UserDefaults& store, const std::string& name, const std::optional<typename C::CodableType>& value) {
@@ -27,6 +27,17 @@ concept NumericUserDefaultsCoder = UserDefaultsCoder<C> && std::is_arithmetic_v<
     && !std::same_as<typename C::CodableType, bool>;
 
 namespace udc {
+
+// The one way a coder treats none: the entry is removed, and true tells the
+// coder there is nothing more to write.
+template <typename T>
+bool removedForNone(const std::optional<T>& value, platform::UserDefaults& store, const std::string& name)
+{
+    if (value)
+        return false;
+    store.removeObjectForKey(name);
+    return true;
+}
 
 // Integers stop at their bounds instead of wrapping.
 template <typename T>

@@ -47,6 +47,16 @@ std::int64_t clamp(std::int64_t value, std::int64_t lower, std::int64_t upper)
     return std::max(lower, std::min(value, upper));
 }
 
+std::int64_t min(std::int64_t first, std::int64_t second)
+{
+    return second < first ? second : first;
+}
+
+std::int64_t max(std::int64_t first, std::int64_t second)
+{
+    return second > first ? second : first;
+}
+
 std::int64_t randomInt()
 {
     return RandomSource::nextBelow(2147483647);

@@ -22,6 +22,9 @@ std::int64_t pow(std::int64_t base, std::int64_t exponent);
 std::optional<std::int64_t> factorial(std::int64_t value);
 // Defined when lower > upper: the result is then lower.
 std::int64_t clamp(std::int64_t value, std::int64_t lower, std::int64_t upper);
+// The smaller and the larger of two values; with equal values, the first.
+std::int64_t min(std::int64_t first, std::int64_t second);
+std::int64_t max(std::int64_t first, std::int64_t second);
 // Any value 0 ... 2147483646.
 std::int64_t randomInt();
 // lower + (upper - lower) x (one of 0, 0.01 ... 0.99), computed in single

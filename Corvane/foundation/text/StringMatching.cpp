@@ -43,6 +43,17 @@ std::unique_ptr<icu::RegexPattern> compile(const QString& pattern, uint32_t flag
     return std::unique_ptr<icu::RegexPattern>(icu::RegexPattern::compile(icuView(pattern), flags, parseError, status));
 }
 
+// A user's pattern can backtrack without end ("(a+)+$" on a long name): each
+// match gets a bounded amount of work and stack, and one that runs out of
+// either counts as no match rather than hanging an import.
+void limitMatchWork(icu::RegexMatcher& matcher, UErrorCode& status)
+{
+    constexpr int32_t timeLimit = 200;        // match-engine steps of roughly a millisecond each
+    constexpr int32_t stackLimit = 1 << 20;   // bytes of backtracking stack
+    matcher.setTimeLimit(timeLimit, status);
+    matcher.setStackLimit(stackLimit, status);
+}
+
 const icu::RegexPattern& emailPattern()
 {
     static const auto pattern = [] {
@@ -70,6 +81,8 @@ std::vector<std::vector<QString>> captureMatches(const QString& text, const QStr
     }
     const auto subject = icuView(text);
     const std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(subject, status));
+    if (U_SUCCESS(status))
+        limitMatchWork(*matcher, status);
     std::vector<std::vector<QString>> matches;
     while (U_SUCCESS(status) && matcher->find(status)) {
         std::vector<QString> groups;
@@ -81,6 +94,11 @@ std::vector<std::vector<QString>> captureMatches(const QString& text, const QStr
             groups.push_back(text.mid(start, end - start));
         }
         matches.push_back(std::move(groups));
+    }
+    if (status == U_REGEX_TIME_OUT || status == U_REGEX_STACK_OVERFLOW) {
+        platform::reportDiagnostic(platform::DiagnosticStream::standardError,
+            "regex match stopped (" + std::string(u_errorName(status)) + "); taken as no match");
+        return {};
     }
     return matches;
 }

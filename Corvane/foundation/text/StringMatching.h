@@ -13,7 +13,10 @@ namespace corvane {
 
 // For every match, in order, its capture groups 1...n as texts; a group that
 // took no part in the match is left out. A pattern that does not compile writes
-// "invalid regex: <description>" to standard output and gives no match.
+// "invalid regex: <description>" to standard output and gives no match. A
+// match that needs more than a bounded amount of work (a pattern that
+// backtracks without end) stops, is reported on standard error and gives no
+// match, so a user's pattern can never hang its caller.
 std::vector<std::vector<QString>> captureMatches(const QString& text, const QString& pattern, RegexOptions options = {});
 std::vector<std::vector<QString>> caseInsensitiveCaptureMatches(const QString& text, const QString& pattern);
 

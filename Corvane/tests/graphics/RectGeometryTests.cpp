@@ -127,6 +127,8 @@ TEST(RectGeometryTest, InnerFittingAndFillingRectangles)
         {"inner fitting 16:9", innerFittingRect(frame, 16.0 / 9), frame},
         {"inner filling 1", innerFillingRect(frame, 1), {0, -35, 160, 160}},
         {"inner filling 2", innerFillingRect(frame, 2), {-10, 0, 180, 90}},
+        {"inner fitting, negative size", innerFittingRect(Rect{160, 90, -160, -90}, 1), {35, 0, 90, 90}},
+        {"inner filling, negative width", innerFillingRect(Rect{160, 0, -160, 90}, 2), {-10, 0, 180, 90}},
         {"fitting", fitting(Rect{5, 5, 200, 100}, target), {10, 45, 100, 50}},
         {"filling", filling(Rect{5, 5, 200, 100}, target), {-40, 20, 200, 100}},
         {"centered", centered(Rect{0, 0, 50, 50}, Rect{0, 0, 100, 200}), {25, 75, 50, 50}},

@@ -62,7 +62,7 @@ std::optional<CameraRawDecoder::Header> header(const Input& input)
     return CameraRawDecoder::Header{sizes.width, sizes.height, exifOrientation(sizes.flip)};
 }
 
-std::optional<CameraRawDecoder::Pixels> develop(const Input& input, bool halfSize)
+std::optional<CameraRawDecoder::Pixels> develop(const Input& input, bool halfSize, int bitsPerSample)
 {
     const auto raw = open(input);
     if (!raw)
@@ -71,18 +71,19 @@ std::optional<CameraRawDecoder::Pixels> develop(const Input& input, bool halfSiz
     params.user_flip = 0; // keep the stored orientation; the reader turns it upright when asked
     params.half_size = halfSize ? 1 : 0;
     params.use_camera_wb = 1;
-    params.output_bps = 8;
+    params.output_bps = bitsPerSample == 16 ? 16 : 8;
     if (raw->unpack() != LIBRAW_SUCCESS || raw->dcraw_process() != LIBRAW_SUCCESS)
         return std::nullopt;
     int status = LIBRAW_SUCCESS;
     const std::unique_ptr<libraw_processed_image_t, ProcessedImageDeleter> image(raw->dcraw_make_mem_image(&status));
     if (!image || status != LIBRAW_SUCCESS || image->type != LIBRAW_IMAGE_BITMAP || image->colors != 3
-        || image->bits != 8 || image->width == 0 || image->height == 0)
+        || image->bits != params.output_bps || image->width == 0 || image->height == 0)
         return std::nullopt;
     CameraRawDecoder::Pixels pixels;
     pixels.width = image->width;
     pixels.height = image->height;
-    const std::size_t byteCount = static_cast<std::size_t>(image->width) * image->height * 3;
+    pixels.bitsPerSample = params.output_bps;
+    const std::size_t byteCount = static_cast<std::size_t>(image->width) * image->height * 3 * (params.output_bps / 8);
     if (image->data_size < byteCount)
         return std::nullopt;
     pixels.rgb.assign(image->data, image->data + byteCount);
@@ -114,14 +115,14 @@ std::optional<CameraRawDecoder::Header> CameraRawDecoder::readHeader(std::span<c
     return header(bytes);
 }
 
-std::optional<CameraRawDecoder::Pixels> CameraRawDecoder::decode(const std::filesystem::path& path, bool halfSize)
+std::optional<CameraRawDecoder::Pixels> CameraRawDecoder::decode(const std::filesystem::path& path, bool halfSize, int bitsPerSample)
 {
-    return develop(path, halfSize);
+    return develop(path, halfSize, bitsPerSample);
 }
 
-std::optional<CameraRawDecoder::Pixels> CameraRawDecoder::decode(std::span<const std::uint8_t> bytes, bool halfSize)
+std::optional<CameraRawDecoder::Pixels> CameraRawDecoder::decode(std::span<const std::uint8_t> bytes, bool halfSize, int bitsPerSample)
 {
-    return develop(bytes, halfSize);
+    return develop(bytes, halfSize, bitsPerSample);
 }
 
 } // namespace platform

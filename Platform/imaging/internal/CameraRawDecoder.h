@@ -11,7 +11,7 @@
 namespace platform {
 
 // Camera raw frames, developed with the camera's white balance into 8-bit
-// sRGB. Pixels come out as stored by the sensor; the orientation the camera
+// or 16-bit sRGB. Pixels come out as stored by the sensor; the orientation the camera
 // recorded is reported, not applied.
 class CameraRawDecoder {
 public:
@@ -24,7 +24,9 @@ public:
     struct Pixels {
         int width = 0;
         int height = 0;
-        std::vector<std::uint8_t> rgb; // three bytes a pixel, rows top-down, no padding
+        int bitsPerSample = 8;
+        // Three samples a pixel (bytes, or native 16-bit words), rows top-down, no padding.
+        std::vector<std::uint8_t> rgb;
     };
 
     // Camera raw files are told apart by their extension (many are TIFF inside).
@@ -35,9 +37,9 @@ public:
     static std::optional<Header> readHeader(const std::filesystem::path& path);
     static std::optional<Header> readHeader(std::span<const std::uint8_t> bytes);
     // `halfSize` develops at half the width and height, much faster: enough
-    // for any thumbnail up to that size.
-    static std::optional<Pixels> decode(const std::filesystem::path& path, bool halfSize);
-    static std::optional<Pixels> decode(std::span<const std::uint8_t> bytes, bool halfSize);
+    // for any thumbnail up to that size. `bitsPerSample` is 8 or 16.
+    static std::optional<Pixels> decode(const std::filesystem::path& path, bool halfSize, int bitsPerSample = 8);
+    static std::optional<Pixels> decode(std::span<const std::uint8_t> bytes, bool halfSize, int bitsPerSample = 8);
 };
 
 } // namespace platform

@@ -35,9 +35,10 @@ protected:
         posterConnection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "poster"));
         rogueConnection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "rogue"));
         ASSERT_TRUE(posterConnection->registerService(trustedName()));
-        center = std::make_unique<DistributedNotificationCenter>(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "observer"), trustedName());
-        poster = std::make_unique<DistributedNotificationCenter>(*posterConnection, QString());
-        rogue = std::make_unique<DistributedNotificationCenter>(*rogueConnection, QString());
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, "observer");
+        center = std::make_unique<DistributedNotificationCenter>("observer", trustedName());
+        poster = std::make_unique<DistributedNotificationCenter>("poster", QString());
+        rogue = std::make_unique<DistributedNotificationCenter>("rogue", QString());
     }
 
     void TearDown() override

@@ -1,4 +1,5 @@
 #include "Platform/foundation/UserDefaults.h"
+#include "Platform/foundation/UserDefaultsFile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,7 +13,13 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <set>
 #include <thread>
+#include <vector>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::PropertyListValue;
 using platform::UserDefaults;
@@ -287,4 +294,52 @@ TEST(UserDefaults, TypedReadsConvertOtherKinds)
     EXPECT_EQ(defaults.stringArrayForKey("Strings"), (std::vector<QString>{"a", "b"}));
     defaults.setObject("Strings", PropertyListValue::Array{QStringLiteral("a"), 1});
     EXPECT_FALSE(defaults.stringArrayForKey("Strings"));
+}
+
+TEST(UserDefaultsFile, KillingASavingProcessLeavesAValidFileAndNoLitter)
+{
+    const auto folder = std::filesystem::path(qgetenv("XDG_CONFIG_HOME").toStdString()) / "killed-saves";
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "suite.json";
+    platform::PropertyListValue::Dictionary entries;
+    for (int index = 0; index < 2000; ++index)
+        entries.emplace(QString("key %1").arg(index), QString(200, QChar('x')));
+    ASSERT_TRUE(platform::UserDefaultsFile(path).save(entries));
+
+    for (int kill = 0; kill < 30; ++kill) {
+        const pid_t saver = ::fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            platform::UserDefaultsFile file(path);
+            for (;;)
+                file.save(entries);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(3 + kill % 7));
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+    }
+    EXPECT_EQ(platform::UserDefaultsFile(path).load().size(), entries.size());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"suite.json"});
+}
+
+TEST(UserDefaultsFile, OpeningASuiteRemovesOnlyStaleTemporariesOfItsOwnFile)
+{
+    const auto folder = std::filesystem::path(qgetenv("XDG_CONFIG_HOME").toStdString()) / "stale-saves";
+    std::filesystem::create_directories(folder);
+    const auto touch = [&](const std::string& name, std::chrono::seconds age) {
+        std::ofstream(folder / name) << "{";
+        std::filesystem::last_write_time(folder / name, std::filesystem::file_time_type::clock::now() - age);
+    };
+    touch("suite.json.a1B2c3", std::chrono::hours(2));
+    touch("suite.json.Fresh1", std::chrono::seconds(0));
+    touch("other.json.a1B2c3", std::chrono::hours(2));
+    touch("suite.json.notes", std::chrono::hours(2));
+    platform::UserDefaultsFile(folder / "suite.json").load();
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"suite.json.Fresh1", "other.json.a1B2c3", "suite.json.notes"}));
 }

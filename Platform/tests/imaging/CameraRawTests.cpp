@@ -2,7 +2,11 @@
 
 #include "testing/TemporaryFolder.h"
 
+#include "Platform/imaging/ImageRecipe.h"
+#include "Platform/imaging/RenderContext.h"
 #include <gtest/gtest.h>
+#include <cmath>
+#include <algorithm>
 
 #include <any>
 #include <cstdint>
@@ -180,6 +184,29 @@ TEST(CameraRawTest, DevelopsThroughTheSameReader)
             EXPECT_FALSE(isReddish(*thumbnail, 0, 0));
         }
     }
+}
+
+TEST(CameraRawTest, ARecipeDevelopsAtSixteenBits)
+{
+    vellora_testing::TemporaryFolder folder;
+    const auto dng = linearDng(40, 30, 1);
+    const auto path = folder.path() / "IMG_0002.dng";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(dng.data()),
+                                                static_cast<std::streamsize>(dng.size()));
+    const auto recipe = platform::ImageRecipe::contentsOf(path);
+    ASSERT_TRUE(recipe);
+    EXPECT_EQ(recipe->extent(), (platform::Rect{0, 0, 40, 30}));
+    std::vector<float> pixels(40 * 30 * 4);
+    ASSERT_TRUE(platform::RenderContext().render(*recipe, recipe->extent(), pixels.data(), 40 * 4));
+    // Levels between the 8-bit steps show the development kept its depth.
+    const bool finerThanEightBits = std::any_of(pixels.begin(), pixels.end(), [](float value) {
+        const double steps = value * 255.0;
+        return std::abs(steps - std::round(steps)) > 0.02;
+    });
+    EXPECT_TRUE(finerThanEightBits);
+    // Rows run top-down: the red marker sits in the stored top-left corner.
+    EXPECT_GT(pixels[0], 0.6f);
+    EXPECT_LT(pixels[2], 0.5f);
 }
 
 TEST(CameraRawTest, DamagedRawFilesGiveNoImage)

@@ -3,6 +3,10 @@
 #include "Corvane/foundation/coding/KeyedDecoder.h"
 #include "Corvane/foundation/coding/KeyedEncoder.h"
 
+#include "Corvane/foundation/coding/ArchiveCoderHelpers.h"
+#include "Corvane/foundation/defaults/JSONCodableUDC.h"
+#include "Platform/foundation/UserDefaults.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -211,4 +215,22 @@ TEST(KeyedCoding, NonFiniteRealsCannotBeEncoded)
 {
     EXPECT_THROW(JSONEncoder().encode(Region{std::numeric_limits<double>::quiet_NaN(), 1}), EncodingError);
     EXPECT_THROW(JSONEncoder().encode(std::vector<double>{1, std::numeric_limits<double>::infinity()}), EncodingError);
+}
+
+TEST(KeyedCoding, ReadersThatNeverThrowGiveNoneForAnUnknownKeyOfANestedRawKeyedDictionary)
+{
+    const QByteArray unknownKey = R"({"gains": {"red": 1.5, "purple": 3}})";
+    auto& store = *platform::UserDefaults::suite("test.coding.tolerant");
+    store.setObject("Levels", unknownKey);
+    EXPECT_EQ(JSONCodableUDC<Levels>().decode(store, "Levels"), std::nullopt);
+
+    platform::ArchiveCoder archive;
+    archive.encodeObject(platform::PropertyListValue(unknownKey), "levels");
+    archive.encodeObject(platform::PropertyListValue(QString::fromUtf8(unknownKey)), "levelsText");
+    ArchiveCoderHelpers helpers(archive);
+    EXPECT_FALSE(helpers.decodeJSONDecodable<Levels>("levels").has_value());
+    EXPECT_FALSE(helpers.decodeJSONString<Levels>("levelsText").has_value());
+
+    store.setObject("Levels", QByteArray(R"({"gains": {"red": 1.5}})"));
+    EXPECT_EQ(JSONCodableUDC<Levels>().decode(store, "Levels")->gains, (std::map<Channel, double>{{Channel::red, 1.5}}));
 }

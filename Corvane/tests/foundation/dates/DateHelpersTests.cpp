@@ -1,3 +1,4 @@
+#include "Corvane/foundation/dates/DateFormatter.h"
 #include "Corvane/foundation/dates/DateHelpers.h"
 
 #include <QtCore/QByteArray>
@@ -123,6 +124,10 @@ TEST(DateHelpers, FormattedTextIsInTheUsersTimeZone)
     {
         InTimeZone inZone("Asia/Tokyo");
         EXPECT_EQ(UTCFormatted(instant), QStringLiteral("2024:05:01 23:30:05"));
+        const corvane::DateFormatter formatter(QStringLiteral("yyyy-MM-dd HH:mm"));
+        EXPECT_EQ(formatter.string(instant), QStringLiteral("2024-05-01 23:30"));
+        EXPECT_EQ(formatter.date(QStringLiteral("2024-05-01 23:30")), instant.addSecs(-5));
+        EXPECT_FALSE(formatter.date(QStringLiteral("May 1st")).has_value());
     }
     QLocale::setDefault(QLocale::system());
 }

@@ -27,7 +27,7 @@ auto record = [](Recorder& recorder, const Notification& note) { recorder.seen.p
 // A centre that trusts nobody: enough for what happens before any signal arrives.
 DistributedNotificationCenter& offlineCenter()
 {
-    static DistributedNotificationCenter center(QDBusConnection(QStringLiteral("none")), QString());
+    static DistributedNotificationCenter center(QStringLiteral("none"), QString());
     return center;
 }
 
@@ -61,8 +61,9 @@ TEST(DistributedNoteSubscriber, ReceivesFromTheTrustedPosterUntilUnsubscribed)
     {
         auto posterConnection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "theme-poster");
         ASSERT_TRUE(posterConnection.registerService(trustedName));
-        DistributedNotificationCenter poster(posterConnection, QString());
-        DistributedNotificationCenter center(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "theme-observer"), trustedName);
+        DistributedNotificationCenter poster(QStringLiteral("theme-poster"), QString());
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, "theme-observer");
+        DistributedNotificationCenter center(QStringLiteral("theme-observer"), trustedName);
 
         auto target = std::make_shared<Recorder>();
         DistributedNoteSubscriber subscriber(center);

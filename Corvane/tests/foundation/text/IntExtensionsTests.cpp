@@ -24,6 +24,9 @@ TEST(IntExtensionsTest, SignAbsAndClamp)
     EXPECT_EQ(corvane::abs(smallest), largest); // its magnitude does not fit
     EXPECT_EQ(clamp(std::int64_t{3}, 5, 2), 5);
     EXPECT_EQ(clamp(std::int64_t{7}, 0, 5), 5);
+    EXPECT_EQ(corvane::min(std::int64_t{3}, std::int64_t{-2}), -2);
+    EXPECT_EQ(corvane::max(smallest, largest), largest);
+    EXPECT_EQ(corvane::min(std::int64_t{4}, std::int64_t{4}), 4);
 }
 
 TEST(IntExtensionsTest, PowerTruncatesAndSaturates)

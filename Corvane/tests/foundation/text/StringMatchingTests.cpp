@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace corvane;
 using Groups = std::vector<std::vector<QString>>;
 
@@ -35,6 +37,18 @@ TEST(CaptureMatches, AnInvalidPatternMatchesNothingAndSaysSoOnStandardOutput)
     EXPECT_TRUE(matches.empty());
     EXPECT_EQ(output.rfind("invalid regex: ", 0), 0u) << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+}
+
+TEST(CaptureMatches, APatternThatBacktracksWithoutEndStopsAsNoMatch)
+{
+    const QString name = QString(40, QLatin1Char('a')) + QStringLiteral("!.jpg");
+    testing::internal::CaptureStderr();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(corvane::captureMatches(name, QStringLiteral("^(a+)+$")).empty());
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("regex match stopped"), std::string::npos);
+    EXPECT_LT(elapsed, std::chrono::seconds(20)) << "bounded, where an unbounded match would run for ages";
+    EXPECT_EQ(corvane::captureMatches(QStringLiteral("aaa.jpg"), QStringLiteral("^(a+)+\\.jpg$")).size(), 1u);
 }
 
 TEST(Validation, EmailAddressesMustBeTheWholeText)

@@ -1,0 +1,238 @@
+#include "Corvane/graphics/DrawingHelpers.h"
+
+#include "Platform/foundation/ConcurrentPerform.h"
+#include "Platform/foundation/Diagnostics.h"
+
+#include <QtGui/QLinearGradient>
+#include <QtGui/QRadialGradient>
+#include <QtGui/QTextOption>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace corvane {
+
+namespace {
+
+std::optional<QImage> bitmap(int width, int height, QImage::Format format)
+{
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    QImage image(width, height, format);
+    if (image.isNull())
+        return std::nullopt;
+    image.fill(Qt::transparent);
+    return image;
+}
+
+} // namespace
+
+std::optional<QImage> rgbaBitmap(int width, int height)
+{
+    return bitmap(width, height, QImage::Format_RGBA8888_Premultiplied);
+}
+
+std::optional<QImage> argbBitmap(int width, int height)
+{
+    return bitmap(width, height, QImage::Format_ARGB32_Premultiplied);
+}
+
+std::optional<QImage> rgbaBitmap(int width, int height, const PixelBlock& pixel)
+{
+    auto image = rgbaBitmap(width, height);
+    if (!image)
+        return std::nullopt;
+    uchar* pixels = image->bits();
+    const qsizetype bytesPerLine = image->bytesPerLine();
+    platform::concurrentPerform(static_cast<std::size_t>(width), [&](std::size_t x) {
+        platform::concurrentPerform(static_cast<std::size_t>(height), [&](std::size_t y) {
+            pixel(pixels, bytesPerLine, static_cast<int>(x), static_cast<int>(y));
+        });
+    });
+    return image;
+}
+
+qsizetype pixelOffset(const QImage& image, int x, int y)
+{
+    return static_cast<qsizetype>(y) * image.bytesPerLine() + static_cast<qsizetype>(x) * (image.depth() / 8);
+}
+
+void useTemporaryGState(QPainter& painter, const std::function<void()>& block)
+{
+    painter.save();
+    block();
+    painter.restore();
+}
+
+QPainterPath roundedRectPath(const QRectF& rect, std::optional<double> radius)
+{
+    const double r = radius.value_or(std::min(rect.width(), rect.height()) / 2);
+    QPainterPath path;
+    path.addRoundedRect(rect, r, r);
+    return path;
+}
+
+QPainterPath roundedRectPath(const QSizeF& size, RectCorners corners, double radius)
+{
+    const double w = size.width();
+    const double h = size.height();
+    const double r = radius;
+    QPainterPath path;
+    path.moveTo(w, h);
+    // Bottom right, top right, top left, bottom left, each rounded when chosen.
+    if (corners.contains(RectCorners::bottomRight)) {
+        path.lineTo(w - r, h);
+        path.cubicTo(w, h, w, h, w, h - r);
+    } else {
+        path.lineTo(w, h);
+    }
+    if (corners.contains(RectCorners::topRight)) {
+        path.lineTo(w, r);
+        path.cubicTo(w, 0, w, 0, w - r, 0);
+    } else {
+        path.lineTo(w, 0);
+    }
+    if (corners.contains(RectCorners::topLeft)) {
+        path.lineTo(r, 0);
+        path.cubicTo(0, 0, 0, 0, 0, r);
+    } else {
+        path.lineTo(0, 0);
+    }
+    if (corners.contains(RectCorners::bottomLeft)) {
+        path.lineTo(0, h - r);
+        path.cubicTo(0, h, 0, h, r, h);
+    } else {
+        path.lineTo(0, h);
+    }
+    return path;
+}
+
+void clip(QPainter& painter, const QRectF& rect, double radius)
+{
+    auto path = roundedRectPath(rect, radius);
+    path.setFillRule(Qt::WindingFill);
+    painter.setClipPath(path);
+}
+
+void appendTriangle(QPainterPath& path, const QPointF& a, const QPointF& b, const QPointF& c)
+{
+    path.moveTo(a);
+    path.lineTo(b);
+    path.lineTo(c);
+    path.lineTo(a);
+}
+
+void fill(QPainter& painter, const QPainterPath& path, const QColor& color)
+{
+    painter.fillPath(path, color);
+}
+
+void stroke(QPainter& painter, const QPainterPath& path, const QColor& color)
+{
+    painter.strokePath(path, QPen(color));
+}
+
+QGradientStops gradientStops(const std::vector<QColor>& colors)
+{
+    std::vector<double> locations;
+    for (std::size_t index = 0; index < colors.size(); ++index)
+        locations.push_back(colors.size() == 1 ? 0.0 : static_cast<double>(index) / static_cast<double>(colors.size() - 1));
+    auto stops = gradientStops(colors, locations);
+    if (colors.size() == 1)
+        stops.append({1.0, colors.front()});
+    return stops;
+}
+
+QGradientStops gradientStops(const std::vector<QColor>& colors, const std::vector<double>& locations)
+{
+    QGradientStops stops;
+    for (std::size_t index = 0; index < std::min(colors.size(), locations.size()); ++index)
+        stops.append({locations[index], colors[index]});
+    return stops;
+}
+
+void drawLinearGradient(QPainter& painter, const QGradientStops& stops, const QPointF& start, const QPointF& end)
+{
+    QLinearGradient gradient(start, end);
+    gradient.setStops(stops);
+    painter.fillRect(painter.window(), gradient);
+}
+
+void drawRadialGradient(QPainter& painter, const QGradientStops& stops, const QPointF& center, double radius)
+{
+    QRadialGradient gradient(center, radius);
+    gradient.setStops(stops);
+    painter.fillRect(painter.window(), gradient);
+}
+
+void drawVerticalGradient(QPainter& painter, const QGradientStops& stops, const QRectF& rect)
+{
+    QLinearGradient gradient(QPointF(rect.center().x(), rect.bottom()), QPointF(rect.center().x(), rect.top()));
+    gradient.setStops(stops);
+    painter.fillRect(rect, gradient);
+}
+
+void drawHorizontalGradient(QPainter& painter, const QGradientStops& stops, const QRectF& rect)
+{
+    QLinearGradient gradient(QPointF(rect.left(), rect.center().y()), QPointF(rect.right(), rect.center().y()));
+    gradient.setStops(stops);
+    painter.fillRect(rect, gradient);
+}
+
+void drawString(QPainter& painter, const QString& text, const QRectF& rect, const QFont& font, const QColor& color)
+{
+    useTemporaryGState(painter, [&] {
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(rect, text, QTextOption(Qt::AlignLeft | Qt::AlignTop));
+    });
+}
+
+void drawString(QPainter& painter, const QString& text, const QPainterPath& shape, const QFont& font, const QColor& color)
+{
+    useTemporaryGState(painter, [&] {
+        painter.setClipPath(shape, Qt::IntersectClip);
+        drawString(painter, text, shape.boundingRect(), font, color);
+    });
+}
+
+Qt::Alignment textAlignment(int storedAlignment)
+{
+    switch (storedAlignment) {
+    case 0: return Qt::AlignLeft;
+    case 1: return Qt::AlignRight;
+    case 2: return Qt::AlignHCenter;
+    case 3: return Qt::AlignJustify;
+    case 4: return Qt::AlignLeading;
+    default:
+        platform::reportDiagnostic(platform::DiagnosticStream::standardOutput, "NOT SUPPORTED NSTextAlignment");
+        return Qt::AlignLeft;
+    }
+}
+
+platform::EdgeInsets allInsets(double inset)
+{
+    return {inset, inset, inset, inset};
+}
+
+platform::EdgeInsets topAndBottomInsets(double inset)
+{
+    return {inset, 0, inset, 0};
+}
+
+platform::EdgeInsets leftAndRightInsets(double inset)
+{
+    return {0, inset, 0, inset};
+}
+
+double minInset(const platform::EdgeInsets& insets)
+{
+    return std::min({insets.top, insets.left, insets.bottom, insets.right});
+}
+
+double maxInset(const platform::EdgeInsets& insets)
+{
+    return std::max({insets.top, insets.left, insets.bottom, insets.right});
+}
+
+} // namespace corvane

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <optional>
+#include <utility>
+
+namespace corvane {
+
+// One of the standard alert sounds, found in the desktop's sound theme by its
+// own name in lower case ("basso"). Playing goes through the desktop's event
+// sound service; without a sound device it stays silent.
+class SystemSound {
+public:
+    // The sound of that name, or none when the sound theme has none. Asked
+    // anew on every call.
+    static std::optional<SystemSound> named(const QString& name);
+
+    static std::optional<SystemSound> basso() { return named(QStringLiteral("Basso")); }
+    static std::optional<SystemSound> blow() { return named(QStringLiteral("Blow")); }
+    static std::optional<SystemSound> bottle() { return named(QStringLiteral("Bottle")); }
+    static std::optional<SystemSound> frog() { return named(QStringLiteral("Frog")); }
+    static std::optional<SystemSound> funk() { return named(QStringLiteral("Funk")); }
+    static std::optional<SystemSound> glass() { return named(QStringLiteral("Glass")); }
+    static std::optional<SystemSound> hero() { return named(QStringLiteral("Hero")); }
+    static std::optional<SystemSound> morse() { return named(QStringLiteral("Morse")); }
+    static std::optional<SystemSound> ping() { return named(QStringLiteral("Ping")); }
+    static std::optional<SystemSound> pop() { return named(QStringLiteral("Pop")); }
+    static std::optional<SystemSound> purr() { return named(QStringLiteral("Purr")); }
+    static std::optional<SystemSound> sosumi() { return named(QStringLiteral("Sosumi")); }
+    static std::optional<SystemSound> submarine() { return named(QStringLiteral("Submarine")); }
+    static std::optional<SystemSound> tink() { return named(QStringLiteral("Tink")); }
+
+    const QString& name() const { return soundName; }
+    const QString& filePath() const { return path; }
+    // Starts playing and returns; false when it cannot be played (no sound
+    // device, no sound service), which is never reported as an error.
+    bool play() const;
+
+private:
+    SystemSound(QString name, QString file) : soundName(std::move(name)), path(std::move(file)) {}
+
+    QString soundName;
+    QString path;
+};
+
+} // namespace corvane

@@ -1,0 +1,201 @@
+#include "Corvane/graphics/CheckerboardLayer.h"
+#include "Corvane/graphics/ColorHelpers.h"
+#include "Corvane/graphics/DrawingHelpers.h"
+#include "Corvane/graphics/ImageHelpers.h"
+#include "Corvane/graphics/LayerTransaction.h"
+#include "Corvane/graphics/PDFPageThumbnail.h"
+#include "Corvane/graphics/SystemSound.h"
+#include "testing/EventLoop.h"
+#include "testing/TemporaryFolder.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtGui/QPageSize>
+#include <QtGui/QPdfWriter>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace corvane;
+
+namespace {
+
+QImage rendered(Layer& layer, const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    layer.setBounds(QRectF(QPointF(0, 0), size));
+    layer.draw(painter);
+    return image;
+}
+
+} // namespace
+
+TEST(CheckerboardLayer, DrawsGreyAtTheBottomLeftAndTopRightOfEachCell)
+{
+    CheckerboardLayer layer;
+    const QRgb grey = grayColor(0.7, 1).rgb();
+    const QRgb white = QColor(Qt::white).rgb();
+    auto image = rendered(layer, QSize(20, 20));
+    // Qt's y grows downwards: the cell's bottom left is at (2, 7).
+    EXPECT_EQ(image.pixel(2, 7), grey);
+    EXPECT_EQ(image.pixel(7, 2), grey);
+    EXPECT_EQ(image.pixel(2, 2), white);
+    EXPECT_EQ(image.pixel(7, 7), white);
+    EXPECT_EQ(image.pixel(12, 17), grey) << "the next cell repeats the pattern";
+    EXPECT_FALSE(layer.needsDisplay());
+
+    layer.setCellSize(QSizeF(20, 20));
+    EXPECT_TRUE(layer.needsDisplay()) << "a new cell size drops the kept pattern";
+    image = rendered(layer, QSize(20, 20));
+    EXPECT_EQ(image.pixel(2, 12), grey);
+    EXPECT_EQ(image.pixel(2, 7), white) << "squares are now 10 x 10";
+}
+
+TEST(PatternLayerDeathTest, ALayerWithoutItsPatternStops)
+{
+    PatternLayer layer;
+    EXPECT_DEATH(rendered(layer, QSize(4, 4)), "patternSize\\(\\) should be overriden by subclass");
+}
+
+TEST(DrawingHelpers, GradientsOfOneColourHaveNoUndefinedStop)
+{
+    const auto one = gradientStops({QColor(Qt::red)});
+    ASSERT_EQ(one.size(), 2);
+    EXPECT_EQ(one[0].first, 0.0);
+    EXPECT_EQ(one[1].first, 1.0);
+    const auto three = gradientStops({QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)});
+    ASSERT_EQ(three.size(), 3);
+    EXPECT_EQ(three[1].first, 0.5);
+    EXPECT_EQ(three[2].first, 1.0);
+
+    auto image = *rgbaBitmap(8, 8);
+    QPainter painter(&image);
+    drawVerticalGradient(painter, one, QRectF(0, 0, 8, 8));
+    painter.end();
+    EXPECT_EQ(image.pixelColor(4, 4), QColor(Qt::red));
+}
+
+TEST(DrawingHelpers, RoundedPathsAndPerPixelBitmaps)
+{
+    const auto capsule = roundedRectPath(QRectF(0, 0, 100, 40));
+    EXPECT_TRUE(capsule.contains(QPointF(50, 20)));
+    EXPECT_FALSE(capsule.contains(QPointF(2, 2))) << "radius 20 cuts the corners";
+
+    const auto corners = roundedRectPath(QSizeF(100, 40), RectCorners{RectCorners::topLeft, RectCorners::bottomRight}, 10);
+    EXPECT_EQ(corners.boundingRect(), QRectF(0, 0, 100, 40)) << "only the size counts";
+    EXPECT_FALSE(corners.contains(QPointF(1, 1))) << "top left rounded";
+    EXPECT_FALSE(corners.contains(QPointF(99, 39))) << "bottom right rounded";
+    EXPECT_TRUE(corners.contains(QPointF(99, 1))) << "top right square";
+    EXPECT_TRUE(corners.contains(QPointF(1, 39))) << "bottom left square";
+
+    const auto bitmap = rgbaBitmap(5, 3, [](uchar* pixels, qsizetype bytesPerLine, int x, int y) {
+        uchar* pixel = pixels + y * bytesPerLine + x * 4;
+        pixel[0] = static_cast<uchar>(x * 10);
+        pixel[1] = static_cast<uchar>(y * 10);
+        pixel[3] = 255;
+    });
+    ASSERT_TRUE(bitmap.has_value());
+    EXPECT_EQ(pixelOffset(*bitmap, 4, 2), 2 * bitmap->bytesPerLine() + 16);
+    EXPECT_EQ(bitmap->pixelColor(4, 2), QColor(40, 20, 0));
+    EXPECT_FALSE(rgbaBitmap(0, 4).has_value());
+}
+
+TEST(DrawingHelpers, TextAlignmentAndEdgeInsets)
+{
+    EXPECT_EQ(textAlignment(4), Qt::AlignLeading);
+    EXPECT_EQ(textAlignment(2), Qt::AlignHCenter);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(textAlignment(9), Qt::AlignLeft);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "NOT SUPPORTED NSTextAlignment\n");
+    EXPECT_EQ(topAndBottomInsets(8), (platform::EdgeInsets{8, 0, 8, 0}));
+    EXPECT_EQ(leftAndRightInsets(3), (platform::EdgeInsets{0, 3, 0, 3}));
+    EXPECT_EQ(minInset({3, 1, 2, 4}), 1);
+    EXPECT_EQ(maxInset({3, 1, 2, 4}), 4);
+}
+
+TEST(ImageHelpers, TintingKeepsTransparentPixelsTransparent)
+{
+    QImage icon(16, 16, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    for (int x = 4; x < 12; ++x) {
+        for (int y = 4; y < 12; ++y)
+            icon.setPixelColor(x, y, Qt::black);
+    }
+    const auto tinted = tintedImage(icon, Qt::red, 2);
+    EXPECT_EQ(tinted.size(), QSize(32, 32));
+    EXPECT_EQ(tinted.pixelColor(1, 1).alpha(), 0);
+    EXPECT_EQ(tinted.pixelColor(16, 16), QColor(Qt::red));
+
+    const QImage empty(0, 16, QImage::Format_ARGB32);
+    EXPECT_EQ(tintedImage(empty, Qt::red, 2).size(), empty.size());
+    EXPECT_EQ(roundedMask(8).size(), QSize(16, 16));
+    EXPECT_EQ(roundedMask(8).pixelColor(8, 8), QColor(Qt::black));
+}
+
+TEST(PDFPageThumbnail, FitsTheCropBoxOnWhite)
+{
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        painter.fillRect(QRectF(0, 0, writer.width() / 2.0, writer.height() / 2.0), Qt::black);
+    }
+    const auto thumbnail = pdfPageThumbnail(pdf, 0, QSizeF(100, 100));
+    ASSERT_TRUE(thumbnail.has_value());
+    EXPECT_EQ(thumbnail->size(), QSize(77, 100)) << "612 x 792 points scaled by 100 / 792";
+    EXPECT_EQ(thumbnail->pixelColor(70, 90), QColor(Qt::white));
+    EXPECT_EQ(thumbnail->pixelColor(10, 10), QColor(Qt::black));
+    EXPECT_FALSE(pdfPageThumbnail(pdf, 1, QSizeF(100, 100)).has_value());
+    EXPECT_FALSE(pdfPageThumbnail("not a pdf", 0, QSizeF(100, 100)).has_value());
+}
+
+TEST(Layer, FadesAndTransactions)
+{
+    Layer layer;
+    QImage picture(2, 2, QImage::Format_ARGB32);
+    layer.setWithFadeEffect(0, picture);
+    EXPECT_TRUE(layer.contents().has_value());
+    EXPECT_EQ(layer.opacity(), 1);
+    layer.setWithFadeEffect(0, std::nullopt);
+    EXPECT_EQ(layer.opacity(), 0);
+    EXPECT_TRUE(layer.contents().has_value()) << "faded out, not removed";
+
+    layer.setWithFadeEffect(0.05, picture);
+    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return layer.opacity() == 1; }));
+
+    bool ran = false;
+    LayerTransaction::animate(0, 0, [&] { ran = true; });
+    EXPECT_TRUE(ran) << "no delay: run before returning";
+    ran = false;
+    LayerTransaction::animate(0.01, 0, [&] { ran = true; });
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return ran; }));
+    EXPECT_EQ(LayerTransaction::layerSizable, 18);
+    EXPECT_EQ(LayerTransaction::layerCentered, 45);
+}
+
+TEST(SystemSound, ASoundMissingFromTheThemeIsNoneAndTheOthersAreUnaffected)
+{
+    const vellora_testing::TemporaryFolder folder;
+    const QDir data(QString::fromStdString(folder.path().string()));
+    data.mkpath("sounds/freedesktop/stereo");
+    QFile sound(data.filePath("sounds/freedesktop/stereo/tink.oga"));
+    ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
+    sound.close();
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const auto tink = SystemSound::tink();
+    const auto sosumi = SystemSound::sosumi();
+    qputenv("XDG_DATA_HOME", previous);
+    ASSERT_TRUE(tink.has_value());
+    EXPECT_EQ(tink->name(), "Tink");
+    EXPECT_FALSE(sosumi.has_value());
+    tink->play(); // silent where there is no sound device; never fails the caller
+}
