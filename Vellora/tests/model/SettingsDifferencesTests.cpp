@@ -60,6 +60,13 @@ TEST(SettingsDifferencesTest, PartsListTheirOwnKeys)
     deflickering.region = platform::Rect{0, 0, 1, 1};
     EXPECT_EQ(deflickering.diff(ImageDeflickering()), std::set<ImageDeflickering::CodingKeys>{ImageDeflickering::CodingKeys::region});
 
+    // Equal values hash alike, a flipped rectangle included.
+    ImageDeflickering flipped = deflickering;
+    flipped.region = platform::Rect{1, 1, -1, -1};
+    EXPECT_EQ(flipped, deflickering);
+    EXPECT_EQ(std::hash<ImageDeflickering>{}(flipped), std::hash<ImageDeflickering>{}(deflickering));
+    EXPECT_NE(std::hash<ImageBlending>{}(ImageBlending{ImageBlending::Method::average, 2}), std::hash<ImageBlending>{}(ImageBlending()));
+
     ColorAdjustment adjustment;
     adjustment.sepiaTone.filters[1].intensity = 0.5;
     EXPECT_EQ(adjustment.diff(ColorAdjustment()), std::set<ColorAdjustment::CodingKeys>{ColorAdjustment::CodingKeys::sepiaTone});
