@@ -138,8 +138,10 @@ void UndoManager::replay(std::vector<Step>& from, Replay mode)
     from.pop_back();
     state->replaying = mode;
     state->openGroups.emplace_back();
-    for (const auto& registration : std::views::reverse(step))
-        registration.action();
+    // A reverse loop rather than views::reverse, which clang cannot compile
+    // with this standard library (the fuzz build uses clang).
+    for (auto registration = step.rbegin(); registration != step.rend(); ++registration)
+        registration->action();
     state->closeGroup();
     state->replaying = Replay::none;
 }

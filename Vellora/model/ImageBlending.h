@@ -76,3 +76,8 @@ struct ImageBlending {
 };
 
 } // namespace vellora
+
+template <>
+struct std::hash<vellora::ImageBlending> {
+    std::size_t operator()(const vellora::ImageBlending& value) const noexcept { return corvane::recordFields::hash(value); }
+};

@@ -7,6 +7,7 @@
 
 #include "Corvane/foundation/coding/GeometryCoding.h"
 #include "Corvane/foundation/coding/RecordFields.h"
+#include "Corvane/graphics/RectHash.h"
 #include "Platform/foundation/Rect.h"
 #include "Platform/foundation/StringEnumeration.h"
 #include "Platform/foundation/ValueLimits.h"
@@ -92,3 +93,9 @@ struct ImageDeflickering {
 };
 
 } // namespace vellora
+
+// Agrees with equality: the region is hashed as its standardized rectangle.
+template <>
+struct std::hash<vellora::ImageDeflickering> {
+    std::size_t operator()(const vellora::ImageDeflickering& value) const noexcept { return corvane::recordFields::hash(value); }
+};

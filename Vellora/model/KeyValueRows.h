@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vellora/model/KeyValueEntry.h"
+#include "Vellora/model/PropertyDifferenciable.h"
 #include "Vellora/model/TextLocalizer.h"
 
 #include "Corvane/foundation/coding/RecordFields.h"
@@ -58,7 +59,7 @@ std::vector<KeyValueEntry> propertyRows(const Record& record, Format&& format)
 template <typename Record>
 std::vector<KeyValueEntry> recordRows(const Record& record, const char* headerKey, bool listsAtDefault)
 {
-    if (!listsAtDefault && record.diff(Record()).empty())
+    if (!listsAtDefault && isIdentity(record))
         return {};
     std::vector<KeyValueEntry> rows{KeyValueEntry::header(localized(headerKey))};
     for (auto& row : propertyRows(record, [](const auto& value) { return valueText(value); }))

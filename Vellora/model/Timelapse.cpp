@@ -1,5 +1,8 @@
 #include "Vellora/model/Timelapse.h"
 
+#include "Vellora/model/SettingsKeys.h"
+
+#include "Platform/foundation/MainThread.h"
 #include "Platform/foundation/NotificationCenter.h"
 
 #include <utility>
@@ -17,6 +20,61 @@ const std::string& Timelapse::didChangeFramesNotification()
 {
     static const std::string name = "TimelapseDidChangeFramesNotification";
     return name;
+}
+
+const std::string& Timelapse::didChangeEditionNotification()
+{
+    static const std::string name = "TimelapseDidChangeEditionNotification";
+    return name;
+}
+
+const std::string& Timelapse::didChangeExportNotification()
+{
+    static const std::string name = "TimelapseDidChangeExportNotification";
+    return name;
+}
+
+void Timelapse::setEdition(const TimelapseEdition& edition)
+{
+    if (edition.diff(privateEdition).empty())
+        return;
+    TimelapseEdition previous = std::exchange(privateEdition, edition);
+    // Trimmed after the comparison, on the stored value only.
+    privateEdition.colorAdjustment.constraintKeyframes(0, static_cast<std::int64_t>(frames().size()));
+    privateUndoManager.registerUndo(this, [this, previous = std::move(previous)] { setEdition(previous); });
+    postLater(didChangeEditionNotification());
+}
+
+void Timelapse::setExport(const TimelapseExport& timelapseExport)
+{
+    if (timelapseExport.diff(privateExport).empty())
+        return;
+    TimelapseExport previous = std::exchange(privateExport, timelapseExport);
+    privateUndoManager.registerUndo(this, [this, previous = std::move(previous)] { setExport(previous); });
+    postLater(didChangeExportNotification());
+}
+
+void Timelapse::postLater(const std::string& notification)
+{
+    platform::MainThread::async([alive = std::weak_ptr<const Timelapse*>(lifetime), notification] {
+        if (const auto timelapse = alive.lock())
+            platform::NotificationCenter::defaultCenter().post(notification, *timelapse);
+    });
+}
+
+void Timelapse::saveRestorableData() const
+{
+    privateEdition.saveRestorableData();
+}
+
+void Timelapse::restoreRestorableData()
+{
+    TimelapseEdition restored = privateEdition;
+    restored.imageDeflickering.restoreRestorableData();
+    restored.imageBlending.window = SettingsKeys::appGroupDefaults()[SettingsKeys::lastImageBlendingWindow()];
+    restored.contentEncoding.restoreRestorableData();
+    restored.metadataInfo.restoreRestorableData();
+    setEdition(restored);
 }
 
 void Timelapse::setFrames(const std::vector<TimelapseFrame>& frames)
@@ -118,7 +176,7 @@ void Timelapse::postFramesNotification(const SelectableArrayEdition& edition)
 
 bool Timelapse::operator==(const Timelapse& other) const
 {
-    return privateFrameEntries == other.privateFrameEntries;
+    return privateFrameEntries == other.privateFrameEntries && privateEdition.diff(other.privateEdition).empty();
 }
 
 void Timelapse::editFrames(const FrameEntries::Change& change)
@@ -147,7 +205,16 @@ void Timelapse::replaceFrameEntries(std::vector<FrameEntries::Entry> entries)
 
 void Timelapse::fitSettingsToFrames()
 {
-    // A time-lapse of frames alone has no settings to fit.
+    TimelapseEdition fitted = privateEdition;
+    fitted.colorAdjustment.constraintKeyframes(0, static_cast<std::int64_t>(frames().size()));
+    setEdition(fitted);
+}
+
+std::unique_ptr<corvane::MultiNoteSubscriber> makeTimelapseDidChangeSubscriber()
+{
+    auto subscriber = std::make_unique<corvane::MultiNoteSubscriber>(platform::NotificationCenter::defaultCenter());
+    subscriber->names = {Timelapse::didChangeFramesNotification(), Timelapse::didChangeEditionNotification()};
+    return subscriber;
 }
 
 } // namespace vellora

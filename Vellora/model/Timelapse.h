@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Vellora/model/TimelapseEdition.h"
+#include "Vellora/model/TimelapseExport.h"
 #include "Vellora/model/TimelapseFrame.h"
+
+#include "Corvane/foundation/dispatch/MultiNoteSubscriber.h"
 
 #include "Corvane/foundation/collections/SelectableArray.h"
 #include "Corvane/foundation/collections/SelectableArrayEdition.h"
@@ -8,14 +12,16 @@
 #include "Platform/foundation/UndoManager.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace vellora {
 
-// The model of one document: the frames in order with their selection, and an
-// undo manager of its own. Used on the main thread only.
+// The model of one document: the frames in order with their selection, the
+// edit and export settings, and an undo manager of its own. Used on the main
+// thread only.
 //
 // Every frame edit is one undo step (selection changes made through the
 // select operations excepted) and ends by posting
@@ -32,6 +38,8 @@ public:
     Timelapse& operator=(const Timelapse&) = delete;
 
     static const std::string& didChangeFramesNotification();
+    static const std::string& didChangeEditionNotification();
+    static const std::string& didChangeExportNotification();
 
     platform::UndoManager& undoManager() { return privateUndoManager; }
 
@@ -42,6 +50,38 @@ public:
     // Selects exactly these positions (those beyond the frames are ignored);
     // unlike selectFrames, undoable and posted as reload.
     void setSelection(const platform::IndexSet& selection);
+
+    // --- Settings ---
+    // Each is replaced only as a whole. An assignment that differs in nothing
+    // does nothing; an effective one is one undo action (joining the frame
+    // edit it happens in) and queues its notification on the main thread, to
+    // be posted after the current main-loop turn, without user information.
+    // A stored edition keeps no keyframe at or beyond the frame count.
+    const TimelapseEdition& edition() const { return privateEdition; }
+    void setEdition(const TimelapseEdition& edition);
+    const TimelapseExport& timelapseExport() const { return privateExport; }
+    void setExport(const TimelapseExport& timelapseExport);
+
+    // The parts of the edition; each setter assigns a changed copy of the edition.
+    const ImageTransform& imageTransform() const { return privateEdition.imageTransform; }
+    void setImageTransform(const ImageTransform& value) { setEditionPart(&TimelapseEdition::imageTransform, value); }
+    const ColorAdjustment& colorAdjustment() const { return privateEdition.colorAdjustment; }
+    void setColorAdjustment(const ColorAdjustment& value) { setEditionPart(&TimelapseEdition::colorAdjustment, value); }
+    const ImageDeflickering& imageDeflickering() const { return privateEdition.imageDeflickering; }
+    void setImageDeflickering(const ImageDeflickering& value) { setEditionPart(&TimelapseEdition::imageDeflickering, value); }
+    const ImageBlending& imageBlending() const { return privateEdition.imageBlending; }
+    void setImageBlending(const ImageBlending& value) { setEditionPart(&TimelapseEdition::imageBlending, value); }
+    const ContentEncoding& contentEncoding() const { return privateEdition.contentEncoding; }
+    void setContentEncoding(const ContentEncoding& value) { setEditionPart(&TimelapseEdition::contentEncoding, value); }
+    const MetadataInfo& metadataInfo() const { return privateEdition.metadataInfo; }
+    void setMetadataInfo(const MetadataInfo& value) { setEditionPart(&TimelapseEdition::metadataInfo, value); }
+
+    // Saves the last-used deflickering, blending, output format and metadata.
+    void saveRestorableData() const;
+    // Assigns (undoably) the edition with the last-used deflickering passes
+    // and window, blending window, output format and metadata; transform,
+    // adjustments and both methods stay.
+    void restoreRestorableData();
 
     // --- Queries ---
     bool canRemoveAllFrames() const { return privateFrameEntries.canRemoveAllElements(); }
@@ -91,7 +131,8 @@ public:
 
     void postFramesNotification(const corvane::SelectableArrayEdition& edition);
 
-    // Equal frames and selections; the undo managers are not compared.
+    // Equal frames and selections and no difference in the edition; the export
+    // settings and the undo managers are not compared.
     bool operator==(const Timelapse& other) const;
 
 private:
@@ -103,8 +144,28 @@ private:
     // the frames have changed: it fits the settings to the new frame count.
     void fitSettingsToFrames();
 
+    template <typename Part>
+    void setEditionPart(Part TimelapseEdition::*part, const Part& value)
+    {
+        TimelapseEdition changed = privateEdition;
+        changed.*part = value;
+        setEdition(changed);
+    }
+    // Posts the notification after the current main-loop turn, unless the
+    // time-lapse is gone by then.
+    void postLater(const std::string& notification);
+
     platform::UndoManager privateUndoManager;
     FrameEntries privateFrameEntries;
+    TimelapseEdition privateEdition;
+    TimelapseExport privateExport;
+    // Expires with the time-lapse, so that a queued post knows it is gone.
+    std::shared_ptr<const Timelapse*> lifetime = std::make_shared<const Timelapse*>(this);
 };
+
+// A subscriber to the frames and edition notifications, in this order, on the
+// default centre, with no objects yet: its owner sets its time-lapse as the
+// object, subscribes, and unsubscribes when it goes.
+std::unique_ptr<corvane::MultiNoteSubscriber> makeTimelapseDidChangeSubscriber();
 
 } // namespace vellora

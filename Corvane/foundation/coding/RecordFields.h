@@ -6,6 +6,8 @@
 #include "Corvane/foundation/coding/RecordField.h"
 #include "Corvane/foundation/defaults/TypedUserDefaults.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -79,6 +81,20 @@ auto diff(const Record& left, const Record& right)
             keys.insert(field.key);
     });
     return keys;
+}
+
+// Combines the hashes of the compared fields in table order; a field with a
+// comparison of its own needs a hash that agrees with it.
+template <typename Record>
+std::size_t hash(const Record& record)
+{
+    std::size_t seed = 0;
+    forEach<Record>([&](const auto& field) {
+        using Value = typename std::remove_cvref_t<decltype(field)>::ValueType;
+        if (!field.ignoredByDiff)
+            seed ^= std::hash<Value>{}(record.*field.member) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    });
+    return seed;
 }
 
 template <typename Record>

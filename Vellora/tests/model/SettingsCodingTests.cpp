@@ -217,10 +217,12 @@ TEST(SettingsCodingTest, OutsideValuesAreRefusedWithTheirPath)
         EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + 2, error->codingPath().begin())) << what << ": " << error->what();
     }
 
-    // A number beyond the reals is no JSON this system reads at all.
-    QByteArray infinite = QByteArray::fromStdString(editionWith("/content_encoding/fps", 1).dump());
-    infinite.replace("\"fps\":1", "\"fps\":1e999");
-    EXPECT_THROW(corvane::JSONDecoder().decode<TimelapseEdition>(infinite), DecodingError);
+    // Not-a-number and numbers beyond the reals are no JSON this system reads at all.
+    for (const char* number : {"1e999", "NaN", "-Infinity"}) {
+        QByteArray text = QByteArray::fromStdString(editionWith("/image_transform/crop_region", Json::parse("[[0,0],[1,12345]]")).dump());
+        text.replace("12345", number);
+        EXPECT_THROW(corvane::JSONDecoder().decode<TimelapseEdition>(text), DecodingError) << number;
+    }
 
     const Case keyframes[] = {
         {"zoom 0", "/color_adjustment/motion", Json::parse(R"({"filters":{"1":{"zoom":0,"shiftX":0,"shiftY":0}}})")},

@@ -1,4 +1,8 @@
 #include "Vellora/model/TimelapseEdition.h"
+#include "Vellora/model/KeyValueEntryProvider.h"
+#include "Vellora/model/PropertyDifferenciable.h"
+#include "Vellora/model/RenderingDifferenciable.h"
+#include "Vellora/model/RestorableData.h"
 #include "Vellora/model/TimelapseExport.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +12,16 @@
 
 using namespace vellora;
 using Keys = TimelapseEdition::CodingKeys;
+
+// The settings records and the abilities each one has.
+template <typename Record>
+constexpr bool isSettingsRecord = PropertyDifferenciable<Record> && RenderingDifferenciable<Record> && RestorableData<Record>
+                                  && KeyValueEntryProvider<Record>;
+static_assert(isSettingsRecord<ImageTransform> && isSettingsRecord<ColorAdjustment> && isSettingsRecord<ImageDeflickering>
+              && isSettingsRecord<ImageBlending> && isSettingsRecord<ContentEncoding> && isSettingsRecord<MetadataInfo>
+              && isSettingsRecord<TimelapseExport>);
+static_assert(RenderingDifferenciable<TimelapseEdition> && RestorableData<TimelapseEdition> && KeyValueEntryProvider<TimelapseEdition>);
+static_assert(KeyframedFilter<MotionFilter> && KeyframedFilter<TemperatureFilter> && KeyValueEntryProvider<SepiaToneFilter>);
 
 TEST(SettingsDifferencesTest, EditionDifferencesAndStaleSteps)
 {
@@ -59,6 +73,13 @@ TEST(SettingsDifferencesTest, PartsListTheirOwnKeys)
     ImageDeflickering deflickering;
     deflickering.region = platform::Rect{0, 0, 1, 1};
     EXPECT_EQ(deflickering.diff(ImageDeflickering()), std::set<ImageDeflickering::CodingKeys>{ImageDeflickering::CodingKeys::region});
+
+    // Equal values hash alike, a flipped rectangle included.
+    ImageDeflickering flipped = deflickering;
+    flipped.region = platform::Rect{1, 1, -1, -1};
+    EXPECT_EQ(flipped, deflickering);
+    EXPECT_EQ(std::hash<ImageDeflickering>{}(flipped), std::hash<ImageDeflickering>{}(deflickering));
+    EXPECT_NE(std::hash<ImageBlending>{}(ImageBlending{ImageBlending::Method::average, 2}), std::hash<ImageBlending>{}(ImageBlending()));
 
     ColorAdjustment adjustment;
     adjustment.sepiaTone.filters[1].intensity = 0.5;
