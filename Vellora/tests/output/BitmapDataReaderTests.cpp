@@ -2,14 +2,9 @@
 #include "Vellora/output/TimelapseWriterError.h"
 
 #include "Platform/foundation/URLPath.h"
-#include "Platform/imaging/ImageDestination.h"
-#include "testing/TemporaryFolder.h"
+#include "Vellora/tests/output/OutputTestFixtures.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 using vellora::BitmapDataReader;
 using vellora::TimelapseWriterError;
@@ -25,34 +20,8 @@ platform::Image uniform(int width, int height, std::array<std::uint8_t, 4> rgba)
     return platform::Image(std::move(bitmap));
 }
 
-std::vector<std::uint8_t> encoded(const platform::Image& image, const char* type)
-{
-    auto data = std::make_shared<std::vector<std::uint8_t>>();
-    auto destination = platform::ImageDestination::create(data, type, 1);
-    destination->addImage(image);
-    EXPECT_TRUE(destination->finalize());
-    return *data;
-}
-
-// The JPEG with an EXIF block recording `orientation`, right after its start marker.
-std::vector<std::uint8_t> withExifOrientation(std::vector<std::uint8_t> jpeg, std::uint8_t orientation)
-{
-    const std::vector<std::uint8_t> app1{0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0,
-        'M', 'M', 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08, // big-endian TIFF header, first IFD at 8
-        0x00, 0x01,                                   // one entry
-        0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, orientation, 0x00, 0x00, // Orientation, SHORT
-        0x00, 0x00, 0x00, 0x00};                      // no next IFD
-    jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
-    return jpeg;
-}
-
-QUrl written(const vellora_testing::TemporaryFolder& folder, const char* name, const std::vector<std::uint8_t>& bytes)
-{
-    const auto path = folder.path() / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-        static_cast<std::streamsize>(bytes.size()));
-    return platform::fileURL(path);
-}
+using output_test::encoded;
+using output_test::withExifOrientation;
 
 TEST(BitmapDataReader, LuminanceIsTheBt601LumaOfTheChannelMeans)
 {
@@ -71,14 +40,14 @@ TEST(BitmapDataReader, LuminanceIsTheBt601LumaOfTheChannelMeans)
 
     // Measured from the file through its 200-pixel thumbnail.
     vellora_testing::TemporaryFolder folder;
-    const QUrl green = written(folder, "green.png", encoded(uniform(640, 480, {0, 255, 0, 255}), "public.png"));
+    const QUrl green = output_test::writtenFile(folder, "green.png", encoded(uniform(640, 480, {0, 255, 0, 255}), "public.png"));
     EXPECT_NEAR(BitmapDataReader::readLuminance(green), 0.587, 1e-3);
 }
 
 TEST(BitmapDataReader, ThumbnailsAreUprightAndSizesOriented)
 {
     vellora_testing::TemporaryFolder folder;
-    const QUrl turned = written(folder, "turned.jpg",
+    const QUrl turned = output_test::writtenFile(folder, "turned.jpg",
         withExifOrientation(encoded(uniform(4000, 3000, {90, 120, 200, 255}), "public.jpeg"), 6));
     const auto thumbnail = BitmapDataReader::thumbnailImage(turned, 200);
     ASSERT_TRUE(thumbnail);
@@ -97,8 +66,8 @@ TEST(BitmapDataReader, UnreadableFramesFailWithTheirReason)
     truncated.resize(truncated.size() / 2);
     const std::string text = "not an image";
     const QUrl files[] = {
-        written(folder, "notes.jpg", {text.begin(), text.end()}),
-        written(folder, "cut.jpg", truncated),
+        output_test::writtenFile(folder, "notes.jpg", {text.begin(), text.end()}),
+        output_test::writtenFile(folder, "cut.jpg", truncated),
         platform::fileURL(folder.path() / "missing.jpg"),
         QUrl("https://example.invalid/frame.jpg"),
     };
