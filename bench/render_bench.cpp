@@ -21,7 +21,8 @@
 #include "Vellora/output/TimelapseWriterError.h"
 
 #include "Corvane/foundation/coding/JSONDecoder.h"
-#include "Platform/foundation/URLPath.h"
+
+#include "bench/BenchFiles.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -42,26 +43,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<QUrl> filesIn(const std::vector<std::filesystem::path>& inputs)
-{
-    std::vector<std::filesystem::path> paths;
-    for (const auto& input : inputs) {
-        if (std::filesystem::is_directory(input)) {
-            for (const auto& entry : std::filesystem::directory_iterator(input)) {
-                if (entry.is_regular_file())
-                    paths.push_back(entry.path());
-            }
-        } else {
-            paths.push_back(input);
-        }
-    }
-    std::sort(paths.begin(), paths.end());
-    std::vector<QUrl> files;
-    for (const auto& path : paths)
-        files.push_back(platform::fileURL(path));
-    return files;
-}
 
 int usage()
 {
@@ -231,7 +212,7 @@ int main(int argc, char** argv)
             inputs.emplace_back(argument);
         }
     }
-    const std::vector<QUrl> files = filesIn(inputs);
+    const std::vector<QUrl> files = benchFiles(inputs);
     if (files.empty())
         return usage();
     if (mode == "player")

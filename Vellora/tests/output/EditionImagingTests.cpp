@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -138,8 +141,8 @@ TEST(EditionImaging, EveryFilterRecordAtItsNeutralValuesChangesNoPixel)
 TEST(EditionImaging, TheChainRunsTheNineFiltersInItsOrder)
 {
     // Each filter changed; the chain must equal the filters applied one by
-    // one, motion first and sepia last. None of these pairs commute, so
-    // swapping any two neighbours changes the pixels.
+    // one, motion first and sepia last, and differ from an order with two
+    // of them swapped.
     vellora::MotionFilter motion;
     motion.zoom = 0.8;
     vellora::NoiseReductionFilter noise;
@@ -175,30 +178,33 @@ TEST(EditionImaging, TheChainRunsTheNineFiltersInItsOrder)
     adjustment.temperature.filters[3] = temperature;
     adjustment.sepiaTone.filters[3] = sepia;
 
+    // The filters one by one in chain order, and with exposure and gamma swapped.
+    using Step = std::function<ImageRecipe(const ImageRecipe&)>;
+    std::vector<Step> steps{
+        [&](const ImageRecipe& in) { return vellora::applyFilter(motion, in); },
+        [&](const ImageRecipe& in) { return vellora::applyFilter(noise, in); },
+        [&](const ImageRecipe& in) { return vellora::applyFilter(controls, in); },
+        [&](const ImageRecipe& in) { return vellora::applyFilter(light, in); },
+        [&](const ImageRecipe& in) { return vellora::applyFilter(exposure, in); },
+        [&](const ImageRecipe& in) { return vellora::applyFilter(gamma, in); },
+        [&](const ImageRecipe& in) { return vellora::applyFilter(hue, in); },
+        [&](const ImageRecipe& in) { return vellora::applyFilter(temperature, in); },
+        [&](const ImageRecipe& in) { return vellora::applyFilter(sepia, in); },
+    };
+    const auto applied = [](ImageRecipe image, const std::vector<Step>& order) {
+        for (const Step& step : order)
+            image = step(image);
+        return image;
+    };
     const ImageRecipe image = colourful();
-    ImageRecipe expected = vellora::applyFilter(motion, image);
-    expected = vellora::applyFilter(noise, expected);
-    expected = vellora::applyFilter(controls, expected);
-    expected = vellora::applyFilter(light, expected);
-    expected = vellora::applyFilter(exposure, expected);
-    expected = vellora::applyFilter(gamma, expected);
-    expected = vellora::applyFilter(hue, expected);
-    expected = vellora::applyFilter(temperature, expected);
-    expected = vellora::applyFilter(sepia, expected);
     const ImageRecipe chained = vellora::applyFilters(adjustment, image, 3);
+    const ImageRecipe expected = applied(image, steps);
     expectRect(chained.extent(), expected.extent());
     expectSamePixels(chained, expected, 1e-6);
 
-    // The same filters with two neighbours swapped give other pixels.
-    ImageRecipe swapped = vellora::applyFilter(motion, image);
-    swapped = vellora::applyFilter(noise, swapped);
-    swapped = vellora::applyFilter(controls, swapped);
-    swapped = vellora::applyFilter(light, swapped);
-    swapped = vellora::applyFilter(gamma, swapped);
-    swapped = vellora::applyFilter(exposure, swapped);
-    const auto a = recipe_test::render(vellora::applyFilters(adjustment, image, 3), {1, 1, 4, 3});
-    const auto b = recipe_test::render(vellora::applyFilter(sepia,
-        vellora::applyFilter(temperature, vellora::applyFilter(hue, swapped))), {1, 1, 4, 3});
+    std::swap(steps[4], steps[5]);
+    const auto a = recipe_test::render(chained, {1, 1, 4, 3});
+    const auto b = recipe_test::render(applied(image, steps), {1, 1, 4, 3});
     double largest = 0;
     for (std::size_t i = 0; i < a.floats.size(); ++i)
         largest = std::max(largest, std::abs(static_cast<double>(a.floats[i] - b.floats[i])));
