@@ -18,7 +18,7 @@
 
 #include "Vellora/output/BitmapDataReader.h"
 #include "Vellora/output/ImageRenderer.h"
-#include "Vellora/output/TimelapseWriterError.h"
+#include "Vellora/output/TimelapseWriterFailure.h"
 
 #include "Corvane/foundation/coding/JSONDecoder.h"
 
@@ -63,7 +63,7 @@ int measureLuminances(const std::vector<QUrl>& files, int threads)
             for (std::size_t index = next++; index < files.size(); index = next++) {
                 try {
                     luminances[index] = vellora::BitmapDataReader::readLuminance(files[index]);
-                } catch (const vellora::TimelapseWriterError& error) {
+                } catch (const vellora::TimelapseWriterFailure& error) {
                     std::fprintf(stderr, "%s\n", error.what());
                     ++failures;
                 }

@@ -1,5 +1,5 @@
 #include "Vellora/output/BitmapDataReader.h"
-#include "Vellora/output/TimelapseWriterError.h"
+#include "Vellora/output/TimelapseWriterFailure.h"
 
 #include "Platform/foundation/URLPath.h"
 #include "Vellora/tests/output/OutputTestFixtures.h"
@@ -8,6 +8,7 @@
 
 using vellora::BitmapDataReader;
 using vellora::TimelapseWriterError;
+using vellora::TimelapseWriterFailure;
 
 namespace {
 
@@ -76,12 +77,11 @@ TEST(BitmapDataReader, UnreadableFramesFailWithTheirReason)
         try {
             BitmapDataReader::readLuminance(file);
             ADD_FAILURE() << "read a luminance";
-        } catch (const TimelapseWriterError& error) {
-            EXPECT_EQ(error.value(), TimelapseWriterError::imageLoadingFailed);
-            EXPECT_EQ(error.description(), "Image loading failed");
+        } catch (const TimelapseWriterFailure& failure) {
+            EXPECT_EQ(failure.error(), TimelapseWriterError::imageLoadingFailed);
             // Which frame, and why.
-            EXPECT_NE(error.reason().find(file.fileName().toStdString()), std::string::npos) << error.reason();
-            EXPECT_GT(error.reason().size(), file.fileName().size() + 4) << error.reason();
+            EXPECT_NE(failure.reason().find(file.fileName().toStdString()), std::string::npos) << failure.reason();
+            EXPECT_GT(failure.reason().size(), file.fileName().size() + 4) << failure.reason();
         }
     }
 }
@@ -91,15 +91,13 @@ TEST(TimelapseWriterError, RawValuesAreTheFixedTexts)
     EXPECT_EQ(TimelapseWriterError(TimelapseWriterError::invalidAdaptorQueue).rawValue(), "Invalid adaptor queue");
     EXPECT_EQ(TimelapseWriterError(TimelapseWriterError::imageBitmapCreationFailed).description(),
         "Image bitmap creation failed");
-    EXPECT_EQ(TimelapseWriterError::fromRawValue("Invalid table file url")->value(),
-        TimelapseWriterError::invalidTableFileURL);
+    EXPECT_EQ(TimelapseWriterError::fromRawValue("Invalid table file url"), TimelapseWriterError::invalidTableFileURL);
     EXPECT_FALSE(TimelapseWriterError::fromRawValue("invalid destination"));
-    for (const auto& [value, rawValue] : TimelapseWriterError::rawValues)
-        EXPECT_EQ(TimelapseWriterError::fromRawValue(rawValue)->value(), value);
-    // The reason travels with the error but is no part of its identity.
-    const TimelapseWriterError detailed(TimelapseWriterError::imageLoadingFailed, "IMG_1.jpg: cut short");
-    EXPECT_EQ(detailed, TimelapseWriterError(TimelapseWriterError::imageLoadingFailed));
-    EXPECT_STREQ(detailed.what(), "Image loading failed: IMG_1.jpg: cut short");
+    // The reason travels with the thrown failure, after the error's text.
+    const TimelapseWriterFailure failure(TimelapseWriterError::imageLoadingFailed, "IMG_1.jpg: cut short");
+    EXPECT_EQ(failure.error(), TimelapseWriterError::imageLoadingFailed);
+    EXPECT_STREQ(failure.what(), "Image loading failed: IMG_1.jpg: cut short");
+    EXPECT_STREQ(TimelapseWriterFailure(TimelapseWriterError::readingLuminanceFailed).what(), "Reading luminance failed");
 }
 
 } // namespace
