@@ -52,9 +52,13 @@ void DesktopAboutProductViewItem::reloadInterface()
     mottoTextField->clear();
     if (!interfaceController || !representedProduct)
         return;
-    if (const std::optional<QImage>& icon = representedProduct->macIcon())
-        iconImageView->setPixmap(QPixmap::fromImage(*icon));
     MarketingManager& manager = interfaceController->marketingManager();
+    // A product without its own icon shows the maker's.
+    const std::optional<QImage>* icon = &representedProduct->macIcon();
+    if (!*icon && manager.marketingPackage())
+        icon = &manager.marketingPackage()->company.icon();
+    if (*icon)
+        iconImageView->setPixmap(QPixmap::fromImage(**icon));
     nameTextField->setText(manager.marketingLocalize(representedProduct->nameTableString()));
     mottoTextField->setText(manager.marketingLocalize(representedProduct->mottoTableString()));
 }
