@@ -55,7 +55,7 @@ void DesktopAboutAppWindowController::setUpWindow()
 
     leftVisualEffectView = new QFrame;
     leftVisualEffectView->setAutoFillBackground(true);
-    leftVisualEffectView->setMinimumWidth(240);
+    leftVisualEffectView->setFixedWidth(280);
     appIconImageView = new QLabel;
     appIconImageView->setFixedSize(96, 96);
     appIconImageView->setScaledContents(true);
@@ -66,6 +66,8 @@ void DesktopAboutAppWindowController::setUpWindow()
     appNameTextField->setFont(nameFont);
     appVersionTextField = new QLabel;
     appVersionTextField->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    appVersionTextField->setWordWrap(true);
+    appVersionTextField->setAlignment(Qt::AlignCenter);
     contactTeamButton = new QPushButton(text("AboutWindowContactTeamButton"));
     connect(contactTeamButton, &QPushButton::clicked, this, &DesktopAboutAppWindowController::contactTeam);
     websiteButton = new QPushButton(text("AboutWindowWebsiteButton"));
@@ -77,7 +79,7 @@ void DesktopAboutAppWindowController::setUpWindow()
     left->setSpacing(8);
     left->addWidget(appIconImageView, 0, Qt::AlignHCenter);
     left->addWidget(appNameTextField, 0, Qt::AlignHCenter);
-    left->addWidget(appVersionTextField, 0, Qt::AlignHCenter);
+    left->addWidget(appVersionTextField);
     left->addStretch();
     left->addWidget(contactTeamButton);
     left->addWidget(websiteButton);
@@ -87,8 +89,8 @@ void DesktopAboutAppWindowController::setUpWindow()
     separator->setFrameShape(QFrame::VLine);
     separator->setFrameShadow(QFrame::Plain);
     separator->setStyleSheet(QStringLiteral("color: rgba(128, 128, 128, 90);"));
-    auto* separatorHolder = new QWidget;
-    separatorLayout = new QVBoxLayout(separatorHolder);
+    separatorView = new QWidget;
+    separatorLayout = new QVBoxLayout(separatorView);
     separatorLayout->setContentsMargins(0, 0, 0, 0);
     separatorLayout->addWidget(separator);
 
@@ -120,7 +122,7 @@ void DesktopAboutAppWindowController::setUpWindow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(leftVisualEffectView);
-    layout->addWidget(separatorHolder);
+    layout->addWidget(separatorView);
     layout->addWidget(rightVisualEffectView);
 }
 
@@ -198,6 +200,10 @@ void DesktopAboutAppWindowController::reloadInterface()
     productsScrollView->setFixedSize(area);
     productsScrollView->setVisible(!area.isEmpty());
     tryProductsTextField->setVisible(!area.isEmpty());
+    // Without products the window is the application's pane alone.
+    separatorView->setVisible(!area.isEmpty());
+    rightVisualEffectView->setVisible(!area.isEmpty());
+    window()->adjustSize();
     dynamicTouchBar.reloadDisplayedItems();
 }
 

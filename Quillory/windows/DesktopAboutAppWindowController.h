@@ -79,6 +79,7 @@ private:
     std::unique_ptr<DesktopReferencesWindowController> references;
     QWidget* productsContainer = nullptr;
     QVBoxLayout* productsLayout = nullptr;
+    QWidget* separatorView = nullptr;
     QVBoxLayout* separatorLayout = nullptr;
 };
 

@@ -40,7 +40,7 @@ void DesktopJoinNewsletterWindowController::setupWindow()
     content->setObjectName(QStringLiteral("DesktopJoinNewsletterWindow"));
     content->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     content->setWindowTitle(text("JoinNewsletterWindowTitle"));
-    content->resize(440, 150);
+    content->setMinimumWidth(440);
 
     auto* heading = new QLabel(text("JoinNewsletterWindowHeading"));
     QFont headingFont = heading->font();
@@ -69,7 +69,6 @@ void DesktopJoinNewsletterWindowController::setupWindow()
     layout->addLayout(entry);
     layout->addWidget(uploadProgressIndicator);
     layout->addWidget(succeedUploadTextField);
-    layout->addStretch();
     uploadProgressIndicator->hide();
     succeedUploadTextField->hide();
 }

@@ -66,6 +66,7 @@ void DesktopSystemInfoWindowController::setSystemInformation(std::map<QString, Q
         infoTableView->setItem(row, 1, new QTableWidgetItem(value));
         ++row;
     }
+    infoTableView->resizeRowsToContents();
 }
 
 void DesktopSystemInfoWindowController::setConsoleInformation(QString information)

@@ -74,6 +74,7 @@ TEST(AboutWindowTests, ProductAreaFitsTheListAndVanishesWithoutProducts)
     EXPECT_TRUE(empty.productsAreaSize().isEmpty());
     EXPECT_FALSE(empty.productsScrollView->isVisible());
     EXPECT_FALSE(empty.tryProductsTextField->isVisible()) << "no heading over nothing";
+    EXPECT_FALSE(empty.rightVisualEffectView->isVisible());
     vellora_testing::saveWindowGrab(empty.window(), QStringLiteral("error"));
     empty.dismissWindow();
 }
