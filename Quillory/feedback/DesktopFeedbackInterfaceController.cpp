@@ -18,13 +18,13 @@ void bringToFront(QWidget* window)
 }
 
 // The first button keeps the application running.
-bool userChoosesToQuit(const QString& prefix)
+bool userChoosesToQuit(const char* messageKey, const char* informativeKey, const char* cancelKey, const char* quitKey)
 {
+    const auto text = [](const char* key) { return LocalizerDumbClass::localized(QString::fromLatin1(key)); };
     platform::Alert alert;
-    alert.messageText = LocalizerDumbClass::localized(prefix + QStringLiteral("MessageText"));
-    alert.informativeText = LocalizerDumbClass::localized(prefix + QStringLiteral("InformativeText"));
-    alert.buttonTitles = {LocalizerDumbClass::localized(prefix + QStringLiteral("CancelButtonTitle")),
-        LocalizerDumbClass::localized(prefix + QStringLiteral("QuitButtonTitle"))};
+    alert.messageText = text(messageKey);
+    alert.informativeText = text(informativeKey);
+    alert.buttonTitles = {text(cancelKey), text(quitKey)};
     return platform::AlertPresenter::shared().runModal(alert) != platform::ModalResponse::alertFirstButton;
 }
 
@@ -91,10 +91,14 @@ bool DesktopFeedbackInterfaceController::showNewsletterControl()
 bool DesktopFeedbackInterfaceController::askCanQuitApplication()
 {
     const bool sending = (sendMessageWindow && sendMessageWindow->isSending) || (joinNewsletterWindow && joinNewsletterWindow->isSending);
-    if (sending && !userChoosesToQuit(QStringLiteral("QuitAppWhileSending")))
+    if (sending
+        && !userChoosesToQuit("QuitAppWhileSendingMessageText", "QuitAppWhileSendingInformativeText", "QuitAppWhileSendingCancelButtonTitle",
+            "QuitAppWhileSendingQuitButtonTitle"))
         return false;
     const bool up = (sendMessageWindow && sendMessageWindow->isPopUp) || (joinNewsletterWindow && joinNewsletterWindow->isPopUp);
-    if (up && !userChoosesToQuit(QStringLiteral("QuitAppWhileReporting")))
+    if (up
+        && !userChoosesToQuit("QuitAppWhileReportingMessageText", "QuitAppWhileReportingInformativeText", "QuitAppWhileReportingCancelButtonTitle",
+            "QuitAppWhileReportingQuitButtonTitle"))
         return false;
     return true;
 }

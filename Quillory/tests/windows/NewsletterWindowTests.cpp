@@ -89,7 +89,7 @@ TEST(NewsletterWindowTests, FailurePrintsOneLineAndShowsTheSheet)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Mailbox full.\n");
     ASSERT_EQ(alerts.shown().size(), 1u);
     EXPECT_TRUE(alerts.shown()[0].asSheet);
-    EXPECT_EQ(alerts.shown()[0].alert.informativeText, QStringLiteral("Mailbox full. Your message is still in the window; you can try again later."));
+    EXPECT_EQ(alerts.shown()[0].alert.informativeText, QStringLiteral("Mailbox full. Nothing you entered was lost; you can try again later."));
     EXPECT_FALSE(window.emailTextField->isHidden());
     EXPECT_EQ(window.emailTextField->text(), QStringLiteral("ada@orvalent.example"));
     EXPECT_FALSE(platform::UserDefaults::standard().boolForKey(QYHasRegisteredEmailKey));
