@@ -8,12 +8,12 @@
 #include "Quillory/marketing/MarketingManager.h"
 #include "Quillory/release/LocalizerDumbClass.h"
 #include "Quillory/release/ReleaseController.h"
+#include "Quillory/windows/ApplicationIcon.h"
 #include "Quillory/release/UrlOpening.h"
 #include "Quillory/windows/AboutLook.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -183,7 +183,7 @@ void DesktopAboutAppWindowController::reloadInterface()
 
     const QString shortVersion = QYSystemProfile::bundleShortVersion().value_or(QStringLiteral("XX.XX.XX"));
     const QString version = QYSystemProfile::bundleVersion().value_or(QStringLiteral("XXXX"));
-    const QIcon icon = QApplication::windowIcon();
+    const QIcon icon = applicationIcon();
     appIconImageView->setVisible(!icon.isNull());
     if (!icon.isNull())
         appIconImageView->setPixmap(icon.pixmap(96, 96));

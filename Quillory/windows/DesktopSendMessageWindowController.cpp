@@ -11,6 +11,7 @@
 #include "Quillory/feedback/QYSystemProfile.h"
 #include "Quillory/release/LocalizerDumbClass.h"
 #include "Quillory/release/ReleaseController.h"
+#include "Quillory/windows/ApplicationIcon.h"
 #include "Quillory/windows/KitAlerts.h"
 
 #include <QtCore/QThreadPool>
@@ -50,11 +51,11 @@ void DesktopSendMessageWindowController::setupWindow()
     content->resize(560, 460);
 
     iconImageView = new QLabel;
-    const QIcon applicationIcon = QApplication::windowIcon();
-    if (applicationIcon.isNull())
+    const QIcon icon = applicationIcon();
+    if (icon.isNull())
         iconImageView->hide();
     else
-        iconImageView->setPixmap(applicationIcon.pixmap(64, 64));
+        iconImageView->setPixmap(icon.pixmap(64, 64));
 
     feedbackKindPopUp = new QComboBox;
     feedbackKindPopUp->addItems({text("FeedbackWindowKindSuggestion"), text("FeedbackWindowKindSupportRequest"), text("FeedbackWindowKindBugReport")});
