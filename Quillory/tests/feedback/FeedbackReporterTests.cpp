@@ -4,6 +4,7 @@
 #include "Platform/foundation/UserDefaults.h"
 #include "Quillory/tests/support/FeedbackTestKit.h"
 #include "Quillory/tests/support/OpenedLinks.h"
+#include "testing/EventLoop.h"
 #include "testing/ScriptedAlertPresenter.h"
 
 #include <gtest/gtest.h>
@@ -143,4 +144,16 @@ TEST(FeedbackReporterTests, QuitAsksOncePerOpenWindowAndTwiceWhileSending)
     EXPECT_TRUE(kit.reporter().isProcessing());
     window.isSending = false;
     window.dismissWindow();
+}
+
+TEST(FeedbackReporterTests, NameLookupNeverAnswersOnTheCallersStack)
+{
+    const auto reachability = HostReachability::nameLookup();
+    for (const auto& [host, expected] : std::vector<std::pair<QString, bool>>{{QString(), false}, {QStringLiteral("localhost"), true}}) {
+        std::optional<bool> answer;
+        reachability->check(host, [&](bool reachable) { answer = reachable; });
+        EXPECT_FALSE(answer) << host.toStdString();
+        ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return answer.has_value(); }, 10000)) << host.toStdString();
+        EXPECT_EQ(*answer, expected) << host.toStdString();
+    }
 }
