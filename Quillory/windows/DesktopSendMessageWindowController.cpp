@@ -254,7 +254,9 @@ void DesktopSendMessageWindowController::sendFeedback()
 
 void DesktopSendMessageWindowController::closeWindow()
 {
-    dismissWindow();
+    // A message on its way keeps its window, as the close button does.
+    if (!isSending)
+        dismissWindow();
 }
 
 bool DesktopSendMessageWindowController::windowShouldClose()

@@ -138,6 +138,7 @@ TEST(SendMessageWindowTests, StaysResponsiveAndRefusesToCloseWhileSending)
     window.sendFeedback();
     EXPECT_EQ(kit.reachability->askedHosts.size(), 1u) << "a second press does nothing";
     EXPECT_FALSE(window.window()->close());
+    window.closeWindow();
     EXPECT_TRUE(window.isPopUp);
 
     kit.service.answersAtOnce = false;
