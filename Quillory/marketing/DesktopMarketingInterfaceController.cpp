@@ -1,10 +1,20 @@
 #include "Quillory/marketing/DesktopMarketingInterfaceController.h"
 
 #include "Quillory/marketing/MarketingManager.h"
+#include "Quillory/windows/DesktopAboutAppWindowController.h"
 
 namespace quillory {
 
-DesktopMarketingInterfaceController::DesktopMarketingInterfaceController(MarketingManager& marketingManager_) : manager(marketingManager_) {}
+DesktopMarketingInterfaceController::DesktopMarketingInterfaceController(MarketingManager& marketingManager_)
+    : aboutWindowMaker([](DesktopMarketingInterfaceController& interface) {
+        auto window = std::make_unique<DesktopAboutAppWindowController>();
+        window->interfaceController = &interface;
+        window->reloadInterface();
+        return window;
+    })
+    , manager(marketingManager_)
+{
+}
 
 DesktopMarketingInterfaceController::~DesktopMarketingInterfaceController()
 {

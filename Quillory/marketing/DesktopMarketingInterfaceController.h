@@ -24,7 +24,8 @@ public:
     virtual ReleaseController& releaseController() const;
     DesktopPopUpWindowController* aboutAppWindowController() const { return aboutWindow.get(); }
 
-    // How the about window is made; without one there is no window to show.
+    // How the about window is made (the kit's about window unless replaced);
+    // without one there is no window to show.
     AboutWindowMaker aboutWindowMaker;
 
     virtual bool hasAboutAppControl() const { return true; }

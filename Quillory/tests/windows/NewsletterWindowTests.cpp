@@ -1,0 +1,114 @@
+#include "Platform/appkit/ModalResponse.h"
+#include "Platform/foundation/UserDefaults.h"
+#include "Quillory/tests/support/FeedbackTestKit.h"
+#include "testing/EventLoop.h"
+#include "testing/ScriptedAlertPresenter.h"
+#include "testing/WindowGrab.h"
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+
+using namespace quillory;
+using quillory_testing::FeedbackTestKit;
+
+namespace {
+
+DesktopJoinNewsletterWindowController& shownWindow(FeedbackTestKit& kit)
+{
+    kit.reporter().showNewsletterControl(false);
+    return *kit.windows().joinNewsletterWindowController();
+}
+
+QString touchBarTitle(DesktopJoinNewsletterWindowController& window)
+{
+    window.dynamicTouchBar.reloadDisplayedItems();
+    const QStringList identifiers = window.dynamicTouchBar.touchBar().defaultItemIdentifiers();
+    const auto item = window.dynamicTouchBar.makeItem(identifiers.value(1));
+    const auto* button = item ? qobject_cast<const QToolButton*>(item->view()) : nullptr;
+    return button ? button->text() : QString();
+}
+
+} // namespace
+
+TEST(NewsletterWindowTests, InvalidAddressShowsTheMessageUntilItIsMended)
+{
+    FeedbackTestKit kit;
+    DesktopJoinNewsletterWindowController& window = shownWindow(kit);
+    vellora_testing::saveWindowGrab(window.window(), QStringLiteral("normal"));
+    QTest::keyClicks(window.emailTextField, QStringLiteral("ada@"));
+    window.sendFeedback();
+    EXPECT_TRUE(window.emailTextField->messagePopover().isShown());
+    EXPECT_EQ(window.emailTextField->messageLabel().text(), QStringLiteral("Please enter a valid e-mail address, such as name@example.com."));
+    EXPECT_TRUE(kit.reachability->askedHosts.empty());
+    QTest::keyClick(window.emailTextField, Qt::Key_Return);
+    vellora_testing::saveWindowGrab(window.window(), QStringLiteral("error"));
+    QTest::keyClicks(window.emailTextField, QStringLiteral("orvalent.example"));
+    EXPECT_FALSE(window.emailTextField->messagePopover().isShown());
+    window.dismissWindow();
+}
+
+TEST(NewsletterWindowTests, SuccessThanksTheUserAndEndsTheInvitations)
+{
+    FeedbackTestKit kit;
+    DesktopJoinNewsletterWindowController& window = shownWindow(kit);
+    EXPECT_EQ(touchBarTitle(window), QStringLiteral("Subscribe"));
+    QTest::keyClicks(window.emailTextField, QStringLiteral("ada@orvalent.example"));
+    window.sendFeedback();
+    EXPECT_TRUE(window.emailTextField->isHidden());
+    EXPECT_FALSE(window.window()->close()) << "no closing while subscribing";
+    window.sendFeedback();
+    kit.reachability->answer(true);
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !window.isSending; }));
+    ASSERT_EQ(kit.service.received.size(), 1u);
+    EXPECT_EQ(kit.service.received[0].kind, FeedbackContent::Kind::newsletter);
+    EXPECT_EQ(kit.service.received[0].userEmail, QStringLiteral("ada@orvalent.example"));
+    EXPECT_FALSE(kit.service.received[0].system);
+    EXPECT_FALSE(window.succeedUploadTextField->isHidden());
+    EXPECT_TRUE(window.sendNewsletterButton->isHidden());
+    EXPECT_EQ(touchBarTitle(window), QStringLiteral("Close"));
+    EXPECT_TRUE(platform::UserDefaults::standard().boolForKey(QYHasRegisteredEmailKey));
+    vellora_testing::saveWindowGrab(window.window(), QStringLiteral("subscribed"));
+
+    window.closeWindow();
+    EXPECT_EQ(kit.windows().joinNewsletterWindowController(), nullptr);
+    EXPECT_TRUE(window.emailTextField->text().isEmpty()) << "closing resets the window";
+}
+
+TEST(NewsletterWindowTests, FailurePrintsOneLineAndShowsTheSheet)
+{
+    FeedbackTestKit kit;
+    DesktopJoinNewsletterWindowController& window = shownWindow(kit);
+    kit.service.outcome = FeedbackUploader::UploadError(FeedbackUploader::UploadError::Kind::serverHandlingFailed, QStringLiteral("Mailbox full."));
+    QTest::keyClicks(window.emailTextField, QStringLiteral("ada@orvalent.example"));
+    vellora_testing::ScriptedAlertPresenter alerts;
+    testing::internal::CaptureStdout();
+    window.sendFeedback();
+    kit.reachability->answer(true);
+    vellora_testing::processEventsUntil([&] { return !window.isSending; });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Mailbox full.\n");
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_TRUE(alerts.shown()[0].asSheet);
+    EXPECT_EQ(alerts.shown()[0].alert.informativeText, QStringLiteral("Mailbox full. Nothing you entered was lost; you can try again later."));
+    EXPECT_FALSE(window.emailTextField->isHidden());
+    EXPECT_EQ(window.emailTextField->text(), QStringLiteral("ada@orvalent.example"));
+    EXPECT_FALSE(platform::UserDefaults::standard().boolForKey(QYHasRegisteredEmailKey));
+    window.dismissWindow();
+}
+
+TEST(NewsletterWindowTests, UnreachableHostAsksApplicationModally)
+{
+    FeedbackTestKit kit;
+    DesktopJoinNewsletterWindowController& window = shownWindow(kit);
+    QTest::keyClicks(window.emailTextField, QStringLiteral("ada@orvalent.example"));
+    vellora_testing::ScriptedAlertPresenter alerts;
+    alerts.answer(platform::ModalResponse::alertFirstButton);
+    window.sendFeedback();
+    kit.reachability->answer(false);
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_FALSE(alerts.shown()[0].asSheet);
+    EXPECT_TRUE(kit.service.received.empty());
+    EXPECT_FALSE(window.isSending);
+    EXPECT_FALSE(window.emailTextField->isHidden());
+    window.dismissWindow();
+}

@@ -1,0 +1,209 @@
+#include "Platform/appkit/ModalResponse.h"
+#include "Platform/foundation/UserDefaults.h"
+#include "Quillory/feedback/FeedbackKeys.h"
+#include "Quillory/tests/support/FeedbackTestKit.h"
+#include "testing/EventLoop.h"
+#include "testing/ScriptedAlertPresenter.h"
+#include "testing/WindowGrab.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QThreadPool>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+
+using namespace quillory;
+using quillory_testing::FeedbackTestKit;
+using Kind = FeedbackUploader::UploadError::Kind;
+
+namespace {
+
+// The send-message window of a kit, shown for `kind`.
+DesktopSendMessageWindowController& shownWindow(FeedbackTestKit& kit, FeedbackContent::Kind kind = FeedbackContent::Kind::suggestion)
+{
+    kit.reporter().showFeedbackControl(kind);
+    return *kit.windows().sendMessageWindowController();
+}
+
+void fill(DesktopSendMessageWindowController& window, const QString& name, const QString& email, const QString& message)
+{
+    QTest::keyClicks(window.nameTextField, name);
+    QTest::keyClicks(window.emailTextField, email);
+    window.messageTextView->setFocus();
+    QTest::keyClicks(window.messageTextView, message);
+}
+
+void finishGathering()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(SendMessageWindowTests, RestoredSenderLeavesOnlyTheMessageMissing)
+{
+    FeedbackTestKit kit;
+    platform::UserDefaults::standard().setObject(QYUserNameKey, QStringLiteral("Ada Lindqvist"));
+    platform::UserDefaults::standard().setObject(QYUserEmailKey, QStringLiteral("ada@orvalent.example"));
+    DesktopSendMessageWindowController& window = shownWindow(kit);
+    EXPECT_EQ(window.nameTextField->text(), QStringLiteral("Ada Lindqvist"));
+    EXPECT_TRUE(window.emailTextField->isValidText);
+    EXPECT_FALSE(window.sendFeedbackButton->isEnabled());
+    window.messageTextView->setFocus();
+    QTest::keyClicks(window.messageTextView, QStringLiteral("H"));
+    EXPECT_TRUE(window.sendFeedbackButton->isEnabled());
+    finishGathering();
+    window.dismissWindow();
+}
+
+TEST(SendMessageWindowTests, AnAddressWithoutTopLevelDomainKeepsSendOff)
+{
+    FeedbackTestKit kit;
+    DesktopSendMessageWindowController& window = shownWindow(kit);
+    fill(window, QStringLiteral("Ada"), QStringLiteral("ada@orvalent"), QStringLiteral("Hello"));
+    EXPECT_FALSE(window.sendFeedbackButton->isEnabled());
+    QTest::keyClicks(window.emailTextField, QStringLiteral(".example"));
+    EXPECT_TRUE(window.sendFeedbackButton->isEnabled());
+    finishGathering();
+    window.dismissWindow();
+}
+
+TEST(SendMessageWindowTests, ContentFollowsKindAndIncludeChoice)
+{
+    FeedbackTestKit kit;
+    DesktopSendMessageWindowController& window = shownWindow(kit);
+    fill(window, QStringLiteral(" Ada "), QStringLiteral("ada@orvalent.example"), QStringLiteral("Export stops at frame 12."));
+    finishGathering();
+
+    window.setFeedbackKindIndex(7);
+    FeedbackContent content = window.makeFeedbackContent();
+    EXPECT_EQ(content.kind, FeedbackContent::Kind::bugReport);
+    EXPECT_EQ(content.userName, QStringLiteral(" Ada ")) << "taken as typed";
+    EXPECT_FALSE(content.system || content.console || content.preferences) << "include is off by default";
+
+    window.setFeedbackKindIndex(1);
+    window.includeInformationButton->setChecked(true);
+    content = window.makeFeedbackContent();
+    EXPECT_EQ(content.kind, FeedbackContent::Kind::supportRequest);
+    ASSERT_TRUE(content.system && content.console && content.preferences);
+    EXPECT_EQ(content.system->size(), 13u);
+    EXPECT_FALSE(content.preferences->contains(QStringLiteral("ada@orvalent.example")));
+    window.dismissWindow();
+}
+
+TEST(SendMessageWindowTests, UnreachableHostAsksWhetherToSendAnyway)
+{
+    FeedbackTestKit kit;
+    DesktopSendMessageWindowController& window = shownWindow(kit);
+    fill(window, QStringLiteral("Ada"), QStringLiteral("ada@orvalent.example"), QStringLiteral("Hello"));
+    finishGathering();
+
+    for (const int response : {platform::ModalResponse::alertFirstButton, platform::ModalResponse::alertSecondButton}) {
+        vellora_testing::ScriptedAlertPresenter alerts;
+        alerts.answer(response);
+        window.sendFeedback();
+        EXPECT_TRUE(window.isSending);
+        EXPECT_FALSE(window.nameTextField->isEnabled()) << "locked while the host is checked";
+        kit.reachability->answer(false);
+        ASSERT_EQ(alerts.shown().size(), 1u);
+        EXPECT_TRUE(alerts.shown()[0].asSheet);
+        EXPECT_EQ(alerts.shown()[0].alert.buttonTitles, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Try Anyway")}));
+        if (response == platform::ModalResponse::alertFirstButton) {
+            EXPECT_TRUE(kit.service.received.empty());
+            EXPECT_FALSE(window.isSending);
+            EXPECT_TRUE(window.nameTextField->isEnabled());
+            EXPECT_TRUE(window.sendFeedbackButton->isEnabled());
+        } else {
+            EXPECT_EQ(kit.service.received.size(), 1u);
+        }
+    }
+    EXPECT_EQ(kit.reachability->askedHosts, (std::vector<QString>(2, QStringLiteral("feedback.orvalent.example"))));
+    vellora_testing::processEventsUntil([&] { return kit.windows().sendMessageWindowController() == nullptr; });
+}
+
+TEST(SendMessageWindowTests, StaysResponsiveAndRefusesToCloseWhileSending)
+{
+    FeedbackTestKit kit;
+    DesktopSendMessageWindowController& window = shownWindow(kit);
+    fill(window, QStringLiteral("Ada"), QStringLiteral("ada@orvalent.example"), QStringLiteral("Hello"));
+    finishGathering();
+
+    window.sendFeedback();
+    // The host check has not answered: the window still runs its events.
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return timerRan; }, 1000));
+    EXPECT_TRUE(window.sendProgressIndicator->isVisible());
+    window.sendFeedback();
+    EXPECT_EQ(kit.reachability->askedHosts.size(), 1u) << "a second press does nothing";
+    EXPECT_FALSE(window.window()->close());
+    window.closeWindow();
+    EXPECT_TRUE(window.isPopUp);
+
+    kit.service.answersAtOnce = false;
+    kit.reachability->answer(true);
+    EXPECT_EQ(kit.service.received.size(), 1u);
+    EXPECT_FALSE(window.window()->close()) << "still sending";
+    kit.service.answerWaiting();
+    EXPECT_EQ(kit.windows().sendMessageWindowController(), nullptr) << "success closes the window and the reporter forgets it";
+    EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QYUserNameKey), QStringLiteral("Ada"));
+}
+
+TEST(SendMessageWindowTests, FailureShowsTheSheetAndKeepsTheMessage)
+{
+    FeedbackTestKit kit;
+    DesktopSendMessageWindowController& window = shownWindow(kit);
+    fill(window, QStringLiteral("Ada"), QStringLiteral("ada@orvalent.example"), QStringLiteral("Export stops at frame 12."));
+    finishGathering();
+    vellora_testing::saveWindowGrab(window.window(), QStringLiteral("normal"));
+
+    kit.service.outcome = FeedbackUploader::UploadError(Kind::dataSendingFailed);
+    vellora_testing::ScriptedAlertPresenter alerts;
+    window.sendFeedback();
+    kit.reachability->answer(true);
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !window.isSending; }));
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_TRUE(alerts.shown()[0].asSheet);
+    EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("The message could not be sent"));
+    EXPECT_TRUE(alerts.shown()[0].alert.informativeText.startsWith(QStringLiteral("The message could not be sent. Check your internet")));
+    EXPECT_EQ(window.messageTextView->text(), QStringLiteral("Export stops at frame 12."));
+    EXPECT_TRUE(window.sendFeedbackButton->isEnabled());
+    EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QYUserEmailKey), QStringLiteral("ada@orvalent.example"));
+    EXPECT_EQ(kit.windows().sendMessageWindowController(), &window);
+
+    // The error look: a faulty address turns red once its edit ends.
+    window.emailTextField->setFocus();
+    QTest::keyClick(window.emailTextField, Qt::Key_Backspace);
+    QTest::keyClicks(window.emailTextField, QStringLiteral("@"));
+    QTest::keyClick(window.emailTextField, Qt::Key_Return);
+    EXPECT_FALSE(window.emailTextField->isValidField);
+    vellora_testing::saveWindowGrab(window.window(), QStringLiteral("error"));
+    window.dismissWindow();
+}
+
+TEST(SendMessageWindowTests, InformationSheetShowsTheGatheredFactsAndIsReused)
+{
+    FeedbackTestKit kit;
+    DesktopSendMessageWindowController& window = shownWindow(kit);
+    finishGathering();
+    window.showInformation();
+    DesktopSystemInfoWindowController* sheet = window.infoWindowController.get();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->window()->isVisible());
+    EXPECT_EQ(sheet->infoTableView->rowCount(), 13);
+    EXPECT_EQ(sheet->systemInformation(), window.systemInformation());
+    vellora_testing::saveWindowGrab(sheet->window(), QStringLiteral("normal"));
+    sheet->dynamicTouchBar.reloadDisplayedItems();
+    sheet->closeButton->click();
+    EXPECT_FALSE(sheet->window()->isVisible());
+
+    window.showInformation();
+    EXPECT_EQ(window.infoWindowController.get(), sheet);
+    sheet->setSystemInformation({});
+    sheet->setConsoleInformation({});
+    vellora_testing::saveWindowGrab(sheet->window(), QStringLiteral("empty"));
+    sheet->closeSheet();
+    EXPECT_FALSE(sheet->window()->isVisible());
+    window.dismissWindow();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Corvane/controls/DynamicTouchBar.h"
+#include "Quillory/feedback/FeedbackUploader.h"
+#include "Quillory/windows/DesktopPopUpWindowController.h"
+#include "Quillory/windows/DesktopValidationTextField.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+
+#include <memory>
+
+namespace quillory {
+
+class DesktopFeedbackInterfaceController;
+
+// The small window in which the user subscribes to the maker's newsletter
+// with an e-mail address. A successful sign-up shows a thank-you text in
+// place of the field and records that the user has registered, which ends
+// the newsletter invitations.
+class DesktopJoinNewsletterWindowController : public DesktopPopUpWindowController {
+    Q_OBJECT
+
+public:
+    DesktopJoinNewsletterWindowController();
+    ~DesktopJoinNewsletterWindowController() override;
+
+    DesktopValidationTextField* emailTextField = nullptr;
+    QPushButton* sendNewsletterButton = nullptr;
+    QProgressBar* uploadProgressIndicator = nullptr;
+    QLabel* succeedUploadTextField = nullptr;
+    QPointer<DesktopFeedbackInterfaceController> interfaceController;
+    corvane::DynamicTouchBar dynamicTouchBar;
+    bool isSending = false;
+
+    // The entry state with an empty field.
+    void resetInterface();
+
+public Q_SLOTS:
+    void sendFeedback();
+    void closeWindow();
+
+protected:
+    bool windowShouldClose() override;
+    void windowWillClose() override;
+
+private:
+    void setupWindow();
+    void setupTouchBar();
+    void setupValidation();
+    void lockInterface();
+    void unlockInterface(bool succeeded);
+    void subscribe(std::unique_ptr<FeedbackUploader> madeUploader);
+    void hostChecked(bool reachable);
+    void finishSubscribing(const std::optional<FeedbackUploader::UploadError>& error);
+    void showSendingError(const QString& description);
+
+    std::unique_ptr<FeedbackUploader> uploader;
+};
+
+} // namespace quillory

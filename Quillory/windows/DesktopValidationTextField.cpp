@@ -1,0 +1,112 @@
+#include "Quillory/windows/DesktopValidationTextField.h"
+
+#include "Quillory/windows/ValidationBezel.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QVBoxLayout>
+
+namespace quillory {
+
+DesktopValidationTextField::DesktopValidationTextField(QWidget* parent) : QLineEdit(parent)
+{
+    // The field draws its own frame behind the text.
+    setFrame(false);
+    setTextMargins(8, 4, 8, 4);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::transparent);
+    setPalette(colours);
+    recolourText();
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!isEditing)
+            textDidBeginEditing();
+        textDidChange();
+    });
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (isEditing)
+            textDidEndEditing();
+    });
+}
+
+corvane::Popover& DesktopValidationTextField::messagePopover()
+{
+    if (!popover)
+        popover = new corvane::Popover(this);
+    return *popover;
+}
+
+QLabel& DesktopValidationTextField::messageLabel()
+{
+    if (!label) {
+        auto* content = new QWidget;
+        auto* layout = new QVBoxLayout(content);
+        layout->setContentsMargins(12, 6, 12, 6);
+        label = new QLabel(content);
+        layout->addWidget(label);
+        messagePopover().setContentWidget(content);
+    }
+    return *label;
+}
+
+void DesktopValidationTextField::validateText()
+{
+    const bool passes = textValidationBlock ? textValidationBlock(text()) : false;
+    if (passes == isValidText)
+        return;
+    isValidText = passes;
+    if (isValidTextDidChangeBlock)
+        isValidTextDidChangeBlock();
+}
+
+void DesktopValidationTextField::updateValidField()
+{
+    const bool shownValid = isValidText || isEditing;
+    if (shownValid == isValidField)
+        return;
+    update();
+    isValidField = shownValid;
+    recolourText();
+}
+
+void DesktopValidationTextField::textDidBeginEditing()
+{
+    isEditing = true;
+    updateValidField();
+}
+
+void DesktopValidationTextField::textDidChange()
+{
+    validateText();
+    updateValidField();
+}
+
+void DesktopValidationTextField::textDidEndEditing()
+{
+    isEditing = false;
+    updateValidField();
+}
+
+void DesktopValidationTextField::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter painter(this);
+        ValidationBezel::draw(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), roundedBezel ? 8 : 0, isValidField);
+    }
+    QLineEdit::paintEvent(event);
+}
+
+void DesktopValidationTextField::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    updateValidField();
+}
+
+void DesktopValidationTextField::recolourText()
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Text, isValidField ? QApplication::palette().color(QPalette::Text) : QColor(Qt::red));
+    setPalette(colours);
+}
+
+} // namespace quillory

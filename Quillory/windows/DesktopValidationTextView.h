@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QTextEdit>
+
+#include <functional>
+#include <optional>
+
+namespace quillory {
+
+class DesktopValidationBoxView;
+
+// The multi-line counterpart of DesktopValidationTextField: plain text in the
+// system font of 13 pixels, tested on every change, shown red once an edit
+// ends with faulty text, with its frame drawn by `validationBoxView`.
+class DesktopValidationTextView : public QTextEdit {
+    Q_OBJECT
+
+public:
+    explicit DesktopValidationTextView(QWidget* parent = nullptr);
+
+    QPointer<DesktopValidationBoxView> validationBoxView;
+    std::function<bool(const QString&)> textValidationBlock;
+    std::function<void()> isValidTextDidChangeBlock;
+    bool isValidText = false;
+    bool isValidField = true;
+    bool isEditing = false;
+    // Kept for the owner; the view shows no message itself.
+    std::optional<QString> validationMessage;
+
+    QString text() const { return toPlainText(); }
+    // Puts text in as the owner, not as an edit of the user.
+    void replaceText(const QString& text);
+
+    void updateValidField();
+    void validateText();
+    void reloadTextColor();
+
+    void textDidBeginEditing();
+    void textDidChange();
+    void textDidEndEditing();
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool ownerIsWriting = false;
+};
+
+} // namespace quillory
