@@ -15,9 +15,10 @@
 #include "Corvane/graphics/ImageReading.h"
 #include "Corvane/graphics/ImageRecipeHelpers.h"
 #include "Corvane/graphics/ImageThumbailer.h"
-#include "Platform/foundation/URLPath.h"
 #include "Platform/imaging/ImageFilter.h"
 #include "Platform/imaging/RenderContext.h"
+
+#include "bench/BenchFiles.h"
 
 #include <QtCore/QUrl>
 
@@ -119,26 +120,6 @@ const std::map<std::string, Mode>& modes()
     return all;
 }
 
-std::vector<QUrl> filesIn(const std::vector<std::filesystem::path>& inputs)
-{
-    std::vector<std::filesystem::path> paths;
-    for (const auto& input : inputs) {
-        if (std::filesystem::is_directory(input)) {
-            for (const auto& entry : std::filesystem::directory_iterator(input)) {
-                if (entry.is_regular_file())
-                    paths.push_back(entry.path());
-            }
-        } else {
-            paths.push_back(input);
-        }
-    }
-    std::sort(paths.begin(), paths.end());
-    std::vector<QUrl> files;
-    for (const auto& path : paths)
-        files.push_back(platform::fileURL(path));
-    return files;
-}
-
 int usage()
 {
     std::fprintf(stderr, "usage: image_bench thumbnail|decode FILE_OR_FOLDER... [--size N] [--threads T]\n"
@@ -180,7 +161,7 @@ int main(int argc, char** argv)
             inputs.emplace_back(argument);
         }
     }
-    const std::vector<QUrl> files = filesIn(inputs);
+    const std::vector<QUrl> files = benchFiles(inputs);
     if (files.empty())
         return usage();
 

@@ -4,7 +4,7 @@
 #include "Corvane/graphics/ImageRedrawing.h"
 #include "Corvane/graphics/ImageThumbailer.h"
 #include "Platform/imaging/ImagingRuntime.h"
-#include "Vellora/output/TimelapseWriterError.h"
+#include "Vellora/output/TimelapseWriterFailure.h"
 
 #include <array>
 #include <cstdint>
@@ -62,14 +62,14 @@ std::optional<double> BitmapDataReader::luminance(const platform::Image& image)
 double BitmapDataReader::readLuminance(const QUrl& url)
 {
     if (!url.isLocalFile())
-        throw TimelapseWriterError(TimelapseWriterError::imageLoadingFailed, url.toString().toStdString() + ": not a file");
+        throw TimelapseWriterFailure(TimelapseWriterError::imageLoadingFailed, url.toString().toStdString() + ": not a file");
     const std::optional<platform::Image> thumbnail = thumbnailImage(url, luminanceEdge);
     if (!thumbnail)
-        throw TimelapseWriterError(TimelapseWriterError::imageLoadingFailed,
+        throw TimelapseWriterFailure(TimelapseWriterError::imageLoadingFailed,
             url.toLocalFile().toStdString() + ": " + platform::ImagingRuntime::lastFailureReason());
     const std::optional<double> value = luminance(*thumbnail);
     if (!value)
-        throw TimelapseWriterError(TimelapseWriterError::readingLuminanceFailed, url.toLocalFile().toStdString());
+        throw TimelapseWriterFailure(TimelapseWriterError::readingLuminanceFailed, url.toLocalFile().toStdString());
     return *value;
 }
 

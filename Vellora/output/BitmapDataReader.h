@@ -29,10 +29,10 @@ public:
     // image that cannot be drawn.
     static std::optional<double> luminance(const platform::Image& image);
 
-    // The luminance of the frame file's thumbnail. Throws
-    // `TimelapseWriterError` `imageLoadingFailed` (with the image library's
-    // reason) when no thumbnail can be made, `readingLuminanceFailed` when it
-    // cannot be measured.
+    // The luminance of the frame file's thumbnail. Throws a
+    // `TimelapseWriterFailure`: `imageLoadingFailed` (with the file and the
+    // image library's reason) when no thumbnail can be made,
+    // `readingLuminanceFailed` when it cannot be measured.
     static double readLuminance(const QUrl& url);
 };
 

@@ -1,21 +1,14 @@
 #pragma once
 
+#include "Platform/foundation/StringEnumeration.h"
+
+#include <QtCore/QString>
+
 #include <array>
-#include <cstddef>
-#include <functional>
-#include <optional>
-#include <stdexcept>
-#include <string>
-#include <string_view>
 
 namespace vellora {
 
-// The one error of the jobs that measure frames and write exports. Its
-// description is its raw value, a fixed English text; `reason` adds what is
-// known about this occurrence (which frame, what the image library said) and
-// does not take part in equality.
-class TimelapseWriterError : public std::runtime_error {
-public:
+struct TimelapseWriterErrorCases {
     enum Case {
         imageLoadingFailed,
         readingLuminanceFailed,
@@ -34,12 +27,7 @@ public:
         invalidVideoWriterInput,
         invalidAdaptorQueue,
     };
-
-    struct RawValueCase {
-        Case value;
-        std::string_view rawValue;
-    };
-    static constexpr std::array<RawValueCase, 16> rawValues{{
+    static constexpr std::array<platform::RawValueCase<Case>, 16> rawValues{{
         {imageLoadingFailed, "Image loading failed"},
         {readingLuminanceFailed, "Reading luminance failed"},
         {invalidVideoImageSize, "Invalid video image size"},
@@ -57,31 +45,15 @@ public:
         {invalidVideoWriterInput, "Invalid video writer input"},
         {invalidAdaptorQueue, "Invalid adaptor queue"},
     }};
+};
 
-    TimelapseWriterError(Case value, std::string reason = {});
+// The one error of the jobs that measure frames and write exports. Its
+// description is its raw value, a fixed English text that is not translated.
+class TimelapseWriterError : public platform::StringEnumeration<TimelapseWriterError, TimelapseWriterErrorCases> {
+public:
+    using StringEnumeration::StringEnumeration;
 
-    Case value() const { return errorCase; }
-    std::string_view rawValue() const;
-    // Exact, case-sensitive.
-    static std::optional<TimelapseWriterError> fromRawValue(std::string_view rawValue);
-
-    // The raw value, as shown to the user.
-    std::string description() const { return std::string(rawValue()); }
-    const std::string& reason() const { return detail; }
-
-    bool operator==(const TimelapseWriterError& other) const { return errorCase == other.errorCase; }
-
-private:
-    Case errorCase;
-    std::string detail;
+    QString description() const { return rawValue(); }
 };
 
 } // namespace vellora
-
-template <>
-struct std::hash<vellora::TimelapseWriterError> {
-    std::size_t operator()(const vellora::TimelapseWriterError& error) const noexcept
-    {
-        return std::hash<std::string_view>{}(error.rawValue());
-    }
-};

@@ -1,18 +1,14 @@
 #include "Vellora/output/BitmapDataReader.h"
-#include "Vellora/output/TimelapseWriterError.h"
+#include "Vellora/output/TimelapseWriterFailure.h"
 
 #include "Platform/foundation/URLPath.h"
-#include "Platform/imaging/ImageDestination.h"
-#include "testing/TemporaryFolder.h"
+#include "Vellora/tests/output/OutputTestFixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 using vellora::BitmapDataReader;
 using vellora::TimelapseWriterError;
+using vellora::TimelapseWriterFailure;
 
 namespace {
 
@@ -25,34 +21,8 @@ platform::Image uniform(int width, int height, std::array<std::uint8_t, 4> rgba)
     return platform::Image(std::move(bitmap));
 }
 
-std::vector<std::uint8_t> encoded(const platform::Image& image, const char* type)
-{
-    auto data = std::make_shared<std::vector<std::uint8_t>>();
-    auto destination = platform::ImageDestination::create(data, type, 1);
-    destination->addImage(image);
-    EXPECT_TRUE(destination->finalize());
-    return *data;
-}
-
-// The JPEG with an EXIF block recording `orientation`, right after its start marker.
-std::vector<std::uint8_t> withExifOrientation(std::vector<std::uint8_t> jpeg, std::uint8_t orientation)
-{
-    const std::vector<std::uint8_t> app1{0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0,
-        'M', 'M', 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08, // big-endian TIFF header, first IFD at 8
-        0x00, 0x01,                                   // one entry
-        0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, orientation, 0x00, 0x00, // Orientation, SHORT
-        0x00, 0x00, 0x00, 0x00};                      // no next IFD
-    jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
-    return jpeg;
-}
-
-QUrl written(const vellora_testing::TemporaryFolder& folder, const char* name, const std::vector<std::uint8_t>& bytes)
-{
-    const auto path = folder.path() / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-        static_cast<std::streamsize>(bytes.size()));
-    return platform::fileURL(path);
-}
+using output_test::encoded;
+using output_test::withExifOrientation;
 
 TEST(BitmapDataReader, LuminanceIsTheBt601LumaOfTheChannelMeans)
 {
@@ -71,14 +41,14 @@ TEST(BitmapDataReader, LuminanceIsTheBt601LumaOfTheChannelMeans)
 
     // Measured from the file through its 200-pixel thumbnail.
     vellora_testing::TemporaryFolder folder;
-    const QUrl green = written(folder, "green.png", encoded(uniform(640, 480, {0, 255, 0, 255}), "public.png"));
+    const QUrl green = output_test::writtenFile(folder, "green.png", encoded(uniform(640, 480, {0, 255, 0, 255}), "public.png"));
     EXPECT_NEAR(BitmapDataReader::readLuminance(green), 0.587, 1e-3);
 }
 
 TEST(BitmapDataReader, ThumbnailsAreUprightAndSizesOriented)
 {
     vellora_testing::TemporaryFolder folder;
-    const QUrl turned = written(folder, "turned.jpg",
+    const QUrl turned = output_test::writtenFile(folder, "turned.jpg",
         withExifOrientation(encoded(uniform(4000, 3000, {90, 120, 200, 255}), "public.jpeg"), 6));
     const auto thumbnail = BitmapDataReader::thumbnailImage(turned, 200);
     ASSERT_TRUE(thumbnail);
@@ -97,8 +67,8 @@ TEST(BitmapDataReader, UnreadableFramesFailWithTheirReason)
     truncated.resize(truncated.size() / 2);
     const std::string text = "not an image";
     const QUrl files[] = {
-        written(folder, "notes.jpg", {text.begin(), text.end()}),
-        written(folder, "cut.jpg", truncated),
+        output_test::writtenFile(folder, "notes.jpg", {text.begin(), text.end()}),
+        output_test::writtenFile(folder, "cut.jpg", truncated),
         platform::fileURL(folder.path() / "missing.jpg"),
         QUrl("https://example.invalid/frame.jpg"),
     };
@@ -107,12 +77,11 @@ TEST(BitmapDataReader, UnreadableFramesFailWithTheirReason)
         try {
             BitmapDataReader::readLuminance(file);
             ADD_FAILURE() << "read a luminance";
-        } catch (const TimelapseWriterError& error) {
-            EXPECT_EQ(error.value(), TimelapseWriterError::imageLoadingFailed);
-            EXPECT_EQ(error.description(), "Image loading failed");
+        } catch (const TimelapseWriterFailure& failure) {
+            EXPECT_EQ(failure.error(), TimelapseWriterError::imageLoadingFailed);
             // Which frame, and why.
-            EXPECT_NE(error.reason().find(file.fileName().toStdString()), std::string::npos) << error.reason();
-            EXPECT_GT(error.reason().size(), file.fileName().size() + 4) << error.reason();
+            EXPECT_NE(failure.reason().find(file.fileName().toStdString()), std::string::npos) << failure.reason();
+            EXPECT_GT(failure.reason().size(), file.fileName().size() + 4) << failure.reason();
         }
     }
 }
@@ -122,15 +91,13 @@ TEST(TimelapseWriterError, RawValuesAreTheFixedTexts)
     EXPECT_EQ(TimelapseWriterError(TimelapseWriterError::invalidAdaptorQueue).rawValue(), "Invalid adaptor queue");
     EXPECT_EQ(TimelapseWriterError(TimelapseWriterError::imageBitmapCreationFailed).description(),
         "Image bitmap creation failed");
-    EXPECT_EQ(TimelapseWriterError::fromRawValue("Invalid table file url")->value(),
-        TimelapseWriterError::invalidTableFileURL);
+    EXPECT_EQ(TimelapseWriterError::fromRawValue("Invalid table file url"), TimelapseWriterError::invalidTableFileURL);
     EXPECT_FALSE(TimelapseWriterError::fromRawValue("invalid destination"));
-    for (const auto& [value, rawValue] : TimelapseWriterError::rawValues)
-        EXPECT_EQ(TimelapseWriterError::fromRawValue(rawValue)->value(), value);
-    // The reason travels with the error but is no part of its identity.
-    const TimelapseWriterError detailed(TimelapseWriterError::imageLoadingFailed, "IMG_1.jpg: cut short");
-    EXPECT_EQ(detailed, TimelapseWriterError(TimelapseWriterError::imageLoadingFailed));
-    EXPECT_STREQ(detailed.what(), "Image loading failed: IMG_1.jpg: cut short");
+    // The reason travels with the thrown failure, after the error's text.
+    const TimelapseWriterFailure failure(TimelapseWriterError::imageLoadingFailed, "IMG_1.jpg: cut short");
+    EXPECT_EQ(failure.error(), TimelapseWriterError::imageLoadingFailed);
+    EXPECT_STREQ(failure.what(), "Image loading failed: IMG_1.jpg: cut short");
+    EXPECT_STREQ(TimelapseWriterFailure(TimelapseWriterError::readingLuminanceFailed).what(), "Reading luminance failed");
 }
 
 } // namespace
