@@ -72,6 +72,16 @@ public:
     }
 };
 
+// Drops the job's activity token, as when none could be taken.
+class TokenDroppingStep : public GenericProcess {
+public:
+    using GenericProcess::GenericProcess;
+    void perform() override
+    {
+        state()->mutate([](ProcessStateData& data) { data.activity.reset(); });
+    }
+};
+
 class ProcessRunnerTest : public testing::Test {
 protected:
     ProcessRunnerTest()
@@ -171,6 +181,14 @@ TEST_F(ProcessRunnerTest, AnEmptyJobCompletesWithEachHandlerRunOnce)
     EXPECT_EQ(ended.status, Status::completed);
     EXPECT_EQ(ended.step, Step::finalizing);
     EXPECT_FALSE(ended.activity) << "the activity ends with the job";
+}
+
+TEST_F(ProcessRunnerTest, AJobWithoutAnActivityTokenStillCompletes)
+{
+    const auto runner = ProcessRunner::make(state, {ProcessRunner::step<TokenDroppingStep>()});
+    ASSERT_TRUE(runner->perform());
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(ended.status, Status::completed);
 }
 
 TEST_F(ProcessRunnerTest, AThrowingStepFailsTheJobAndTheLaterStepsNeverRun)

@@ -307,6 +307,20 @@ TEST_F(ImageFolderTest, EachFormatWritesNumberedFilesOfTheOutputSize)
     }
 }
 
+TEST_F(ImageFolderTest, AQuarterTurnKeepsTheWholeFrameSize)
+{
+    // 80 x 60 turned left is 60 x 80: rounded, never truncated to 59.
+    for (const auto rotation : {vellora::ImageTransform::Rotation::left, vellora::ImageTransform::Rotation::right}) {
+        const auto state = imageJob(1, ContentEncoding::ImageType::png);
+        state->mutate([&](ProcessStateData& data) {
+            data.edition.contentEncoding.resolution = ContentEncoding::Resolution::Preset::noChange;
+            data.edition.imageTransform.rotation = rotation;
+        });
+        FileWritingProcess(state).computeRenderingSize();
+        EXPECT_EQ(state->data().renderingSize, (platform::Size{60, 80}));
+    }
+}
+
 TEST_F(ImageFolderTest, AnotherExportBesideAnOldOneGetsAFolderOfItsOwn)
 {
     folder.write("out/frames/0.jpg", "old");
