@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Vellora/model/ProcessStateData.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <type_traits>
+#include <utility>
+
+namespace vellora {
+
+// The one shared holder of a job's data. Any number of readers copy the data
+// at once; a change runs alone on a private copy that is stored only when the
+// change succeeds, and is then announced to the set handler on the main
+// thread. Held by std::shared_ptr: an announcement keeps the state alive
+// until it has run.
+//
+// The three handlers are stored and called on the main thread only. The start
+// and end handlers run while the job's thread waits for them, so the main
+// thread must never wait for a running job. Never read or change the data
+// from inside a change of the same state.
+class ProcessState : public std::enable_shared_from_this<ProcessState> {
+public:
+    using Handler = std::function<void()>;
+
+    static std::shared_ptr<ProcessState> make(ProcessStateData data = {});
+
+    ProcessState(const ProcessState&) = delete;
+    ProcessState& operator=(const ProcessState&) = delete;
+
+    // A copy of the current data.
+    ProcessStateData data() const
+    {
+        std::shared_lock lock(atomicQueue);
+        return privateData;
+    }
+
+    // Runs `change` alone on a copy of the data, stores the copy when it
+    // returns normally and then announces the change. An exception leaves the
+    // data untouched, announces nothing and reaches the caller.
+    template <typename Change>
+    auto mutate(Change&& change) -> std::invoke_result_t<Change, ProcessStateData&>
+    {
+        using Result = std::invoke_result_t<Change, ProcessStateData&>;
+        if constexpr (std::is_void_v<Result>) {
+            {
+                std::unique_lock lock(atomicQueue);
+                auto copy = privateData;
+                change(copy);
+                privateData = std::move(copy);
+            }
+            runOnSet();
+        } else {
+            Result result = [&] {
+                std::unique_lock lock(atomicQueue);
+                auto copy = privateData;
+                Result value = change(copy);
+                privateData = std::move(copy);
+                return value;
+            }();
+            runOnSet();
+            return result;
+        }
+    }
+
+    // The start and end handlers, run on the main thread; the caller waits.
+    void runOnStart() const;
+    void runOnEnd() const;
+    // Queues one call of the set handler (as set when it runs) on the main
+    // thread and returns at once.
+    void runOnSet();
+
+    // Store a handler (an empty one clears it) on the main thread; done when
+    // the call returns, from whichever thread it was made.
+    void onSet(Handler handler);
+    void onStart(Handler handler);
+    void onEnd(Handler handler);
+
+private:
+    explicit ProcessState(ProcessStateData data) : privateData(std::move(data)) {}
+
+    static void store(Handler& slot, Handler handler);
+    static void call(const Handler& slot);
+
+    mutable std::shared_mutex atomicQueue;
+    Handler onSetHandler;
+    Handler onStartHandler;
+    Handler onEndHandler;
+    ProcessStateData privateData;
+};
+
+} // namespace vellora

@@ -1,0 +1,458 @@
+#include "Vellora/output/FileWritingProcess.h"
+
+#include "Vellora/output/BitmapDataReader.h"
+#include "Vellora/output/TimelapseWriterFailure.h"
+
+#include "Corvane/foundation/collections/ArrayHelpers.h"
+#include "Corvane/foundation/files/FileManagerHelpers.h"
+#include "Corvane/graphics/ImageEncoding.h"
+#include "Corvane/graphics/ImageRecipeHelpers.h"
+#include "Platform/foundation/ConcurrentPerform.h"
+#include "Platform/imaging/ImagingRuntime.h"
+#include "Corvane/foundation/text/StringHelpers.h"
+#include "Platform/foundation/URLPath.h"
+#include "Platform/foundation/ValueLimits.h"
+
+#include <QtCore/QSaveFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+namespace vellora {
+
+namespace fs = std::filesystem;
+using Content = TimelapseExport::Content;
+
+namespace {
+
+// Creates an empty file at `path` unless anything (a dangling link included)
+// is there; true when this call created it.
+bool reserveFile(const fs::path& path)
+{
+    const int descriptor = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return false;
+    ::close(descriptor);
+    return true;
+}
+
+bool isEmptyReservation(const fs::path& path)
+{
+    std::error_code error;
+    const auto status = fs::symlink_status(path, error);
+    if (error)
+        return false;
+    if (fs::is_regular_file(status))
+        return fs::file_size(path, error) == 0 && !error;
+    if (fs::is_directory(status))
+        return fs::is_empty(path, error) && !error;
+    return false;
+}
+
+// A side of an output size, rounded to the nearest pixel; none when it cannot
+// be one.
+std::optional<std::int64_t> outputSide(double value)
+{
+    const double rounded = std::round(std::abs(value));
+    if (!std::isfinite(rounded) || rounded > static_cast<double>(platform::ValueLimits::imageSide.upper))
+        return std::nullopt;
+    return static_cast<std::int64_t>(rounded);
+}
+
+} // namespace
+
+const std::vector<QString>& FileWritingProcess::tableColumns()
+{
+    static const std::vector<QString> columns{QStringLiteral("index"), QStringLiteral("url"), QStringLiteral("original_luminance"),
+                                              QStringLiteral("expected_luminance"), QStringLiteral("delta_luminance")};
+    return columns;
+}
+
+FileWritingProcess::FileWritingProcess(std::shared_ptr<ProcessState> state) : GenericProcess(std::move(state)) {}
+
+FileWritingProcess::~FileWritingProcess() = default;
+
+void FileWritingProcess::perform()
+{
+    if (!isProcessing())
+        return;
+    state()->mutate([](ProcessStateData& data) { data.step = ProcessStateData::Step::exporting; });
+    try {
+        switch (state()->data().timelapseExport.content) {
+        case Content::tables:
+            writeTable();
+            break;
+        case Content::images:
+            writeImages();
+            break;
+        case Content::video:
+            throw TimelapseWriterFailure(TimelapseWriterError::invalidVideoSettings, "movies are not written by this build");
+        }
+    } catch (...) {
+        removeUnusedReservations();
+        throw;
+    }
+    if (!isProcessing())
+        removeUnusedReservations();
+}
+
+void FileWritingProcess::setUpRenderingContext()
+{
+    if (!isProcessing() || context)
+        return;
+    // Both renderings run on the processor. Frames are rendered several at a
+    // time, each on one thread: a pool inside a pool would only compete.
+    context = std::make_shared<const platform::RenderContext>(1, platform::RenderWorkingFormat::rgbaFloat);
+}
+
+void FileWritingProcess::setUpBackgroundImage()
+{
+    if (!isProcessing() || background)
+        return;
+    switch (state()->data().edition.contentEncoding.background) {
+    case ContentEncoding::Background::black:
+        background = platform::ImageRecipe::filled(platform::ImageColor::black());
+        break;
+    case ContentEncoding::Background::white:
+        background = platform::ImageRecipe::filled(platform::ImageColor::white());
+        break;
+    case ContentEncoding::Background::transparent:
+        break;
+    }
+}
+
+void FileWritingProcess::computeRenderingSize()
+{
+    const auto data = state()->data();
+    if (!data.isProcessing() || data.renderingSize)
+        return;
+
+    const auto& resolution = data.edition.contentEncoding.resolution;
+    platform::Size size;
+    if (const auto dimension = resolution.dimension()) {
+        size = {static_cast<double>(dimension->width), static_cast<double>(dimension->height)};
+    } else if (!data.frames.empty()) {
+        const auto imageSize = BitmapDataReader::imageSize(data.frames.front().url()).value_or(platform::Size::zero());
+        size = data.edition.imageTransform.applyTransform(imageSize);
+    }
+    // A quarter turn can leave 2999.9999... for 3000: sides are taken by
+    // magnitude and rounded, never truncated.
+    const auto width = outputSide(size.width);
+    const auto height = outputSide(size.height);
+    platform::Size rendering;
+    if (width && height) {
+        rendering = {static_cast<double>(*width), static_cast<double>(*height)};
+        if (data.isPreview && *width > 0 && *height > 0) {
+            const auto dimension = resolution.dimension();
+            const double side = dimension ? static_cast<double>(std::max(dimension->width, dimension->height)) : 720.0;
+            const double scale = std::min(side / rendering.width, side / rendering.height);
+            rendering = {std::floor(rendering.width * scale), std::floor(rendering.height * scale)};
+        }
+        if (static_cast<std::int64_t>(rendering.height) % 2 == 1)
+            rendering.height -= 1;
+    }
+    state()->mutate([&](ProcessStateData& changed) { changed.renderingSize = rendering; });
+    if (rendering.width <= 0 || rendering.height <= 0) {
+        const auto reason = width && height ? std::string() : std::string("the size is beyond what an export can write");
+        throw TimelapseWriterFailure(TimelapseWriterError::invalidVideoImageSize, reason);
+    }
+}
+
+QString FileWritingProcess::baseName(const QString& defaultName) const
+{
+    const auto& filename = state()->data().timelapseExport.filename;
+    const auto nonBlank = filename ? corvane::nonBlank(*filename) : std::nullopt;
+    QString name = nonBlank ? *filename : defaultName;
+    for (auto& character : name) {
+        if (character == u'.' || character == u'/' || character == u'\\' || character.category() == QChar::Other_Control)
+            character = u'-';
+    }
+    return name;
+}
+
+QUrl FileWritingProcess::outputURL(const std::optional<QUrl>& folder, const QString& name)
+{
+    if (!folder)
+        throw TimelapseWriterFailure(TimelapseWriterError::invalidDestination);
+    try {
+        corvane::createDirectory(*folder);
+    } catch (const fs::filesystem_error&) {
+        // The write itself reports an unusable folder.
+    }
+    const auto candidate = platform::appendingPathComponent(*folder, name);
+    const auto path = platform::filePath(candidate);
+    std::error_code error;
+    const auto status = fs::symlink_status(path, error);
+    if (!fs::exists(status)) {
+        if (reserveFile(path)) {
+            reservations.push_back(candidate);
+            return candidate;
+        }
+        if (errno != EEXIST)
+            return candidate;
+    } else if (state()->data().timelapseExport.overridesFiles && fs::is_regular_file(status)) {
+        // Replaced only once the new file is complete.
+        return candidate;
+    }
+    const auto variant = corvane::availableItemURL(candidate);
+    if (isEmptyReservation(platform::filePath(variant)))
+        reservations.push_back(variant);
+    return variant;
+}
+
+void FileWritingProcess::prepareTableFileURL()
+{
+    const auto data = state()->data();
+    if (!data.isProcessing() || data.tableFileURL || data.timelapseExport.content != Content::tables)
+        return;
+    const auto url = outputURL(data.timelapseExport.destinationURL, baseName(QStringLiteral("tables")) + QStringLiteral(".csv"));
+    state()->mutate([&](ProcessStateData& changed) { changed.tableFileURL = url; });
+}
+
+void FileWritingProcess::prepareFramesFolderURL()
+{
+    const auto data = state()->data();
+    if (!data.isProcessing() || data.framesFolderURL || data.timelapseExport.content != Content::images)
+        return;
+    std::optional<QUrl> folder;
+    if (const auto& destination = data.timelapseExport.destinationURL) {
+        // One folder per export: an existing one is reused only when
+        // overwriting and when it is a real folder; otherwise a free name is
+        // chosen once and the images inside keep their plain names.
+        folder = platform::appendingPathComponent(*destination, baseName(QStringLiteral("frames")));
+        std::error_code error;
+        const auto status = fs::symlink_status(platform::filePath(*folder), error);
+        if (!fs::exists(status) || !data.timelapseExport.overridesFiles || !fs::is_directory(status)) {
+            try {
+                corvane::createDirectory(*destination);
+            } catch (const fs::filesystem_error&) {
+                // The first image reports an unusable destination.
+            }
+            folder = corvane::availableItemURL(*folder, corvane::ReservedItem::folder);
+            if (isEmptyReservation(platform::filePath(*folder)))
+                reservations.push_back(*folder);
+        }
+    }
+    state()->mutate([&](ProcessStateData& changed) { changed.framesFolderURL = folder; });
+}
+
+std::optional<ImageRenderer> FileWritingProcess::renderer(std::size_t index) const
+{
+    const auto data = state()->data();
+    if (!context || !data.renderingSize || index >= data.frames.size())
+        return std::nullopt;
+    const auto& url = data.frames[index].url();
+    ImageRenderer frameRenderer(context);
+    frameRenderer.steps = RenderingSteps::all();
+    frameRenderer.index = static_cast<std::int64_t>(index);
+    frameRenderer.imageSize = data.isPreview ? *data.renderingSize : platform::Size::zero();
+    frameRenderer.edition = data.edition;
+    frameRenderer.frames = data.frames;
+    if (const auto original = data.originalLuminances.constFind(url); original != data.originalLuminances.cend())
+        frameRenderer.originalLuminance = *original;
+    if (const auto expected = data.expectedLuminances.constFind(url); expected != data.expectedLuminances.cend())
+        frameRenderer.expectedLuminance = *expected;
+    frameRenderer.blendingWindow = window;
+    frameRenderer.createSourceImage();
+    frameRenderer.createEditedImage();
+    return frameRenderer;
+}
+
+std::optional<platform::ImageRecipe> FileWritingProcess::frameImage(std::size_t index, std::string* failureReason)
+{
+    const auto frameRenderer = renderer(index);
+    const auto size = state()->data().renderingSize;
+    if (!frameRenderer || !size || !frameRenderer->editedImage || !frameRenderer->blendedImage) {
+        if (failureReason)
+            *failureReason = frameRenderer ? frameRenderer->failureReason : std::string();
+        return std::nullopt;
+    }
+    const auto& edition = state()->data().edition;
+    window.push_back(*frameRenderer->editedImage);
+    corvane::keepLast(window, std::max<std::int64_t>(edition.imageBlending.window, 0));
+
+    const platform::Rect output{0, 0, size->width, size->height};
+    auto image = edition.contentEncoding.aspect == ContentEncoding::Aspect::fill ? corvane::aspectFill(*frameRenderer->blendedImage, output)
+                                                                                 : corvane::aspectFit(*frameRenderer->blendedImage, output);
+    if (background)
+        image = image.compositedOver(background->cropped(output));
+    return image.cropped(output);
+}
+
+void FileWritingProcess::writeImages()
+{
+    state()->mutate([](ProcessStateData& data) { data.progress = 0; });
+    setUpRenderingContext();
+    computeRenderingSize();
+    setUpBackgroundImage();
+    prepareFramesFolderURL();
+    const auto data = state()->data();
+    if (!data.framesFolderURL) {
+        if (!data.isProcessing())
+            return;
+        throw TimelapseWriterFailure(TimelapseWriterError::invalidFramesFolderURL);
+    }
+    if (!context)
+        throw TimelapseWriterFailure(TimelapseWriterError::invalidCoreImageContext);
+
+    const auto format = [&] {
+        switch (data.edition.contentEncoding.imageType) {
+        case ContentEncoding::ImageType::png:
+            return corvane::ImageExportFormat::png;
+        case ContentEncoding::ImageType::jpg:
+            return corvane::ImageExportFormat::jpg;
+        case ContentEncoding::ImageType::heic:
+            return corvane::ImageExportFormat::heic;
+        case ContentEncoding::ImageType::tiff:
+            return corvane::ImageExportFormat::tiff;
+        }
+        return corvane::ImageExportFormat::jpg;
+    }();
+    const platform::Rect output{0, 0, data.renderingSize->width, data.renderingSize->height};
+
+    // Frames are made in order (blending needs the ones before), drawn and
+    // encoded a batch at a time on every core, then written strictly in
+    // order, each after a look at the status: a cancel leaves a complete
+    // prefix of the frames and nothing after it.
+    struct Output {
+        std::optional<platform::ImageRecipe> recipe;
+        std::string failureReason;
+        bool drawn = false;
+        std::optional<QByteArray> bytes;
+    };
+    const std::size_t frameCount = data.frames.size();
+    const std::size_t batchSize = std::max(1U, std::thread::hardware_concurrency());
+    for (std::size_t start = 0; start < frameCount && isProcessing(); start += batchSize) {
+        std::vector<Output> batch(std::min(batchSize, frameCount - start));
+        for (std::size_t offset = 0; offset < batch.size(); ++offset)
+            batch[offset].recipe = frameImage(start + offset, &batch[offset].failureReason);
+        platform::concurrentPerform(batch.size(), [&](std::size_t offset) {
+            auto& frame = batch[offset];
+            if (!frame.recipe || !isProcessing())
+                return;
+            auto bitmap = context->createBitmap(*frame.recipe, output);
+            if (!bitmap) {
+                frame.failureReason = platform::ImagingRuntime::lastFailureReason();
+                return;
+            }
+            frame.drawn = true;
+            frame.bytes = corvane::data(platform::Image(std::move(*bitmap)), format);
+        });
+        for (std::size_t offset = 0; offset < batch.size(); ++offset) {
+            if (!isProcessing())
+                return;
+            const auto index = start + offset;
+            const auto& frame = batch[offset];
+            const auto reason = "frame " + std::to_string(index) + " (" + platform::filePath(data.frames[index].url()).string() + ")";
+            if (!frame.recipe)
+                throw TimelapseWriterFailure(TimelapseWriterError::imageGenerationFailed, reason + (frame.failureReason.empty() ? "" : ": " + frame.failureReason));
+            if (!frame.drawn)
+                throw TimelapseWriterFailure(TimelapseWriterError::imageBitmapCreationFailed, reason + ": " + frame.failureReason);
+            if (!frame.bytes)
+                throw TimelapseWriterFailure(TimelapseWriterError::imageDataCreationFailed, reason);
+            const auto url = outputURL(data.framesFolderURL, QString::number(index) + u'.' + corvane::ImageExportFormat(format).pathExtension());
+            writeAtomically(url, *frame.bytes);
+            state()->mutate([](ProcessStateData& changed) { changed.incrementProgress(); });
+        }
+    }
+}
+
+QString FileWritingProcess::tableNumber(double value)
+{
+    char buffer[64];
+    const bool plain = value == 0 || std::abs(value) >= 1e-4;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, plain ? std::chars_format::fixed : std::chars_format::scientific);
+    QString text = QString::fromLatin1(buffer, result.ptr - buffer);
+    if (plain && !text.contains(u'.'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+std::map<QString, QString> FileWritingProcess::tableRow(std::size_t index) const
+{
+    const auto data = state()->data();
+    const auto& url = data.frames.at(index).url();
+    const auto original = data.originalLuminances.constFind(url);
+    const auto expected = data.expectedLuminances.constFind(url);
+    const bool hasOriginal = original != data.originalLuminances.cend();
+    const bool hasExpected = expected != data.expectedLuminances.cend();
+    // Commas and line ends are percent-encoded too, so a file name never
+    // shifts the columns and the field stays a valid URL.
+    auto urlText = QString::fromUtf8(url.toEncoded(QUrl::FullyEncoded));
+    urlText.replace(u',', QStringLiteral("%2C"));
+    const auto& columns = tableColumns();
+    return {
+        {columns[0], QString::number(index)},
+        {columns[1], urlText},
+        {columns[2], hasOriginal ? tableNumber(*original) : QString()},
+        {columns[3], hasExpected ? tableNumber(*expected) : QString()},
+        {columns[4], tableNumber((hasOriginal ? *original : 0.0) - (hasExpected ? *expected : 0.0))},
+    };
+}
+
+QByteArray FileWritingProcess::tableText()
+{
+    state()->mutate([](ProcessStateData& data) { data.resetProgress(); });
+    const auto& columns = tableColumns();
+    QString text = QStringList(columns.begin(), columns.end()).join(u',') + u'\n';
+    const auto frameCount = state()->data().frames.size();
+    for (std::size_t index = 0; index < frameCount; ++index) {
+        auto row = tableRow(index);
+        QStringList fields;
+        for (const auto& column : columns)
+            fields.append(row[column]);
+        text += fields.join(u',') + u'\n';
+    }
+    return text.toUtf8();
+}
+
+void FileWritingProcess::writeTable()
+{
+    state()->mutate([](ProcessStateData& data) { data.progress = 0; });
+    computeRenderingSize();
+    prepareTableFileURL();
+    const auto bytes = tableText();
+    const auto url = state()->data().tableFileURL;
+    if (!url) {
+        // A cancel before the name was settled is no failure.
+        if (!isProcessing())
+            return;
+        throw TimelapseWriterFailure(TimelapseWriterError::invalidTableFileURL);
+    }
+    writeAtomically(*url, bytes);
+    state()->mutate([](ProcessStateData& data) { data.progress = 1.0; });
+}
+
+void FileWritingProcess::writeAtomically(const QUrl& url, const QByteArray& bytes)
+{
+    const auto path = platform::filePath(url);
+    QSaveFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        throw fs::filesystem_error("Cannot write " + path.filename().string() + ": " + file.errorString().toStdString(), path,
+                                   std::make_error_code(std::errc::io_error));
+    }
+    completed.push_back(url);
+}
+
+void FileWritingProcess::removeUnusedReservations()
+{
+    for (auto reservation = reservations.rbegin(); reservation != reservations.rend(); ++reservation) {
+        if (std::find(completed.begin(), completed.end(), *reservation) != completed.end())
+            continue;
+        const auto path = platform::filePath(*reservation);
+        std::error_code error;
+        if (isEmptyReservation(path))
+            fs::remove(path, error);
+    }
+    reservations.clear();
+}
+
+} // namespace vellora

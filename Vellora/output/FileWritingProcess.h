@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Vellora/model/GenericProcess.h"
+#include "Vellora/output/ImageRenderer.h"
+
+#include "Platform/imaging/ImageRecipe.h"
+#include "Platform/imaging/RenderContext.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace vellora {
+
+// The last step of an export: writes the luminance table, the image folder or
+// the movie the export settings ask for, from the job's data alone (later
+// edits of the time-lapse never reach a running job).
+//
+// Output names are settled here. A name that is free is reserved by creating
+// it empty; writers always write beside their destination and rename over it
+// once complete, so an existing file is replaced only by a finished one, and
+// a failed or cancelled job removes the empty reservations it made itself.
+// A folder or a symbolic link in the way of a file is never deleted or
+// followed: the numbered variant ("name (0).ext") is used instead.
+class FileWritingProcess : public GenericProcess {
+public:
+    static const std::vector<QString>& tableColumns();
+
+    explicit FileWritingProcess(std::shared_ptr<ProcessState> state);
+    ~FileWritingProcess() override;
+
+    void perform() override;
+
+    // Set-up steps: each acts only while the job is processing and its
+    // result is not there yet.
+    void setUpRenderingContext();
+    void setUpBackgroundImage();
+    // The output size of every frame, stored in the job data. Throws
+    // `invalidVideoImageSize` when it comes out empty or beyond the sides an
+    // export can have.
+    void computeRenderingSize();
+    void prepareTableFileURL();
+    void prepareFramesFolderURL();
+
+    // The renderer of one frame, its source loaded and edited; none without
+    // a context, an output size or such a frame.
+    std::optional<ImageRenderer> renderer(std::size_t index) const;
+    // The output frame: the frame with every edit, blended with the frames
+    // before it, fitted into the output rectangle by the aspect setting and
+    // laid over the background, cropped to exactly that rectangle. Frames
+    // must be asked for in order (the blending window grows with each). None
+    // when the frame cannot be made; `failureReason` then says why.
+    std::optional<platform::ImageRecipe> frameImage(std::size_t index, std::string* failureReason = nullptr);
+
+    // Where to write `name` inside `folder` (created when missing). Throws
+    // `invalidDestination` without a folder.
+    QUrl outputURL(const std::optional<QUrl>& folder, const QString& name);
+    // The export's file name (or the content's default), made safe as one
+    // path component: dots, path separators and control characters become "-".
+    QString baseName(const QString& defaultName) const;
+
+    std::map<QString, QString> tableRow(std::size_t index) const;
+    QByteArray tableText();
+    void writeTable();
+    void writeImages();
+
+    const std::shared_ptr<const platform::RenderContext>& renderingContext() const { return context; }
+    const std::vector<platform::ImageRecipe>& blendingWindow() const { return window; }
+    const std::optional<platform::ImageRecipe>& backgroundImage() const { return background; }
+
+    // A luminance as the table writes it: the shortest text that reads back
+    // as the same value, plainly with a fractional digit from 0.0001 up,
+    // scientifically below.
+    static QString tableNumber(double value);
+
+private:
+    bool isProcessing() const { return state()->data().isProcessing(); }
+    // Replaces the file at `url` with `bytes` in one step.
+    void writeAtomically(const QUrl& url, const QByteArray& bytes);
+    // Removes the empty files and folders this job reserved and never filled.
+    void removeUnusedReservations();
+
+    std::shared_ptr<const platform::RenderContext> context;
+    std::vector<platform::ImageRecipe> window;
+    std::optional<platform::ImageRecipe> background;
+    std::vector<QUrl> reservations;
+    std::vector<QUrl> completed;
+};
+
+} // namespace vellora

@@ -1,0 +1,132 @@
+#include "Vellora/output/LuminanceReader.h"
+
+#include "Vellora/output/DeflickeringProcess.h"
+
+#include "Platform/foundation/NotificationCenter.h"
+
+#include <QtCore/QSet>
+
+namespace vellora {
+
+namespace {
+
+QSet<QUrl> frameURLs(const std::vector<TimelapseFrame>& frames)
+{
+    QSet<QUrl> urls;
+    for (const auto& frame : frames)
+        urls.insert(frame.url());
+    return urls;
+}
+
+} // namespace
+
+const std::string& LuminanceReader::didChangeStateNotification()
+{
+    static const std::string name = "LuminanceReaderDidChangeStateNotification";
+    return name;
+}
+
+std::shared_ptr<LuminanceReader> LuminanceReader::make(std::shared_ptr<Timelapse> timelapse)
+{
+    auto reader = std::shared_ptr<LuminanceReader>(new LuminanceReader(timelapse));
+    reader->timelapseDidChangeSubscriber->objects = {corvane::OpaqueWeakValue(timelapse)};
+    reader->timelapseDidChangeSubscriber->subscribe(reader, [](LuminanceReader& target, const platform::Notification&) { target.timelapseDidChange(); });
+    return reader;
+}
+
+LuminanceReader::LuminanceReader(std::shared_ptr<Timelapse> timelapse)
+    : privateTimelapse(std::move(timelapse)), timelapseDidChangeSubscriber(makeTimelapseDidChangeSubscriber())
+{
+}
+
+LuminanceReader::~LuminanceReader()
+{
+    timelapseDidChangeSubscriber->unsubscribe();
+    privateState->onSet({});
+}
+
+bool LuminanceReader::hasSameFrames() const
+{
+    return frameURLs(state().frames) == frameURLs(privateTimelapse->frames());
+}
+
+bool LuminanceReader::hasSameDeflickering() const
+{
+    const auto& current = state().edition.imageDeflickering;
+    const auto& wanted = privateTimelapse->edition().imageDeflickering;
+    auto differences = current.diff(wanted);
+    differences.erase(ImageDeflickering::CodingKeys::method);
+    const bool currentOn = current.method != ImageDeflickering::Method::none;
+    const bool wantedOn = wanted.method != ImageDeflickering::Method::none;
+    return differences.empty() && currentOn == wantedOn;
+}
+
+bool LuminanceReader::holdsEveryValue(const ProcessStateData& data) const
+{
+    // Counted against distinct frames: a time-lapse may show a file twice,
+    // and its value is kept once.
+    return static_cast<std::size_t>(data.originalLuminances.size()) == static_cast<std::size_t>(frameURLs(privateTimelapse->frames()).size());
+}
+
+bool LuminanceReader::areValuesValid() const
+{
+    return hasSameFrames() && hasSameDeflickering() && holdsEveryValue(state());
+}
+
+void LuminanceReader::readLuminances()
+{
+    const auto old = state();
+    if (hasSameFrames() && hasSameDeflickering() && holdsEveryValue(old))
+        return;
+    privateState->onSet({});
+    if (privateRunner)
+        privateRunner->cancel();
+
+    ProcessStateData data;
+    data.qualityOfService = ProcessStateData::QualityOfService::userInitiated;
+    data.frames = privateTimelapse->frames();
+    data.edition = privateTimelapse->edition();
+    data.timelapseExport = privateTimelapse->timelapseExport();
+    data.forceLuminancesReading = true;
+    data.originalLuminances = old.originalLuminances;
+    data.expectedLuminances = old.expectedLuminances;
+
+    auto state = ProcessState::make(std::move(data));
+    state->onSet([weakSelf = weak_from_this()] {
+        if (const auto self = weakSelf.lock())
+            self->post();
+    });
+    privateRunner = ProcessRunner::make(state, {ProcessRunner::step<DeflickeringProcess>()});
+    privateState = std::move(state);
+    privateRunner->perform();
+    post();
+}
+
+void LuminanceReader::generateChart()
+{
+    if (canGenerateChart())
+        readLuminances();
+}
+
+void LuminanceReader::cancelChart()
+{
+    if (isProcessing() && privateRunner)
+        privateRunner->cancel();
+}
+
+void LuminanceReader::timelapseDidChange()
+{
+    if (isProcessing()) {
+        readLuminances();
+        return;
+    }
+    if (hasSameFrames() && holdsEveryValue(state()))
+        readLuminances();
+}
+
+void LuminanceReader::post()
+{
+    platform::NotificationCenter::defaultCenter().post(didChangeStateNotification(), this);
+}
+
+} // namespace vellora

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Vellora/model/ProcessRunner.h"
+#include "Vellora/model/Timelapse.h"
+
+#include "Corvane/foundation/dispatch/MultiNoteSubscriber.h"
+
+#include <memory>
+#include <string>
+
+namespace vellora {
+
+// Measures a document's frame luminances and their deflickered targets in the
+// background, for the luminance chart. A new reading replaces the running
+// one and carries its measured values over, so a frame is measured once; a
+// change of the deflickering settings over measured frames starts a new
+// reading by itself. Every change is announced on the main thread with
+// "LuminanceReaderDidChangeStateNotification" (sender: the reader). Used on
+// the main thread only.
+class LuminanceReader : public std::enable_shared_from_this<LuminanceReader> {
+public:
+    static const std::string& didChangeStateNotification();
+
+    static std::shared_ptr<LuminanceReader> make(std::shared_ptr<Timelapse> timelapse);
+    ~LuminanceReader();
+
+    LuminanceReader(const LuminanceReader&) = delete;
+    LuminanceReader& operator=(const LuminanceReader&) = delete;
+
+    const std::shared_ptr<Timelapse>& timelapse() const { return privateTimelapse; }
+    ProcessStateData state() const { return privateState->data(); }
+    bool isProcessing() const { return state().isProcessing(); }
+
+    // The last reading covers the time-lapse's frames (as a set) with the same
+    // smoothing, and holds a value for every distinct frame.
+    bool areValuesValid() const;
+    bool hasSameFrames() const;
+    // Equal passes, window and region, and deflickering on in both or in
+    // neither (which correction method does not matter).
+    bool hasSameDeflickering() const;
+
+    // Starts a new reading unless the last one is up to date.
+    void readLuminances();
+    bool canGenerateChart() const { return !isProcessing() && !areValuesValid(); }
+    bool canCancelChart() const { return isProcessing(); }
+    void generateChart();
+    void cancelChart();
+    void timelapseDidChange();
+
+private:
+    explicit LuminanceReader(std::shared_ptr<Timelapse> timelapse);
+
+    bool holdsEveryValue(const ProcessStateData& data) const;
+    void post();
+
+    std::shared_ptr<Timelapse> privateTimelapse;
+    std::shared_ptr<ProcessState> privateState = ProcessState::make();
+    std::shared_ptr<ProcessRunner> privateRunner;
+    std::unique_ptr<corvane::MultiNoteSubscriber> timelapseDidChangeSubscriber;
+};
+
+} // namespace vellora

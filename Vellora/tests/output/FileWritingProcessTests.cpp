@@ -1,0 +1,369 @@
+#include "Vellora/output/FileWritingProcess.h"
+
+#include "Vellora/model/ProcessRunner.h"
+#include "Vellora/output/BitmapDataReader.h"
+#include "Vellora/output/TimelapseWriterFailure.h"
+
+#include "Platform/foundation/URLPath.h"
+#include "testing/EventLoop.h"
+#include "testing/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtGui/QImage>
+
+#include <sys/mount.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using vellora::ContentEncoding;
+using vellora::FileWritingProcess;
+using vellora::ProcessState;
+using vellora::ProcessStateData;
+using vellora::TimelapseExport;
+using vellora::TimelapseFrame;
+using vellora::TimelapseWriterError;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TimelapseWriterError errorCase(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const vellora::TimelapseWriterFailure& failure) {
+        return failure.error();
+    }
+    ADD_FAILURE() << "no export error";
+    return TimelapseWriterError::invalidAdaptorQueue;
+}
+
+std::string contents(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+std::vector<std::string> folderItems(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class FileWritingProcessTest : public testing::Test {
+protected:
+    std::shared_ptr<ProcessState> makeState(TimelapseExport::Content content, std::optional<QString> filename = std::nullopt, bool overrides = false)
+    {
+        ProcessStateData data;
+        data.status = ProcessStateData::Status::processing;
+        data.timelapseExport.content = content;
+        data.timelapseExport.filename = std::move(filename);
+        data.timelapseExport.overridesFiles = overrides;
+        data.timelapseExport.destinationURL = platform::fileURL(folder.path());
+        data.edition.contentEncoding.resolution = ContentEncoding::Resolution::Preset::preset1080p;
+        return ProcessState::make(data);
+    }
+
+    vellora_testing::TemporaryFolder folder;
+};
+
+TEST_F(FileWritingProcessTest, TheTableHasExactlyTheExpectedBytes)
+{
+    const auto state = makeState(TimelapseExport::Content::tables);
+    const auto frame = [](const char* path) { return TimelapseFrame(QUrl::fromLocalFile(QString::fromUtf8(path))); };
+    state->mutate([&](ProcessStateData& data) {
+        data.frames = {frame("/frames/a b.jpg"), frame("/frames/b,c.jpg"), frame("/frames/new\nline.jpg"), frame("/frames/d.jpg"), frame("/frames/e.jpg")};
+        data.originalLuminances = {{data.frames[0].url(), 0.42}, {data.frames[1].url(), 0.5}, {data.frames[3].url(), 0.00001}, {data.frames[4].url(), 1.0}};
+        data.expectedLuminances = {{data.frames[0].url(), 0.45}, {data.frames[4].url(), 1.0}};
+    });
+    FileWritingProcess(state).perform();
+
+    QFile expected(QStringLiteral(":/VelloraOutputTests/fixtures/expected-table.csv"));
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    const auto data = state->data();
+    ASSERT_TRUE(data.tableFileURL);
+    EXPECT_EQ(platform::lastPathComponent(*data.tableFileURL), QStringLiteral("tables.csv"));
+    EXPECT_EQ(contents(platform::filePath(*data.tableFileURL)), expected.readAll().toStdString());
+    EXPECT_EQ(data.progress, 1.0);
+    EXPECT_EQ(data.step, ProcessStateData::Step::exporting);
+}
+
+TEST_F(FileWritingProcessTest, TableNumbersAreTheShortestRoundTrip)
+{
+    for (const auto& [value, text] : std::vector<std::pair<double, const char*>>{{0.5, "0.5"}, {1, "1.0"}, {0, "0.0"}, {0.0001, "0.0001"},
+                                                                                 {0.00001, "1e-05"}, {0.000015, "1.5e-05"}, {-0.5, "-0.5"},
+                                                                                 {0.42 - 0.45, "-0.030000000000000027"}, {-0.00002, "-2e-05"}})
+        EXPECT_EQ(FileWritingProcess::tableNumber(value), QString::fromLatin1(text)) << text;
+}
+
+TEST_F(FileWritingProcessTest, AnEmptyJobWritesTheHeaderAlone)
+{
+    const auto state = makeState(TimelapseExport::Content::tables, QStringLiteral("  "));
+    FileWritingProcess(state).perform();
+    EXPECT_EQ(contents(folder.path() / "tables.csv"), "index,url,original_luminance,expected_luminance,delta_luminance\n");
+}
+
+TEST_F(FileWritingProcessTest, BaseNamesStayOneComponentInsideTheDestination)
+{
+    for (const auto& [filename, expected] : std::vector<std::pair<std::optional<QString>, QString>>{
+             {std::nullopt, "tables"},
+             {QStringLiteral(" \n"), "tables"},
+             {QStringLiteral("a.b.c"), "a-b-c"},
+             {QStringLiteral(" Night.Sky "), " Night-Sky "},
+             {QStringLiteral("../../etc/passwd"), "------etc-passwd"},
+             {QStringLiteral(".."), "--"},
+             {QStringLiteral("bell\arow\x01"), "bell-row-"},
+         }) {
+        const auto state = makeState(TimelapseExport::Content::tables, filename);
+        EXPECT_EQ(FileWritingProcess(state).baseName(QStringLiteral("tables")), expected);
+    }
+    const auto state = makeState(TimelapseExport::Content::tables, QStringLiteral("../out/x"));
+    FileWritingProcess(state).perform();
+    EXPECT_EQ(folderItems(folder.path()), std::vector<std::string>{"---out-x.csv"});
+}
+
+TEST_F(FileWritingProcessTest, RenderingSizesFollowTheResolution)
+{
+    using Resolution = ContentEncoding::Resolution;
+    struct Case {
+        Resolution resolution;
+        bool preview;
+        platform::Size size;
+    };
+    for (const auto& [resolution, preview, size] : std::vector<Case>{
+             {Resolution::Preset::preset1080p, false, {1920, 1080}},
+             {Resolution::custom(1001, 721), false, {1001, 720}},
+             {Resolution::custom(1920, 1081), false, {1920, 1080}},
+             {Resolution::custom(1921, 1080), false, {1921, 1080}},
+             {Resolution::Preset::preset720p, true, {1280, 720}},
+             {Resolution::custom(1000, 2000), true, {1000, 2000}},
+         }) {
+        const auto state = makeState(TimelapseExport::Content::tables);
+        state->mutate([&](ProcessStateData& data) {
+            data.edition.contentEncoding.resolution = resolution;
+            data.isPreview = preview;
+        });
+        FileWritingProcess process(state);
+        process.computeRenderingSize();
+        EXPECT_EQ(state->data().renderingSize, size) << resolution.rawValue().toStdString();
+    }
+}
+
+TEST_F(FileWritingProcessTest, AnEmptySizeFailsAndStaysStored)
+{
+    const auto state = makeState(TimelapseExport::Content::tables);
+    state->mutate([](ProcessStateData& data) { data.edition.contentEncoding.resolution = ContentEncoding::Resolution::Preset::noChange; });
+    FileWritingProcess process(state);
+    EXPECT_EQ(errorCase([&] { process.computeRenderingSize(); }), TimelapseWriterError::invalidVideoImageSize);
+    EXPECT_EQ(state->data().renderingSize, platform::Size::zero());
+    EXPECT_NO_THROW(process.computeRenderingSize()) << "settled once per run";
+}
+
+TEST_F(FileWritingProcessTest, NoDestinationIsAnInvalidDestination)
+{
+    const auto state = makeState(TimelapseExport::Content::tables);
+    state->mutate([](ProcessStateData& data) { data.timelapseExport.destinationURL.reset(); });
+    EXPECT_EQ(errorCase([&] { FileWritingProcess(state).perform(); }), TimelapseWriterError::invalidDestination);
+    EXPECT_EQ(TimelapseWriterError(TimelapseWriterError::invalidDestination).description(), QStringLiteral("Invalid destination"));
+
+    const auto images = makeState(TimelapseExport::Content::images);
+    images->mutate([](ProcessStateData& data) { data.timelapseExport.destinationURL.reset(); });
+    FileWritingProcess(images).prepareFramesFolderURL();
+    EXPECT_FALSE(images->data().framesFolderURL);
+}
+
+TEST_F(FileWritingProcessTest, ExistingItemsAreReplacedOnlyWhenRegularFilesAndAllowed)
+{
+    folder.write("tables.csv", "old");
+    folder.write("tables (0).csv", "older");
+    fs::create_directory(folder.path() / "dir.csv");
+    folder.write("elsewhere.txt", "not ours");
+    fs::create_symlink(folder.path() / "elsewhere.txt", folder.path() / "link.csv");
+
+    // Overwrite off: the numbered variants, in order.
+    auto process = FileWritingProcess(makeState(TimelapseExport::Content::tables));
+    EXPECT_EQ(platform::lastPathComponent(process.outputURL(platform::fileURL(folder.path()), "tables.csv")), "tables (1).csv");
+    EXPECT_EQ(platform::lastPathComponent(process.outputURL(platform::fileURL(folder.path()), "tables.csv")), "tables (2).csv");
+
+    // Overwrite on: a regular file is the destination itself (replaced once
+    // written); a folder or a link is never deleted nor followed.
+    auto overriding = FileWritingProcess(makeState(TimelapseExport::Content::tables, std::nullopt, true));
+    EXPECT_EQ(platform::lastPathComponent(overriding.outputURL(platform::fileURL(folder.path()), "tables.csv")), "tables.csv");
+    EXPECT_EQ(contents(folder.path() / "tables.csv"), "old") << "nothing is deleted before the new file is complete";
+    EXPECT_EQ(platform::lastPathComponent(overriding.outputURL(platform::fileURL(folder.path()), "dir.csv")), "dir (0).csv");
+    EXPECT_EQ(platform::lastPathComponent(overriding.outputURL(platform::fileURL(folder.path()), "link.csv")), "link (0).csv");
+    EXPECT_TRUE(fs::is_directory(folder.path() / "dir.csv"));
+    EXPECT_EQ(contents(folder.path() / "elsewhere.txt"), "not ours");
+
+    // The whole road: an overwriting export replaces the old table.
+    FileWritingProcess(makeState(TimelapseExport::Content::tables, std::nullopt, true)).perform();
+    EXPECT_EQ(contents(folder.path() / "tables.csv"), "index,url,original_luminance,expected_luminance,delta_luminance\n");
+}
+
+TEST_F(FileWritingProcessTest, AnImageFolderIsChosenOnceWithAFreeName)
+{
+    folder.write("frames/0.png", "old");
+    const auto fresh = makeState(TimelapseExport::Content::images);
+    FileWritingProcess(fresh).prepareFramesFolderURL();
+    EXPECT_EQ(platform::lastPathComponent(*fresh->data().framesFolderURL), "frames (0)");
+    EXPECT_TRUE(fs::is_directory(folder.path() / "frames (0)"));
+
+    const auto overriding = makeState(TimelapseExport::Content::images, std::nullopt, true);
+    FileWritingProcess(overriding).prepareFramesFolderURL();
+    EXPECT_EQ(platform::lastPathComponent(*overriding->data().framesFolderURL), "frames");
+
+    fs::create_symlink(folder.path() / "frames", folder.path() / "linked");
+    const auto linked = makeState(TimelapseExport::Content::images, QStringLiteral("linked"), true);
+    FileWritingProcess(linked).prepareFramesFolderURL();
+    EXPECT_EQ(platform::lastPathComponent(*linked->data().framesFolderURL), "linked (0)") << "a link is never followed";
+}
+
+TEST_F(FileWritingProcessTest, AFailedWriteLeavesNothingUnderTheFinalName)
+{
+    const auto disk = folder.path() / "disk";
+    fs::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "mounting a small file system needs privileges";
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+    }
+    folder.write("disk/tables.csv", "kept");
+    const auto state = makeState(TimelapseExport::Content::tables);
+    state->mutate([&](ProcessStateData& data) {
+        data.timelapseExport.destinationURL = platform::fileURL(disk);
+        for (int i = 0; i < 2000; ++i)
+            data.frames.emplace_back(QUrl::fromLocalFile(QStringLiteral("/frames/%1.jpg").arg(i)));
+    });
+    EXPECT_THROW(FileWritingProcess(state).perform(), fs::filesystem_error);
+    const auto items = folderItems(disk);
+    ::umount(disk.c_str());
+    EXPECT_EQ(items, (std::vector<std::string>{"filler", "tables.csv"})) << "the reservation is removed, the old file kept";
+}
+
+} // namespace
+
+namespace {
+
+class ImageFolderTest : public FileWritingProcessTest {
+protected:
+    // Grey 4:3 frames of 80 x 60; the ones listed as broken are not images.
+    std::shared_ptr<ProcessState> imageJob(int frameCount, ContentEncoding::ImageType type, const std::vector<int>& broken = {})
+    {
+        const auto state = makeState(TimelapseExport::Content::images);
+        std::vector<TimelapseFrame> frames;
+        for (int i = 0; i < frameCount; ++i) {
+            const auto path = folder.path() / "in" / ("f" + std::to_string(i) + ".png");
+            fs::create_directories(path.parent_path());
+            if (std::find(broken.begin(), broken.end(), i) != broken.end()) {
+                folder.write("in/f" + std::to_string(i) + ".png", "not a picture");
+            } else {
+                QImage image(80, 60, QImage::Format_RGB32);
+                image.fill(qRgb(20 * i, 100, 200));
+                image.save(QString::fromStdString(path.string()));
+            }
+            frames.emplace_back(platform::fileURL(path));
+        }
+        state->mutate([&](ProcessStateData& data) {
+            data.frames = frames;
+            data.edition.contentEncoding.imageType = type;
+            data.timelapseExport.destinationURL = platform::fileURL(folder.path() / "out");
+        });
+        return state;
+    }
+};
+
+TEST_F(ImageFolderTest, EachFormatWritesNumberedFilesOfTheOutputSize)
+{
+    using ImageType = ContentEncoding::ImageType;
+    for (const auto& [type, extension] : std::vector<std::pair<ImageType, std::string>>{
+             {ImageType::png, "png"}, {ImageType::jpg, "jpg"}, {ImageType::tiff, "tiff"}, {ImageType::heic, "heic"}}) {
+        fs::remove_all(folder.path() / "out");
+        const auto state = imageJob(3, type);
+        try {
+            FileWritingProcess(state).perform();
+        } catch (const vellora::TimelapseWriterFailure& failure) {
+            // HEIC needs an HEVC encoder, which a system may lack.
+            ASSERT_EQ(type, ImageType::heic) << failure.what();
+            EXPECT_EQ(failure.error(), TimelapseWriterError::imageDataCreationFailed);
+            continue;
+        }
+        const auto framesFolder = folder.path() / "out" / "frames";
+        EXPECT_EQ(folderItems(framesFolder), (std::vector<std::string>{"0." + extension, "1." + extension, "2." + extension}));
+        const auto size = vellora::BitmapDataReader::imageSize(platform::fileURL(framesFolder / ("2." + extension)));
+        ASSERT_TRUE(size) << extension;
+        EXPECT_EQ(*size, (platform::Size{1920, 1080})) << "fill crops to the output size: " << extension;
+        EXPECT_NEAR(state->data().progress, 1.0, 1e-9);
+    }
+}
+
+TEST_F(ImageFolderTest, AQuarterTurnKeepsTheWholeFrameSize)
+{
+    // 80 x 60 turned left is 60 x 80: rounded, never truncated to 59.
+    for (const auto rotation : {vellora::ImageTransform::Rotation::left, vellora::ImageTransform::Rotation::right}) {
+        const auto state = imageJob(1, ContentEncoding::ImageType::png);
+        state->mutate([&](ProcessStateData& data) {
+            data.edition.contentEncoding.resolution = ContentEncoding::Resolution::Preset::noChange;
+            data.edition.imageTransform.rotation = rotation;
+        });
+        FileWritingProcess(state).computeRenderingSize();
+        EXPECT_EQ(state->data().renderingSize, (platform::Size{60, 80}));
+    }
+}
+
+TEST_F(ImageFolderTest, AnotherExportBesideAnOldOneGetsAFolderOfItsOwn)
+{
+    folder.write("out/frames/0.jpg", "old");
+    const auto state = imageJob(2, ContentEncoding::ImageType::jpg);
+    FileWritingProcess(state).perform();
+    EXPECT_EQ(folderItems(folder.path() / "out" / "frames (0)"), (std::vector<std::string>{"0.jpg", "1.jpg"}));
+    EXPECT_EQ(contents(folder.path() / "out" / "frames" / "0.jpg"), "old");
+}
+
+TEST_F(ImageFolderTest, AnUnreadableFrameFailsTheJobWithThatFramesError)
+{
+    const auto state = imageJob(5, ContentEncoding::ImageType::png, {2});
+    try {
+        FileWritingProcess(state).perform();
+        FAIL() << "a broken frame must fail the export";
+    } catch (const vellora::TimelapseWriterFailure& failure) {
+        EXPECT_EQ(failure.error(), TimelapseWriterError::imageGenerationFailed);
+        EXPECT_NE(std::string(failure.what()).find("f2.png"), std::string::npos) << failure.what();
+    }
+    EXPECT_EQ(folderItems(folder.path() / "out" / "frames"), (std::vector<std::string>{"0.png", "1.png"}));
+}
+
+TEST_F(ImageFolderTest, ACancelLeavesACompletePrefixAndNoError)
+{
+    const auto state = imageJob(10, ContentEncoding::ImageType::png);
+    state->mutate([](ProcessStateData& data) { data.status = ProcessStateData::Status::configuring; });
+    const auto runner = vellora::ProcessRunner::make(state, {vellora::ProcessRunner::step<FileWritingProcess>()});
+    bool ended = false;
+    state->onEnd([&] { ended = true; });
+    ASSERT_TRUE(runner->perform());
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return state->data().progress >= 0.5 || ended; }));
+    runner->cancel();
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return ended; }));
+    const auto data = state->data();
+    EXPECT_EQ(data.status, ProcessStateData::Status::cancelled);
+    EXPECT_TRUE(data.errors.empty());
+    const auto written = folderItems(folder.path() / "out" / "frames");
+    EXPECT_GE(written.size(), 5U);
+    std::vector<std::string> prefix;
+    for (std::size_t i = 0; i < written.size(); ++i)
+        prefix.push_back(std::to_string(i) + ".png");
+    std::sort(prefix.begin(), prefix.end());
+    EXPECT_EQ(written, prefix) << "frames 0 to k, none missing";
+}
+
+} // namespace
