@@ -171,9 +171,10 @@ TEST_F(VideoPreviewerAssetTest, TimeObserverCallsAbout25TimesASecondUntilUnobser
     asset->play();
     playFor(600);
     asset->pause();
-    // 0.6 s of playing at 25 per second, give or take the timer's steps.
-    EXPECT_GE(view.timeCalls, 10);
-    EXPECT_LE(view.timeCalls, 17);
+    // One call for each 1/25 s of movie time played (about 0.6 s).
+    const double played = asset->currentTime().seconds();
+    EXPECT_GT(played, 0.3);
+    EXPECT_NEAR(view.timeCalls, played * 25, 1.5);
 
     observer.unobserve();
     const int calls = view.timeCalls;
