@@ -40,6 +40,8 @@ public:
     // The image of the frame delivered last; none before the first delivery
     // or when that frame gave no image.
     const std::shared_ptr<const platform::Bitmap>& displayedImage() const { return queue->outputRenderer().renderedImage; }
+    // The edit settings the frame delivered last was rendered with.
+    const TimelapseEdition& displayedEdition() const { return queue->outputRenderer().edition; }
     std::optional<TimelapseFrame> displayedFrame() const { return queue->outputRenderer().frame(); }
     bool isProcessing() const { return queue->isProcessing(); }
     // A rendering with other steps has been asked for and not delivered yet.

@@ -18,9 +18,8 @@ const std::string& FramePlayerQueue::didChangeStateNotification()
 std::shared_ptr<FramePlayerQueue> FramePlayerQueue::make(std::shared_ptr<Timelapse> timelapse, RenderStep renderStep)
 {
     std::shared_ptr<FramePlayerQueue> queue(new FramePlayerQueue(std::move(timelapse), std::move(renderStep)));
-    queue->timelapseDidChangeSubscriber.name = Timelapse::didChangeFramesNotification();
-    queue->timelapseDidChangeSubscriber.object = queue->privateTimelapse;
-    queue->timelapseDidChangeSubscriber.subscribe(queue, [](FramePlayerQueue& self, const platform::Notification&) {
+    queue->timelapseDidChangeSubscriber->objects = {queue->privateTimelapse};
+    queue->timelapseDidChangeSubscriber->subscribe(queue, [](FramePlayerQueue& self, const platform::Notification&) {
         self.postStateNotification();
         self.reloadLastRequest();
     });
@@ -31,13 +30,13 @@ std::shared_ptr<FramePlayerQueue> FramePlayerQueue::make(std::shared_ptr<Timelap
 FramePlayerQueue::FramePlayerQueue(std::shared_ptr<Timelapse> timelapse, RenderStep step)
     : privateTimelapse(std::move(timelapse)),
       renderStep(std::move(step)),
-      timelapseDidChangeSubscriber(platform::NotificationCenter::defaultCenter())
+      timelapseDidChangeSubscriber(makeTimelapseDidChangeSubscriber())
 {
 }
 
 FramePlayerQueue::~FramePlayerQueue()
 {
-    timelapseDidChangeSubscriber.unsubscribe();
+    timelapseDidChangeSubscriber->unsubscribe();
 }
 
 void FramePlayerQueue::update(const FramePlayerRequest& request)
@@ -52,7 +51,9 @@ bool FramePlayerQueue::needsRendering(const FramePlayerRendering& rendering) con
     const auto current = privateInputRenderer.frame();
     if (frame.has_value() != current.has_value() || (frame && frame->url() != current->url()))
         return true;
-    return rendering.steps != privateInputRenderer.steps;
+    if (rendering.steps != privateInputRenderer.steps)
+        return true;
+    return !(rendering.edition.stepDiff(privateInputRenderer.edition) & rendering.steps).isEmpty();
 }
 
 void FramePlayerQueue::handleRequest(const FramePlayerRequest& request)
@@ -71,6 +72,7 @@ void FramePlayerQueue::handleRequest(const FramePlayerRequest& request)
     rendering.steps = normalized.steps;
     rendering.imageSize = normalized.imageSize;
     rendering.frames = privateTimelapse->frames();
+    rendering.edition = privateTimelapse->edition();
     const bool needs = needsRendering(rendering);
 
     privateRequest = normalized;

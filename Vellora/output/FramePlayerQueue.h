@@ -5,7 +5,7 @@
 #include "Vellora/output/FrameRenderingQueue.h"
 #include "Vellora/model/Timelapse.h"
 
-#include "Corvane/foundation/dispatch/NoteSubscriber.h"
+#include "Corvane/foundation/dispatch/MultiNoteSubscriber.h"
 
 #include <functional>
 #include <memory>
@@ -21,8 +21,8 @@ class FramePlayer;
 // on the main thread; and announces every change with
 // "FramePlayerDidChangeStateNotification", sent by its player. There is no
 // timer: while playing, the next frame is asked for once one has been
-// delivered, so the playing speed is the rendering speed. A frame edit of the
-// time-lapse applies the current request again.
+// delivered, so the playing speed is the rendering speed. A change of the
+// time-lapse's frames or edit settings applies the current request again.
 //
 // Everything but the rendering itself happens on the main thread.
 class FramePlayerQueue : public std::enable_shared_from_this<FramePlayerQueue> {
@@ -58,8 +58,9 @@ public:
     bool isProcessing() const { return privateRequest.isPlaying || privateOperationQueue.hasWork(); }
 
     // Whether `rendering` shows something else than the current input: another
-    // frame file (or a frame where there was none, or the reverse) or other
-    // steps. A new size, playing or clip alone needs no rendering.
+    // frame file (or a frame where there was none, or the reverse), other
+    // steps, or edit settings that differ in a step it renders. A new size,
+    // playing or clip alone needs no rendering.
     bool needsRendering(const FramePlayerRendering& rendering) const;
 
 private:
@@ -82,7 +83,7 @@ private:
     FramePlayerRendering privateOutputRenderer;
     std::weak_ptr<FramePlayer> privatePlayer;
     bool isAdvanceScheduled = false;
-    corvane::NoteSubscriber timelapseDidChangeSubscriber;
+    std::unique_ptr<corvane::MultiNoteSubscriber> timelapseDidChangeSubscriber;
 };
 
 } // namespace vellora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vellora/model/RenderingSteps.h"
+#include "Vellora/model/TimelapseEdition.h"
 #include "Vellora/model/TimelapseFrame.h"
 
 #include "Platform/foundation/Size.h"
@@ -14,14 +15,15 @@
 namespace vellora {
 
 // One frame of the frame player, as prepared for a request and, once
-// rendered, with its image: the frames it was taken from, its index, the
-// rendering steps and the size asked for. A value: each rendering works on a
-// copy of its own.
+// rendered, with its image: the frames and edit settings it was taken from,
+// its index, the rendering steps and the size asked for. A value: each
+// rendering works on a copy of its own.
 struct FramePlayerRendering {
     std::vector<TimelapseFrame> frames;
     std::int64_t index = 0;
     RenderingSteps steps = RenderingSteps::forImageBrowsing();
     platform::Size imageSize = platform::Size::zero();
+    TimelapseEdition edition;
     // None before rendering, or when the frame could not be rendered.
     std::shared_ptr<const platform::Bitmap> renderedImage;
 

@@ -285,6 +285,48 @@ TEST_F(FramePlayerTest, OnlyAnotherFileOrOtherStepsNeedARendering)
     EXPECT_EQ(player->index(), 5);
 }
 
+TEST_F(FramePlayerTest, ASettingsChangeRendersOnlyWhenItMeetsARequestedStep)
+{
+    const auto rotateLeft = [this] {
+        ImageTransform transform = timelapse->imageTransform();
+        transform.rotation = transform.rotation.toggledLeft();
+        timelapse->setImageTransform(transform);
+        settle();
+    };
+    player->setSteps(RenderingSteps::forImageBrowsing());
+    settle();
+    renderer.forget();
+    rotateLeft();
+    EXPECT_TRUE(renderer.renderedIndexes().empty());
+    EXPECT_NE(player->displayedEdition().imageTransform, timelapse->imageTransform());
+
+    player->setSteps(RenderingSteps::forImageTransform());
+    settle();
+    renderer.forget();
+    rotateLeft();
+    EXPECT_EQ(renderer.renderedIndexes(), std::vector<std::int64_t>{0});
+    EXPECT_EQ(player->displayedEdition().imageTransform, timelapse->imageTransform());
+
+    // A colour change meets no step of a transform-only request.
+    renderer.forget();
+    TimelapseEdition edition = timelapse->edition();
+    ExposureAdjustFilter brighter;
+    brighter.ev = 1.5;
+    edition.colorAdjustment.exposureAdjust.filters.insert_or_assign(0, brighter);
+    timelapse->setEdition(edition);
+    settle();
+    EXPECT_TRUE(renderer.renderedIndexes().empty());
+
+    player->setSteps(RenderingSteps::forColorAdjustment());
+    settle();
+    renderer.forget();
+    brighter.ev = 2;
+    edition.colorAdjustment.exposureAdjust.filters.insert_or_assign(0, brighter);
+    timelapse->setEdition(edition);
+    settle();
+    EXPECT_EQ(renderer.renderedIndexes(), std::vector<std::int64_t>{0});
+}
+
 TEST_F(FramePlayerTest, ABurstOfRequestsRendersTheRunningOneAndTheLatestOnly)
 {
     renderer.hold();
