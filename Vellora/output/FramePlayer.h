@@ -17,7 +17,9 @@ namespace vellora {
 // is posted with the player as sender. Main thread only.
 class FramePlayer : public NavigablePlayerItem, public std::enable_shared_from_this<FramePlayer> {
 public:
-    static std::shared_ptr<FramePlayer> make(std::shared_ptr<Timelapse> timelapse, FramePlayerQueue::RenderStep renderStep);
+    // The frame renderer draws the frames unless the caller passes another step.
+    static std::shared_ptr<FramePlayer> make(std::shared_ptr<Timelapse> timelapse,
+                                             FramePlayerQueue::RenderStep renderStep = FramePlayerQueue::renderFrame);
 
     const std::shared_ptr<Timelapse>& timelapse() const { return queue->timelapse(); }
     FramePlayerQueue& playerQueue() const { return *queue; }
@@ -39,7 +41,7 @@ public:
 
     // The image of the frame delivered last; none before the first delivery
     // or when that frame gave no image.
-    const std::shared_ptr<const platform::Bitmap>& displayedImage() const { return queue->outputRenderer().renderedImage; }
+    const std::optional<platform::Image>& displayedImage() const { return queue->outputRenderer().renderedImage; }
     // The edit settings the frame delivered last was rendered with.
     const TimelapseEdition& displayedEdition() const { return queue->outputRenderer().edition; }
     std::optional<TimelapseFrame> displayedFrame() const { return queue->outputRenderer().frame(); }

@@ -27,9 +27,24 @@ std::shared_ptr<FramePlayerQueue> FramePlayerQueue::make(std::shared_ptr<Timelap
     return queue;
 }
 
+void FramePlayerQueue::renderFrame(ImageRenderer& renderer)
+{
+    // A frame that cannot be read shows nothing, not the frame before it.
+    renderer.sourceImage.reset();
+    renderer.editedImage.reset();
+    renderer.blendedImage.reset();
+    renderer.renderedImage.reset();
+    renderer.createSourceImage();
+    renderer.createEditedImage();
+    renderer.createRenderedImage();
+}
+
 FramePlayerQueue::FramePlayerQueue(std::shared_ptr<Timelapse> timelapse, RenderStep step)
     : privateTimelapse(std::move(timelapse)),
       renderStep(std::move(step)),
+      // Both renderers share one drawing context.
+      privateInputRenderer(std::make_shared<const platform::RenderContext>()),
+      privateOutputRenderer(privateInputRenderer.context),
       timelapseDidChangeSubscriber(makeTimelapseDidChangeSubscriber())
 {
 }
@@ -45,7 +60,7 @@ void FramePlayerQueue::update(const FramePlayerRequest& request)
         handleRequest(request);
 }
 
-bool FramePlayerQueue::needsRendering(const FramePlayerRendering& rendering) const
+bool FramePlayerQueue::needsRendering(const ImageRenderer& rendering) const
 {
     const auto frame = rendering.frame();
     const auto current = privateInputRenderer.frame();
@@ -67,7 +82,7 @@ void FramePlayerQueue::handleRequest(const FramePlayerRequest& request)
     if (hi - lo < 2)
         normalized.pause();
 
-    FramePlayerRendering rendering = privateInputRenderer;
+    ImageRenderer rendering = privateInputRenderer;
     rendering.index = normalized.index;
     rendering.steps = normalized.steps;
     rendering.imageSize = normalized.imageSize;
@@ -98,10 +113,10 @@ void FramePlayerQueue::handleRequest(const FramePlayerRequest& request)
         scheduleAdvance();
 }
 
-void FramePlayerQueue::handOver(FramePlayerRendering rendering)
+void FramePlayerQueue::handOver(ImageRenderer renderer)
 {
-    const auto count = static_cast<std::int64_t>(rendering.frames.size());
-    privateOutputRenderer = std::move(rendering);
+    const auto count = static_cast<std::int64_t>(renderer.frames.size());
+    privateOutputRenderer = std::move(renderer);
     postStateNotification();
     if (privateRequest.isPlaying)
         advance(count);

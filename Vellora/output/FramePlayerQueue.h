@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Vellora/output/FramePlayerRendering.h"
 #include "Vellora/output/FramePlayerRequest.h"
 #include "Vellora/output/FrameRenderingQueue.h"
+#include "Vellora/output/ImageRenderer.h"
 #include "Vellora/model/Timelapse.h"
 
 #include "Corvane/foundation/dispatch/MultiNoteSubscriber.h"
@@ -27,13 +27,15 @@ class FramePlayer;
 // Everything but the rendering itself happens on the main thread.
 class FramePlayerQueue : public std::enable_shared_from_this<FramePlayerQueue> {
 public:
-    // Renders the frame of a prepared rendering into its `renderedImage`, on
-    // a rendering thread; it must leave the image empty when the frame cannot
-    // be read.
-    using RenderStep = std::function<void(FramePlayerRendering&)>;
+    // Renders the frame of a prepared renderer into its `renderedImage`, on a
+    // rendering thread; it leaves the renderer without images when the frame
+    // cannot be read.
+    using RenderStep = std::function<void(ImageRenderer&)>;
 
     // Applies the default request, which queues a first rendering.
-    static std::shared_ptr<FramePlayerQueue> make(std::shared_ptr<Timelapse> timelapse, RenderStep renderStep);
+    static std::shared_ptr<FramePlayerQueue> make(std::shared_ptr<Timelapse> timelapse, RenderStep renderStep = renderFrame);
+    // The frame renderer's stages, from the source image to the bitmap.
+    static void renderFrame(ImageRenderer& renderer);
     ~FramePlayerQueue();
     FramePlayerQueue(const FramePlayerQueue&) = delete;
     FramePlayerQueue& operator=(const FramePlayerQueue&) = delete;
@@ -51,24 +53,23 @@ public:
     void reloadLastRequest() { handleRequest(privateRequest); }
 
     // What should be on screen.
-    const FramePlayerRendering& inputRenderer() const { return privateInputRenderer; }
+    const ImageRenderer& inputRenderer() const { return privateInputRenderer; }
     // What is on screen: the rendering delivered last.
-    const FramePlayerRendering& outputRenderer() const { return privateOutputRenderer; }
+    const ImageRenderer& outputRenderer() const { return privateOutputRenderer; }
     // Playing, or a rendering running or waiting.
     bool isProcessing() const { return privateRequest.isPlaying || privateOperationQueue.hasWork(); }
 
-    // Whether `rendering` shows something else than the current input: another
+    // Whether `renderer` shows something else than the current input: another
     // frame file (or a frame where there was none, or the reverse), other
     // steps, or edit settings that differ in a step it renders. A new size,
     // playing or clip alone needs no rendering.
-    bool needsRendering(const FramePlayerRendering& rendering) const;
+    bool needsRendering(const ImageRenderer& renderer) const;
 
 private:
     FramePlayerQueue(std::shared_ptr<Timelapse> timelapse, RenderStep renderStep);
 
     void handleRequest(const FramePlayerRequest& request);
-    void render(FramePlayerRendering rendering);
-    void handOver(FramePlayerRendering rendering);
+        void handOver(ImageRenderer renderer);
     // Moves playing on by one frame from the main event loop, never from
     // inside a request, so frames that need no rendering cannot pile up calls.
     void scheduleAdvance();
@@ -79,8 +80,8 @@ private:
     std::shared_ptr<Timelapse> privateTimelapse;
     RenderStep renderStep;
     FramePlayerRequest privateRequest;
-    FramePlayerRendering privateInputRenderer;
-    FramePlayerRendering privateOutputRenderer;
+    ImageRenderer privateInputRenderer;
+    ImageRenderer privateOutputRenderer;
     std::weak_ptr<FramePlayer> privatePlayer;
     bool isAdvanceScheduled = false;
     std::unique_ptr<corvane::MultiNoteSubscriber> timelapseDidChangeSubscriber;

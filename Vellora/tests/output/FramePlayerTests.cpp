@@ -4,6 +4,7 @@
 
 #include "Platform/foundation/NotificationCenter.h"
 #include "testing/EventLoop.h"
+#include "Vellora/tests/output/OutputTestFixtures.h"
 
 #include <QtCore/QString>
 #include <QtCore/QUrl>
@@ -46,13 +47,13 @@ class RecordingRenderer {
 public:
     FramePlayerQueue::RenderStep step()
     {
-        return [this](FramePlayerRendering& rendering) {
+        return [this](ImageRenderer& rendering) {
             std::unique_lock lock(mutex);
             started.push_back(rendering.index);
             changed.notify_all();
             changed.wait(lock, [this] { return !held; });
             sizes.push_back(rendering.imageSize);
-            rendering.renderedImage = std::make_shared<platform::Bitmap>(1, 1);
+            rendering.renderedImage = platform::Image(platform::Bitmap(1, 1));
         };
     }
 
@@ -240,7 +241,7 @@ TEST(FramePlayerRequestTest, PreviousAndNextWrapInsideTheClip)
 
 TEST_F(FramePlayerTest, TheFirstFrameIsRenderedAtCreationAndAnEqualRequestDoesNothing)
 {
-    ASSERT_NE(player->displayedImage(), nullptr);
+    ASSERT_TRUE(player->displayedImage().has_value());
     EXPECT_EQ(player->displayedFrame()->url(), timelapse->frames()[0].url());
     EXPECT_FALSE(player->isChangingTarget());
 
@@ -461,4 +462,31 @@ TEST_F(FramePlayerTest, AHandOverAfterThePlayerHasGonePostsNothing)
     renderer.release();
     processEventsUntil([] { return false; }, 50);
     EXPECT_EQ(notifications, 1);
+}
+
+TEST(FramePlayerRenderingTest, TheFrameRendererDrawsTheFrameAtTheSizeAskedAndNothingForAnUnreadableFile)
+{
+    vellora_testing::TemporaryFolder folder;
+    platform::Bitmap pixels(40, 20);
+    std::fill(pixels.bytes.begin(), pixels.bytes.end(), std::uint8_t{200});
+    const QUrl good = output_test::writtenFile(folder, "good.png", output_test::encoded(platform::Image(pixels), "public.png"));
+    const QUrl broken = output_test::writtenFile(folder, "broken.png", {1, 2, 3});
+    auto timelapse = std::make_shared<Timelapse>();
+    timelapse->setFrames({TimelapseFrame(good), TimelapseFrame(broken)});
+
+    const auto player = FramePlayer::make(timelapse);
+    ASSERT_TRUE(processEventsUntil([&] { return player->displayedImage().has_value(); }));
+    EXPECT_EQ(player->displayedImage()->width(), 40);
+    EXPECT_EQ(player->displayedImage()->height(), 20);
+
+    // A new size alone renders nothing; the next frame is drawn at that size.
+    player->setImageSize({10, 10});
+    player->setIndex(1);
+    ASSERT_TRUE(processEventsUntil([&] { return player->displayedFrame()->url() == broken; }));
+    EXPECT_FALSE(player->displayedImage().has_value());
+
+    player->setIndex(0);
+    ASSERT_TRUE(processEventsUntil([&] { return player->displayedImage().has_value(); }));
+    EXPECT_EQ(player->displayedImage()->width(), 10);
+    EXPECT_EQ(player->displayedImage()->height(), 5);
 }
