@@ -7,10 +7,10 @@
 //
 // The list is read through a RowSource (a row count and a data callback), so
 // any owner can use it: a SelectableArray (sourceOf), or the time-lapse and
-// profile lists that build their records by hand. As with the platform's
-// views, the list has already changed when the record arrives; the model keeps
-// its own map from shown rows to list positions, moves it through the record
-// step by step, and so always answers for the rows it has announced:
+// profile lists that build their records by hand. The list has already
+// changed when the record arrives; the model keeps its own map from shown rows
+// to list positions, moves it through the record step by step, and so always
+// answers for the rows it has announced:
 //   insert  beginInsertRows / endInsertRows for at ... at + count - 1
 //   replace dataChanged for the row, every column
 //   remove  beginRemoveRows / endRemoveRows, one run of rows at a time, highest first

@@ -93,7 +93,7 @@ void moveBy(platform::Rect& rect, platform::Point delta);
 // lies inside).
 void expand(platform::Rect& rect, platform::Point target);
 
-// Insets (the platform's inset: a null rectangle when a side would go negative).
+// Insets, as Rect::insetBy: a null rectangle when a side would go negative.
 void shrinkBy(platform::Rect& rect, double delta);
 platform::Rect shrunkBy(const platform::Rect& rect, double delta);
 void shrinkBy(platform::Rect& rect, double dx, double dy);

@@ -7,7 +7,7 @@ namespace platform {
 
 struct AffineTransform;
 
-// A rectangle with the platform's semantics: a negative size extends towards
+// A rectangle whose size may be negative, which extends it towards
 // smaller coordinates (minX/maxX normalise it), the null rectangle (infinite
 // origin) is what a failed intersection gives, and the infinite rectangle
 // contains everything.

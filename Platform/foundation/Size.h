@@ -2,7 +2,7 @@
 
 namespace platform {
 
-// A width and a height; either may be negative, as the platform allows.
+// A width and a height; either may be negative (see Rect).
 struct Size {
     double width = 0;
     double height = 0;

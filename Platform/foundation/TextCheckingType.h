@@ -4,7 +4,7 @@
 
 namespace platform {
 
-// The kinds of items a data detector can be asked for, with the platform's raw values.
+// The kinds of items a data detector can be asked for, each one bit of a mask.
 enum class TextCheckingType : std::uint64_t {
     date = 1ull << 3,
     address = 1ull << 4,

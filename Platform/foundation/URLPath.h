@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-// The path operations of the platform's URLs, on QUrl. The path of a file URL
-// is its local path; the path of any other URL is its URL path.
+// Path operations on QUrl. The path of a file URL is its local path; the path
+// of any other URL is its URL path.
 namespace platform {
 
 // The one conversion between file URLs and file-system paths, in the file

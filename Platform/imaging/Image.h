@@ -8,8 +8,8 @@ namespace platform {
 
 // A decoded, immutable image: the bitmap a reader or a drawing context gives.
 // Copies share the pixels, so passing an image around never copies them;
-// `isSameObject` tells whether two copies are the very same image, as an
-// identity test on the platform's image objects would.
+// `isSameObject` tells whether two copies share the very same pixels, which is
+// cheaper than comparing them.
 //
 // Lazy processing chains (scaling, filters) live elsewhere and take an image
 // as their source; this type is only ever a finished bitmap.

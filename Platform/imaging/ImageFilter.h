@@ -41,7 +41,7 @@ public:
     // Every parameter back to its default; images are left as they are.
     void setDefaults();
     // Throws std::invalid_argument for a key the filter does not have or a
-    // value of the wrong kind, as the platform stops on an unknown key.
+    // value of the wrong kind, so a misspelt key stops at once.
     void setValue(std::string_view key, ImageFilterValue value);
     std::optional<ImageFilterValue> value(std::string_view key) const;
 

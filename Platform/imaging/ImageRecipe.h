@@ -24,7 +24,7 @@ class ImageRecipeNode;
 //
 // Recipes are immutable values that share their steps, so copies are cheap
 // and any thread may use them. `isSameRecipe` tells whether two copies are
-// the very same image, as an identity test on the platform's image objects would.
+// the very same recipe object, not merely equal steps.
 class ImageRecipe {
 public:
     // The empty image: no pixels, a null extent.

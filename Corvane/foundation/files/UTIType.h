@@ -8,8 +8,8 @@
 
 namespace corvane {
 
-// One uniform type identifier ("public.jpeg"), answered through the platform's
-// type registry. Two values are equal when they name the same type.
+// One uniform type identifier ("public.jpeg"), answered through
+// platform::TypeRegistry. Two values are equal when they name the same type.
 class UTIType {
 public:
     // Unchecked: any text is accepted.

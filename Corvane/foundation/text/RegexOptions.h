@@ -4,7 +4,7 @@
 
 namespace corvane {
 
-// How a regular expression is compiled, as the platform's options.
+// How a regular expression is compiled; each option maps to one ICU regex flag.
 enum class RegexOption : unsigned {
     caseInsensitive = 1u << 0,
     allowCommentsAndWhitespace = 1u << 1,
