@@ -7,7 +7,7 @@
 // not in the list leaves the selection alone. An enumeration lists its cases
 // with a static allValues().
 
-#include "Corvane/controls/SegmentedControl.h"
+#include "Platform/appkit/SegmentedControl.h"
 
 #include <QtWidgets/QComboBox>
 
@@ -40,7 +40,7 @@ void setCaseList(QComboBox& button, const std::vector<T>& values, Label label)
 }
 
 template <typename T, typename Label>
-void setCaseList(SegmentedControl& control, const std::vector<T>& values, Label label)
+void setCaseList(platform::SegmentedControl& control, const std::vector<T>& values, Label label)
 {
     control.setSegmentCount(0);
     for (std::size_t offset = 0; offset < values.size(); ++offset) {
@@ -77,7 +77,7 @@ std::optional<T> selectedCase(const QComboBox& button, const std::vector<T>& val
 }
 
 template <typename T>
-std::optional<T> selectedCase(const SegmentedControl& control, const std::vector<T>& values)
+std::optional<T> selectedCase(const platform::SegmentedControl& control, const std::vector<T>& values)
 {
     return caseAtTag(values, std::optional<int>(control.selectedTag()));
 }
@@ -90,7 +90,7 @@ void selectCase(QComboBox& button, const std::vector<T>& values, const T& value)
 }
 
 template <typename T>
-void selectCase(SegmentedControl& control, const std::vector<T>& values, const T& value)
+void selectCase(platform::SegmentedControl& control, const std::vector<T>& values, const T& value)
 {
     if (const auto tag = tagOfCase(values, value))
         control.selectSegmentWithTag(*tag);

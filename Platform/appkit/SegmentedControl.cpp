@@ -129,6 +129,11 @@ void SegmentedControl::setSelectedSegment(int segment)
     lastSelected = segment;
 }
 
+int SegmentedControl::selectedTag() const
+{
+    return lastSelected >= 0 ? tag(lastSelected) : -1;
+}
+
 bool SegmentedControl::isSelected(int segment) const
 {
     return segment >= 0 && segment < segmentCount() && segments[size_t(segment)].button->isChecked();

@@ -40,6 +40,8 @@ public:
     // The selected segment (the last one selected in select-any mode); -1 for none.
     int selectedSegment() const;
     void setSelectedSegment(int segment);
+    // The tag of the selected segment; -1 when none is selected.
+    int selectedTag() const;
     bool isSelected(int segment) const;
     void setSelected(bool selected, int segment);
     // Selects the first segment with that tag; false when none has it.

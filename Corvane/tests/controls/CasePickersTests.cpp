@@ -7,7 +7,7 @@
 #include <vector>
 
 using corvane::RectAnchor;
-using corvane::SegmentedControl;
+using platform::SegmentedControl;
 
 namespace {
 
