@@ -21,6 +21,24 @@ std::vector<QString> list(std::initializer_list<const char*> values)
     return result;
 }
 
+// A pop-up button and a segmented control filled from the same list.
+struct Pickers {
+    explicit Pickers(const std::vector<QString>& values)
+    {
+        corvane::setCaseList(button, values, asText);
+        corvane::setCaseList(control, values, asText);
+    }
+
+    void select(const std::vector<QString>& values, const QString& value)
+    {
+        corvane::selectCase(button, values, value);
+        corvane::selectCase(control, values, value);
+    }
+
+    QComboBox button;
+    SegmentedControl control;
+};
+
 } // namespace
 
 TEST(CasePickers, AnEmptyListLeavesNoEntryAndReadsAsNone)
@@ -44,10 +62,8 @@ TEST(CasePickers, AnEmptyListLeavesNoEntryAndReadsAsNone)
 TEST(CasePickers, EntriesAreTaggedWithTheirOffsetAndTheFirstEqualValueWins)
 {
     const auto values = list({"a", "b", "a"});
-    QComboBox button;
-    SegmentedControl control;
-    corvane::setCaseList(button, values, asText);
-    corvane::setCaseList(control, values, asText);
+    Pickers pickers(values);
+    auto& [button, control] = pickers;
     ASSERT_EQ(button.count(), 3);
     ASSERT_EQ(control.segmentCount(), 3);
     for (int offset = 0; offset < 3; ++offset) {
@@ -60,8 +76,7 @@ TEST(CasePickers, EntriesAreTaggedWithTheirOffsetAndTheFirstEqualValueWins)
     control.setSelectedSegment(2);
     EXPECT_EQ(corvane::selectedCase(button, values), QString("a"));
     EXPECT_EQ(corvane::selectedCase(control, values), QString("a"));
-    corvane::selectCase(button, values, QString("a"));
-    corvane::selectCase(control, values, QString("a"));
+    pickers.select(values, QString("a"));
     EXPECT_EQ(button.currentIndex(), 0);
     EXPECT_EQ(control.selectedSegment(), 0);
 }
@@ -69,24 +84,18 @@ TEST(CasePickers, EntriesAreTaggedWithTheirOffsetAndTheFirstEqualValueWins)
 TEST(CasePickers, AnUnknownValueLeavesTheSelectionAlone)
 {
     const auto values = list({"a", "b", "c"});
-    QComboBox button;
-    SegmentedControl control;
-    corvane::setCaseList(button, values, asText);
-    corvane::setCaseList(control, values, asText);
-    corvane::selectCase(button, values, QString("b"));
-    corvane::selectCase(control, values, QString("b"));
-    corvane::selectCase(button, values, QString("z"));
-    corvane::selectCase(control, values, QString("z"));
+    Pickers pickers(values);
+    auto& [button, control] = pickers;
+    pickers.select(values, QString("b"));
+    pickers.select(values, QString("z"));
     EXPECT_EQ(button.currentIndex(), 1);
     EXPECT_EQ(control.selectedSegment(), 1);
 }
 
 TEST(CasePickers, ReadingWithAShorterListGivesNoneBeyondIt)
 {
-    QComboBox button;
-    SegmentedControl control;
-    corvane::setCaseList(button, list({"a", "b", "c"}), asText);
-    corvane::setCaseList(control, list({"a", "b", "c"}), asText);
+    Pickers pickers(list({"a", "b", "c"}));
+    auto& [button, control] = pickers;
     button.setCurrentIndex(2);
     control.setSelectedSegment(2);
     EXPECT_EQ(corvane::selectedCase(button, list({"a", "b"})), std::nullopt);

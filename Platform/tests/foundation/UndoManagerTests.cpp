@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -205,31 +206,31 @@ TEST(UndoManager, TheTurnsGroupClosesOnlyOnceTheCallersGroupsAreClosed)
 
 TEST(UndoManagerDeathTest, MisuseStopsTheProgram)
 {
-    EXPECT_DEATH(
-        {
-            UndoManager undo;
-            undo.endUndoGrouping();
-        },
-        "endUndoGrouping without a matching beginUndoGrouping");
-    EXPECT_DEATH(
-        {
-            UndoManager undo;
-            undo.enableUndoRegistration();
-        },
-        "enableUndoRegistration without a matching disableUndoRegistration");
-    EXPECT_DEATH(
-        {
-            UndoManager undo;
-            undo.setGroupsByEvent(false);
-            undo.registerUndo(nullptr, [] {});
-        },
-        "registerUndo outside a group");
-    EXPECT_DEATH(
-        {
-            UndoManager undo;
-            undo.setGroupsByEvent(false);
-            undo.beginUndoGrouping();
-            undo.undo();
-        },
-        "undo or redo inside an open group");
+    const struct {
+        std::function<void(UndoManager&)> misuse;
+        const char* message;
+    } cases[] = {
+        {[](UndoManager& undo) { undo.endUndoGrouping(); }, "endUndoGrouping without a matching beginUndoGrouping"},
+        {[](UndoManager& undo) { undo.enableUndoRegistration(); }, "enableUndoRegistration without a matching disableUndoRegistration"},
+        {[](UndoManager& undo) {
+             undo.setGroupsByEvent(false);
+             undo.registerUndo(nullptr, [] {});
+         },
+         "registerUndo outside a group"},
+        {[](UndoManager& undo) {
+             undo.setGroupsByEvent(false);
+             undo.beginUndoGrouping();
+             undo.undo();
+         },
+         "undo or redo inside an open group"},
+    };
+    for (const auto& misuse : cases) {
+        SCOPED_TRACE(misuse.message);
+        EXPECT_DEATH(
+            {
+                UndoManager undo;
+                misuse.misuse(undo);
+            },
+            misuse.message);
+    }
 }
