@@ -1,32 +1,15 @@
 #pragma once
 
+#include "Platform/desktop/KeychainError.h"
+#include "Platform/desktop/KeychainQuery.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include <optional>
-#include <stdexcept>
 
 namespace platform {
-
-// The Secret Service is not reachable, refused, or failed a call. Its text
-// says why; it never holds a stored value.
-class KeychainError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Which generic-password items an operation means: those of `service` whose
-// attributes match every field that is set. An item is the same item as
-// another (a duplicate) when service, account and access group agree.
-struct KeychainQuery {
-    QString service;
-    std::optional<QString> account;
-    // The accessibility level, as its attribute text.
-    std::optional<QString> accessLevel;
-    std::optional<QString> accessGroup;
-    std::optional<bool> synchronizable;
-};
 
 // Generic-password items in the user's keyring through the Secret Service
 // (libsecret), in its default collection. Values never leave the Secret
