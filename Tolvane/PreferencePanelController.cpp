@@ -127,13 +127,9 @@ void PreferencePanelController::setupToolbar()
     bar->setDisplayMode(platform::ToolbarDisplayMode::iconAndLabel);
     bar->setDelegate(this);
     shown->addToolBar(bar);
-    shown->setUnifiedTitleAndToolBarOnMac(true);
     shown->setTitleVisible(false);
-    bar->setDisplayMode(platform::ToolbarDisplayMode::iconAndLabel);
-    if (showToolbarAsControl) {
-        shown->setTitleVisible(false);
+    if (showToolbarAsControl)
         bar->setDisplayMode(platform::ToolbarDisplayMode::iconOnly);
-    }
 }
 
 void PreferencePanelController::selectFirstPanel()
