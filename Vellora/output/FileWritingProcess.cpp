@@ -17,6 +17,7 @@
 #include "Platform/foundation/ValueLimits.h"
 
 #include <QtCore/QSaveFile>
+#include <QtCore/QThreadPool>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <future>
 #include <system_error>
@@ -469,62 +471,84 @@ void FileWritingProcess::writeVideo()
     const platform::MediaTime frameDuration = corvane::timeWithSeconds(1 / data.edition.contentEncoding.fps);
     platform::MediaTime presentationTime = platform::MediaTime::zero();
 
-    // Frames are made in order (blending needs the ones before) and drawn a
-    // batch at a time on every core while the writer encodes the batch
-    // before; they are appended strictly in order. Memory stays that of one
-    // batch and the blending window, however long the movie.
-    struct Frame {
+    // Frames are made in order (blending needs the ones before) and drawn
+    // ahead of the writer on every core, at most `drawingsAhead` at a time,
+    // while the writer encodes and appends strictly in order. Memory stays
+    // that of the frames ahead and the blending window, however long the
+    // movie is.
+    struct PendingFrame {
         std::optional<platform::ImageRecipe> recipe;
         std::string failureReason;
         std::optional<platform::Bitmap> bitmap;
+        std::future<void> drawn;
+    };
+    // Drawings not started are dropped when the writing stops early.
+    struct DrawingPool : QThreadPool {
+        ~DrawingPool() override
+        {
+            clear();
+            waitForDone();
+        }
     };
     const std::size_t frameCount = data.frames.size();
-    const std::size_t batchSize = std::max(1U, std::thread::hardware_concurrency());
-    for (std::size_t start = 0; start < frameCount; start += batchSize) {
-        std::vector<Frame> batch(std::min(batchSize, frameCount - start));
-        for (std::size_t offset = 0; offset < batch.size() && isProcessing(); ++offset)
-            batch[offset].recipe = frameImage(start + offset, &batch[offset].failureReason);
-        platform::concurrentPerform(batch.size(), [&](std::size_t offset) {
-            auto& frame = batch[offset];
-            if (!frame.recipe || !isProcessing())
-                return;
-            frame.bitmap = context->createBitmap(*frame.recipe, output, platform::BitmapLayout::bgra);
-            if (!frame.bitmap)
-                frame.failureReason = platform::ImagingRuntime::lastFailureReason();
-        });
-        for (std::size_t offset = 0; offset < batch.size(); ++offset) {
-            if (!isProcessing()) {
-                cancelVideoWriting();
-                applyWriterOutcome();
-                return;
-            }
-            const auto index = start + offset;
-            auto& frame = batch[offset];
-            if (!frame.bitmap) {
-                // A movie with a gap or a garbage frame is no movie: the
-                // frame's error ends the job.
-                const auto reason = "frame " + std::to_string(index) + " (" + platform::filePath(data.frames[index].url()).string() + ")";
-                throw TimelapseWriterFailure(TimelapseWriterError::imageGenerationFailed, reason + (frame.failureReason.empty() ? "" : ": " + frame.failureReason));
-            }
-            const auto buffer = corvane::createBufferFromPool(*bufferAdaptor);
-            if (!buffer)
-                throw platform::MediaError("No memory for frame " + std::to_string(index) + " of the movie.");
-            corvane::lockBaseAddress(*buffer, platform::PixelBufferLockFlags::none);
-            const std::size_t rowBytes = static_cast<std::size_t>(std::min(frame.bitmap->width, buffer->width())) * 4;
-            for (int y = 0; y < std::min(frame.bitmap->height, buffer->height()); ++y)
-                std::memcpy(buffer->baseAddress() + buffer->bytesPerRow() * static_cast<std::size_t>(y), frame.bitmap->row(y), rowBytes);
-            corvane::unlockBaseAddress(*buffer, platform::PixelBufferLockFlags::none);
-            frame.bitmap.reset();
-            // The writer takes the frame or has stopped with an error of its
-            // own, which the outcome reports.
-            if (!bufferAdaptor->append(buffer, presentationTime)) {
-                cancelVideoWriting();
-                applyWriterOutcome();
-                return;
-            }
-            presentationTime = presentationTime + frameDuration;
-            state()->mutate([](ProcessStateData& changed) { changed.incrementProgress(); });
+    const std::size_t threadCount = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t drawingsAhead = 2 * threadCount;
+    std::deque<std::shared_ptr<PendingFrame>> pending;
+    DrawingPool pool;
+    pool.setMaxThreadCount(static_cast<int>(threadCount));
+    std::size_t nextToDraw = 0;
+    for (std::size_t index = 0; index < frameCount; ++index) {
+        while (nextToDraw < frameCount && pending.size() < drawingsAhead && isProcessing()) {
+            auto frame = std::make_shared<PendingFrame>();
+            frame->recipe = frameImage(nextToDraw, &frame->failureReason);
+            auto drawing = std::make_shared<std::packaged_task<void()>>([this, frame, output] {
+                if (!frame->recipe || !isProcessing())
+                    return;
+                frame->bitmap = context->createBitmap(*frame->recipe, output, platform::BitmapLayout::bgra);
+                if (!frame->bitmap)
+                    frame->failureReason = platform::ImagingRuntime::lastFailureReason();
+            });
+            frame->drawn = drawing->get_future();
+            pool.start([drawing] { (*drawing)(); });
+            pending.push_back(std::move(frame));
+            ++nextToDraw;
         }
+        if (!isProcessing()) {
+            cancelVideoWriting();
+            applyWriterOutcome();
+            return;
+        }
+        const auto frame = std::move(pending.front());
+        pending.pop_front();
+        frame->drawn.wait();
+        if (!isProcessing()) {
+            cancelVideoWriting();
+            applyWriterOutcome();
+            return;
+        }
+        if (!frame->bitmap) {
+            // A movie with a gap or a garbage frame is no movie: the frame's
+            // error ends the job.
+            const auto reason = "frame " + std::to_string(index) + " (" + platform::filePath(data.frames[index].url()).string() + ")";
+            throw TimelapseWriterFailure(TimelapseWriterError::imageGenerationFailed, reason + (frame->failureReason.empty() ? "" : ": " + frame->failureReason));
+        }
+        const auto buffer = corvane::createBufferFromPool(*bufferAdaptor);
+        if (!buffer)
+            throw platform::MediaError("No memory for frame " + std::to_string(index) + " of the movie.");
+        corvane::lockBaseAddress(*buffer, platform::PixelBufferLockFlags::none);
+        const std::size_t rowBytes = static_cast<std::size_t>(std::min(frame->bitmap->width, buffer->width())) * 4;
+        for (int y = 0; y < std::min(frame->bitmap->height, buffer->height()); ++y)
+            std::memcpy(buffer->baseAddress() + buffer->bytesPerRow() * static_cast<std::size_t>(y), frame->bitmap->row(y), rowBytes);
+        corvane::unlockBaseAddress(*buffer, platform::PixelBufferLockFlags::none);
+        // The writer takes the frame, or it has stopped with an error of its
+        // own that the outcome reports.
+        if (!bufferAdaptor->append(buffer, presentationTime)) {
+            cancelVideoWriting();
+            applyWriterOutcome();
+            return;
+        }
+        presentationTime = presentationTime + frameDuration;
+        state()->mutate([](ProcessStateData& changed) { changed.incrementProgress(); });
     }
 
     videoWriterInput->markAsFinished();
