@@ -10,10 +10,14 @@
 #include "Platform/foundation/ConcurrentPerform.h"
 #include "Platform/imaging/ImagingRuntime.h"
 #include "Corvane/foundation/text/StringHelpers.h"
+#include "Corvane/graphics/MediaTimeExtensions.h"
+#include "Corvane/graphics/MediaTypeExtensions.h"
+#include "Platform/media/MediaError.h"
 #include "Platform/foundation/URLPath.h"
 #include "Platform/foundation/ValueLimits.h"
 
 #include <QtCore/QSaveFile>
+#include <QtCore/QThreadPool>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,7 +26,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <filesystem>
+#include <future>
 #include <system_error>
 #include <thread>
 
@@ -94,9 +101,11 @@ void FileWritingProcess::perform()
             writeImages();
             break;
         case Content::video:
-            throw TimelapseWriterFailure(TimelapseWriterError::invalidVideoSettings, "movies are not written by this build");
+            writeVideo();
+            break;
         }
     } catch (...) {
+        cancelVideoWriting();
         removeUnusedReservations();
         throw;
     }
@@ -244,6 +253,16 @@ void FileWritingProcess::prepareFramesFolderURL()
     state()->mutate([&](ProcessStateData& changed) { changed.framesFolderURL = folder; });
 }
 
+void FileWritingProcess::prepareVideoFileURL()
+{
+    const auto data = state()->data();
+    if (!data.isProcessing() || data.videoFileURL || data.timelapseExport.content != Content::video)
+        return;
+    const auto extension = data.edition.contentEncoding.videoType.rawValue().toLower();
+    const auto url = outputURL(data.timelapseExport.destinationURL, baseName(QStringLiteral("video")) + u'.' + extension);
+    state()->mutate([&](ProcessStateData& changed) { changed.videoFileURL = url; });
+}
+
 std::optional<ImageRenderer> FileWritingProcess::renderer(std::size_t index) const
 {
     const auto data = state()->data();
@@ -363,6 +382,219 @@ void FileWritingProcess::writeImages()
             state()->mutate([](ProcessStateData& changed) { changed.incrementProgress(); });
         }
     }
+}
+
+platform::VideoSettings FileWritingProcess::videoSettings() const
+{
+    const auto data = state()->data();
+    const auto& encoding = data.edition.contentEncoding;
+    const auto supported = encoding.videoType.supportedCodecs();
+    const bool takesCodec = std::find(supported.begin(), supported.end(), encoding.codecType) != supported.end();
+    platform::VideoSettings settings;
+    settings.codec = takesCodec ? encoding.codecType.codecType() : platform::VideoCodecType(platform::VideoCodecType::h264);
+    const auto attributes = pixelBufferAttributes();
+    settings.width = attributes.width;
+    settings.height = attributes.height;
+    settings.expectedSourceFrameRate = encoding.fps;
+    settings.framesAreOpaque = encoding.background != ContentEncoding::Background::transparent;
+    return settings;
+}
+
+platform::PixelBufferAttributes FileWritingProcess::pixelBufferAttributes() const
+{
+    const auto size = state()->data().renderingSize;
+    if (!size)
+        return {};
+    return {static_cast<int>(size->width), static_cast<int>(size->height)};
+}
+
+std::vector<platform::MetadataItem> FileWritingProcess::metadataItems() const
+{
+    const auto& info = state()->data().edition.metadataInfo;
+    const std::pair<const char*, const QString*> texts[] = {
+        {platform::MetadataItem::commonKeyAuthor, &info.author},
+        {platform::MetadataItem::commonKeyTitle, &info.title},
+        {platform::MetadataItem::commonKeyDescription, &info.description},
+        {platform::MetadataItem::commonKeySoftware, &info.software},
+    };
+    std::vector<platform::MetadataItem> items;
+    for (const auto& [key, text] : texts) {
+        if (!corvane::nonBlank(*text))
+            continue;
+        platform::MetadataItem item;
+        item.keySpace = platform::MetadataItem::commonKeySpace;
+        item.key = key;
+        item.stringValue = text->toStdString();
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+void FileWritingProcess::prepareVideoWriter()
+{
+    setUpRenderingContext();
+    computeRenderingSize();
+    setUpBackgroundImage();
+    prepareVideoFileURL();
+    const auto data = state()->data();
+    if (!data.videoFileURL)
+        throw TimelapseWriterFailure(TimelapseWriterError::invalidVideoFileURL);
+    auto writer = std::make_unique<platform::AssetWriter>(platform::filePath(*data.videoFileURL), data.edition.contentEncoding.videoType.fileType());
+    writer->setMetadata(metadataItems());
+    const auto settings = videoSettings();
+    if (!writer->canApplyOutputSettings(settings, platform::MediaType::video))
+        throw TimelapseWriterFailure(TimelapseWriterError::invalidVideoSettings);
+    auto input = std::make_shared<platform::AssetWriterInput>(platform::MediaType::video, settings);
+    input->setExpectsMediaDataInRealTime(false);
+    if (!writer->canAdd(*input))
+        throw TimelapseWriterFailure(TimelapseWriterError::writerCannotAddInput);
+    bufferAdaptor.emplace(input, pixelBufferAttributes());
+    writer->add(input);
+    if (!writer->startWriting())
+        throw platform::MediaError(writer->error().value_or("The movie cannot be written."));
+    writer->startSession(platform::MediaTime::zero());
+    videoWriter = std::move(writer);
+    videoWriterInput = std::move(input);
+}
+
+void FileWritingProcess::writeVideo()
+{
+    if (!isProcessing())
+        return;
+    state()->mutate([](ProcessStateData& data) { data.resetProgress(); });
+    prepareVideoWriter();
+    if (!context)
+        throw TimelapseWriterFailure(TimelapseWriterError::invalidCoreImageContext);
+
+    const auto data = state()->data();
+    const platform::Rect output{0, 0, data.renderingSize->width, data.renderingSize->height};
+    const platform::MediaTime frameDuration = corvane::timeWithSeconds(1 / data.edition.contentEncoding.fps);
+    platform::MediaTime presentationTime = platform::MediaTime::zero();
+
+    // Frames are made in order (blending needs the ones before) and drawn
+    // ahead of the writer on every core, at most `drawingsAhead` at a time,
+    // while the writer encodes and appends strictly in order. Memory stays
+    // that of the frames ahead and the blending window, however long the
+    // movie is.
+    struct PendingFrame {
+        std::optional<platform::ImageRecipe> recipe;
+        std::string failureReason;
+        std::optional<platform::Bitmap> bitmap;
+        std::future<void> drawn;
+    };
+    // Drawings not started are dropped when the writing stops early.
+    struct DrawingPool : QThreadPool {
+        ~DrawingPool() override
+        {
+            clear();
+            waitForDone();
+        }
+    };
+    const std::size_t frameCount = data.frames.size();
+    const std::size_t threadCount = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t drawingsAhead = 2 * threadCount;
+    std::deque<std::shared_ptr<PendingFrame>> pending;
+    DrawingPool pool;
+    pool.setMaxThreadCount(static_cast<int>(threadCount));
+    std::size_t nextToDraw = 0;
+    for (std::size_t index = 0; index < frameCount; ++index) {
+        while (nextToDraw < frameCount && pending.size() < drawingsAhead && isProcessing()) {
+            auto frame = std::make_shared<PendingFrame>();
+            frame->recipe = frameImage(nextToDraw, &frame->failureReason);
+            auto drawing = std::make_shared<std::packaged_task<void()>>([this, frame, output] {
+                if (!frame->recipe || !isProcessing())
+                    return;
+                frame->bitmap = context->createBitmap(*frame->recipe, output, platform::BitmapLayout::bgra);
+                if (!frame->bitmap)
+                    frame->failureReason = platform::ImagingRuntime::lastFailureReason();
+            });
+            frame->drawn = drawing->get_future();
+            pool.start([drawing] { (*drawing)(); });
+            pending.push_back(std::move(frame));
+            ++nextToDraw;
+        }
+        if (!isProcessing()) {
+            cancelVideoWriting();
+            applyWriterOutcome();
+            return;
+        }
+        const auto frame = std::move(pending.front());
+        pending.pop_front();
+        frame->drawn.wait();
+        if (!isProcessing()) {
+            cancelVideoWriting();
+            applyWriterOutcome();
+            return;
+        }
+        if (!frame->bitmap) {
+            // A movie with a gap or a garbage frame is no movie: the frame's
+            // error ends the job.
+            const auto reason = "frame " + std::to_string(index) + " (" + platform::filePath(data.frames[index].url()).string() + ")";
+            throw TimelapseWriterFailure(TimelapseWriterError::imageGenerationFailed, reason + (frame->failureReason.empty() ? "" : ": " + frame->failureReason));
+        }
+        const auto buffer = corvane::createBufferFromPool(*bufferAdaptor);
+        if (!buffer)
+            throw platform::MediaError("No memory for frame " + std::to_string(index) + " of the movie.");
+        corvane::lockBaseAddress(*buffer, platform::PixelBufferLockFlags::none);
+        const std::size_t rowBytes = static_cast<std::size_t>(std::min(frame->bitmap->width, buffer->width())) * 4;
+        for (int y = 0; y < std::min(frame->bitmap->height, buffer->height()); ++y)
+            std::memcpy(buffer->baseAddress() + buffer->bytesPerRow() * static_cast<std::size_t>(y), frame->bitmap->row(y), rowBytes);
+        corvane::unlockBaseAddress(*buffer, platform::PixelBufferLockFlags::none);
+        // The writer takes the frame, or it has stopped with an error of its
+        // own that the outcome reports.
+        if (!bufferAdaptor->append(buffer, presentationTime)) {
+            cancelVideoWriting();
+            applyWriterOutcome();
+            return;
+        }
+        presentationTime = presentationTime + frameDuration;
+        state()->mutate([](ProcessStateData& changed) { changed.incrementProgress(); });
+    }
+
+    videoWriterInput->markAsFinished();
+    std::promise<void> finished;
+    videoWriter->finishWriting([&finished] { finished.set_value(); });
+    finished.get_future().wait();
+    applyWriterOutcome();
+}
+
+void FileWritingProcess::cancelVideoWriting()
+{
+    if (!videoWriter)
+        return;
+    if (videoWriterInput)
+        videoWriterInput->markAsFinished();
+    videoWriter->cancelWriting();
+}
+
+void FileWritingProcess::applyWriterOutcome()
+{
+    if (!videoWriter)
+        return;
+    const auto status = videoWriter->status();
+    const auto error = videoWriter->error();
+    if (status == platform::AssetWriter::Status::completed && videoWriterInput)
+        completed.push_back(*state()->data().videoFileURL);
+    state()->mutate([&](ProcessStateData& data) {
+        if (error && data.status != ProcessStateData::Status::cancelled)
+            data.registerError(std::make_exception_ptr(platform::MediaError(*error)));
+        switch (status) {
+        case platform::AssetWriter::Status::failed:
+            data.status = ProcessStateData::Status::failed;
+            break;
+        case platform::AssetWriter::Status::cancelled:
+            if (data.status != ProcessStateData::Status::failed)
+                data.status = ProcessStateData::Status::cancelled;
+            break;
+        default:
+            if (data.isProcessing())
+                data.status = ProcessStateData::Status::completed;
+            break;
+        }
+    });
+    videoWriter.reset();
+    videoWriterInput.reset();
+    bufferAdaptor.reset();
 }
 
 QString FileWritingProcess::tableNumber(double value)

@@ -5,12 +5,18 @@
 
 #include "Platform/imaging/ImageRecipe.h"
 #include "Platform/imaging/RenderContext.h"
+#include "Platform/media/AssetWriter.h"
+#include "Platform/media/AssetWriterInputPixelBufferAdaptor.h"
+#include "Platform/media/MetadataItem.h"
+#include "Platform/media/PixelBufferAttributes.h"
+#include "Platform/media/VideoSettings.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -45,6 +51,7 @@ public:
     void computeRenderingSize();
     void prepareTableFileURL();
     void prepareFramesFolderURL();
+    void prepareVideoFileURL();
 
     // The renderer of one frame, its source loaded and edited; none without
     // a context, an output size or such a frame.
@@ -68,6 +75,19 @@ public:
     void writeTable();
     void writeImages();
 
+    // The movie: the chosen codec when the container takes it, else H.264,
+    // at the output size.
+    platform::VideoSettings videoSettings() const;
+    platform::PixelBufferAttributes pixelBufferAttributes() const;
+    // The non-blank texts of the metadata, as entered.
+    std::vector<platform::MetadataItem> metadataItems() const;
+    // Opens the movie writer and starts its session at time zero.
+    void prepareVideoWriter();
+    // Renders every frame, appends them in order at one frame duration apart
+    // and closes the movie; the job's status is the writer's outcome once
+    // this returns.
+    void writeVideo();
+
     const std::shared_ptr<const platform::RenderContext>& renderingContext() const { return context; }
     const std::vector<platform::ImageRecipe>& blendingWindow() const { return window; }
     const std::optional<platform::ImageRecipe>& backgroundImage() const { return background; }
@@ -83,12 +103,20 @@ private:
     void writeAtomically(const QUrl& url, const QByteArray& bytes);
     // Removes the empty files and folders this job reserved and never filled.
     void removeUnusedReservations();
+    // Stops the movie at once: its temporary file goes, the final name is
+    // left as it was.
+    void cancelVideoWriting();
+    // Turns the writer's end into the job's status and lets the writer go.
+    void applyWriterOutcome();
 
     std::shared_ptr<const platform::RenderContext> context;
     std::vector<platform::ImageRecipe> window;
     std::optional<platform::ImageRecipe> background;
     std::vector<QUrl> reservations;
     std::vector<QUrl> completed;
+    std::unique_ptr<platform::AssetWriter> videoWriter;
+    std::shared_ptr<platform::AssetWriterInput> videoWriterInput;
+    std::optional<platform::AssetWriterInputPixelBufferAdaptor> bufferAdaptor;
 };
 
 } // namespace vellora

@@ -2,7 +2,7 @@
 #include "Platform/media/AssetWriterInput.h"
 #include "Platform/media/AssetWriterInputPixelBufferAdaptor.h"
 #include "Platform/media/MediaError.h"
-#include "Platform/tests/media/MovieProbe.h"
+#include "testing/MovieProbe.h"
 #include "testing/TemporaryFolder.h"
 #include "testing/TestMovies.h"
 

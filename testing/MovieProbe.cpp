@@ -1,4 +1,4 @@
-#include "Platform/tests/media/MovieProbe.h"
+#include "testing/MovieProbe.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QString>

@@ -1,0 +1,337 @@
+#include "Vellora/output/ContentExporter.h"
+#include "Vellora/output/FileWritingProcess.h"
+
+#include "Platform/foundation/URLPath.h"
+#include "testing/EventLoop.h"
+#include "testing/MovieProbe.h"
+#include "testing/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QProcess>
+#include <QtGui/QImage>
+
+#include <sys/mount.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using vellora::ContentEncoding;
+using vellora::ContentExporter;
+using vellora::FileWritingProcess;
+using vellora::ProcessState;
+using vellora::ProcessStateData;
+using vellora::Timelapse;
+using vellora::TimelapseExport;
+using vellora::TimelapseFrame;
+using Status = ProcessStateData::Status;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> folderItems(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string tag(const nlohmann::json& format, const char* key)
+{
+    const auto tags = format.value("tags", nlohmann::json::object());
+    return tags.contains(key) ? tags[key].get<std::string>() : std::string("<none>");
+}
+
+// The frame at `index` of a movie as RGBA bytes.
+QByteArray decodedFrame(const fs::path& movie, int width, int height)
+{
+    QProcess decoder;
+    decoder.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), QString::fromStdString(movie.string()),
+                                             QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("rawvideo"),
+                                             QStringLiteral("-pix_fmt"), QStringLiteral("rgba"), QStringLiteral("-")});
+    if (!decoder.waitForFinished(60000) || decoder.exitCode() != 0)
+        return {};
+    const auto bytes = decoder.readAllStandardOutput();
+    return bytes.size() == static_cast<qsizetype>(width) * height * 4 ? bytes : QByteArray();
+}
+
+struct ExportEnd {
+    ProcessStateData data;
+    // The status the end handler saw: the final one, never a later correction.
+    Status statusAtEnd = Status::configuring;
+    bool canLaunchAtEnd = false;
+};
+
+class VideoExportTest : public testing::Test {
+protected:
+    // Frames with a horizontal ramp and a colour of their own; the ones listed
+    // as broken are not images.
+    void addFrames(int count, int width, int height, const std::vector<int>& broken = {})
+    {
+        std::vector<TimelapseFrame> frames;
+        fs::create_directories(folder.path() / "in");
+        for (int i = 0; i < count; ++i) {
+            const auto name = "in/f" + std::to_string(i) + ".png";
+            if (std::find(broken.begin(), broken.end(), i) != broken.end()) {
+                folder.write(name, "not a picture");
+            } else {
+                QImage image(width, height, QImage::Format_RGB32);
+                for (int y = 0; y < height; ++y) {
+                    for (int x = 0; x < width; ++x)
+                        image.setPixel(x, y, qRgb(x * 255 / width, (y * 255 / height + 20 * i) % 256, 120));
+                }
+                image.save(QString::fromStdString((folder.path() / name).string()));
+            }
+            frames.emplace_back(platform::fileURL(folder.path() / name));
+        }
+        timelapse->appendFrames(frames);
+        TimelapseExport exportSettings;
+        exportSettings.content = TimelapseExport::Content::video;
+        exportSettings.destinationURL = platform::fileURL(destination());
+        timelapse->setExport(exportSettings);
+    }
+
+    void encode(const std::function<void(ContentEncoding&)>& change)
+    {
+        auto edition = timelapse->edition();
+        change(edition.contentEncoding);
+        timelapse->setEdition(edition);
+    }
+
+    fs::path destination() const { return folder.path() / "out"; }
+
+    ExportEnd runExport(const std::function<void(ContentExporter&)>& whileRunning = {})
+    {
+        const auto exporter = ContentExporter::make(timelapse);
+        ExportEnd end;
+        bool ended = false;
+        exporter->launchExport([&] {
+            end.statusAtEnd = exporter->state().status;
+            end.canLaunchAtEnd = exporter->canLaunchExport();
+            ended = true;
+        });
+        if (whileRunning)
+            whileRunning(*exporter);
+        EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return ended; }, 120000)) << "the export never ended";
+        vellora_testing::processEventsUntil([] { return false; }, 20);
+        end.data = exporter->state();
+        return end;
+    }
+
+    vellora_testing::TemporaryFolder folder;
+    std::shared_ptr<Timelapse> timelapse = std::make_shared<Timelapse>();
+};
+
+struct ExpectedCodec {
+    ContentEncoding::VideoCodec codec;
+    const char* codecName;
+    const char* profile; // ProRes only
+    bool evenWidth;
+};
+
+const std::vector<ExpectedCodec> expectedCodecs{
+    {ContentEncoding::VideoCodec::h264, "h264", nullptr, true},
+    {ContentEncoding::VideoCodec::hevc, "hevc", nullptr, true},
+    {ContentEncoding::VideoCodec::hevcWithAlpha, "hevc", nullptr, true},
+    {ContentEncoding::VideoCodec::jpeg, "mjpeg", nullptr, false},
+    {ContentEncoding::VideoCodec::proRes422, "prores", "Standard", true},
+    {ContentEncoding::VideoCodec::proRes422LT, "prores", "LT", true},
+    {ContentEncoding::VideoCodec::proRes422HQ, "prores", "HQ", true},
+    {ContentEncoding::VideoCodec::proRes422Proxy, "prores", "Proxy", true},
+    {ContentEncoding::VideoCodec::proRes4444, "prores", "4444", false},
+};
+
+TEST_F(VideoExportTest, EveryContainerAndCodecWritesTheFramesAtTheirTimes)
+{
+    // 101 x 75 frames: the output height is made even (74) and the width too
+    // for the subsampled codecs.
+    addFrames(10, 101, 75);
+    auto edition = timelapse->edition();
+    edition.metadataInfo.author = QStringLiteral("  \n");
+    edition.metadataInfo.title = QStringLiteral(" Sunrise ");
+    edition.metadataInfo.software = QStringLiteral("Vellora test");
+    timelapse->setEdition(edition);
+
+    for (const auto videoType : ContentEncoding::VideoType::allCases()) {
+        for (const auto& expected : expectedCodecs) {
+            const bool proResRefused = videoType != ContentEncoding::VideoType::mov && std::string(expected.codecName) == "prores";
+            for (const double fps : {30.0, 24.0}) {
+                if (fps == 24 && (videoType != ContentEncoding::VideoType::mp4 || expected.codec != ContentEncoding::VideoCodec::h264))
+                    continue;
+                const auto name = videoType.rawValue() + u'-' + ContentEncoding::VideoCodec(expected.codec).rawValue() + u'-' + QString::number(fps);
+                SCOPED_TRACE(name.toStdString());
+                auto exportSettings = timelapse->timelapseExport();
+                exportSettings.filename = name;
+                timelapse->setExport(exportSettings);
+                encode([&](ContentEncoding& encoding) {
+                    encoding.videoType = videoType;
+                    encoding.codecType = expected.codec;
+                    encoding.fps = fps;
+                });
+                const auto end = runExport();
+                ASSERT_EQ(end.data.status, Status::completed) << (end.data.errors.empty() ? QString() : end.data.errorDescriptions().front()).toStdString();
+                EXPECT_EQ(end.statusAtEnd, Status::completed);
+                EXPECT_NEAR(end.data.progress, 1.0, 1e-9);
+                ASSERT_TRUE(end.data.videoFileURL);
+                const auto path = platform::filePath(*end.data.videoFileURL);
+                EXPECT_EQ(path.filename().string(), name.toStdString() + "." + videoType.rawValue().toLower().toStdString());
+
+                const auto probe = probeMovie(path);
+                ASSERT_TRUE(probe.contains("streams"));
+                ASSERT_EQ(probe["streams"].size(), 1U);
+                const auto& stream = probe["streams"][0];
+                EXPECT_EQ(stream["codec_name"], proResRefused ? "h264" : expected.codecName);
+                if (expected.profile && !proResRefused) {
+                    EXPECT_EQ(stream["profile"], expected.profile);
+                }
+                EXPECT_EQ(stream["width"], expected.evenWidth || proResRefused ? 100 : 101);
+                EXPECT_EQ(stream["height"], 74);
+                EXPECT_EQ(stream["color_primaries"], "bt709");
+                EXPECT_EQ(stream["color_transfer"], "bt709");
+
+                const auto& frames = probe["frames"];
+                ASSERT_EQ(frames.size(), 10U);
+                const double frameMicroseconds = std::round(1e6 / fps);
+                for (std::size_t k = 0; k < frames.size(); ++k)
+                    EXPECT_NEAR(std::stod(frames[k]["pts_time"].get<std::string>()) * 1e6, static_cast<double>(k) * frameMicroseconds, 1.0) << k;
+
+                const auto& format = probe["format"];
+                EXPECT_EQ(tag(format, "title"), " Sunrise ");
+                EXPECT_EQ(tag(format, "software"), "Vellora test");
+                EXPECT_EQ(tag(format, "author"), "<none>");
+                EXPECT_EQ(tag(format, "description"), "<none>");
+            }
+        }
+    }
+}
+
+TEST_F(VideoExportTest, HevcWithAlphaIsPlainHevcOverAColourAndRefusedWhenTransparent)
+{
+    addFrames(2, 64, 48);
+    encode([](ContentEncoding& encoding) {
+        encoding.codecType = ContentEncoding::VideoCodec::hevcWithAlpha;
+        encoding.background = ContentEncoding::Background::transparent;
+    });
+    const auto end = runExport();
+    EXPECT_EQ(end.data.status, Status::failed);
+    ASSERT_FALSE(end.data.errors.empty());
+    EXPECT_EQ(end.data.errorDescriptions().front(), QStringLiteral("Invalid video settings"));
+    EXPECT_TRUE(folderItems(destination()).empty()) << "no movie and no reservation are left";
+}
+
+TEST_F(VideoExportTest, TheFirstFrameMatchesTheRenderersOutput)
+{
+    addFrames(3, 160, 120);
+    auto edition = timelapse->edition();
+    edition.imageTransform.rotation = vellora::ImageTransform::Rotation::right;
+    edition.imageTransform.cropRegion = platform::Rect{20, 10, 100, 90};
+    edition.contentEncoding.codecType = ContentEncoding::VideoCodec::proRes422HQ;
+    edition.contentEncoding.resolution = ContentEncoding::Resolution::custom(128, 96);
+    edition.contentEncoding.aspect = ContentEncoding::Aspect::fit;
+    timelapse->setEdition(edition);
+    const auto end = runExport();
+    ASSERT_EQ(end.data.status, Status::completed);
+    const auto size = *end.data.renderingSize;
+    const int width = static_cast<int>(size.width);
+    const int height = static_cast<int>(size.height);
+    const auto movie = decodedFrame(platform::filePath(*end.data.videoFileURL), width, height);
+    ASSERT_FALSE(movie.isEmpty());
+
+    auto job = end.data;
+    job.status = Status::processing;
+    job.renderingSize.reset();
+    FileWritingProcess writer(ProcessState::make(job));
+    writer.setUpRenderingContext();
+    writer.computeRenderingSize();
+    writer.setUpBackgroundImage();
+    const auto image = writer.frameImage(0);
+    ASSERT_TRUE(image);
+    const auto bitmap = writer.renderingContext()->createBitmap(*image, {0, 0, size.width, size.height});
+    ASSERT_TRUE(bitmap);
+    double difference = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int channel = 0; channel < 3; ++channel) {
+                const auto decoded = static_cast<std::uint8_t>(movie[(y * width + x) * 4 + channel]);
+                difference += std::abs(int(decoded) - int(bitmap->pixel(x, y)[channel]));
+            }
+        }
+    }
+    EXPECT_LT(difference / (width * height * 3), 3.0);
+}
+
+TEST_F(VideoExportTest, ACancelWhileFeedingEndsCancelledAndLeavesNothing)
+{
+    addFrames(200, 320, 240);
+    const auto end = runExport([](ContentExporter& exporter) {
+        ASSERT_TRUE(vellora_testing::processEventsUntil([&] {
+            const auto data = exporter.state();
+            return data.step == ProcessStateData::Step::exporting && data.progress > 0.05;
+        }));
+        exporter.cancelExport();
+    });
+    EXPECT_EQ(end.data.status, Status::cancelled);
+    EXPECT_EQ(end.statusAtEnd, Status::cancelled);
+    EXPECT_TRUE(end.data.errors.empty());
+    EXPECT_LT(end.data.progress, 1.0);
+    EXPECT_TRUE(end.canLaunchAtEnd) << "the job is released";
+    EXPECT_TRUE(folderItems(destination()).empty());
+}
+
+TEST_F(VideoExportTest, AnUnreadableFrameFailsWithItsErrorAndNoMovie)
+{
+    addFrames(10, 64, 48, {5});
+    const auto end = runExport();
+    EXPECT_EQ(end.data.status, Status::failed);
+    EXPECT_EQ(end.statusAtEnd, Status::failed);
+    ASSERT_EQ(end.data.errors.size(), 1U);
+    const auto message = end.data.errorDescriptions().front();
+    EXPECT_TRUE(message.contains(QStringLiteral("f5.png"))) << message.toStdString();
+    EXPECT_TRUE(folderItems(destination()).empty());
+}
+
+TEST_F(VideoExportTest, AnExistingMovieIsReplacedOnlyByAComplete)
+{
+    addFrames(3, 64, 48);
+    auto exportSettings = timelapse->timelapseExport();
+    exportSettings.overridesFiles = true;
+    timelapse->setExport(exportSettings);
+    folder.write("out/video.mov", "old");
+    const auto end = runExport();
+    ASSERT_EQ(end.data.status, Status::completed);
+    EXPECT_EQ(folderItems(destination()), std::vector<std::string>{"video.mov"});
+    EXPECT_EQ(probeMovie(destination() / "video.mov")["frames"].size(), 3U);
+}
+
+TEST_F(VideoExportTest, AFullDiskFailsTheExportAndKeepsTheOldMovie)
+{
+    fs::create_directories(destination());
+    if (::mount("tmpfs", destination().c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "mounting a small file system needs privileges";
+    addFrames(40, 320, 240);
+    encode([](ContentEncoding& encoding) { encoding.codecType = ContentEncoding::VideoCodec::proRes422HQ; });
+    auto exportSettings = timelapse->timelapseExport();
+    exportSettings.overridesFiles = true;
+    timelapse->setExport(exportSettings);
+    folder.write("out/video.mov", "old");
+    const auto end = runExport();
+    const auto items = folderItems(destination());
+    std::ifstream old(destination() / "video.mov");
+    const std::string kept((std::istreambuf_iterator<char>(old)), {});
+    ::umount(destination().c_str());
+    EXPECT_EQ(end.data.status, Status::failed);
+    EXPECT_EQ(end.statusAtEnd, Status::failed) << "never reported completed first";
+    ASSERT_FALSE(end.data.errors.empty());
+    EXPECT_FALSE(end.data.errorDescriptions().front().isEmpty());
+    EXPECT_EQ(items, std::vector<std::string>{"video.mov"});
+    EXPECT_EQ(kept, "old");
+}
+
+} // namespace
