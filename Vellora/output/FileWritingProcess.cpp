@@ -501,12 +501,15 @@ void FileWritingProcess::writeVideo()
         while (nextToDraw < frameCount && pending.size() < drawingsAhead && isProcessing()) {
             auto frame = std::make_shared<PendingFrame>();
             frame->recipe = frameImage(nextToDraw, &frame->failureReason);
-            auto drawing = std::make_shared<std::packaged_task<void()>>([this, frame, output] {
-                if (!frame->recipe || !isProcessing())
+            // The drawing holds the frame by address (holding it shared would
+            // make a cycle through the frame's future): a frame leaves
+            // `pending` only once drawn, and the pool is gone before `pending`.
+            auto drawing = std::make_shared<std::packaged_task<void()>>([this, target = frame.get(), output] {
+                if (!target->recipe || !isProcessing())
                     return;
-                frame->bitmap = context->createBitmap(*frame->recipe, output, platform::BitmapLayout::bgra);
-                if (!frame->bitmap)
-                    frame->failureReason = platform::ImagingRuntime::lastFailureReason();
+                target->bitmap = context->createBitmap(*target->recipe, output, platform::BitmapLayout::bgra);
+                if (!target->bitmap)
+                    target->failureReason = platform::ImagingRuntime::lastFailureReason();
             });
             frame->drawn = drawing->get_future();
             pool.start([drawing] { (*drawing)(); });
