@@ -8,7 +8,10 @@
 // resident memory and "frames/s: X" last, over the whole run of the command.
 // `--cancel-after N` cancels the job once N frames of a step are done. Exits
 // 0 only when the job completed; otherwise prints why and exits 1. Settings
-// for a table and a 1080p JPEG image-folder export are in bench/settings/.
+// for a table, a 1080p JPEG image-folder export and a 1080p H.264 movie in
+// mp4 (luminance deflicker, three adjustments, an average blend of 3) are in
+// bench/settings/; change "video_type" and "codec_type" there for the other
+// containers and codecs.
 
 #include "Vellora/model/FrameImporter.h"
 #include "Vellora/output/ContentExporter.h"
