@@ -179,10 +179,12 @@ void VideoPreviewer::removePreview()
 {
     if (!privateAsset)
         return;
+    // The player lets go of the file before it is deleted.
     privateAsset->pause();
-    std::error_code ignored;
-    std::filesystem::remove(privateAsset->videoURL(), ignored);
+    const auto movie = privateAsset->videoURL();
     privateAsset.reset();
+    std::error_code ignored;
+    std::filesystem::remove(movie, ignored);
 }
 
 void VideoPreviewer::processDidEnd()
