@@ -200,13 +200,12 @@ int makePreviewMovie(const std::vector<QUrl>& files)
 
     const auto start = std::chrono::steady_clock::now();
     previewer->generatePreview();
-    // A completed job hands its movie over on the main thread after it ends.
+    // A completed job hands its movie over on the main thread once it has
+    // ended; a cancelled or failed one never does.
     while (!previewer->asset()) {
         const auto data = previewer->state();
-        if (data.isProcessFinished() && !data.activity) {
-            QCoreApplication::processEvents();
+        if (data.isProcessFinished() && data.status != vellora::ProcessStateData::Status::completed)
             break;
-        }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
