@@ -4,8 +4,12 @@
 #include "Platform/foundation/TemporaryDirectory.h"
 #include "Platform/foundation/URLPath.h"
 #include "testing/EventLoop.h"
+#include "testing/MovieProbe.h"
+#include "testing/TemporaryFolder.h"
 #include "testing/TestMovies.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QImage>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -320,4 +324,60 @@ TEST(VideoPreviewerJob, ACancelledOrReplacedJobLeavesNoAsset)
     EXPECT_TRUE(previewer->state().errors.empty());
     EXPECT_EQ(previewer->asset(), nullptr);
     EXPECT_TRUE(previewer->canGeneratePreview());
+}
+
+TEST(VideoPreviewerMovie, TheFramesBecomeA720pMovieAt60FpsThatPlaysAndGoesWithThePreviewer)
+{
+    vellora_testing::TemporaryFolder frames;
+    const auto timelapse = std::make_shared<Timelapse>();
+    std::vector<TimelapseFrame> timelapseFrames;
+    for (int i = 0; i < 6; ++i) {
+        const auto path = frames.path() / ("f" + std::to_string(i) + ".png");
+        QImage image(160, 120, QImage::Format_RGB32);
+        image.fill(qRgb(frameColours[i][0], frameColours[i][1], frameColours[i][2]));
+        image.save(QString::fromStdString(path.string()));
+        timelapseFrames.emplace_back(platform::fileURL(path));
+    }
+    timelapse->appendFrames(timelapseFrames);
+    auto encoding = timelapse->edition().contentEncoding;
+    encoding.fps = 30;
+    encoding.previewRange = PreviewRange::middle;
+    timelapse->setContentEncoding(encoding);
+
+    auto previewer = VideoPreviewer::make(timelapse);
+    previewer->generatePreview();
+    ASSERT_TRUE(waitForJob(*previewer));
+    const auto errors = previewer->state().errorDescriptions();
+    ASSERT_EQ(previewer->state().status, Status::completed) << (errors.empty() ? QString() : errors.front()).toStdString();
+    ASSERT_NE(previewer->asset(), nullptr);
+    auto& asset = *previewer->asset();
+    const auto movie = asset.videoURL();
+
+    const auto probe = probeMovie(movie);
+    ASSERT_EQ(probe["streams"].size(), 1U);
+    EXPECT_EQ(probe["streams"][0]["codec_name"], "h264");
+    EXPECT_EQ(probe["streams"][0]["width"], 1280);
+    EXPECT_EQ(probe["streams"][0]["height"], 720);
+    EXPECT_EQ(probe["frames"].size(), 6U);
+    EXPECT_NEAR(asset.duration().seconds(), 0.1, 1e-3);
+
+    // Played at half speed (30 fps of a 60 fps movie), it loops over its 0.1 s.
+    EXPECT_FLOAT_EQ(asset.userRate(), 0.5F);
+    asset.play();
+    EXPECT_FLOAT_EQ(asset.rate(), 0.5F);
+    double latest = 0;
+    bool loopedBack = false;
+    QElapsedTimer timer;
+    timer.start();
+    processEventsUntil([&] {
+        const double now = asset.currentTime().seconds();
+        loopedBack = loopedBack || now < latest;
+        latest = now;
+        return timer.elapsed() > 600;
+    }, 2000);
+    EXPECT_TRUE(loopedBack) << "the end of the movie jumps back to its start";
+    EXPECT_TRUE(asset.isPlaying());
+
+    previewer.reset();
+    EXPECT_FALSE(std::filesystem::exists(movie.parent_path()));
 }
