@@ -15,10 +15,17 @@
 // `luminance` measures every frame's luminance from its 200-pixel upright
 // thumbnail, as the deflickering job does, on T threads (default: every
 // core), and prints "frames/s: X" last.
+//
+//   render_bench preview FOLDER
+//
+// `preview` makes the video previewer's movie of the folder's frames (720p,
+// 60 fps H.264, the middle 240 frames) with the settings last used, and prints
+// the time from the request to the movie ready to play, "seconds: X", last.
 
 #include "Vellora/output/BitmapDataReader.h"
 #include "Vellora/output/ImageRenderer.h"
 #include "Vellora/output/TimelapseWriterFailure.h"
+#include "Vellora/output/VideoPreviewer.h"
 
 #include "Corvane/foundation/coding/JSONDecoder.h"
 
@@ -47,7 +54,8 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: render_bench player FILE_OR_FOLDER... [--size WxH] [--edition EDITION.json]\n"
-                         "       render_bench luminance FILE_OR_FOLDER... [--threads T]\n");
+                         "       render_bench luminance FILE_OR_FOLDER... [--threads T]\n"
+                         "       render_bench preview FOLDER\n");
     return 2;
 }
 
@@ -181,6 +189,41 @@ int renderLikeThePlayer(const std::vector<QUrl>& files, platform::Size size, con
     return failures == 0 ? 0 : 1;
 }
 
+int makePreviewMovie(const std::vector<QUrl>& files)
+{
+    const auto timelapse = std::make_shared<vellora::Timelapse>();
+    std::vector<vellora::TimelapseFrame> frames;
+    for (const QUrl& file : files)
+        frames.emplace_back(file);
+    timelapse->appendFrames(frames);
+    const auto previewer = vellora::VideoPreviewer::make(timelapse);
+
+    const auto start = std::chrono::steady_clock::now();
+    previewer->generatePreview();
+    // A completed job hands its movie over on the main thread once it has
+    // ended; a cancelled or failed one never does.
+    while (!previewer->asset()) {
+        const auto data = previewer->state();
+        if (data.isProcessFinished() && data.status != vellora::ProcessStateData::Status::completed)
+            break;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const auto data = previewer->state();
+    const auto* const asset = previewer->asset();
+    if (!asset) {
+        const auto errors = data.errorDescriptions();
+        std::fprintf(stderr, "preview: %s\n", errors.empty() ? std::string(data.status.rawText()).c_str() : errors.front().toUtf8().constData());
+        return 1;
+    }
+    std::error_code ignored;
+    std::printf("preview: %zu of %zu frames, %.2f s of movie, %.1f MB\n", data.frames.size(), files.size(), asset->duration().seconds(),
+                static_cast<double>(std::filesystem::file_size(asset->videoURL(), ignored)) / 1e6);
+    std::printf("seconds: %.2f\n", seconds);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -219,5 +262,7 @@ int main(int argc, char** argv)
         return renderLikeThePlayer(files, size, editionFile);
     if (mode == "luminance")
         return measureLuminances(files, threads);
+    if (mode == "preview")
+        return makePreviewMovie(files);
     return usage();
 }
