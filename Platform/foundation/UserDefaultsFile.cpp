@@ -13,6 +13,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <signal.h>
+#include <string_view>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -62,12 +65,33 @@ bool linkUnnamed(int descriptor, std::string& pattern)
     return false;
 }
 
-// A temporary of a save: the suite's file name, a dot and six letters or digits.
-bool isTemporaryOf(const std::string& name, const std::string& suiteFile)
+bool isTemporarySuffix(std::string_view suffix)
 {
-    if (name.size() != suiteFile.size() + 7 || name.compare(0, suiteFile.size() + 1, suiteFile + ".") != 0)
-        return false;
-    return std::all_of(name.end() - 6, name.end(), [](unsigned char character) { return std::isalnum(character) != 0; });
+    return suffix.size() == 6 && std::all_of(suffix.begin(), suffix.end(), [](unsigned char character) { return std::isalnum(character) != 0; });
+}
+
+// A temporary of a save: the suite's file name, a dot, the saving process's
+// id and a dot, then six letters or digits ("suite.json.4242.a1B2c3"); older
+// saves wrote no process id. Gives the process id, 0 where there is none.
+std::optional<pid_t> temporaryOwner(const std::string& name, const std::string& suiteFile)
+{
+    const std::string prefix = suiteFile + ".";
+    if (name.size() < prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+        return std::nullopt;
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    if (isTemporarySuffix(rest))
+        return pid_t{0};
+    const auto dot = rest.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot > 9 || !isTemporarySuffix(rest.substr(dot + 1))
+        || !std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(dot), [](unsigned char character) { return std::isdigit(character) != 0; }))
+        return std::nullopt;
+    return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dot))));
+}
+
+// Whether no process with that id runs any more.
+bool hasEnded(pid_t process)
+{
+    return process > 0 && ::kill(process, 0) != 0 && errno == ESRCH;
 }
 
 } // namespace
@@ -77,10 +101,14 @@ void UserDefaultsFile::removeStaleTemporaries()
     std::error_code error;
     const auto now = std::filesystem::file_time_type::clock::now();
     for (const auto& entry : std::filesystem::directory_iterator(filePath.parent_path(), error)) {
-        if (!isTemporaryOf(entry.path().filename().string(), filePath.filename().string()) || !entry.is_regular_file(error))
+        const auto owner = temporaryOwner(entry.path().filename().string(), filePath.filename().string());
+        if (!owner || !entry.is_regular_file(error))
             continue;
+        // A save killed between naming its file and renaming it leaves that
+        // name behind: it is stale once its process has ended, or once it is
+        // older than any save takes.
         const auto written = entry.last_write_time(error);
-        if (!error && now - written > staleTemporaryAge)
+        if (hasEnded(*owner) || (!error && now - written > staleTemporaryAge))
             std::filesystem::remove(entry.path(), error);
     }
 }
@@ -154,7 +182,7 @@ bool UserDefaultsFile::save(const PropertyListValue::Dictionary& entries)
     // instant between linking it into the folder and renaming it over the
     // suite. Where the file system has no unnamed files, a named temporary is
     // written instead.
-    std::string temporary = (folder / (filePath.filename().string() + ".XXXXXX")).string();
+    std::string temporary = (folder / (filePath.filename().string() + "." + std::to_string(::getpid()) + ".XXXXXX")).string();
     int descriptor = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     const bool unnamed = descriptor >= 0;
     if (!unnamed)

@@ -337,9 +337,19 @@ TEST(UserDefaultsFile, OpeningASuiteRemovesOnlyStaleTemporariesOfItsOwnFile)
     touch("suite.json.Fresh1", std::chrono::seconds(0));
     touch("other.json.a1B2c3", std::chrono::hours(2));
     touch("suite.json.notes", std::chrono::hours(2));
+    // Fresh temporaries named after their process: a running saver's stays,
+    // an ended one's goes.
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string running = "suite.json." + std::to_string(::getpid()) + ".Live01";
+    touch(running, std::chrono::seconds(0));
+    touch("suite.json." + std::to_string(ended) + ".Dead01", std::chrono::seconds(0));
     platform::UserDefaultsFile(folder / "suite.json").load();
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"suite.json.Fresh1", "other.json.a1B2c3", "suite.json.notes"}));
+    EXPECT_EQ(names, (std::set<std::string>{"suite.json.Fresh1", "other.json.a1B2c3", "suite.json.notes", running}));
 }
