@@ -165,7 +165,7 @@ TEST(PreferencePanelController, ATallerPageKeepsTheTopEdgeAndCentreAndIsActiveOn
     auto* window = qobject_cast<PreferencePanelWindow*>(controller->window());
     const QRect before = window->geometry();
 
-    controller->toolbarItemAction(controller->toolbar()->items()[2].get());
+    controller->toolbar()->items()[2]->trigger();
     EXPECT_EQ(controller->activatedPanel(), general);
     EXPECT_EQ(window->centralWidget(), export_->view());
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return controller->activatedPanel() == export_; }));
