@@ -7,7 +7,6 @@
 #include "Corvane/foundation/files/FileManagerHelpers.h"
 #include "Corvane/graphics/ImageEncoding.h"
 #include "Corvane/graphics/ImageRecipeHelpers.h"
-#include "Platform/foundation/ConcurrentPerform.h"
 #include "Platform/imaging/ImagingRuntime.h"
 #include "Corvane/foundation/text/StringHelpers.h"
 #include "Corvane/graphics/MediaTimeExtensions.h"
@@ -17,7 +16,6 @@
 #include "Platform/foundation/ValueLimits.h"
 
 #include <QtCore/QSaveFile>
-#include <QtCore/QThreadPool>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,11 +25,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <future>
 #include <system_error>
-#include <thread>
 
 namespace vellora {
 
@@ -263,47 +259,22 @@ void FileWritingProcess::prepareVideoFileURL()
     state()->mutate([&](ProcessStateData& changed) { changed.videoFileURL = url; });
 }
 
-std::optional<ImageRenderer> FileWritingProcess::renderer(std::size_t index) const
+ExportFramePipeline::Settings FileWritingProcess::pipelineSettings(platform::BitmapLayout layout) const
 {
-    const auto data = state()->data();
-    if (!context || !data.renderingSize || index >= data.frames.size())
-        return std::nullopt;
-    const auto& url = data.frames[index].url();
-    ImageRenderer frameRenderer(context);
-    frameRenderer.steps = RenderingSteps::all();
-    frameRenderer.index = static_cast<std::int64_t>(index);
-    frameRenderer.imageSize = data.isPreview ? *data.renderingSize : platform::Size::zero();
-    frameRenderer.edition = data.edition;
-    frameRenderer.frames = data.frames;
-    if (const auto original = data.originalLuminances.constFind(url); original != data.originalLuminances.cend())
-        frameRenderer.originalLuminance = *original;
-    if (const auto expected = data.expectedLuminances.constFind(url); expected != data.expectedLuminances.cend())
-        frameRenderer.expectedLuminance = *expected;
-    frameRenderer.blendingWindow = window;
-    frameRenderer.createSourceImage();
-    frameRenderer.createEditedImage();
-    return frameRenderer;
+    ExportFramePipeline::Settings settings;
+    settings.job = state()->data();
+    settings.context = context;
+    settings.background = background;
+    settings.layout = layout;
+    settings.isProcessing = [this] { return isProcessing(); };
+    return settings;
 }
 
-std::optional<platform::ImageRecipe> FileWritingProcess::frameImage(std::size_t index, std::string* failureReason)
+std::string FileWritingProcess::frameDescription(std::size_t index) const
 {
-    const auto frameRenderer = renderer(index);
-    const auto size = state()->data().renderingSize;
-    if (!frameRenderer || !size || !frameRenderer->editedImage || !frameRenderer->blendedImage) {
-        if (failureReason)
-            *failureReason = frameRenderer ? frameRenderer->failureReason : std::string();
-        return std::nullopt;
-    }
-    const auto& edition = state()->data().edition;
-    window.push_back(*frameRenderer->editedImage);
-    corvane::keepLast(window, std::max<std::int64_t>(edition.imageBlending.window, 0));
-
-    const platform::Rect output{0, 0, size->width, size->height};
-    auto image = edition.contentEncoding.aspect == ContentEncoding::Aspect::fill ? corvane::aspectFill(*frameRenderer->blendedImage, output)
-                                                                                 : corvane::aspectFit(*frameRenderer->blendedImage, output);
-    if (background)
-        image = image.compositedOver(background->cropped(output));
-    return image.cropped(output);
+    const auto& frames = state()->data().frames;
+    const auto path = index < frames.size() ? platform::filePath(frames[index].url()).string() : std::string();
+    return "frame " + std::to_string(index) + " (" + path + ")";
 }
 
 void FileWritingProcess::writeImages()
@@ -335,52 +306,32 @@ void FileWritingProcess::writeImages()
         }
         return corvane::ImageExportFormat::jpg;
     }();
-    const platform::Rect output{0, 0, data.renderingSize->width, data.renderingSize->height};
 
-    // Frames are made in order (blending needs the ones before), drawn and
-    // encoded a batch at a time on every core, then written strictly in
-    // order, each after a look at the status: a cancel leaves a complete
+    // Frames are made and encoded ahead on every core, then written strictly
+    // in order, each after a look at the status: a cancel leaves a complete
     // prefix of the frames and nothing after it.
-    struct Output {
-        std::optional<platform::ImageRecipe> recipe;
-        std::string failureReason;
-        bool drawn = false;
-        std::optional<QByteArray> bytes;
-    };
+    auto settings = pipelineSettings(platform::BitmapLayout::rgba);
+    settings.encoding = [format](platform::Bitmap bitmap) { return corvane::data(platform::Image(std::move(bitmap)), format); };
+    ExportFramePipeline pipeline(std::move(settings));
     const std::size_t frameCount = data.frames.size();
-    const std::size_t batchSize = std::max(1U, std::thread::hardware_concurrency());
-    for (std::size_t start = 0; start < frameCount && isProcessing(); start += batchSize) {
-        std::vector<Output> batch(std::min(batchSize, frameCount - start));
-        for (std::size_t offset = 0; offset < batch.size(); ++offset)
-            batch[offset].recipe = frameImage(start + offset, &batch[offset].failureReason);
-        platform::concurrentPerform(batch.size(), [&](std::size_t offset) {
-            auto& frame = batch[offset];
-            if (!frame.recipe || !isProcessing())
-                return;
-            auto bitmap = context->createBitmap(*frame.recipe, output);
-            if (!bitmap) {
-                frame.failureReason = platform::ImagingRuntime::lastFailureReason();
-                return;
-            }
-            frame.drawn = true;
-            frame.bytes = corvane::data(platform::Image(std::move(*bitmap)), format);
-        });
-        for (std::size_t offset = 0; offset < batch.size(); ++offset) {
-            if (!isProcessing())
-                return;
-            const auto index = start + offset;
-            const auto& frame = batch[offset];
-            const auto reason = "frame " + std::to_string(index) + " (" + platform::filePath(data.frames[index].url()).string() + ")";
-            if (!frame.recipe)
-                throw TimelapseWriterFailure(TimelapseWriterError::imageGenerationFailed, reason + (frame.failureReason.empty() ? "" : ": " + frame.failureReason));
-            if (!frame.drawn)
-                throw TimelapseWriterFailure(TimelapseWriterError::imageBitmapCreationFailed, reason + ": " + frame.failureReason);
-            if (!frame.bytes)
-                throw TimelapseWriterFailure(TimelapseWriterError::imageDataCreationFailed, reason);
-            const auto url = outputURL(data.framesFolderURL, QString::number(index) + u'.' + corvane::ImageExportFormat(format).pathExtension());
-            writeAtomically(url, *frame.bytes);
-            state()->mutate([](ProcessStateData& changed) { changed.incrementProgress(); });
+    for (std::size_t index = 0; index < frameCount; ++index) {
+        auto frame = pipeline.next();
+        if (!frame || !isProcessing())
+            return;
+        const auto reason = frameDescription(index) + (frame->failureReason.empty() ? "" : ": " + frame->failureReason);
+        switch (frame->failure) {
+        case ExportFramePipeline::Frame::Failure::none:
+            break;
+        case ExportFramePipeline::Frame::Failure::loading:
+            throw TimelapseWriterFailure(TimelapseWriterError::imageGenerationFailed, reason);
+        case ExportFramePipeline::Frame::Failure::drawing:
+            throw TimelapseWriterFailure(TimelapseWriterError::imageBitmapCreationFailed, reason);
+        case ExportFramePipeline::Frame::Failure::encoding:
+            throw TimelapseWriterFailure(TimelapseWriterError::imageDataCreationFailed, reason);
         }
+        const auto url = outputURL(data.framesFolderURL, QString::number(index) + u'.' + corvane::ImageExportFormat(format).pathExtension());
+        writeAtomically(url, *frame->encoded);
+        state()->mutate([](ProcessStateData& changed) { changed.incrementProgress(); });
     }
 }
 
@@ -467,64 +418,16 @@ void FileWritingProcess::writeVideo()
         throw TimelapseWriterFailure(TimelapseWriterError::invalidCoreImageContext);
 
     const auto data = state()->data();
-    const platform::Rect output{0, 0, data.renderingSize->width, data.renderingSize->height};
     const platform::MediaTime frameDuration = corvane::timeWithSeconds(1 / data.edition.contentEncoding.fps);
     platform::MediaTime presentationTime = platform::MediaTime::zero();
 
-    // Frames are made in order (blending needs the ones before) and drawn
-    // ahead of the writer on every core, at most `drawingsAhead` at a time,
-    // while the writer encodes and appends strictly in order. Memory stays
-    // that of the frames ahead and the blending window, however long the
-    // movie is.
-    struct PendingFrame {
-        std::optional<platform::ImageRecipe> recipe;
-        std::string failureReason;
-        std::optional<platform::Bitmap> bitmap;
-        std::future<void> drawn;
-    };
-    // Drawings not started are dropped when the writing stops early.
-    struct DrawingPool : QThreadPool {
-        ~DrawingPool() override
-        {
-            clear();
-            waitForDone();
-        }
-    };
+    // Frames are drawn ahead on every core while the writer encodes and
+    // appends them strictly in order.
+    ExportFramePipeline pipeline(pipelineSettings(platform::BitmapLayout::bgra));
     const std::size_t frameCount = data.frames.size();
-    const std::size_t threadCount = std::max(1U, std::thread::hardware_concurrency());
-    const std::size_t drawingsAhead = 2 * threadCount;
-    std::deque<std::shared_ptr<PendingFrame>> pending;
-    DrawingPool pool;
-    pool.setMaxThreadCount(static_cast<int>(threadCount));
-    std::size_t nextToDraw = 0;
     for (std::size_t index = 0; index < frameCount; ++index) {
-        while (nextToDraw < frameCount && pending.size() < drawingsAhead && isProcessing()) {
-            auto frame = std::make_shared<PendingFrame>();
-            frame->recipe = frameImage(nextToDraw, &frame->failureReason);
-            // The drawing holds the frame by address (holding it shared would
-            // make a cycle through the frame's future): a frame leaves
-            // `pending` only once drawn, and the pool is gone before `pending`.
-            auto drawing = std::make_shared<std::packaged_task<void()>>([this, target = frame.get(), output] {
-                if (!target->recipe || !isProcessing())
-                    return;
-                target->bitmap = context->createBitmap(*target->recipe, output, platform::BitmapLayout::bgra);
-                if (!target->bitmap)
-                    target->failureReason = platform::ImagingRuntime::lastFailureReason();
-            });
-            frame->drawn = drawing->get_future();
-            pool.start([drawing] { (*drawing)(); });
-            pending.push_back(std::move(frame));
-            ++nextToDraw;
-        }
-        if (!isProcessing()) {
-            cancelVideoWriting();
-            applyWriterOutcome();
-            return;
-        }
-        const auto frame = std::move(pending.front());
-        pending.pop_front();
-        frame->drawn.wait();
-        if (!isProcessing()) {
+        auto frame = pipeline.next();
+        if (!frame || !isProcessing()) {
             cancelVideoWriting();
             applyWriterOutcome();
             return;
@@ -532,8 +435,8 @@ void FileWritingProcess::writeVideo()
         if (!frame->bitmap) {
             // A movie with a gap or a garbage frame is no movie: the frame's
             // error ends the job.
-            const auto reason = "frame " + std::to_string(index) + " (" + platform::filePath(data.frames[index].url()).string() + ")";
-            throw TimelapseWriterFailure(TimelapseWriterError::imageGenerationFailed, reason + (frame->failureReason.empty() ? "" : ": " + frame->failureReason));
+            throw TimelapseWriterFailure(TimelapseWriterError::imageGenerationFailed,
+                frameDescription(index) + (frame->failureReason.empty() ? "" : ": " + frame->failureReason));
         }
         const auto buffer = corvane::createBufferFromPool(*bufferAdaptor);
         if (!buffer)

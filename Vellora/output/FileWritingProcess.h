@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vellora/model/GenericProcess.h"
-#include "Vellora/output/ImageRenderer.h"
+#include "Vellora/output/ExportFramePipeline.h"
 
 #include "Platform/imaging/ImageRecipe.h"
 #include "Platform/imaging/RenderContext.h"
@@ -53,16 +53,6 @@ public:
     void prepareFramesFolderURL();
     void prepareVideoFileURL();
 
-    // The renderer of one frame, its source loaded and edited; none without
-    // a context, an output size or such a frame.
-    std::optional<ImageRenderer> renderer(std::size_t index) const;
-    // The output frame: the frame with every edit, blended with the frames
-    // before it, fitted into the output rectangle by the aspect setting and
-    // laid over the background, cropped to exactly that rectangle. Frames
-    // must be asked for in order (the blending window grows with each). None
-    // when the frame cannot be made; `failureReason` then says why.
-    std::optional<platform::ImageRecipe> frameImage(std::size_t index, std::string* failureReason = nullptr);
-
     // Where to write `name` inside `folder` (created when missing). Throws
     // `invalidDestination` without a folder.
     QUrl outputURL(const std::optional<QUrl>& folder, const QString& name);
@@ -89,7 +79,6 @@ public:
     void writeVideo();
 
     const std::shared_ptr<const platform::RenderContext>& renderingContext() const { return context; }
-    const std::vector<platform::ImageRecipe>& blendingWindow() const { return window; }
     const std::optional<platform::ImageRecipe>& backgroundImage() const { return background; }
 
     // A luminance as the table writes it: the shortest text that reads back
@@ -99,6 +88,10 @@ public:
 
 private:
     bool isProcessing() const { return state()->data().isProcessing(); }
+    // The output frames of this job, drawn in `layout`.
+    ExportFramePipeline::Settings pipelineSettings(platform::BitmapLayout layout) const;
+    // "frame N (path)", for errors.
+    std::string frameDescription(std::size_t index) const;
     // Replaces the file at `url` with `bytes` in one step.
     void writeAtomically(const QUrl& url, const QByteArray& bytes);
     // Removes the empty files and folders this job reserved and never filled.
@@ -110,7 +103,6 @@ private:
     void applyWriterOutcome();
 
     std::shared_ptr<const platform::RenderContext> context;
-    std::vector<platform::ImageRecipe> window;
     std::optional<platform::ImageRecipe> background;
     std::vector<QUrl> reservations;
     std::vector<QUrl> completed;

@@ -1,6 +1,8 @@
 #include "Vellora/output/ContentExporter.h"
+#include "Vellora/output/ExportFramePipeline.h"
 #include "Vellora/output/FileWritingProcess.h"
 
+#include "Corvane/graphics/ImageRecipeHelpers.h"
 #include "Platform/foundation/URLPath.h"
 #include "testing/EventLoop.h"
 #include "testing/MovieProbe.h"
@@ -251,9 +253,13 @@ TEST_F(VideoExportTest, TheFirstFrameMatchesTheRenderersOutput)
     writer.setUpRenderingContext();
     writer.computeRenderingSize();
     writer.setUpBackgroundImage();
-    const auto image = writer.frameImage(0);
-    ASSERT_TRUE(image);
-    const auto bitmap = writer.renderingContext()->createBitmap(*image, {0, 0, size.width, size.height});
+    // The reference: the renderer's edited frame fitted into the output over
+    // the background, drawn at once.
+    const auto renderer = vellora::ExportFramePipeline::renderer(writer.state()->data(), writer.renderingContext(), 0);
+    ASSERT_TRUE(renderer && renderer->editedImage);
+    const platform::Rect output{0, 0, size.width, size.height};
+    const auto image = corvane::aspectFit(*renderer->editedImage, output).compositedOver(writer.backgroundImage()->cropped(output));
+    const auto bitmap = writer.renderingContext()->createBitmap(image, output);
     ASSERT_TRUE(bitmap);
     double difference = 0;
     for (int y = 0; y < height; ++y) {

@@ -1,0 +1,225 @@
+#include "Vellora/output/ExportFramePipeline.h"
+
+#include "Vellora/output/EditionImaging.h"
+
+#include "Corvane/foundation/collections/ArrayHelpers.h"
+#include "Corvane/graphics/ImageRecipeHelpers.h"
+#include "Platform/imaging/Image.h"
+#include "Platform/imaging/ImagingRuntime.h"
+
+#include <QtCore/QThreadPool>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <thread>
+#include <utility>
+
+namespace vellora {
+
+namespace {
+
+// What the frames in flight may take together, beyond one per thread.
+constexpr std::size_t inFlightBudgetBytes = std::size_t{512} << 20;
+
+} // namespace
+
+struct ExportFramePipeline::Slot {
+    std::size_t index = 0;
+    // Set under the pipeline's lock once the work they mark is over.
+    bool edited = false;
+    bool done = false;
+    // The frame edited and fitted into the output, drawn, while it waits
+    // for its blend.
+    std::optional<platform::ImageRecipe> fitted;
+    Frame frame;
+};
+
+ExportFramePipeline::ExportFramePipeline(Settings settings_)
+    : settings(std::move(settings_)), pool(std::make_unique<QThreadPool>())
+{
+    const platform::Size size = settings.job.renderingSize.value_or(platform::Size::zero());
+    output = platform::Rect{0, 0, size.width, size.height};
+    frameCount = settings.job.frames.size();
+    const auto& blend = settings.job.edition.imageBlending;
+    blending = makeApplyer(blend.method) != nullptr && blend.window > 0;
+
+    const std::size_t threads = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t frameBytes = std::max<std::size_t>(1, static_cast<std::size_t>(size.width * size.height) * 4);
+    inFlightLimit = std::clamp(inFlightBudgetBytes / frameBytes, threads, 2 * threads);
+    pool->setMaxThreadCount(static_cast<int>(threads));
+}
+
+ExportFramePipeline::~ExportFramePipeline()
+{
+    pool->clear();
+    pool->waitForDone();
+}
+
+std::optional<ImageRenderer> ExportFramePipeline::renderer(
+    const ProcessStateData& job, const std::shared_ptr<const platform::RenderContext>& context, std::size_t index)
+{
+    if (!context || !job.renderingSize || index >= job.frames.size())
+        return std::nullopt;
+    const auto& url = job.frames[index].url();
+    ImageRenderer frameRenderer(context);
+    frameRenderer.steps = RenderingSteps::all();
+    frameRenderer.index = static_cast<std::int64_t>(index);
+    frameRenderer.imageSize = job.isPreview ? *job.renderingSize : platform::Size::zero();
+    frameRenderer.edition = job.edition;
+    frameRenderer.frames = job.frames;
+    if (const auto original = job.originalLuminances.constFind(url); original != job.originalLuminances.cend())
+        frameRenderer.originalLuminance = *original;
+    if (const auto expected = job.expectedLuminances.constFind(url); expected != job.expectedLuminances.cend())
+        frameRenderer.expectedLuminance = *expected;
+    frameRenderer.createSourceImage();
+    frameRenderer.createEditedImage();
+    return frameRenderer;
+}
+
+bool ExportFramePipeline::isProcessing() const
+{
+    return !settings.isProcessing || settings.isProcessing();
+}
+
+std::optional<ExportFramePipeline::Frame> ExportFramePipeline::next()
+{
+    std::unique_lock lock(mutex);
+    for (;;) {
+        if (nextToHandOut >= frameCount || !isProcessing())
+            return std::nullopt;
+        startEditing();
+        if (blending)
+            startDrawing();
+        const std::shared_ptr<Slot> front = slots.front();
+        if (front->done) {
+            slots.pop_front();
+            ++nextToHandOut;
+            return std::move(front->frame);
+        }
+        // Woken by every piece of work that ends; the timeout only bounds
+        // how long a cancel goes unnoticed.
+        changed.wait_for(lock, std::chrono::milliseconds(50));
+    }
+}
+
+void ExportFramePipeline::startEditing()
+{
+    while (nextToEdit < frameCount && slots.size() < inFlightLimit) {
+        auto slot = std::make_shared<Slot>();
+        slot->index = nextToEdit++;
+        slots.push_back(slot);
+        pool->start([this, slot] {
+            edit(*slot);
+            const std::lock_guard lock(mutex);
+            slot->edited = true;
+            slot->done = !blending || !slot->fitted;
+            changed.notify_all();
+        });
+    }
+}
+
+void ExportFramePipeline::startDrawing()
+{
+    while (nextToDraw < nextToEdit) {
+        const std::shared_ptr<Slot> slot = slots[nextToDraw - nextToHandOut];
+        if (!slot->edited)
+            return;
+        ++nextToDraw;
+        if (!slot->fitted)
+            continue;
+        const platform::ImageRecipe fitted = *slot->fitted;
+        slot->fitted.reset();
+        // Drawings go ahead of the editing queued behind them: the consumer
+        // waits for them first.
+        pool->start(
+            [this, slot, fitted, windowStack = window] {
+                run(*slot, [&] { finish(*slot, composed(fitted, windowStack)); });
+                const std::lock_guard lock(mutex);
+                slot->done = true;
+                changed.notify_all();
+            },
+            1);
+        window.push_back(fitted);
+        corvane::keepLast(window, settings.job.edition.imageBlending.window);
+    }
+}
+
+void ExportFramePipeline::edit(Slot& slot) const
+{
+    if (!isProcessing())
+        return;
+    run(slot, [&] {
+        const auto frameRenderer = renderer(settings.job, settings.context, slot.index);
+        if (!frameRenderer || !frameRenderer->editedImage) {
+            slot.frame.failure = Frame::Failure::loading;
+            slot.frame.failureReason = frameRenderer ? frameRenderer->failureReason : std::string();
+            return;
+        }
+        const platform::ImageRecipe fitted = settings.job.edition.contentEncoding.aspect == ContentEncoding::Aspect::fill
+            ? corvane::aspectFill(*frameRenderer->editedImage, output)
+            : corvane::aspectFit(*frameRenderer->editedImage, output);
+        if (!blending) {
+            finish(slot, composed(fitted, {}));
+            return;
+        }
+        auto bitmap = settings.context->createBitmap(fitted, output);
+        if (!bitmap) {
+            slot.frame.failure = Frame::Failure::drawing;
+            slot.frame.failureReason = platform::ImagingRuntime::lastFailureReason();
+            return;
+        }
+        slot.fitted = platform::ImageRecipe(platform::Image(std::move(*bitmap)));
+    });
+}
+
+void ExportFramePipeline::run(Slot& slot, const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& error) {
+        slot.fitted.reset();
+        slot.frame.failure = Frame::Failure::drawing;
+        slot.frame.failureReason = error.what();
+    }
+}
+
+platform::ImageRecipe ExportFramePipeline::composed(
+    const platform::ImageRecipe& fitted, const std::vector<platform::ImageRecipe>& windowStack) const
+{
+    platform::ImageRecipe image = fitted;
+    if (!windowStack.empty()) {
+        if (std::unique_ptr<ImageBlendingApplyer> blender = makeApplyer(settings.job.edition.imageBlending.method)) {
+            blender->ciContext = settings.context;
+            blender->inputImage = fitted;
+            blender->windowLength = settings.job.edition.imageBlending.window;
+            blender->windowStack = windowStack;
+            if (std::optional<platform::ImageRecipe> blended = blender->perform())
+                image = std::move(*blended);
+        }
+    }
+    if (settings.background)
+        image = image.compositedOver(settings.background->cropped(output));
+    return image.cropped(output);
+}
+
+void ExportFramePipeline::finish(Slot& slot, const platform::ImageRecipe& image) const
+{
+    if (!isProcessing())
+        return;
+    auto bitmap = settings.context->createBitmap(image, output, settings.layout);
+    if (!bitmap) {
+        slot.frame.failure = Frame::Failure::drawing;
+        slot.frame.failureReason = platform::ImagingRuntime::lastFailureReason();
+        return;
+    }
+    if (!settings.encoding) {
+        slot.frame.bitmap = std::move(*bitmap);
+        return;
+    }
+    slot.frame.encoded = settings.encoding(std::move(*bitmap));
+    if (!slot.frame.encoded)
+        slot.frame.failure = Frame::Failure::encoding;
+}
+
+} // namespace vellora

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "Vellora/model/ProcessStateData.h"
+#include "Vellora/output/ImageRenderer.h"
+
+#include "Platform/imaging/Bitmap.h"
+#include "Platform/imaging/ImageRecipe.h"
+#include "Platform/imaging/RenderContext.h"
+
+#include <QtCore/QByteArray>
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QThreadPool;
+
+namespace vellora {
+
+// Makes the output frames of an export, several at a time, and hands them
+// out strictly in order.
+//
+// Each frame is loaded, edited and fitted into the output rectangle on a
+// thread of the pipeline's own pool, and kept as an 8-bit bitmap of exactly
+// that rectangle. A frame's blend with the frames before it is then made from
+// those bitmaps, at the output size: no frame is edited twice, and memory is
+// that of the frames in flight and the blending window, however long the
+// export is. Finally the frame is laid over the background and drawn in the
+// layout the consumer asks for, and encoded when it asks for that too.
+class ExportFramePipeline {
+public:
+    struct Settings {
+        // The job's data once its output size is known.
+        ProcessStateData job;
+        std::shared_ptr<const platform::RenderContext> context;
+        // Laid under every frame; none keeps the frames' own transparency.
+        std::optional<platform::ImageRecipe> background;
+        platform::BitmapLayout layout = platform::BitmapLayout::rgba;
+        // Turns a drawn frame into file data on the pool; none when the
+        // consumer takes bitmaps. A frame it gives nothing for fails.
+        std::function<std::optional<QByteArray>(platform::Bitmap)> encoding;
+        // Checked before each piece of work: once false, nothing new starts.
+        std::function<bool()> isProcessing;
+    };
+
+    // A frame handed out: its drawing and, when asked, its encoding, or why
+    // it could not be made.
+    struct Frame {
+        enum class Failure {
+            none,
+            loading,  // the source could not be read or edited
+            drawing,  // its pixels could not be computed
+            encoding, // the encoding gave nothing
+        };
+        std::optional<platform::Bitmap> bitmap;
+        std::optional<QByteArray> encoded;
+        Failure failure = Failure::none;
+        std::string failureReason;
+    };
+
+    explicit ExportFramePipeline(Settings settings);
+    ExportFramePipeline(const ExportFramePipeline&) = delete;
+    ExportFramePipeline& operator=(const ExportFramePipeline&) = delete;
+    // Drops the work not started and waits for the work running.
+    ~ExportFramePipeline();
+
+    // The next frame, waiting for it when needed; none after the last frame
+    // or once the job stops processing.
+    std::optional<Frame> next();
+
+    // The renderer of one frame of `job`, its source loaded and edited with
+    // an empty blending window; none without an output size or such a frame.
+    static std::optional<ImageRenderer> renderer(
+        const ProcessStateData& job, const std::shared_ptr<const platform::RenderContext>& context, std::size_t index);
+
+private:
+    struct Slot;
+
+    bool isProcessing() const;
+    // Starts editing frames until enough are in flight.
+    void startEditing();
+    // Starts the blend and final drawing of the edited frames, in order, each
+    // with the window of the frames before it.
+    void startDrawing();
+    void edit(Slot& slot) const;
+    // Runs one piece of a frame's work; an exception fails that frame alone.
+    static void run(Slot& slot, const std::function<void()>& work);
+    // The fitted frame blended with the window, over the background, cut to
+    // the output rectangle.
+    platform::ImageRecipe composed(const platform::ImageRecipe& fitted, const std::vector<platform::ImageRecipe>& windowStack) const;
+    void finish(Slot& slot, const platform::ImageRecipe& image) const;
+
+    Settings settings;
+    platform::Rect output;
+    std::size_t frameCount = 0;
+    // Whether a frame's blend needs the frames before it.
+    bool blending = false;
+    std::size_t inFlightLimit = 1;
+    std::size_t nextToEdit = 0;
+    std::size_t nextToDraw = 0;
+    std::size_t nextToHandOut = 0;
+    // Fitted images of the last frames drawn, oldest first, for the blend.
+    std::vector<platform::ImageRecipe> window;
+    std::deque<std::shared_ptr<Slot>> slots;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::unique_ptr<QThreadPool> pool;
+};
+
+} // namespace vellora
