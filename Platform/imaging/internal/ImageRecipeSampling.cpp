@@ -1,6 +1,7 @@
 #include "Platform/imaging/internal/ImageRecipeSampling.h"
 
 #include "Platform/imaging/internal/ImageRecipeNode.h"
+#include "Platform/imaging/internal/ImageRecipeResampler.h"
 
 #include <vips/vips8>
 
@@ -100,12 +101,20 @@ VImage copied(const VImage& source)
     return source.bands() == 4 ? source : source.bandjoin_const({255});
 }
 
+// Whether the mapping moves whole pixels without scaling them.
+bool movesWholePixels(AxisMapping x, AxisMapping y, double extent)
+{
+    return std::abs(x.scale - 1) * extent < placementTolerance && std::abs(y.scale - 1) * extent < placementTolerance
+        && nearlyInteger(x.offset) && nearlyInteger(y.offset);
+}
+
 VImage sampledAlongAxes(VImage source, AxisMapping x, AxisMapping y, int width, int height)
 {
+    if (source.format() == VIPS_FORMAT_UCHAR && (source.bands() == 3 || source.bands() == 4)
+        && !movesWholePixels(x, y, std::max({width, height, source.width(), source.height()})))
+        return ImageRecipeResampler::resampled(source, x.scale, x.offset, y.scale, y.offset, width, height);
     source = reducedByWholeFactors(source, x, y);
-    const double extent = std::max({width, height, source.width(), source.height()});
-    if (std::abs(x.scale - 1) * extent < placementTolerance && std::abs(y.scale - 1) * extent < placementTolerance
-        && nearlyInteger(x.offset) && nearlyInteger(y.offset)) {
+    if (movesWholePixels(x, y, std::max({width, height, source.width(), source.height()}))) {
         const int left = static_cast<int>(std::round(x.offset));
         const int top = static_cast<int>(std::round(y.offset));
         if (left == 0 && top == 0 && width == source.width() && height == source.height())

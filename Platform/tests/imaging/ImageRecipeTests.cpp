@@ -159,6 +159,22 @@ TEST(ImageRecipe, ZoomingPlacesPixelsWhereTheScaleSaysOnBothSidesOfWholeReductio
     }
 }
 
+TEST(ImageRecipe, ShrinkingAveragesFineDetailInsteadOfAliasing)
+{
+    // Alternate black and white columns: any shrink by two or more must give
+    // an even grey, never a pattern of its own.
+    const ImageRecipe stripes = imageOf(200, 8, [](int x, int) {
+        const int v = x % 2 == 0 ? 0 : 255;
+        return std::array{v, v, v, 255};
+    });
+    for (const double scale : {0.4, 0.3, 0.26}) {
+        SCOPED_TRACE(scale);
+        const auto pixels = render(stripes.transformed(AffineTransform::scale(scale, scale)), {0, 0, 200 * scale, 2});
+        for (int column = 3; column < pixels.width - 3; ++column)
+            EXPECT_NEAR(pixels.at(column, 0)[0], 0.5, 0.03) << column;
+    }
+}
+
 TEST(ImageRecipe, CompositingAndConstantColours)
 {
     const ImageRecipe background = ImageRecipe::filled({0.2, 0.4, 0.6, 1});

@@ -1,0 +1,151 @@
+#include "Platform/imaging/internal/ImageRecipeResampler.h"
+
+#include <vips/vips8>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+using vips::VImage;
+
+namespace platform {
+
+namespace {
+
+// Four channels computed at once.
+using Pixel = float __attribute__((vector_size(16)));
+
+// The Catmull-Rom cubic: it passes through the samples and keeps linear
+// gradients linear.
+double cubic(double x)
+{
+    x = std::abs(x);
+    if (x < 1)
+        return (1.5 * x - 2.5) * x * x + 1;
+    if (x < 2)
+        return ((-0.5 * x + 2.5) * x - 4) * x + 2;
+    return 0;
+}
+
+// For every output pixel along one axis: the first of `count` consecutive
+// source pixels it is made of, and their weights.
+struct AxisTaps {
+    int count = 0;
+    std::vector<int> first;
+    std::vector<float> weights;
+
+    AxisTaps(int outputSize, int sourceSize, double scale, double offset)
+    {
+        const double widening = std::max(scale, 1.0);
+        const double support = 2 * widening;
+        count = std::min(sourceSize, static_cast<int>(std::ceil(2 * support)) + 1);
+        first.resize(static_cast<std::size_t>(outputSize));
+        weights.assign(static_cast<std::size_t>(outputSize) * static_cast<std::size_t>(count), 0.0F);
+        std::vector<double> sums(static_cast<std::size_t>(count));
+        for (int p = 0; p < outputSize; ++p) {
+            // The output pixel's centre, in source pixel indices.
+            const double centre = scale * (p + 0.5) + offset - 0.5;
+            const int start = static_cast<int>(std::floor(centre - support)) + 1;
+            const int window = std::clamp(start, 0, sourceSize - count);
+            std::fill(sums.begin(), sums.end(), 0.0);
+            double total = 0;
+            for (int i = start; i < start + count; ++i) {
+                const double weight = cubic((i - centre) / widening);
+                sums[static_cast<std::size_t>(std::clamp(i, 0, sourceSize - 1) - window)] += weight;
+                total += weight;
+            }
+            first[static_cast<std::size_t>(p)] = window;
+            float* row = weights.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(count);
+            for (int k = 0; k < count; ++k)
+                row[k] = static_cast<float>(sums[static_cast<std::size_t>(k)] / total);
+        }
+    }
+
+    int firstOf(int p) const { return first[static_cast<std::size_t>(p)]; }
+    const float* weightsOf(int p) const { return weights.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(count); }
+};
+
+struct Resampling {
+    VImage source; // kept alive as long as the output
+    AxisTaps x;
+    AxisTaps y;
+};
+
+int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
+{
+    auto* in = static_cast<VipsRegion*>(sequence);
+    const auto* resampling = static_cast<const Resampling*>(data);
+    const AxisTaps& x = resampling->x;
+    const AxisTaps& y = resampling->y;
+    const VipsRect& area = out->valid;
+    const int left = x.firstOf(area.left);
+    const int right = x.firstOf(area.left + area.width - 1) + x.count;
+    const int top = y.firstOf(area.top);
+    const int bottom = y.firstOf(area.top + area.height - 1) + y.count;
+    VipsRect needed{left, top, right - left, bottom - top};
+    if (vips_region_prepare(in, &needed) != 0)
+        return -1;
+
+    const int bands = resampling->source.bands();
+    const auto width = static_cast<std::size_t>(area.width);
+    std::vector<Pixel> line(static_cast<std::size_t>(right - left));
+    std::vector<Pixel> rows(static_cast<std::size_t>(bottom - top) * width);
+    for (int row = top; row < bottom; ++row) {
+        const auto* source = reinterpret_cast<const std::uint8_t*>(VIPS_REGION_ADDR(in, left, row));
+        for (auto& pixel : line) {
+            pixel = Pixel{float(source[0]), float(source[1]), float(source[2]), bands == 4 ? float(source[3]) : 255.0F};
+            source += bands;
+        }
+        Pixel* target = rows.data() + static_cast<std::size_t>(row - top) * width;
+        for (int p = 0; p < area.width; ++p) {
+            const float* weights = x.weightsOf(area.left + p);
+            const Pixel* taps = line.data() + (x.firstOf(area.left + p) - left);
+            Pixel sum{};
+            for (int k = 0; k < x.count; ++k)
+                sum += weights[k] * taps[k];
+            target[p] = sum;
+        }
+    }
+
+    std::vector<Pixel> sums(width);
+    for (int q = 0; q < area.height; ++q) {
+        const float* weights = y.weightsOf(area.top + q);
+        const Pixel* first = rows.data() + static_cast<std::size_t>(y.firstOf(area.top + q) - top) * width;
+        std::fill(sums.begin(), sums.end(), Pixel{});
+        for (int k = 0; k < y.count; ++k) {
+            const Pixel* tap = first + static_cast<std::size_t>(k) * width;
+            const float weight = weights[k] / 255.0F;
+            for (std::size_t p = 0; p < width; ++p)
+                sums[p] += weight * tap[p];
+        }
+        auto* target = reinterpret_cast<float*>(VIPS_REGION_ADDR(out, area.left, area.top + q));
+        for (std::size_t p = 0; p < width; ++p) {
+            for (int channel = 0; channel < 4; ++channel)
+                target[4 * p + static_cast<std::size_t>(channel)] = sums[p][channel];
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+VImage ImageRecipeResampler::resampled(
+    const VImage& source, double scaleX, double offsetX, double scaleY, double offsetY, int width, int height)
+{
+    auto* resampling = new Resampling{source, AxisTaps(width, source.width(), scaleX, offsetX),
+        AxisTaps(height, source.height(), scaleY, offsetY)};
+    VipsImage* out = vips_image_new();
+    g_signal_connect(out, "postclose",
+        G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<Resampling*>(data); }), resampling);
+    const VImage result(out);
+    VipsImage* input = resampling->source.get_image();
+    if (vips_image_pipelinev(out, VIPS_DEMAND_STYLE_THINSTRIP, input, nullptr) != 0)
+        throw vips::VError();
+    vips_image_init_fields(out, width, height, 4, VIPS_FORMAT_FLOAT, VIPS_CODING_NONE, VIPS_INTERPRETATION_sRGB, 1, 1);
+    if (vips_image_generate(out, vips_start_one, generate, vips_stop_one, input, resampling) != 0)
+        throw vips::VError();
+    return result;
+}
+
+} // namespace platform
