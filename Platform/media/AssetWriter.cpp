@@ -31,6 +31,7 @@ extern "C" {
 #include <deque>
 #include <mutex>
 #include <random>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -327,6 +328,13 @@ void AssetWriter::Session::openEncoder(const CodecChoice& choice, const VideoSet
     }
     if (choice.proResProfile >= 0)
         av_opt_set_int(codec->priv_data, "profile", choice.proResProfile, 0);
+    // One frame thread per core and a 20-frame lookahead: the encoder's own
+    // choice (1.5 threads per core, 40 frames) holds some 60 frames of the
+    // movie in memory, about 600 MB at 1080p, for little gain.
+    if (std::string_view(choice.encoderName) == "libx264") {
+        codec->thread_count = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+        av_opt_set_int(codec->priv_data, "rc-lookahead", 20, 0);
+    }
     if (format->oformat->flags & AVFMT_GLOBALHEADER)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     ffmpeg::throwIfError(avcodec_open2(codec.get(), encoder, nullptr), "Cannot open the encoder");

@@ -19,7 +19,7 @@ namespace vellora {
 
 namespace {
 
-// What the frames in flight may take together, beyond one per thread.
+// What the frames in flight may take together.
 constexpr std::size_t inFlightBudgetBytes = std::size_t{512} << 20;
 
 } // namespace
@@ -46,8 +46,10 @@ ExportFramePipeline::ExportFramePipeline(Settings settings_)
 
     const std::size_t threads = std::max(1U, std::thread::hardware_concurrency());
     const std::size_t frameBytes = std::max<std::size_t>(1, static_cast<std::size_t>(size.width * size.height) * 4);
-    inFlightLimit = std::clamp(inFlightBudgetBytes / frameBytes, threads, 2 * threads);
-    pool->setMaxThreadCount(static_cast<int>(threads));
+    // Enough frames in flight to keep every thread busy while the oldest
+    // waits to be handed out; fewer threads for frames too large for that.
+    inFlightLimit = std::clamp<std::size_t>(inFlightBudgetBytes / frameBytes, 2, threads + 2);
+    pool->setMaxThreadCount(static_cast<int>(std::min(threads, inFlightLimit)));
 }
 
 ExportFramePipeline::~ExportFramePipeline()
