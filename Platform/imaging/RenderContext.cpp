@@ -3,6 +3,7 @@
 #include "Platform/imaging/ImageRecipe.h"
 #include "Platform/imaging/ImagingRuntime.h"
 #include "Platform/imaging/internal/ImageRecipeAccess.h"
+#include "Platform/imaging/internal/ImageRecipePixelPass.h"
 #include "Platform/imaging/internal/ImageRecipeSampling.h"
 #include "Platform/imaging/internal/ImagingFailure.h"
 #include "Platform/imaging/internal/ImagingThreadShare.h"
@@ -79,17 +80,14 @@ std::optional<Bitmap> RenderContext::createBitmap(
     ImagingRuntime::ensureStarted();
     try {
         VImage pixels = evaluated(recipe, rect, *size);
-        if (pixels.format() != VIPS_FORMAT_UCHAR) {
-            pixels = pixels.linear(255, 0.5).cast(VIPS_FORMAT_UCHAR);
-            // An 8-bit premultiplied pixel cannot hold a colour above its alpha.
-            const VImage alpha = pixels.extract_band(3);
-            const VImage alphas = VImage::bandjoin(std::vector<VImage>{alpha, alpha, alpha});
-            const VImage color = pixels.extract_band(0, VImage::option()->set("n", 3));
-            pixels = (color > alphas).ifthenelse(alphas, color).bandjoin(alpha);
-        }
+        // 8-bit results are the source's own bytes, in RGBA order.
+        const bool computedAsRgba = pixels.format() == VIPS_FORMAT_UCHAR;
+        if (!computedAsRgba)
+            pixels = ImageRecipePixelPass::toBytes(pixels, rgbaByteIndices(layout));
         Bitmap bitmap(static_cast<int>(size->width), static_cast<int>(size->height), layout);
         computeInto(pixels, threads, bitmap.bytes.data(), bitmap.bytesPerRow);
-        // Computed as RGBA; other byte orders are a cheap shuffle of the result.
+        if (!computedAsRgba)
+            return bitmap;
         switch (layout) {
         case BitmapLayout::rgba:
             break;

@@ -2,6 +2,8 @@
 
 #include <vips/vips8>
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 using vips::VImage;
@@ -33,7 +35,54 @@ int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
     return 0;
 }
 
+std::uint8_t toByte(float value)
+{
+    // Also sends NaN to 0.
+    return value > 0 ? static_cast<std::uint8_t>(std::min(value * 255.0F + 0.5F, 255.0F)) : 0;
+}
+
+struct Quantising {
+    VImage input; // kept alive as long as the output
+    std::array<int, 4> indices;
+};
+
+int generateBytes(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
+{
+    auto* in = static_cast<VipsRegion*>(sequence);
+    const auto& indices = static_cast<const Quantising*>(data)->indices;
+    const VipsRect& area = out->valid;
+    if (vips_region_prepare(in, &area) != 0)
+        return -1;
+    for (int y = area.top; y < area.top + area.height; ++y) {
+        const auto* pixel = reinterpret_cast<const float*>(VIPS_REGION_ADDR(in, area.left, y));
+        auto* bytes = reinterpret_cast<std::uint8_t*>(VIPS_REGION_ADDR(out, area.left, y));
+        for (int x = 0; x < area.width; ++x, pixel += 4, bytes += 4) {
+            const std::uint8_t alpha = toByte(pixel[3]);
+            for (int c = 0; c < 3; ++c)
+                bytes[indices[static_cast<std::size_t>(c)]] = std::min(toByte(pixel[c]), alpha);
+            bytes[indices[3]] = alpha;
+        }
+    }
+    return 0;
+}
+
 } // namespace
+
+VImage ImageRecipePixelPass::toBytes(const VImage& input, std::array<int, 4> byteIndices)
+{
+    auto* quantising = new Quantising{input.cast(VIPS_FORMAT_FLOAT), byteIndices};
+    VipsImage* out = vips_image_new();
+    g_signal_connect(
+        out, "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<Quantising*>(data); }), quantising);
+    const VImage result(out);
+    VipsImage* in = quantising->input.get_image();
+    if (vips_image_pipelinev(out, VIPS_DEMAND_STYLE_THINSTRIP, in, nullptr) != 0)
+        throw vips::VError();
+    out->BandFmt = VIPS_FORMAT_UCHAR;
+    if (vips_image_generate(out, vips_start_one, generateBytes, vips_stop_one, in, quantising) != 0)
+        throw vips::VError();
+    return result;
+}
 
 VImage ImageRecipePixelPass::run(const std::vector<VImage>& inputs, RowFunction function)
 {

@@ -2,6 +2,7 @@
 
 #include "Platform/imaging/internal/ImagingInternal.h"
 
+#include <array>
 #include <functional>
 #include <span>
 #include <vector>
@@ -23,6 +24,11 @@ public:
     using RowFunction = std::function<void(std::span<const float* const> inputs, float* output, int count)>;
 
     static vips::VImage run(const std::vector<vips::VImage>& inputs, RowFunction function);
+
+    // Float RGBA with premultiplied alpha as 8-bit pixels in one pass: each
+    // value rounded and clamped to 0...255, no colour above its alpha, red,
+    // green, blue and alpha stored at `byteIndices`.
+    static vips::VImage toBytes(const vips::VImage& input, std::array<int, 4> byteIndices);
 };
 
 } // namespace platform
