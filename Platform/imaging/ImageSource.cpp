@@ -12,6 +12,7 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <utility>
 
 using vips::VError;
 using vips::VImage;
@@ -149,6 +150,54 @@ VImage reduced(const VImage& image, int limit, bool turnUpright)
     return turnUpright ? small.copy_memory().autorot() : small;
 }
 
+// The size, as stored, of the image library's own thumbnail of a JPEG of
+// `width` x `height` within a `limit` box. The library decodes at 1/2, 1/4 or
+// 1/8 only where that leaves at least twice the pixels it needs, and fits the
+// decoded sides, each rounded down, into the box.
+std::pair<int, int> libraryJpegThumbnailSize(int width, int height, int limit)
+{
+    const auto shrinkToFit = [limit](int w, int h) {
+        return std::max({1.0, static_cast<double>(w) / limit, static_cast<double>(h) / limit});
+    };
+    const double shrink = std::min({shrinkToFit(width, height), static_cast<double>(width),
+                                    static_cast<double>(height)});
+    const int decoderShrink = shrink >= 16 ? 8 : shrink >= 8 ? 4 : shrink >= 4 ? 2 : 1;
+    const int decodedWidth = width / decoderShrink;
+    const int decodedHeight = height / decoderShrink;
+    const double fit = shrinkToFit(decodedWidth, decodedHeight);
+    return {std::max(1, static_cast<int>(std::lround(decodedWidth / fit))),
+            std::max(1, static_cast<int>(std::lround(decodedHeight / fit)))};
+}
+
+// A JPEG decodes at 1/2, 1/4 or 1/8 of its size for about that share of the
+// work. The thumbnail is reduced from the smallest such decode that still
+// covers it, to the size the library's thumbnailer gives.
+std::optional<VImage> jpegThumbnail(const Input& input, int limit, bool turnUpright)
+{
+    const auto [width, height] = libraryJpegThumbnailSize(input.width, input.height, limit);
+    const int shrink = ImageLoader::decodeShrink(
+        std::min(static_cast<double>(input.width) / width, static_cast<double>(input.height) / height));
+    if (shrink == 1)
+        return VImage::thumbnail(input.path.c_str(), limit, thumbnailOptions(limit, turnUpright));
+    const auto decoded = ImageLoader::open(input.loader, input.path, shrink);
+    if (!decoded)
+        return std::nullopt;
+    const VImage small = decoded->thumbnail_image(
+        width, VImage::option()->set("height", height)->set("size", VIPS_SIZE_FORCE)->set("no_rotate", true));
+    return turnUpright ? small.copy_memory().autorot() : small;
+}
+
+// A cut-short JPEG gives no image. Decoding all of it lets the library say
+// what is wrong; should it decode anyway, the file is refused all the same.
+std::nullopt_t refusedCutShortJpeg(const Input& input)
+{
+    if (const auto image = openWithLibrary(input)) {
+        image->avg();
+        ImagingFailure::record("the JPEG data is cut short");
+    }
+    return std::nullopt;
+}
+
 std::optional<Image> cameraRawImage(const Input& input, std::optional<int> limit, bool turnUpright)
 {
     // A half-size development still covers any thumbnail up to half the size.
@@ -170,7 +219,14 @@ std::optional<Image> decode(const Input& input, std::optional<int> limit, bool t
     try {
         if (input.isCameraRaw())
             return cameraRawImage(input, limit, turnUpright);
-        // Files other than HEIF shrink while decoding. HEIF is loaded whole:
+        const bool jpegFile = !input.inMemory() && input.loader == "jpegload";
+        if (jpegFile && !ImageLoader::jpegDataComplete(input.path))
+            return refusedCutShortJpeg(input);
+        if (limit && jpegFile) {
+            const auto thumbnail = jpegThumbnail(input, *limit, turnUpright);
+            return thumbnail ? toImage(*thumbnail) : std::nullopt;
+        }
+        // Other files than HEIF shrink while decoding. HEIF is loaded whole:
         // the library's thumbnailer would take the file's embedded preview
         // instead of the picture. In-memory data is loaded whole too, as the
         // thumbnailer does not stop at a truncated buffer.

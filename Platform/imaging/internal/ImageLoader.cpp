@@ -5,6 +5,10 @@
 
 #include <vips/vips8>
 
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
 using vips::VImage;
 
 namespace platform {
@@ -61,10 +65,13 @@ std::optional<std::string> ImageLoader::acceptedLoader(std::span<const std::uint
     return acceptedNickname(vips_foreign_find_load_buffer(bytes.data(), bytes.size()));
 }
 
-std::optional<VImage> ImageLoader::open(const std::string& loader, const std::filesystem::path& path)
+std::optional<VImage> ImageLoader::open(const std::string& loader, const std::filesystem::path& path, int shrink)
 {
-    return runUncached(loader,
-                       [&path](VipsOperation* operation) { g_object_set(operation, "filename", path.c_str(), nullptr); });
+    return runUncached(loader, [&](VipsOperation* operation) {
+        g_object_set(operation, "filename", path.c_str(), nullptr);
+        if (shrink > 1 && loader == "jpegload")
+            g_object_set(operation, "shrink", shrink, nullptr);
+    });
 }
 
 std::optional<VImage> ImageLoader::open(const std::string& loader, std::span<const std::uint8_t> bytes)
@@ -74,6 +81,52 @@ std::optional<VImage> ImageLoader::open(const std::string& loader, std::span<con
         g_object_set(operation, "buffer", blob, nullptr);
         vips_area_unref(VIPS_AREA(blob));
     });
+}
+
+bool ImageLoader::jpegDataComplete(const std::filesystem::path& path)
+{
+    constexpr std::uint8_t marker = 0xff;
+    constexpr std::uint8_t endOfImage = 0xd9;
+    constexpr std::uint8_t startOfScan = 0xda;
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
+    if (size < 4)
+        return false;
+    std::vector<std::uint8_t> bytes(2);
+    file.seekg(size - 2);
+    file.read(reinterpret_cast<char*>(bytes.data()), 2);
+    if (file && bytes[0] == marker && bytes[1] == endOfImage)
+        return true;
+
+    // Something follows the picture (a camera's trailer, further pictures) or
+    // it is cut short: look for the end after the picture's first scan
+    // begins. Scan data never holds the end marker.
+    bytes.resize(static_cast<std::size_t>(size));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), size))
+        return false;
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size() && bytes[at] == marker && bytes[at + 1] != startOfScan) {
+        if (bytes[at + 1] == marker)
+            ++at; // a fill byte
+        else
+            at += 2 + (static_cast<std::size_t>(bytes[at + 2]) << 8 | bytes[at + 3]);
+    }
+    if (at + 1 >= bytes.size() || bytes[at] != marker || bytes[at + 1] != startOfScan)
+        return false;
+    for (std::size_t i = at + 2; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == marker && bytes[i + 1] == endOfImage)
+            return true;
+    }
+    return false;
+}
+
+int ImageLoader::decodeShrink(double sourcePixelsPerOutputPixel)
+{
+    int shrink = 1;
+    while (shrink < 8 && 2 * shrink <= sourcePixelsPerOutputPixel + 1e-9)
+        shrink *= 2;
+    return shrink;
 }
 
 VImage ImageLoader::convertedToSrgb(const VImage& image, int depth)

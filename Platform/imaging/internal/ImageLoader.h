@@ -28,9 +28,20 @@ public:
     // outlive a change of the file, and a sequential image cannot be read a
     // second time. Only the header is read here; pixels are decoded top to
     // bottom when first asked for, and a cut-short file fails then. The bytes
-    // must outlive the image.
-    static std::optional<vips::VImage> open(const std::string& loader, const std::filesystem::path& path);
+    // must outlive the image. A JPEG file decodes at 1/`shrink` of its size
+    // (1, 2, 4 or 8), each side rounded up; other loaders ignore `shrink`.
+    static std::optional<vips::VImage> open(
+        const std::string& loader, const std::filesystem::path& path, int shrink = 1);
     static std::optional<vips::VImage> open(const std::string& loader, std::span<const std::uint8_t> bytes);
+
+    // Whether a JPEG file holds the end of its picture's data. The library
+    // notices a cut-short file only when it has rows left to decode after
+    // running out of data, which a decode at reduced scale may not leave it.
+    static bool jpegDataComplete(const std::filesystem::path& path);
+
+    // The power of two, at most 8, that a JPEG decoder may shrink by while
+    // still giving at least one pixel per output pixel.
+    static int decodeShrink(double sourcePixelsPerOutputPixel);
 
     // The image in sRGB at `depth` bits when it carries a colour profile;
     // unchanged when it has none or the profile cannot be used.

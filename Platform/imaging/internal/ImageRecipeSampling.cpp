@@ -1,5 +1,6 @@
 #include "Platform/imaging/internal/ImageRecipeSampling.h"
 
+#include "Platform/imaging/internal/ImageLoader.h"
 #include "Platform/imaging/internal/ImageRecipeNode.h"
 #include "Platform/imaging/internal/ImageRecipeResampler.h"
 
@@ -21,16 +22,6 @@ constexpr double placementTolerance = 1e-3;
 bool negligible(double value, double scale)
 {
     return std::abs(value) <= 1e-12 * scale;
-}
-
-// The power of two, at most 8, that a decoder may shrink by while still
-// giving at least one pixel per output pixel.
-int decodeShrink(double sourcePixelsPerOutputPixel)
-{
-    int shrink = 1;
-    while (shrink < 8 && 2 * shrink <= sourcePixelsPerOutputPixel + 1e-9)
-        shrink *= 2;
-    return shrink;
 }
 
 bool nearlyInteger(double value)
@@ -207,7 +198,7 @@ VImage resample(const SourceOpener& open, int sourceWidth, int sourceHeight, Poi
     const double step = std::min(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
     const bool mirrorX = alongAxes ? m.a < 0 : m.b < 0;
     const bool mirrorY = alongAxes ? m.d < 0 : m.c < 0;
-    const VImage decoded = open(alongAxes && !mirrorY, decodeShrink(step));
+    const VImage decoded = open(alongAxes && !mirrorY, ImageLoader::decodeShrink(step));
     // A decoder that shrank by s gives pixels s source pixels wide.
     const double shrink = decoded.width() < sourceWidth ? static_cast<double>(sourceWidth) / decoded.width() : 1;
     const double decodedShrink = std::exp2(std::round(std::log2(shrink)));

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -33,6 +35,22 @@ VImage markedPicture(int width, int height)
     return background.insert(marker, 0, 0).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
 
+// Smooth gradients, stripes of several frequencies and fine grain: enough
+// detail that a careless reduction shows.
+VImage detailedPicture(int width, int height)
+{
+    const VImage xy = VImage::xyz(width, height).cast(VIPS_FORMAT_FLOAT);
+    const VImage x = xy[0];
+    const VImage y = xy[1];
+    const VImage red = (x * 9.0).sin() * 60 + (y * 5.0).cos() * 40 + 128;
+    const VImage green = ((x + y) * 2.0).sin() * 80 + 128;
+    const VImage blue = (x * 13.0).sin() * (y * 1.5).cos() * 50 + x * (60.0 / width) + 100;
+    const VImage grain = VImage::gaussnoise(width, height, VImage::option()->set("sigma", 6.0)->set("mean", 0.0));
+    return (VImage::bandjoin({red, green, blue}) + grain)
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
 std::filesystem::path saveJpeg(const vellora_testing::TemporaryFolder& folder, const std::string& name, VImage image,
                                int orientation)
 {
@@ -53,6 +71,38 @@ void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The largest, over the colour channels, of the mean absolute difference.
+double meanChannelDifference(const Image& a, const Image& b)
+{
+    std::array<double, 4> sums{};
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            for (int channel = 0; channel < 4; ++channel)
+                sums[channel] += std::abs(a.bitmap().pixel(x, y)[channel] - b.bitmap().pixel(x, y)[channel]);
+        }
+    }
+    return *std::max_element(sums.begin(), sums.end()) / (static_cast<double>(a.width()) * a.height());
+}
+
+// A thumbnail of exactly `width` x `height` made from the whole-size decode.
+Image fullDecodeThumbnail(const std::filesystem::path& path, int width, int height)
+{
+    const VImage reduced = VImage::new_from_file(path.c_str())
+                               .thumbnail_image(width,
+                                   VImage::option()
+                                       ->set("height", height)
+                                       ->set("size", VIPS_SIZE_FORCE)
+                                       ->set("no_rotate", true))
+                               .bandjoin_const({255})
+                               .copy_memory();
+    platform::Bitmap bitmap(width, height);
+    std::size_t size = 0;
+    void* pixels = reduced.write_to_memory(&size);
+    std::copy_n(static_cast<const std::uint8_t*>(pixels), size, bitmap.bytes.begin());
+    g_free(pixels);
+    return Image(std::move(bitmap));
 }
 
 std::int64_t integer(const ImageProperties& properties, const char* key)
@@ -261,8 +311,61 @@ TEST_F(ImageSourceTest, EveryKindOfPixelBecomesEightBitSrgb)
     }
 }
 
+TEST_F(ImageSourceTest, JpegThumbnailFromReducedDecodeMatchesFullDecode)
+{
+    // 1200 x 800 decodes at half size for 400 pixels and at a quarter for 200.
+    const auto path = saveJpeg(folder, "detailed.jpg", detailedPicture(1200, 800), 1);
+    const auto source = ImageSource::create(path);
+    ASSERT_TRUE(source);
+    for (const int limit : {400, 200}) {
+        SCOPED_TRACE(limit);
+        const auto thumbnail = source->thumbnail(0, thumbnailOptions(limit, true));
+        ASSERT_TRUE(thumbnail);
+        ASSERT_EQ(thumbnail->width(), limit);
+        ASSERT_EQ(thumbnail->height(), std::lround(limit * 2 / 3.0));
+        const Image reference = fullDecodeThumbnail(path, thumbnail->width(), thumbnail->height());
+        EXPECT_LT(meanChannelDifference(*thumbnail, reference), 2.0);
+    }
+}
+
+TEST_F(ImageSourceTest, JpegThumbnailSizesFollowTheThumbnailerRounding)
+{
+    const struct {
+        int width;
+        int height;
+        int limit;
+        int orientation;
+        int expectedWidth; // as stored; turned upright, the sides swap for orientations 5 to 8
+        int expectedHeight;
+    } cases[] = {
+        {1001, 667, 500, 1, 500, 333}, // decoded at half size
+        {999, 601, 333, 1, 333, 200}, // a limit three times smaller
+        {814, 1527, 346, 1, 185, 346}, // odd sides; 184 from the plain ratio
+        {1527, 814, 346, 6, 346, 185},
+        {920, 219, 82, 8, 82, 19},
+        {2001, 1333, 100, 1, 100, 66}, // decoded at an eighth
+    };
+    for (const auto& [width, height, limit, orientation, expectedWidth, expectedHeight] : cases) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height) + " at " + std::to_string(limit)
+            + ", orientation " + std::to_string(orientation));
+        const auto path = saveJpeg(folder, "frame.jpg", markedPicture(width, height), orientation);
+        const auto source = ImageSource::create(path);
+        ASSERT_TRUE(source);
+        const auto asStored = source->thumbnail(0, thumbnailOptions(limit, false));
+        const auto upright = source->thumbnail(0, thumbnailOptions(limit, true));
+        ASSERT_TRUE(asStored);
+        ASSERT_TRUE(upright);
+        EXPECT_EQ(asStored->width(), expectedWidth);
+        EXPECT_EQ(asStored->height(), expectedHeight);
+        const bool quarterTurn = orientation >= 5;
+        EXPECT_EQ(upright->width(), quarterTurn ? expectedHeight : expectedWidth);
+        EXPECT_EQ(upright->height(), quarterTurn ? expectedWidth : expectedHeight);
+    }
+}
+
 TEST_F(ImageSourceTest, DataReadsLikeTheFile)
 {
+    // The file decodes at half size for the thumbnail, the data in full.
     const auto path = saveJpeg(folder, "frame.jpg", markedPicture(400, 300), 6);
     const auto fromFile = ImageSource::create(path);
     const auto fromData = ImageSource::create(readBytes(path));
@@ -274,7 +377,9 @@ TEST_F(ImageSourceTest, DataReadsLikeTheFile)
     const auto dataThumbnail = fromData->thumbnail(0, thumbnailOptions(200, true));
     ASSERT_TRUE(fileThumbnail);
     ASSERT_TRUE(dataThumbnail);
-    EXPECT_EQ(dataThumbnail->bitmap().bytes, fileThumbnail->bitmap().bytes);
+    ASSERT_EQ(dataThumbnail->width(), fileThumbnail->width());
+    ASSERT_EQ(dataThumbnail->height(), fileThumbnail->height());
+    EXPECT_LT(meanChannelDifference(*dataThumbnail, *fileThumbnail), 1.0);
 }
 
 TEST_F(ImageSourceTest, EveryReadSeesTheFileAsItIsNow)
@@ -384,6 +489,35 @@ TEST_F(ImageSourceTest, BadInputGivesNoImage)
     expectFailureReason();
     EXPECT_FALSE(ImageSource::create(pngHeaderClaiming(100'000)));
     EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), "larger than the image size frames may have");
+}
+
+TEST_F(ImageSourceTest, CutShortJpegGivesNoImageAtAnyDecodeScale)
+{
+    // Cut where the library, decoding at an eighth, would run out of data
+    // only while giving its last rows, too late to stop.
+    const auto whole = readBytes(saveJpeg(folder, "whole.jpg", detailedPicture(1200, 800), 1));
+    const auto path = folder.path() / "cut.jpg";
+    writeBytes(path, {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 3 / 4)});
+    const auto source = ImageSource::create(path);
+    ASSERT_TRUE(source);
+    EXPECT_FALSE(source->image(0));
+    const std::string wholeDecodeReason = platform::ImagingRuntime::lastFailureReason();
+    EXPECT_FALSE(wholeDecodeReason.empty());
+    for (const int limit : {1000, 400, 200, 100}) {
+        SCOPED_TRACE(limit);
+        EXPECT_FALSE(source->thumbnail(0, thumbnailOptions(limit, true)));
+        EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), wholeDecodeReason);
+    }
+
+    // Bytes after the end of the picture (a camera's trailer) are no damage.
+    auto trailed = whole;
+    trailed.insert(trailed.end(), {'T', 'R', 'A', 'I', 'L', 'E', 'R', 0, 0, 0});
+    writeBytes(path, trailed);
+    const auto trailedSource = ImageSource::create(path);
+    ASSERT_TRUE(trailedSource);
+    EXPECT_TRUE(trailedSource->image(0));
+    for (const int limit : {400, 100})
+        EXPECT_TRUE(trailedSource->thumbnail(0, thumbnailOptions(limit, true))) << limit;
 }
 
 TEST_F(ImageSourceTest, FailureReasonsStayWithTheirThread)
