@@ -150,34 +150,43 @@ VImage reduced(const VImage& image, int limit, bool turnUpright)
     return turnUpright ? small.copy_memory().autorot() : small;
 }
 
-// The size, as stored, of the image library's own thumbnail of a JPEG of
-// `width` x `height` within a `limit` box. The library decodes at 1/2, 1/4 or
-// 1/8 only where that leaves at least twice the pixels it needs, and fits the
-// decoded sides, each rounded down, into the box.
+double shrinkToFit(int width, int height, int limit)
+{
+    return std::max({1.0, static_cast<double>(width) / limit, static_cast<double>(height) / limit});
+}
+
+// The scale, 1/1 to 1/8, at which the image library's thumbnailer decodes a
+// JPEG of `width` x `height` for a `limit` box: it leaves at least twice the
+// pixels it needs.
+int libraryJpegDecoderShrink(int width, int height, int limit)
+{
+    const double shrink
+        = std::min({shrinkToFit(width, height, limit), static_cast<double>(width), static_cast<double>(height)});
+    return shrink >= 16 ? 8 : shrink >= 8 ? 4 : shrink >= 4 ? 2 : 1;
+}
+
+// The size, as stored, of the image library's thumbnail of that JPEG: the
+// decoded sides, each rounded down, fitted into the box.
 std::pair<int, int> libraryJpegThumbnailSize(int width, int height, int limit)
 {
-    const auto shrinkToFit = [limit](int w, int h) {
-        return std::max({1.0, static_cast<double>(w) / limit, static_cast<double>(h) / limit});
-    };
-    const double shrink = std::min({shrinkToFit(width, height), static_cast<double>(width),
-                                    static_cast<double>(height)});
-    const int decoderShrink = shrink >= 16 ? 8 : shrink >= 8 ? 4 : shrink >= 4 ? 2 : 1;
+    const int decoderShrink = libraryJpegDecoderShrink(width, height, limit);
     const int decodedWidth = width / decoderShrink;
     const int decodedHeight = height / decoderShrink;
-    const double fit = shrinkToFit(decodedWidth, decodedHeight);
+    const double fit = shrinkToFit(decodedWidth, decodedHeight, limit);
     return {std::max(1, static_cast<int>(std::lround(decodedWidth / fit))),
             std::max(1, static_cast<int>(std::lround(decodedHeight / fit)))};
 }
 
 // A JPEG decodes at 1/2, 1/4 or 1/8 of its size for about that share of the
-// work. The thumbnail is reduced from the smallest such decode that still
-// covers it, to the size the library's thumbnailer gives.
+// work. Where the thumbnailer would decode more than it needs, the thumbnail
+// is reduced from the smallest decode that still covers it, to the size the
+// thumbnailer gives.
 std::optional<VImage> jpegThumbnail(const Input& input, int limit, bool turnUpright)
 {
     const auto [width, height] = libraryJpegThumbnailSize(input.width, input.height, limit);
     const int shrink = ImageLoader::decodeShrink(
         std::min(static_cast<double>(input.width) / width, static_cast<double>(input.height) / height));
-    if (shrink == 1)
+    if (shrink <= libraryJpegDecoderShrink(input.width, input.height, limit))
         return VImage::thumbnail(input.path.c_str(), limit, thumbnailOptions(limit, turnUpright));
     const auto decoded = ImageLoader::open(input.loader, input.path, shrink);
     if (!decoded)

@@ -342,8 +342,8 @@ TEST_F(ImageSourceTest, JpegThumbnailSizesFollowTheThumbnailerRounding)
         {999, 601, 333, 1, 333, 200}, // a limit three times smaller
         {814, 1527, 346, 1, 185, 346}, // odd sides; 184 from the plain ratio
         {1527, 814, 346, 6, 346, 185},
-        {920, 219, 82, 8, 82, 19},
-        {2001, 1333, 100, 1, 100, 66}, // decoded at an eighth
+        {920, 219, 82, 8, 82, 19}, // an eighth where the thumbnailer decodes a quarter
+        {2001, 1333, 100, 1, 100, 66}, // the thumbnailer decodes at an eighth itself
     };
     for (const auto& [width, height, limit, orientation, expectedWidth, expectedHeight] : cases) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height) + " at " + std::to_string(limit)
