@@ -142,12 +142,19 @@ vips::VOption* thumbnailOptions(int limit, bool turnUpright)
         ->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
 }
 
-// Shrinks a decoded image to the limit, then turns it upright; the turn comes
-// last because it needs the whole (now small) image in memory.
+// Turns a reduced image upright. The turn needs the whole image in memory, so
+// it comes after the reduction, and only when its orientation asks for one.
+VImage upright(const VImage& small)
+{
+    const bool turned = small.get_typeof(VIPS_META_ORIENTATION) != 0 && small.get_int(VIPS_META_ORIENTATION) != 1;
+    return turned ? small.copy_memory().autorot() : small;
+}
+
+// Shrinks a decoded image to the limit, then turns it upright.
 VImage reduced(const VImage& image, int limit, bool turnUpright)
 {
     VImage small = image.thumbnail_image(limit, thumbnailOptions(limit, false));
-    return turnUpright ? small.copy_memory().autorot() : small;
+    return turnUpright ? upright(small) : small;
 }
 
 double shrinkToFit(int width, int height, int limit)
@@ -193,7 +200,7 @@ std::optional<VImage> jpegThumbnail(const Input& input, int limit, bool turnUpri
         return std::nullopt;
     const VImage small = decoded->thumbnail_image(
         width, VImage::option()->set("height", height)->set("size", VIPS_SIZE_FORCE)->set("no_rotate", true));
-    return turnUpright ? small.copy_memory().autorot() : small;
+    return turnUpright ? upright(small) : small;
 }
 
 // A cut-short JPEG gives no image. Decoding all of it lets the library say
