@@ -106,13 +106,13 @@ bool ImageLoader::jpegDataComplete(const std::filesystem::path& path)
     if (!file.read(reinterpret_cast<char*>(bytes.data()), size))
         return false;
     std::size_t at = 2;
-    while (at + 4 <= bytes.size() && bytes[at] == marker && bytes[at + 1] != startOfScan) {
-        if (bytes[at + 1] == marker)
-            ++at; // a fill byte
+    while (at + 4 <= bytes.size() && !(bytes[at] == marker && bytes[at + 1] == startOfScan)) {
+        if (bytes[at] != marker || bytes[at + 1] == marker)
+            ++at; // a stray or fill byte, which decoders skip
         else
             at += 2 + (static_cast<std::size_t>(bytes[at + 2]) << 8 | bytes[at + 3]);
     }
-    if (at + 1 >= bytes.size() || bytes[at] != marker || bytes[at + 1] != startOfScan)
+    if (at + 4 > bytes.size())
         return false;
     for (std::size_t i = at + 2; i + 1 < bytes.size(); ++i) {
         if (bytes[i] == marker && bytes[i + 1] == endOfImage)
