@@ -328,6 +328,29 @@ TEST_F(ImageSourceTest, JpegThumbnailFromReducedDecodeMatchesFullDecode)
     }
 }
 
+TEST_F(ImageSourceTest, JpegThumbnailFromReducedDecodeIsConvertedToSrgb)
+{
+    // Stored in a wider colour space with its profile, decoded at half and at
+    // a quarter of its size.
+    const VImage srgbRed = (VImage::black(1200, 800) + std::vector<double>{255, 0, 0})
+                               .cast(VIPS_FORMAT_UCHAR)
+                               .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    const auto path = folder.path() / "wide.jpg";
+    srgbRed.icc_transform("p3", VImage::option()->set("input_profile", "srgb"))
+        .jpegsave(path.c_str(), VImage::option()->set("Q", 95));
+    const auto source = ImageSource::create(path);
+    ASSERT_TRUE(source);
+    for (const int limit : {400, 200}) {
+        SCOPED_TRACE(limit);
+        const auto thumbnail = source->thumbnail(0, thumbnailOptions(limit, true));
+        ASSERT_TRUE(thumbnail);
+        const std::uint8_t* pixel = thumbnail->bitmap().pixel(limit / 2, limit / 3);
+        const std::array<int, 4> expected{255, 0, 0, 255};
+        for (int channel = 0; channel < 4; ++channel)
+            EXPECT_NEAR(pixel[channel], expected[channel], 3) << "channel " << channel;
+    }
+}
+
 TEST_F(ImageSourceTest, JpegThumbnailSizesFollowTheThumbnailerRounding)
 {
     const struct {
