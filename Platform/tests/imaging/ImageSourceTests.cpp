@@ -86,10 +86,12 @@ double meanChannelDifference(const Image& a, const Image& b)
     return *std::max_element(sums.begin(), sums.end()) / (static_cast<double>(a.width()) * a.height());
 }
 
-// A thumbnail of exactly `width` x `height` made from the whole-size decode.
+// A thumbnail of exactly `width` x `height` made from the whole-size decode,
+// in sRGB.
 Image fullDecodeThumbnail(const std::filesystem::path& path, int width, int height)
 {
     const VImage reduced = VImage::new_from_file(path.c_str())
+                               .icc_transform("srgb", VImage::option()->set("embedded", true))
                                .thumbnail_image(width,
                                    VImage::option()
                                        ->set("height", height)
@@ -314,40 +316,23 @@ TEST_F(ImageSourceTest, EveryKindOfPixelBecomesEightBitSrgb)
 TEST_F(ImageSourceTest, JpegThumbnailFromReducedDecodeMatchesFullDecode)
 {
     // 1200 x 800 decodes at half size for 400 pixels and at a quarter for 200.
-    const auto path = saveJpeg(folder, "detailed.jpg", detailedPicture(1200, 800), 1);
-    const auto source = ImageSource::create(path);
-    ASSERT_TRUE(source);
-    for (const int limit : {400, 200}) {
-        SCOPED_TRACE(limit);
-        const auto thumbnail = source->thumbnail(0, thumbnailOptions(limit, true));
-        ASSERT_TRUE(thumbnail);
-        ASSERT_EQ(thumbnail->width(), limit);
-        ASSERT_EQ(thumbnail->height(), std::lround(limit * 2 / 3.0));
-        const Image reference = fullDecodeThumbnail(path, thumbnail->width(), thumbnail->height());
-        EXPECT_LT(meanChannelDifference(*thumbnail, reference), 2.0);
-    }
-}
-
-TEST_F(ImageSourceTest, JpegThumbnailFromReducedDecodeIsConvertedToSrgb)
-{
-    // Stored in a wider colour space with its profile, decoded at half and at
-    // a quarter of its size.
-    const VImage srgbRed = (VImage::black(1200, 800) + std::vector<double>{255, 0, 0})
-                               .cast(VIPS_FORMAT_UCHAR)
-                               .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-    const auto path = folder.path() / "wide.jpg";
-    srgbRed.icc_transform("p3", VImage::option()->set("input_profile", "srgb"))
-        .jpegsave(path.c_str(), VImage::option()->set("Q", 95));
-    const auto source = ImageSource::create(path);
-    ASSERT_TRUE(source);
-    for (const int limit : {400, 200}) {
-        SCOPED_TRACE(limit);
-        const auto thumbnail = source->thumbnail(0, thumbnailOptions(limit, true));
-        ASSERT_TRUE(thumbnail);
-        const std::uint8_t* pixel = thumbnail->bitmap().pixel(limit / 2, limit / 3);
-        const std::array<int, 4> expected{255, 0, 0, 255};
-        for (int channel = 0; channel < 4; ++channel)
-            EXPECT_NEAR(pixel[channel], expected[channel], 3) << "channel " << channel;
+    const VImage picture = detailedPicture(1200, 800);
+    const auto srgbPath = saveJpeg(folder, "detailed.jpg", picture, 1);
+    const auto widePath = folder.path() / "wide.jpg"; // a wider colour space, with its profile
+    picture.icc_transform("p3", VImage::option()->set("input_profile", "srgb"))
+        .jpegsave(widePath.c_str(), VImage::option()->set("Q", 95));
+    for (const auto& path : {srgbPath, widePath}) {
+        const auto source = ImageSource::create(path);
+        ASSERT_TRUE(source);
+        for (const int limit : {400, 200}) {
+            SCOPED_TRACE(path.filename().string() + " at " + std::to_string(limit));
+            const auto thumbnail = source->thumbnail(0, thumbnailOptions(limit, true));
+            ASSERT_TRUE(thumbnail);
+            ASSERT_EQ(thumbnail->width(), limit);
+            ASSERT_EQ(thumbnail->height(), std::lround(limit * 2 / 3.0));
+            const Image reference = fullDecodeThumbnail(path, thumbnail->width(), thumbnail->height());
+            EXPECT_LT(meanChannelDifference(*thumbnail, reference), 2.0);
+        }
     }
 }
 
