@@ -3,6 +3,7 @@
 #include "Platform/imaging/ImagingRuntime.h"
 #include "Platform/imaging/internal/CameraRawDecoder.h"
 #include "Platform/imaging/internal/ImageLoader.h"
+#include "Platform/imaging/internal/ImageRecipeResampler.h"
 #include "Platform/imaging/internal/ImagingFailure.h"
 #include "Platform/imaging/internal/ImagingThreadShare.h"
 
@@ -198,8 +199,10 @@ std::optional<VImage> jpegThumbnail(const Input& input, int limit, bool turnUpri
     const auto decoded = ImageLoader::open(input.loader, input.path, shrink);
     if (!decoded)
         return std::nullopt;
-    const VImage small = decoded->thumbnail_image(
-        width, VImage::option()->set("height", height)->set("size", VIPS_SIZE_FORCE)->set("no_rotate", true));
+    if (decoded->format() != VIPS_FORMAT_UCHAR || (decoded->bands() != 3 && decoded->bands() != 4))
+        return VImage::thumbnail(input.path.c_str(), limit, thumbnailOptions(limit, turnUpright));
+    const VImage small = ImageRecipeResampler::resampled(*decoded, static_cast<double>(decoded->width()) / width, 0,
+        static_cast<double>(decoded->height()) / height, 0, width, height, ImageRecipeResampler::Output::sourceBytes);
     return turnUpright ? upright(small) : small;
 }
 

@@ -70,7 +70,26 @@ struct Resampling {
     VImage source; // kept alive as long as the output
     AxisTaps x;
     AxisTaps y;
+    ImageRecipeResampler::Output output;
 };
+
+void storeFloats(const Pixel* sums, std::size_t count, float* target)
+{
+    for (std::size_t p = 0; p < count; ++p) {
+        for (int channel = 0; channel < 4; ++channel)
+            target[4 * p + static_cast<std::size_t>(channel)] = sums[p][channel] / 255.0F;
+    }
+}
+
+void storeBytes(const Pixel* sums, std::size_t count, int bands, std::uint8_t* target)
+{
+    for (std::size_t p = 0; p < count; ++p) {
+        for (int channel = 0; channel < bands; ++channel) {
+            const float value = std::clamp(sums[p][channel] + 0.5F, 0.0F, 255.0F);
+            target[static_cast<std::size_t>(bands) * p + static_cast<std::size_t>(channel)] = static_cast<std::uint8_t>(value);
+        }
+    }
+}
 
 int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
 {
@@ -115,26 +134,26 @@ int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
         std::fill(sums.begin(), sums.end(), Pixel{});
         for (int k = 0; k < y.count; ++k) {
             const Pixel* tap = first + static_cast<std::size_t>(k) * width;
-            const float weight = weights[k] / 255.0F;
+            const float weight = weights[k];
             for (std::size_t p = 0; p < width; ++p)
                 sums[p] += weight * tap[p];
         }
-        auto* target = reinterpret_cast<float*>(VIPS_REGION_ADDR(out, area.left, area.top + q));
-        for (std::size_t p = 0; p < width; ++p) {
-            for (int channel = 0; channel < 4; ++channel)
-                target[4 * p + static_cast<std::size_t>(channel)] = sums[p][channel];
-        }
+        auto* target = VIPS_REGION_ADDR(out, area.left, area.top + q);
+        if (resampling->output == ImageRecipeResampler::Output::floatRgba)
+            storeFloats(sums.data(), width, reinterpret_cast<float*>(target));
+        else
+            storeBytes(sums.data(), width, bands, reinterpret_cast<std::uint8_t*>(target));
     }
     return 0;
 }
 
 } // namespace
 
-VImage ImageRecipeResampler::resampled(
-    const VImage& source, double scaleX, double offsetX, double scaleY, double offsetY, int width, int height)
+VImage ImageRecipeResampler::resampled(const VImage& source, double scaleX, double offsetX, double scaleY,
+    double offsetY, int width, int height, Output output)
 {
     auto* resampling = new Resampling{source, AxisTaps(width, source.width(), scaleX, offsetX),
-        AxisTaps(height, source.height(), scaleY, offsetY)};
+        AxisTaps(height, source.height(), scaleY, offsetY), output};
     VipsImage* out = vips_image_new();
     g_signal_connect(out, "postclose",
         G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<Resampling*>(data); }), resampling);
@@ -142,7 +161,11 @@ VImage ImageRecipeResampler::resampled(
     VipsImage* input = resampling->source.get_image();
     if (vips_image_pipelinev(out, VIPS_DEMAND_STYLE_THINSTRIP, input, nullptr) != 0)
         throw vips::VError();
-    vips_image_init_fields(out, width, height, 4, VIPS_FORMAT_FLOAT, VIPS_CODING_NONE, VIPS_INTERPRETATION_sRGB, 1, 1);
+    if (output == Output::floatRgba)
+        vips_image_init_fields(out, width, height, 4, VIPS_FORMAT_FLOAT, VIPS_CODING_NONE, VIPS_INTERPRETATION_sRGB, 1, 1);
+    else
+        vips_image_init_fields(out, width, height, source.bands(), VIPS_FORMAT_UCHAR, VIPS_CODING_NONE,
+            source.interpretation(), 1, 1);
     if (vips_image_generate(out, vips_start_one, generate, vips_stop_one, input, resampling) != 0)
         throw vips::VError();
     return result;

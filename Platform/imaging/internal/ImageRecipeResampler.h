@@ -15,11 +15,16 @@ namespace platform {
 // faster than widening the source to floats and interpolating those.
 class ImageRecipeResampler {
 public:
+    enum class Output {
+        floatRgba,   // four float channels in 0...1
+        sourceBytes, // 8-bit, with the source's channels, rounded
+    };
+
     // Along each axis an output pixel corner p lies at source pixel corner
     // u = scale * p + offset (scale above 0). Source pixels beyond the edges
-    // repeat the edge. Gives float RGBA in 0...1, `width` x `height`.
+    // repeat the edge. Gives `width` x `height` pixels.
     static vips::VImage resampled(const vips::VImage& source, double scaleX, double offsetX, double scaleY,
-        double offsetY, int width, int height);
+        double offsetY, int width, int height, Output output = Output::floatRgba);
 };
 
 } // namespace platform
