@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 using vips::VImage;
@@ -35,11 +36,8 @@ int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
     return 0;
 }
 
-std::uint8_t toByte(float value)
-{
-    // Also sends NaN to 0.
-    return value > 0 ? static_cast<std::uint8_t>(std::min(value * 255.0F + 0.5F, 255.0F)) : 0;
-}
+using Floats = float __attribute__((vector_size(16)));
+using Ints = int __attribute__((vector_size(16)));
 
 struct Quantising {
     VImage input; // kept alive as long as the output
@@ -57,10 +55,17 @@ int generateBytes(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
         const auto* pixel = reinterpret_cast<const float*>(VIPS_REGION_ADDR(in, area.left, y));
         auto* bytes = reinterpret_cast<std::uint8_t*>(VIPS_REGION_ADDR(out, area.left, y));
         for (int x = 0; x < area.width; ++x, pixel += 4, bytes += 4) {
-            const std::uint8_t alpha = toByte(pixel[3]);
-            for (int c = 0; c < 3; ++c)
-                bytes[indices[static_cast<std::size_t>(c)]] = std::min(toByte(pixel[c]), alpha);
-            bytes[indices[3]] = alpha;
+            Floats value;
+            std::memcpy(&value, pixel, sizeof value);
+            // No colour above its alpha; NaN fails every comparison and ends at 0.
+            const Floats ceiling{value[3], value[3], value[3], 1};
+            value = ceiling < value ? ceiling : value;
+            value = value * 255.0F + 0.5F;
+            value = value > 0 ? value : 0;
+            value = value < 255 ? value : 255;
+            const Ints rounded = __builtin_convertvector(value, Ints);
+            for (std::size_t c = 0; c < 4; ++c)
+                bytes[indices[c]] = static_cast<std::uint8_t>(rounded[c]);
         }
     }
     return 0;

@@ -220,6 +220,12 @@ TEST(RenderContext, BitmapsHoldPremultipliedBytesInEitherOrder)
     ASSERT_TRUE(bright);
     EXPECT_EQ(std::vector<std::uint8_t>(bright->bytes.begin(), bright->bytes.end()),
         (std::vector<std::uint8_t>{128, 64, 0, 128}));
+    // A colour that is not a number is black, in any byte order.
+    const auto undefined = context.createBitmap(
+        ImageRecipe::filled({std::nan(""), 0.5, 0.2, 1}), {0, 0, 1, 1}, platform::BitmapLayout::bgra);
+    ASSERT_TRUE(undefined);
+    EXPECT_EQ(std::vector<std::uint8_t>(undefined->bytes.begin(), undefined->bytes.end()),
+        (std::vector<std::uint8_t>{51, 128, 0, 255}));
     EXPECT_FALSE(context.createBitmap(image, Rect::infinite()));
     EXPECT_FALSE(context.createBitmap(image, Rect::null()));
 }
