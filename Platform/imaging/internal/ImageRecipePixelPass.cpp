@@ -39,6 +39,28 @@ int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
 using Floats = float __attribute__((vector_size(16)));
 using Ints = int __attribute__((vector_size(16)));
 
+struct Widening {
+    VImage input; // kept alive as long as the output
+    std::array<float, 256> values;
+};
+
+int generateFloats(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
+{
+    auto* in = static_cast<VipsRegion*>(sequence);
+    const auto& values = static_cast<const Widening*>(data)->values;
+    const VipsRect& area = out->valid;
+    if (vips_region_prepare(in, &area) != 0)
+        return -1;
+    const auto count = static_cast<std::size_t>(area.width) * static_cast<std::size_t>(out->im->Bands);
+    for (int y = area.top; y < area.top + area.height; ++y) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(VIPS_REGION_ADDR(in, area.left, y));
+        auto* floats = reinterpret_cast<float*>(VIPS_REGION_ADDR(out, area.left, y));
+        for (std::size_t i = 0; i < count; ++i)
+            floats[i] = values[bytes[i]];
+    }
+    return 0;
+}
+
 struct Quantising {
     VImage input; // kept alive as long as the output
     std::array<int, 4> indices;
@@ -72,6 +94,24 @@ int generateBytes(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
 }
 
 } // namespace
+
+VImage ImageRecipePixelPass::toFloats(const VImage& input)
+{
+    auto* widening = new Widening{input, {}};
+    for (std::size_t value = 0; value < widening->values.size(); ++value)
+        widening->values[value] = static_cast<float>(value) / 255.0F;
+    VipsImage* out = vips_image_new();
+    g_signal_connect(
+        out, "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<Widening*>(data); }), widening);
+    const VImage result(out);
+    VipsImage* in = widening->input.get_image();
+    if (vips_image_pipelinev(out, VIPS_DEMAND_STYLE_THINSTRIP, in, nullptr) != 0)
+        throw vips::VError();
+    out->BandFmt = VIPS_FORMAT_FLOAT;
+    if (vips_image_generate(out, vips_start_one, generateFloats, vips_stop_one, in, widening) != 0)
+        throw vips::VError();
+    return result;
+}
 
 VImage ImageRecipePixelPass::toBytes(const VImage& input, std::array<int, 4> byteIndices)
 {

@@ -25,6 +25,9 @@ public:
 
     static vips::VImage run(const std::vector<vips::VImage>& inputs, RowFunction function);
 
+    // 8-bit pixels as floats in 0...1, channel for channel.
+    static vips::VImage toFloats(const vips::VImage& input);
+
     // Float RGBA with premultiplied alpha as 8-bit pixels in one pass: each
     // value rounded and clamped to 0...255, no colour above its alpha, red,
     // green, blue and alpha stored at `byteIndices`.

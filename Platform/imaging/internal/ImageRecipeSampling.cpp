@@ -2,6 +2,7 @@
 
 #include "Platform/imaging/internal/ImageLoader.h"
 #include "Platform/imaging/internal/ImageRecipeNode.h"
+#include "Platform/imaging/internal/ImageRecipePixelPass.h"
 #include "Platform/imaging/internal/ImageRecipeResampler.h"
 
 #include <vips/vips8>
@@ -146,7 +147,7 @@ VImage sampledGenerally(VImage source, AffineTransform outputToSource, int width
 
 VImage asFloat(const VImage& pixels)
 {
-    return pixels.format() == VIPS_FORMAT_UCHAR ? pixels.linear(1 / 255.0, 0) : pixels;
+    return pixels.format() == VIPS_FORMAT_UCHAR ? ImageRecipePixelPass::toFloats(pixels) : pixels;
 }
 
 VImage transparent(int width, int height)
