@@ -21,6 +21,8 @@ extern "C" {
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QtCore/QThread>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -332,7 +334,7 @@ void AssetWriter::Session::openEncoder(const CodecChoice& choice, const VideoSet
     // choice (1.5 threads per core, 40 frames) holds some 60 frames of the
     // movie in memory, about 600 MB at 1080p, for little gain.
     if (std::string_view(choice.encoderName) == "libx264") {
-        codec->thread_count = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+        codec->thread_count = std::max(1, QThread::idealThreadCount());
         av_opt_set_int(codec->priv_data, "rc-lookahead", 20, 0);
     }
     if (format->oformat->flags & AVFMT_GLOBALHEADER)

@@ -7,12 +7,12 @@
 #include "Platform/imaging/Image.h"
 #include "Platform/imaging/ImagingRuntime.h"
 
+#include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 
 #include <algorithm>
 #include <chrono>
 #include <exception>
-#include <thread>
 #include <utility>
 
 namespace vellora {
@@ -44,7 +44,8 @@ ExportFramePipeline::ExportFramePipeline(Settings settings_)
     const auto& blend = settings.job.edition.imageBlending;
     blending = makeApplyer(blend.method) != nullptr && blend.window > 0;
 
-    const std::size_t threads = std::max(1U, std::thread::hardware_concurrency());
+    // The processors this process may run on, not all the machine has.
+    const auto threads = static_cast<std::size_t>(std::max(1, QThread::idealThreadCount()));
     const std::size_t frameBytes = std::max<std::size_t>(1, static_cast<std::size_t>(size.width * size.height) * 4);
     // Enough frames in flight to keep every thread busy while the oldest
     // waits to be handed out; fewer threads for frames too large for that.

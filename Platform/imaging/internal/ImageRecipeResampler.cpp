@@ -3,6 +3,7 @@
 #include <vips/vips8>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,14 @@ namespace {
 
 // Four channels computed at once.
 using Pixel = float __attribute__((vector_size(16)));
+
+// Byte values as floats: a table is cheaper than converting each one.
+const std::array<float, 256> byteValues = [] {
+    std::array<float, 256> values{};
+    for (std::size_t value = 0; value < values.size(); ++value)
+        values[value] = static_cast<float>(value);
+    return values;
+}();
 
 // The Catmull-Rom cubic: it passes through the samples and keeps linear
 // gradients linear.
@@ -112,9 +121,16 @@ int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
     std::vector<Pixel> rows(static_cast<std::size_t>(bottom - top) * width);
     for (int row = top; row < bottom; ++row) {
         const auto* source = reinterpret_cast<const std::uint8_t*>(VIPS_REGION_ADDR(in, left, row));
-        for (auto& pixel : line) {
-            pixel = Pixel{float(source[0]), float(source[1]), float(source[2]), bands == 4 ? float(source[3]) : 255.0F};
-            source += bands;
+        if (bands == 4) {
+            for (auto& pixel : line) {
+                pixel = Pixel{byteValues[source[0]], byteValues[source[1]], byteValues[source[2]], byteValues[source[3]]};
+                source += 4;
+            }
+        } else {
+            for (auto& pixel : line) {
+                pixel = Pixel{byteValues[source[0]], byteValues[source[1]], byteValues[source[2]], 255.0F};
+                source += bands;
+            }
         }
         Pixel* target = rows.data() + static_cast<std::size_t>(row - top) * width;
         for (int p = 0; p < area.width; ++p) {
