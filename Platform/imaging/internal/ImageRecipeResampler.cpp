@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 using vips::VImage;
@@ -85,18 +86,21 @@ struct Resampling {
 void storeFloats(const Pixel* sums, std::size_t count, float* target)
 {
     for (std::size_t p = 0; p < count; ++p) {
-        for (int channel = 0; channel < 4; ++channel)
-            target[4 * p + static_cast<std::size_t>(channel)] = sums[p][channel] / 255.0F;
+        const Pixel value = sums[p] / 255.0F;
+        std::memcpy(target + 4 * p, &value, sizeof value);
     }
 }
 
 void storeBytes(const Pixel* sums, std::size_t count, int bands, std::uint8_t* target)
 {
+    using Ints = int __attribute__((vector_size(16)));
     for (std::size_t p = 0; p < count; ++p) {
-        for (int channel = 0; channel < bands; ++channel) {
-            const float value = std::clamp(sums[p][channel] + 0.5F, 0.0F, 255.0F);
-            target[static_cast<std::size_t>(bands) * p + static_cast<std::size_t>(channel)] = static_cast<std::uint8_t>(value);
-        }
+        Pixel value = sums[p] + 0.5F;
+        value = value > 0 ? value : 0;
+        value = value < 255 ? value : 255;
+        const Ints rounded = __builtin_convertvector(value, Ints);
+        for (int channel = 0; channel < bands; ++channel)
+            target[static_cast<std::size_t>(bands) * p + static_cast<std::size_t>(channel)] = static_cast<std::uint8_t>(rounded[channel]);
     }
 }
 
@@ -133,7 +137,35 @@ int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
             }
         }
         Pixel* target = rows.data() + static_cast<std::size_t>(row - top) * width;
-        for (int p = 0; p < area.width; ++p) {
+        // Four output pixels at a time, in registers: their sums do not wait
+        // on each other.
+        int p = 0;
+        for (; p + 4 <= area.width; p += 4) {
+            const int column = area.left + p;
+            const float* w0 = x.weightsOf(column);
+            const float* w1 = x.weightsOf(column + 1);
+            const float* w2 = x.weightsOf(column + 2);
+            const float* w3 = x.weightsOf(column + 3);
+            const Pixel* t0 = line.data() + (x.firstOf(column) - left);
+            const Pixel* t1 = line.data() + (x.firstOf(column + 1) - left);
+            const Pixel* t2 = line.data() + (x.firstOf(column + 2) - left);
+            const Pixel* t3 = line.data() + (x.firstOf(column + 3) - left);
+            Pixel s0{};
+            Pixel s1{};
+            Pixel s2{};
+            Pixel s3{};
+            for (int k = 0; k < x.count; ++k) {
+                s0 += w0[k] * t0[k];
+                s1 += w1[k] * t1[k];
+                s2 += w2[k] * t2[k];
+                s3 += w3[k] * t3[k];
+            }
+            target[p] = s0;
+            target[p + 1] = s1;
+            target[p + 2] = s2;
+            target[p + 3] = s3;
+        }
+        for (; p < area.width; ++p) {
             const float* weights = x.weightsOf(area.left + p);
             const Pixel* taps = line.data() + (x.firstOf(area.left + p) - left);
             Pixel sum{};
@@ -147,12 +179,30 @@ int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
     for (int q = 0; q < area.height; ++q) {
         const float* weights = y.weightsOf(area.top + q);
         const Pixel* first = rows.data() + static_cast<std::size_t>(y.firstOf(area.top + q) - top) * width;
-        std::fill(sums.begin(), sums.end(), Pixel{});
-        for (int k = 0; k < y.count; ++k) {
-            const Pixel* tap = first + static_cast<std::size_t>(k) * width;
-            const float weight = weights[k];
-            for (std::size_t p = 0; p < width; ++p)
-                sums[p] += weight * tap[p];
+        const auto count = static_cast<std::size_t>(y.count);
+        std::size_t p = 0;
+        for (; p + 4 <= width; p += 4) {
+            Pixel s0{};
+            Pixel s1{};
+            Pixel s2{};
+            Pixel s3{};
+            for (std::size_t k = 0; k < count; ++k) {
+                const Pixel* tap = first + k * width + p;
+                s0 += weights[k] * tap[0];
+                s1 += weights[k] * tap[1];
+                s2 += weights[k] * tap[2];
+                s3 += weights[k] * tap[3];
+            }
+            sums[p] = s0;
+            sums[p + 1] = s1;
+            sums[p + 2] = s2;
+            sums[p + 3] = s3;
+        }
+        for (; p < width; ++p) {
+            Pixel sum{};
+            for (std::size_t k = 0; k < count; ++k)
+                sum += weights[k] * first[k * width + p];
+            sums[p] = sum;
         }
         auto* target = VIPS_REGION_ADDR(out, area.left, area.top + q);
         if (resampling->output == ImageRecipeResampler::Output::floatRgba)
