@@ -93,6 +93,23 @@ int generateBytes(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
     return 0;
 }
 
+// An image whose regions `generate` computes from the same regions of
+// `state->input`, in `format`; the image owns the state.
+template <typename State>
+VImage generatedFrom(State* state, VipsBandFormat format, VipsGenerateFn generate)
+{
+    VipsImage* out = vips_image_new();
+    g_signal_connect(out, "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<State*>(data); }), state);
+    const VImage result(out);
+    VipsImage* in = state->input.get_image();
+    if (vips_image_pipelinev(out, VIPS_DEMAND_STYLE_THINSTRIP, in, nullptr) != 0)
+        throw vips::VError();
+    out->BandFmt = format;
+    if (vips_image_generate(out, vips_start_one, generate, vips_stop_one, in, state) != 0)
+        throw vips::VError();
+    return result;
+}
+
 } // namespace
 
 VImage ImageRecipePixelPass::toFloats(const VImage& input)
@@ -100,33 +117,12 @@ VImage ImageRecipePixelPass::toFloats(const VImage& input)
     auto* widening = new Widening{input, {}};
     for (std::size_t value = 0; value < widening->values.size(); ++value)
         widening->values[value] = static_cast<float>(value) / 255.0F;
-    VipsImage* out = vips_image_new();
-    g_signal_connect(
-        out, "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<Widening*>(data); }), widening);
-    const VImage result(out);
-    VipsImage* in = widening->input.get_image();
-    if (vips_image_pipelinev(out, VIPS_DEMAND_STYLE_THINSTRIP, in, nullptr) != 0)
-        throw vips::VError();
-    out->BandFmt = VIPS_FORMAT_FLOAT;
-    if (vips_image_generate(out, vips_start_one, generateFloats, vips_stop_one, in, widening) != 0)
-        throw vips::VError();
-    return result;
+    return generatedFrom(widening, VIPS_FORMAT_FLOAT, generateFloats);
 }
 
 VImage ImageRecipePixelPass::toBytes(const VImage& input, std::array<int, 4> byteIndices)
 {
-    auto* quantising = new Quantising{input.cast(VIPS_FORMAT_FLOAT), byteIndices};
-    VipsImage* out = vips_image_new();
-    g_signal_connect(
-        out, "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<Quantising*>(data); }), quantising);
-    const VImage result(out);
-    VipsImage* in = quantising->input.get_image();
-    if (vips_image_pipelinev(out, VIPS_DEMAND_STYLE_THINSTRIP, in, nullptr) != 0)
-        throw vips::VError();
-    out->BandFmt = VIPS_FORMAT_UCHAR;
-    if (vips_image_generate(out, vips_start_one, generateBytes, vips_stop_one, in, quantising) != 0)
-        throw vips::VError();
-    return result;
+    return generatedFrom(new Quantising{input.cast(VIPS_FORMAT_FLOAT), byteIndices}, VIPS_FORMAT_UCHAR, generateBytes);
 }
 
 VImage ImageRecipePixelPass::run(const std::vector<VImage>& inputs, RowFunction function)
