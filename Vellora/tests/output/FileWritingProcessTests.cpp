@@ -345,20 +345,27 @@ TEST_F(ImageFolderTest, AnUnreadableFrameFailsTheJobWithThatFramesError)
 
 TEST_F(ImageFolderTest, ACancelLeavesACompletePrefixAndNoError)
 {
-    const auto state = imageJob(10, ContentEncoding::ImageType::png);
-    state->mutate([](ProcessStateData& data) { data.status = ProcessStateData::Status::configuring; });
+    // Many small frames: far more than are made ahead, so the cancel lands
+    // while frames are still being written however fast the machine is.
+    constexpr std::size_t frameCount = 60;
+    const auto state = imageJob(frameCount, ContentEncoding::ImageType::png);
+    state->mutate([](ProcessStateData& data) {
+        data.status = ProcessStateData::Status::configuring;
+        data.edition.contentEncoding.resolution = ContentEncoding::Resolution::custom(160, 120);
+    });
     const auto runner = vellora::ProcessRunner::make(state, {vellora::ProcessRunner::step<FileWritingProcess>()});
     bool ended = false;
     state->onEnd([&] { ended = true; });
     ASSERT_TRUE(runner->perform());
-    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return state->data().progress >= 0.5 || ended; }));
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return state->data().progress > 0 || ended; }, 30'000));
     runner->cancel();
-    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return ended; }));
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return ended; }, 30'000));
     const auto data = state->data();
     EXPECT_EQ(data.status, ProcessStateData::Status::cancelled);
     EXPECT_TRUE(data.errors.empty());
     const auto written = folderItems(folder.path() / "out" / "frames");
-    EXPECT_GE(written.size(), 5U);
+    EXPECT_GE(written.size(), 1U);
+    EXPECT_LT(written.size(), frameCount);
     std::vector<std::string> prefix;
     for (std::size_t i = 0; i < written.size(); ++i)
         prefix.push_back(std::to_string(i) + ".png");

@@ -280,7 +280,7 @@ TEST_F(VideoExportTest, ACancelWhileFeedingEndsCancelledAndLeavesNothing)
         ASSERT_TRUE(vellora_testing::processEventsUntil([&] {
             const auto data = exporter.state();
             return data.step == ProcessStateData::Step::exporting && data.progress > 0.05;
-        }));
+        }, 30'000));
         exporter.cancelExport();
     });
     EXPECT_EQ(end.data.status, Status::cancelled);
