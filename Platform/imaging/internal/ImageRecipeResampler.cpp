@@ -49,7 +49,9 @@ struct AxisTaps {
     {
         const double widening = std::max(scale, 1.0);
         const double support = 2 * widening;
-        count = std::min(sourceSize, static_cast<int>(std::ceil(2 * support)) + 1);
+        // Taps beyond a small source's edges fold onto its edge pixels.
+        const int taps = static_cast<int>(std::ceil(2 * support)) + 1;
+        count = std::min(sourceSize, taps);
         first.resize(static_cast<std::size_t>(outputSize));
         weights.assign(static_cast<std::size_t>(outputSize) * static_cast<std::size_t>(count), 0.0F);
         std::vector<double> sums(static_cast<std::size_t>(count));
@@ -60,7 +62,7 @@ struct AxisTaps {
             const int window = std::clamp(start, 0, sourceSize - count);
             std::fill(sums.begin(), sums.end(), 0.0);
             double total = 0;
-            for (int i = start; i < start + count; ++i) {
+            for (int i = start; i < start + taps; ++i) {
                 const double weight = cubic((i - centre) / widening);
                 sums[static_cast<std::size_t>(std::clamp(i, 0, sourceSize - 1) - window)] += weight;
                 total += weight;

@@ -134,6 +134,15 @@ TEST(ImageRecipe, ScalingKeepsFlatAreasAndPlacesTheResult)
     ASSERT_EQ(dot.width, 2);
     EXPECT_NEAR(dot.at(0, 1)[3], 0, 1e-6);
     EXPECT_EQ(dot.at(1, 0)[3], 0);
+    // A source of two pixels shrunk to a fifth of a pixel mixes both: the
+    // wide filter reaches past the source's edges onto both edge pixels.
+    const ImageRecipe pair = imageOf(2, 1, [](int x, int) { return std::array{x == 0 ? 0 : 255, 0, 0, 255}; });
+    const auto mixed = render(pair.transformed(AffineTransform::scale(0.1, 0.1)), {0, 0, 1, 1});
+    ASSERT_EQ(mixed.width, 1);
+    ASSERT_GT(mixed.at(0, 0)[3], 0);
+    const double red = mixed.at(0, 0)[0] / mixed.at(0, 0)[3];
+    EXPECT_GT(red, 0.1);
+    EXPECT_LT(red, 0.95);
     // A turn that is not a quarter keeps the colour inside.
     const ImageRecipe turned = grey.transformed(AffineTransform::rotation(0.3));
     const Rect extent = turned.extent();
