@@ -3,10 +3,8 @@
 #include "Vellora/output/BitmapDataReader.h"
 #include "Vellora/output/TimelapseWriterFailure.h"
 
-#include "Corvane/foundation/collections/ArrayHelpers.h"
 #include "Corvane/foundation/files/FileManagerHelpers.h"
 #include "Corvane/graphics/ImageEncoding.h"
-#include "Corvane/graphics/ImageRecipeHelpers.h"
 #include "Platform/imaging/ImagingRuntime.h"
 #include "Corvane/foundation/text/StringHelpers.h"
 #include "Corvane/graphics/MediaTimeExtensions.h"
