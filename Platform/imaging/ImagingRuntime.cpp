@@ -3,6 +3,7 @@
 #include "Platform/imaging/internal/ImagingFailure.h"
 
 #include <vips/vips8>
+#include <vips/vector.h>
 
 #include <QtCore/QThread>
 
@@ -26,6 +27,10 @@ void ImagingRuntime::ensureStarted()
         // library's own warnings about it would only clutter the output.
         g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {},
                           nullptr);
+        // The library's run-time compiled vector code is not safe while many
+        // threads compile programs at once (rare crashes inside it when
+        // frames are read on every core); its plain C paths are used instead.
+        vips_vector_set_enabled(FALSE);
         // Keep the operation cache small: frames are large and rarely reused,
         // and the renderer keeps what it needs itself.
         vips_cache_set_max(100);
