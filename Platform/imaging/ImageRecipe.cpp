@@ -19,7 +19,6 @@
 #include <vector>
 
 using vips::VImage;
-using vips::VOption;
 
 namespace platform {
 
@@ -152,16 +151,23 @@ std::optional<ImageRecipe> ImageRecipe::contentsOf(const std::filesystem::path& 
         return std::nullopt;
     }
     const std::string file = path.string();
-    const bool shrinksOnLoad = *loader == "jpegload";
+    if (*loader == "jpegload") {
+        return ImageRecipe(std::make_shared<const ImageRecipeRasterNode>(
+            [path](bool topToBottom, int shrink) {
+                const auto decoded = ImageLoader::open("jpegload", path, shrink);
+                if (!decoded)
+                    throw vips::VError(ImagingFailure::reason());
+                return sourcePixels(topToBottom ? *decoded : decoded->copy_memory());
+            },
+            header->width(), header->height()));
+    }
     return ImageRecipe(std::make_shared<const ImageRecipeRasterNode>(
-        [file, shrinksOnLoad](bool topToBottom, int shrink) {
+        [file](bool topToBottom, int) {
             // A damaged or cut-short frame is an error, not a grey patch.
-            VOption* options = VImage::option()
-                                   ->set("access", topToBottom ? VIPS_ACCESS_SEQUENTIAL : VIPS_ACCESS_RANDOM)
-                                   ->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
-            if (shrinksOnLoad && shrink > 1)
-                options->set("shrink", shrink);
-            return sourcePixels(VImage::new_from_file(file.c_str(), options));
+            return sourcePixels(VImage::new_from_file(file.c_str(),
+                VImage::option()
+                    ->set("access", topToBottom ? VIPS_ACCESS_SEQUENTIAL : VIPS_ACCESS_RANDOM)
+                    ->set("fail_on", VIPS_FAIL_ON_TRUNCATED)));
         },
         header->width(), header->height()));
 }

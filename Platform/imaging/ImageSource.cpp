@@ -186,16 +186,14 @@ std::pair<int, int> libraryJpegThumbnailSize(int width, int height, int limit)
 }
 
 // A JPEG decodes at 1/2, 1/4 or 1/8 of its size for about that share of the
-// work. Where the thumbnailer would decode more than it needs, the thumbnail
-// is reduced from the smallest decode that still covers it, to the size the
+// work. The thumbnail is reduced from the smallest decode that still covers
+// it (the thumbnailer may decode more than it needs), to the size the
 // thumbnailer gives.
 std::optional<VImage> jpegThumbnail(const Input& input, int limit, bool turnUpright)
 {
     const auto [width, height] = libraryJpegThumbnailSize(input.width, input.height, limit);
     const int shrink = ImageLoader::decodeShrink(
         std::min(static_cast<double>(input.width) / width, static_cast<double>(input.height) / height));
-    if (shrink <= libraryJpegDecoderShrink(input.width, input.height, limit))
-        return VImage::thumbnail(input.path.c_str(), limit, thumbnailOptions(limit, turnUpright));
     const auto decoded = ImageLoader::open(input.loader, input.path, shrink);
     if (!decoded)
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "Platform/imaging/ImagingRuntime.h"
 #include "Platform/imaging/internal/ImagingFailure.h"
+#include "Platform/imaging/internal/JpegFileDecoder.h"
 
 #include <vips/vips8>
 
@@ -67,11 +68,20 @@ std::optional<std::string> ImageLoader::acceptedLoader(std::span<const std::uint
 
 std::optional<VImage> ImageLoader::open(const std::string& loader, const std::filesystem::path& path, int shrink)
 {
-    return runUncached(loader, [&](VipsOperation* operation) {
+    const bool jpeg = loader == "jpegload";
+    const auto header = runUncached(loader, [&](VipsOperation* operation) {
         g_object_set(operation, "filename", path.c_str(), nullptr);
-        if (shrink > 1 && loader == "jpegload")
+        if (shrink > 1 && jpeg)
             g_object_set(operation, "shrink", shrink, nullptr);
     });
+    if (!header || !jpeg)
+        return header;
+    try {
+        return JpegFileDecoder::decoded(path, *header, shrink);
+    } catch (const vips::VError& error) {
+        ImagingFailure::recordLibraryError(error);
+        return std::nullopt;
+    }
 }
 
 std::optional<VImage> ImageLoader::open(const std::string& loader, std::span<const std::uint8_t> bytes)

@@ -29,7 +29,8 @@ public:
     // second time. Only the header is read here; pixels are decoded top to
     // bottom when first asked for, and a cut-short file fails then. The bytes
     // must outlive the image. A JPEG file decodes at 1/`shrink` of its size
-    // (1, 2, 4 or 8), each side rounded up; other loaders ignore `shrink`.
+    // (1, 2, 4 or 8), each side rounded down, through `JpegFileDecoder`;
+    // other loaders ignore `shrink`.
     static std::optional<vips::VImage> open(
         const std::string& loader, const std::filesystem::path& path, int shrink = 1);
     static std::optional<vips::VImage> open(const std::string& loader, std::span<const std::uint8_t> bytes);

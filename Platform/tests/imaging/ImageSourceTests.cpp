@@ -336,6 +336,60 @@ TEST_F(ImageSourceTest, JpegThumbnailFromReducedDecodeMatchesFullDecode)
     }
 }
 
+TEST_F(ImageSourceTest, JpegPixelsAreExactlyTheImageLibrarysDecode)
+{
+    const VImage xyz = VImage::xyz(203, 131);
+    const VImage detail
+        = VImage::bandjoin({(xyz[0] * 37.0).sin() * 60 + (xyz[1] * 23.0).cos() * 50 + 120, (xyz[0] + xyz[1]) * 0.6,
+                               (xyz[0] * 11.0).cos() * 90 + 100})
+              .cast(VIPS_FORMAT_UCHAR)
+              .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    const struct {
+        const char* name;
+        VImage picture;
+        vips::VOption* options;
+        std::vector<int> shrinks;
+    } cases[] = {
+        {"full chroma", detail, VImage::option()->set("Q", 95), {1, 2, 4, 8}},
+        {"subsampled chroma", detail, VImage::option()->set("Q", 75), {1, 2, 4, 8}},
+        {"progressive", detail, VImage::option()->set("Q", 90)->set("interlace", true), {1, 2, 4, 8}},
+        // Grey thumbnails come from the library's thumbnailer.
+        {"grey", detail[0].copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W)),
+         VImage::option()->set("Q", 90), {1}},
+    };
+    for (const auto& [name, picture, options, shrinks] : cases) {
+        const auto path = folder.path() / (std::string(name) + ".jpg");
+        picture.jpegsave(path.c_str(), options);
+        const auto source = ImageSource::create(path);
+        ASSERT_TRUE(source);
+        // A thumbnail of a whole fraction of the size is the picture decoded
+        // at that scale, each side rounded down, with nothing resampled.
+        for (const int shrink : shrinks) {
+            SCOPED_TRACE(std::string(name) + " at 1/" + std::to_string(shrink));
+            const VImage expected = VImage::new_from_file(path.c_str(), VImage::option()->set("shrink", shrink));
+            const auto decoded
+                = shrink == 1 ? source->image(0) : source->thumbnail(0, thumbnailOptions(expected.width(), false));
+            ASSERT_TRUE(decoded);
+            ASSERT_EQ(decoded->width(), expected.width());
+            ASSERT_EQ(decoded->height(), expected.height());
+            std::size_t size = 0;
+            auto* bytes = static_cast<std::uint8_t*>(expected.write_to_memory(&size));
+            int mismatches = 0;
+            for (int y = 0; y < expected.height(); ++y) {
+                for (int x = 0; x < expected.width(); ++x) {
+                    const std::uint8_t* pixel = decoded->bitmap().pixel(x, y);
+                    const std::uint8_t* wanted
+                        = bytes + (static_cast<std::size_t>(y) * expected.width() + x) * expected.bands();
+                    for (int channel = 0; channel < 3; ++channel)
+                        mismatches += pixel[channel] != wanted[expected.bands() == 1 ? 0 : channel];
+                }
+            }
+            g_free(bytes);
+            EXPECT_EQ(mismatches, 0);
+        }
+    }
+}
+
 TEST_F(ImageSourceTest, JpegThumbnailSizesFollowTheThumbnailerRounding)
 {
     const struct {

@@ -1,0 +1,213 @@
+#include "Platform/imaging/internal/JpegFileDecoder.h"
+
+#include <vips/vips8>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+using vips::VImage;
+
+namespace platform {
+
+namespace {
+
+// Large enough that the decoder runs short of buffered bytes only once a
+// megabyte, not once every few kilobytes.
+constexpr std::size_t inputChunkSize = std::size_t{1} << 20;
+
+// One file's decode, owned by the image it fills and freed with it.
+struct Decoding {
+    std::string path;
+    int shrink = 1;
+    int width = 0;
+    int height = 0;
+    int bands = 0;
+
+    std::FILE* file = nullptr;
+    std::vector<JOCTET> input;
+    jpeg_decompress_struct info{};
+    jpeg_source_mgr source{};
+    jpeg_error_mgr errors{};
+    std::jmp_buf failed{};
+    bool created = false;
+    // A row of the decoder's own width, when rounding up at a reduced scale
+    // makes it wider than the image.
+    std::vector<JSAMPLE> wideRow;
+    int nextRow = 0;
+    std::string failure;
+
+    ~Decoding() { close(); }
+
+    void close()
+    {
+        if (created)
+            jpeg_destroy_decompress(&info);
+        created = false;
+        if (file)
+            std::fclose(file);
+        file = nullptr;
+        input = {};
+        wideRow = {};
+    }
+};
+
+Decoding& decodingOf(j_decompress_ptr info)
+{
+    return *static_cast<Decoding*>(info->client_data);
+}
+
+[[noreturn]] void failDecoding(j_common_ptr common)
+{
+    auto& decoding = decodingOf(reinterpret_cast<j_decompress_ptr>(common));
+    char message[JMSG_LENGTH_MAX];
+    (*common->err->format_message)(common, message);
+    decoding.failure = message;
+    std::longjmp(decoding.failed, 1);
+}
+
+// Any warning is damaged data: the frame fails rather than showing grey.
+void failOnWarning(j_common_ptr common, int level)
+{
+    if (level < 0)
+        failDecoding(common);
+}
+
+void startReading(j_decompress_ptr)
+{
+}
+
+boolean fillInput(j_decompress_ptr info)
+{
+    auto& decoding = decodingOf(info);
+    const std::size_t read = std::fread(decoding.input.data(), 1, decoding.input.size(), decoding.file);
+    if (read == 0)
+        ERREXIT(info, JERR_INPUT_EOF);
+    info->src->next_input_byte = decoding.input.data();
+    info->src->bytes_in_buffer = read;
+    return TRUE;
+}
+
+void skipInput(j_decompress_ptr info, long count)
+{
+    if (count <= 0)
+        return;
+    auto& source = *info->src;
+    while (static_cast<std::size_t>(count) > source.bytes_in_buffer) {
+        count -= static_cast<long>(source.bytes_in_buffer);
+        fillInput(info);
+    }
+    source.next_input_byte += count;
+    source.bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
+void stopReading(j_decompress_ptr)
+{
+}
+
+// Opens the file and starts the decoder at the header's scale. Returns false,
+// with the reason kept, when the file is not the one the header described.
+bool start(Decoding& decoding)
+{
+    decoding.file = std::fopen(decoding.path.c_str(), "rb");
+    if (!decoding.file) {
+        decoding.failure = "the file cannot be opened";
+        return false;
+    }
+    decoding.input.resize(inputChunkSize);
+    decoding.info.err = jpeg_std_error(&decoding.errors);
+    decoding.errors.error_exit = failDecoding;
+    decoding.errors.emit_message = failOnWarning;
+    jpeg_create_decompress(&decoding.info);
+    decoding.created = true;
+    decoding.info.client_data = &decoding;
+    decoding.source.init_source = startReading;
+    decoding.source.fill_input_buffer = fillInput;
+    decoding.source.skip_input_data = skipInput;
+    decoding.source.resync_to_restart = jpeg_resync_to_restart;
+    decoding.source.term_source = stopReading;
+    decoding.info.src = &decoding.source;
+
+    jpeg_read_header(&decoding.info, TRUE);
+    decoding.info.scale_num = 1;
+    decoding.info.scale_denom = static_cast<unsigned>(decoding.shrink);
+    jpeg_start_decompress(&decoding.info);
+    const auto& info = decoding.info;
+    if (info.output_components != decoding.bands || static_cast<int>(info.output_width) < decoding.width
+        || static_cast<int>(info.output_height) < decoding.height) {
+        decoding.failure = "the file changed while it was read";
+        return false;
+    }
+    if (static_cast<int>(info.output_width) > decoding.width)
+        decoding.wideRow.resize(static_cast<std::size_t>(info.output_width) * info.output_components);
+    return true;
+}
+
+// Decodes the rows `area` asks for, which follow the rows already decoded.
+// Only plain values live here: a failure jumps back to the `setjmp`.
+void decodeRows(Decoding& decoding, VipsRegion* region, const VipsRect& area)
+{
+    if (setjmp(decoding.failed) != 0 || (!decoding.created && !start(decoding))) {
+        decoding.close();
+        return;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(decoding.width) * decoding.bands;
+    for (int y = area.top; y < area.top + area.height; ++y) {
+        auto* target = reinterpret_cast<JSAMPLE*>(VIPS_REGION_ADDR(region, 0, y));
+        JSAMPROW row = decoding.wideRow.empty() ? target : decoding.wideRow.data();
+        jpeg_read_scanlines(&decoding.info, &row, 1);
+        if (row != target)
+            std::memcpy(target, row, rowBytes);
+        decoding.nextRow = y + 1;
+    }
+    // The rows past the image's own (rounding up at a reduced scale) and the
+    // file's tail are never needed.
+    if (decoding.nextRow == decoding.height)
+        decoding.close();
+}
+
+int generate(VipsRegion* region, void*, void* decodingPointer, void*, gboolean*)
+{
+    auto& decoding = *static_cast<Decoding*>(decodingPointer);
+    const VipsRect& area = region->valid;
+    if (decoding.failure.empty() && (area.left != 0 || area.width != decoding.width || area.top != decoding.nextRow))
+        decoding.failure = "rows were asked for out of order";
+    if (decoding.failure.empty())
+        decodeRows(decoding, region, area);
+    if (decoding.failure.empty())
+        return 0;
+    vips_error("jpegload", "%s", decoding.failure.c_str());
+    return -1;
+}
+
+} // namespace
+
+VImage JpegFileDecoder::decoded(const std::filesystem::path& path, const VImage& header, int shrink)
+{
+    if (header.format() != VIPS_FORMAT_UCHAR || (header.bands() != 1 && header.bands() != 3))
+        return header;
+    auto* decoding = new Decoding;
+    decoding->path = path.string();
+    decoding->shrink = shrink;
+    decoding->width = header.width();
+    decoding->height = header.height();
+    decoding->bands = header.bands();
+
+    VipsImage* image = vips_image_new();
+    g_signal_connect(image, "postclose",
+        G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<Decoding*>(data); }), decoding);
+    const VImage pixels(image);
+    // The header's size, metadata and colour profile carry over.
+    if (vips_image_pipelinev(image, VIPS_DEMAND_STYLE_FATSTRIP, header.get_image(), nullptr) != 0
+        || vips_image_generate(image, nullptr, generate, nullptr, decoding, nullptr) != 0)
+        throw vips::VError();
+    // Rows come strictly in order, one strip at a time, as the decoder gives them.
+    return pixels.sequential(VImage::option()->set("tile_height", 8));
+}
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Platform/imaging/internal/ImagingInternal.h"
+
+#include <filesystem>
+
+namespace vips {
+class VImage;
+}
+
+namespace platform {
+
+// Decodes the pixels of JPEG files with the JPEG library directly. The image
+// library hands that decoder its file 4 KB at a time, and the decoder takes
+// its fast Huffman path only while it holds at least 512 bytes for each block
+// of the unit it decodes next: with 4 KB it falls back to the slow path for
+// half to three quarters of the file, a fifth of the whole decode. Reading the
+// file in large pieces gives the same pixels, decoded with the same settings.
+class JpegFileDecoder {
+public:
+    // The pixels of the JPEG file that the image library's loader opened as
+    // `header` at 1/`shrink` of its size (1, 2, 4 or 8), with that header's
+    // size, metadata and colour profile. They are decoded top to bottom when
+    // first asked for; damaged or cut-short data fails the read, as the
+    // loader does when told to fail on a truncated file. Ink (CMYK) and other
+    // files that are not 8-bit RGB or grey give `header` itself, which the
+    // loader decodes.
+    static vips::VImage decoded(const std::filesystem::path& path, const vips::VImage& header, int shrink);
+};
+
+} // namespace platform
