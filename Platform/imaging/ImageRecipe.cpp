@@ -2,6 +2,7 @@
 
 #include "Platform/imaging/Image.h"
 #include "Platform/imaging/ImagingRuntime.h"
+#include "Platform/imaging/PixelVectors.h"
 #include "Platform/imaging/internal/CameraRawDecoder.h"
 #include "Platform/imaging/internal/ImageLoader.h"
 #include "Platform/imaging/internal/ImageRecipeAccess.h"
@@ -216,9 +217,9 @@ ImageRecipe ImageRecipe::compositedOver(const ImageRecipe& background) const
         [](const std::vector<VImage>& pixels) {
             return ImageRecipePixelPass::run(pixels, [](std::span<const float* const> in, float* out, int count) {
                 for (int i = 0; i < 4 * count; i += 4) {
-                    const float rest = 1 - in[0][i + 3];
-                    for (int c = 0; c < 4; ++c)
-                        out[i + c] = in[0][i + c] + in[1][i + c] * rest;
+                    const pixelVectors::Floats source = pixelVectors::load(in[0] + i);
+                    const float rest = 1 - source[3];
+                    pixelVectors::store(out + i, source + pixelVectors::load(in[1] + i) * rest);
                 }
             });
         },

@@ -1,8 +1,10 @@
 #include "Vellora/output/LuminanceAdjustCIFilter.h"
 
-#include <algorithm>
+#include "Platform/imaging/PixelVectors.h"
+
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace vellora {
@@ -12,60 +14,86 @@ namespace {
 // Below this an old brightness is taken as black (see `outputImage`).
 constexpr double smallestOldBrightness = 1e-6;
 
-// The kernel runs on every pixel of every frame, in single precision: the
-// pixels themselves are floats.
+using platform::pixelVectors::Floats;
+using platform::pixelVectors::Ints;
+
+// The kernel runs on every pixel of every frame, in single precision (the
+// pixels themselves are floats), four pixels at a time: each vector holds one
+// channel of four pixels, and every choice is a per-lane selection.
 struct Hsl {
-    float hue = 0;
-    float saturation = 0;
-    float lightness = 0;
+    Floats hue;
+    Floats saturation;
+    Floats lightness;
 };
 
-Hsl rgb2hsl(float r, float g, float b)
+Floats clamped(Floats value)
 {
-    const float minc = std::min({r, g, b});
-    const float maxc = std::max({r, g, b});
-    const float delta = maxc - minc;
+    value = value < 0 ? Floats{} : value;
+    return 1 < value ? Floats{} + 1 : value;
+}
+
+Hsl rgb2hsl(Floats r, Floats g, Floats b)
+{
+    // The first of equal values, as std::min and std::max give it.
+    Floats minc = g < r ? g : r;
+    minc = b < minc ? b : minc;
+    Floats maxc = r < g ? g : r;
+    maxc = maxc < b ? b : maxc;
+    const Floats delta = maxc - minc;
     Hsl hsl;
     hsl.lightness = (minc + maxc) * 0.5F;
-    if (hsl.lightness > 0 && hsl.lightness < 1) {
-        const float m = hsl.lightness < 0.5F ? hsl.lightness : 1 - hsl.lightness;
-        hsl.saturation = delta / (2 * m);
-    }
-    if (delta == 0)
-        return hsl;
+    const Floats m = hsl.lightness < 0.5F ? hsl.lightness : 1 - hsl.lightness;
+    const Ints between = (hsl.lightness > 0) & (hsl.lightness < 1);
+    hsl.saturation = between ? delta / (2 * m) : Floats{};
     // Of two equal maxima, green wins over red, blue over green, red over blue.
-    float hue = 0;
-    if (maxc == r && maxc != g)
-        hue = (g - b) / delta;
-    else if (maxc == g && maxc != b)
-        hue = 2 + (b - r) / delta;
-    else if (maxc == b && maxc != r)
-        hue = 4 + (r - g) / delta;
-    hue /= 6;
+    const Ints redHue = (maxc == r) & (maxc != g);
+    const Ints greenHue = ~redHue & (maxc == g) & (maxc != b);
+    const Ints blueHue = ~redHue & ~greenHue & (maxc == b) & (maxc != r);
+    const Floats difference = redHue ? g - b : greenHue ? b - r : r - g;
+    const Floats sector = difference / delta;
+    Floats hue = redHue ? sector : greenHue ? 2 + sector : 4 + sector;
+    hue = (redHue | greenHue | blueHue) & (delta != 0) ? hue / 6 : Floats{};
     hsl.hue = hue < 0 ? hue + 1 : hue;
     return hsl;
 }
 
-std::array<float, 3> hsl2rgb(const Hsl& hsl)
+// One channel of the colour, from its position `t` on the hue's ramp.
+Floats hsl2rgb(const Hsl& hsl, Floats t)
 {
+    const Floats c = 2 * hsl.saturation * (1 < t ? Floats{} + 1 : t) + (1 - hsl.saturation);
+    return hsl.lightness < 0.5F ? hsl.lightness * c : (1 - hsl.lightness) * c + (2 * hsl.lightness - 1);
+}
+
+// Four pixels in place.
+void adjustFour(float* pixels, Floats ratio, Floats strength)
+{
+    Floats red = platform::pixelVectors::load(pixels);
+    Floats green = platform::pixelVectors::load(pixels + 4);
+    Floats blue = platform::pixelVectors::load(pixels + 8);
+    Floats alpha = platform::pixelVectors::load(pixels + 12);
+    platform::pixelVectors::transpose(red, green, blue, alpha);
+
+    Hsl hsl = rgb2hsl(red, green, blue);
+    hsl = {clamped(hsl.hue), clamped(hsl.saturation), clamped(hsl.lightness)};
+    const Floats target = hsl.lightness * ratio;
+    hsl.lightness = clamped(hsl.lightness + (target - hsl.lightness) * strength);
+
     constexpr float oneThird = 1.0F / 3.0F;
     constexpr float twoThirds = 2.0F / 3.0F;
     constexpr float six = 6.0F;
-    const float h = hsl.hue;
-    std::array<float, 3> t = h < oneThird ? std::array<float, 3>{six * (oneThird - h), six * h, 0}
-        : h < twoThirds                   ? std::array<float, 3>{0, six * (twoThirds - h), six * (h - oneThird)}
-                                          : std::array<float, 3>{six * (h - twoThirds), 0, six * (1 - h)};
-    std::array<float, 3> rgb{};
-    for (std::size_t i = 0; i < 3; ++i) {
-        const float c = 2 * hsl.saturation * std::min(t[i], 1.0F) + (1 - hsl.saturation);
-        rgb[i] = hsl.lightness < 0.5F ? hsl.lightness * c : (1 - hsl.lightness) * c + (2 * hsl.lightness - 1);
-    }
-    return rgb;
-}
+    const Floats h = hsl.hue;
+    const Ints first = h < oneThird;
+    const Ints second = ~first & (h < twoThirds);
+    red = hsl2rgb(hsl, first ? six * (oneThird - h) : second ? Floats{} : six * (h - twoThirds));
+    green = hsl2rgb(hsl, first ? six * h : second ? six * (twoThirds - h) : Floats{});
+    blue = hsl2rgb(hsl, first ? Floats{} : second ? six * (h - oneThird) : six * (1 - h));
+    alpha = Floats{} + 1;
 
-float clamped(float value)
-{
-    return std::clamp(value, 0.0F, 1.0F);
+    platform::pixelVectors::transpose(red, green, blue, alpha);
+    platform::pixelVectors::store(pixels, red);
+    platform::pixelVectors::store(pixels + 4, green);
+    platform::pixelVectors::store(pixels + 8, blue);
+    platform::pixelVectors::store(pixels + 12, alpha);
 }
 
 } // namespace
@@ -94,18 +122,19 @@ std::optional<platform::ImageRecipe> LuminanceAdjustCIFilter::outputImage() cons
 void LuminanceAdjustCIFilter::kernelFunc(
     float* rgba, int count, double oldBrightness, double newBrightness, double intensity)
 {
-    const auto ratio = static_cast<float>(newBrightness / oldBrightness);
-    const auto strength = static_cast<float>(intensity);
-    for (float* pixel = rgba; pixel < rgba + 4 * static_cast<std::ptrdiff_t>(count); pixel += 4) {
-        Hsl hsl = rgb2hsl(pixel[0], pixel[1], pixel[2]);
-        hsl = {clamped(hsl.hue), clamped(hsl.saturation), clamped(hsl.lightness)};
-        const float target = hsl.lightness * ratio;
-        hsl.lightness = clamped(hsl.lightness + (target - hsl.lightness) * strength);
-        const std::array<float, 3> rgb = hsl2rgb(hsl);
-        for (std::size_t c = 0; c < 3; ++c)
-            pixel[c] = rgb[c];
-        pixel[3] = 1;
-    }
+    const Floats ratio = Floats{} + static_cast<float>(newBrightness / oldBrightness);
+    const Floats strength = Floats{} + static_cast<float>(intensity);
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        adjustFour(rgba + 4 * static_cast<std::ptrdiff_t>(i), ratio, strength);
+    if (i == count)
+        return;
+    // The last pixels, through a group of four.
+    const auto rest = static_cast<std::size_t>(count - i);
+    std::array<float, 16> group{};
+    std::memcpy(group.data(), rgba + 4 * static_cast<std::ptrdiff_t>(i), 4 * sizeof(float) * rest);
+    adjustFour(group.data(), ratio, strength);
+    std::memcpy(rgba + 4 * static_cast<std::ptrdiff_t>(i), group.data(), 4 * sizeof(float) * rest);
 }
 
 } // namespace vellora

@@ -1,5 +1,7 @@
 #include "Platform/imaging/internal/ImageFilterKernels.h"
 
+#include "Platform/imaging/PixelVectors.h"
+
 #include "Platform/imaging/internal/ImageRecipeAccess.h"
 #include "Platform/imaging/internal/ImageRecipePixelPass.h"
 
@@ -29,16 +31,23 @@ double luma(const float* rgb)
     return lumaWeights[0] * rgb[0] + lumaWeights[1] * rgb[1] + lumaWeights[2] * rgb[2];
 }
 
-// out = m x (r, g, b, a) + bias on straight colours.
+// out = m x (r, g, b, a) + bias on straight colours, in single precision
+// like the pixels: each channel of the input scales a column of the matrix.
 ImageRecipe withColorMatrix(
     const ImageRecipe& image, const std::array<std::array<double, 4>, 4>& m, const Vector4& bias)
 {
-    return ImageRecipeAccess::withColorFunction(image, [m, bias](float* pixels, int count) {
+    std::array<pixelVectors::Floats, 4> columns{};
+    pixelVectors::Floats offset{};
+    for (std::size_t row = 0; row < 4; ++row) {
+        for (std::size_t column = 0; column < 4; ++column)
+            columns[column][row] = static_cast<float>(m[row][column]);
+        offset[row] = static_cast<float>(bias[row]);
+    }
+    return ImageRecipeAccess::withColorFunction(image, [columns, offset](float* pixels, int count) {
         for (float* p = pixels; p < pixels + 4 * count; p += 4) {
-            const std::array<double, 4> in{p[0], p[1], p[2], p[3]};
-            for (std::size_t row = 0; row < 4; ++row)
-                p[row] = static_cast<float>(
-                    m[row][0] * in[0] + m[row][1] * in[1] + m[row][2] * in[2] + m[row][3] * in[3] + bias[row]);
+            const pixelVectors::Floats in = pixelVectors::load(p);
+            pixelVectors::store(
+                p, columns[0] * in[0] + columns[1] * in[1] + columns[2] * in[2] + columns[3] * in[3] + offset);
         }
     });
 }

@@ -1,7 +1,8 @@
 #include "Platform/imaging/internal/ImageRecipeColorNode.h"
 
+#include "Platform/imaging/PixelVectors.h"
+
 #include "Platform/imaging/internal/ImageRecipePixelPass.h"
-#include "Platform/imaging/internal/ImageRecipeSampling.h"
 
 #include <vips/vips8>
 
@@ -12,12 +13,37 @@ namespace platform {
 
 namespace {
 
+using pixelVectors::Floats;
+using pixelVectors::Ints;
+
 bool opaque(const float* rgba, int count)
 {
-    bool all = true;
-    for (int i = 3; i < 4 * count; i += 4)
-        all = all && rgba[i] == 1;
-    return all;
+    Ints all = Ints{} - 1;
+    for (int i = 0; i < count; ++i)
+        all &= pixelVectors::load(rgba + 4 * i) == 1;
+    return all[3] != 0;
+}
+
+// Straight colours from premultiplied ones: divided by alpha, black where
+// alpha is not above zero.
+void unpremultiply(const float* input, float* output, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const Floats pixel = pixelVectors::load(input + 4 * i);
+        const Floats alpha = Floats{} + pixel[3];
+        const Ints visible = alpha > 0;
+        Floats straight = visible ? pixel / (visible ? alpha : 1) : 0;
+        straight[3] = pixel[3];
+        pixelVectors::store(output + 4 * i, straight);
+    }
+}
+
+void premultiply(float* rgba, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const Floats pixel = pixelVectors::load(rgba + 4 * i);
+        pixelVectors::store(rgba + 4 * i, pixel * Floats{pixel[3], pixel[3], pixel[3], 1});
+    }
 }
 
 } // namespace
@@ -30,30 +56,19 @@ ImageRecipeColorNode::ImageRecipeColorNode(
 
 vips::VImage ImageRecipeColorNode::evaluate(const ImageRecipeGrid& grid) const
 {
-    return ImageRecipePixelPass::run({imageRecipeSampling::asFloat(source->evaluate(grid))},
+    return ImageRecipePixelPass::run({source->evaluate(grid)},
         [steps = steps](std::span<const float* const> inputs, float* output, int count) {
             const float* input = inputs[0];
             // Rows of opaque pixels, the usual ones in photographs, skip the
             // division and the multiplication.
-            if (opaque(input, count)) {
+            if (opaque(input, count))
                 std::memcpy(output, input, sizeof(float) * 4 * static_cast<std::size_t>(count));
-            } else {
-                for (int i = 0; i < 4 * count; i += 4) {
-                    const float alpha = input[i + 3];
-                    const float divisor = alpha > 0 ? alpha : 1;
-                    for (int c = 0; c < 3; ++c)
-                        output[i + c] = alpha > 0 ? input[i + c] / divisor : 0;
-                    output[i + 3] = alpha;
-                }
-            }
+            else
+                unpremultiply(input, output, count);
             for (const Function& step : steps)
                 step(output, count);
-            if (opaque(output, count))
-                return;
-            for (int i = 0; i < 4 * count; i += 4) {
-                for (int c = 0; c < 3; ++c)
-                    output[i + c] *= output[i + 3];
-            }
+            if (!opaque(output, count))
+                premultiply(output, count);
         });
 }
 

@@ -1,8 +1,10 @@
 #include "Platform/imaging/internal/ImageRecipePixelPass.h"
 
+#include "Platform/imaging/PixelVectors.h"
+
 #include <vips/vips8>
 
-#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -13,51 +15,104 @@ namespace platform {
 
 namespace {
 
+using pixelVectors::Floats;
+using pixelVectors::Ints;
+
+// Byte values as fractions of 255, exactly as dividing gives them; a table is
+// cheaper than dividing each one.
+const std::array<float, 256> byteFractions = [] {
+    std::array<float, 256> values{};
+    for (std::size_t value = 0; value < values.size(); ++value)
+        values[value] = static_cast<float>(value) / 255.0F;
+    return values;
+}();
+
+void widen(const std::uint8_t* bytes, std::size_t count, float* floats)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        floats[i] = byteFractions[bytes[i]];
+}
+
 struct Pass {
-    std::vector<VImage> inputs; // keeps the inputs alive as long as the output
+    std::vector<VImage> inputs; // kept alive as long as the output: 8-bit ones as they are, the others as floats
     ImageRecipePixelPass::RowFunction function;
 };
 
-int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
+// A thread's regions of the inputs, with a row of floats for each 8-bit
+// input: widened there row by row, an 8-bit input never passes through a
+// whole strip of floats.
+struct PassSequence {
+    std::vector<VipsRegion*> regions;
+    std::vector<std::vector<float>> widenedRows;
+    std::vector<const float*> rows;
+};
+
+int stopPass(void* sequence, void*, void*)
 {
-    auto** regions = static_cast<VipsRegion**>(sequence);
+    auto* state = static_cast<PassSequence*>(sequence);
+    for (VipsRegion* region : state->regions)
+        g_object_unref(region);
+    delete state;
+    return 0;
+}
+
+void* startPass(VipsImage*, void* data, void*)
+{
+    const auto* pass = static_cast<const Pass*>(data);
+    auto* state = new PassSequence;
+    for (const VImage& input : pass->inputs) {
+        VipsRegion* region = vips_region_new(input.get_image());
+        if (region == nullptr) {
+            stopPass(state, nullptr, nullptr);
+            return nullptr;
+        }
+        state->regions.push_back(region);
+    }
+    state->widenedRows.resize(pass->inputs.size());
+    state->rows.resize(pass->inputs.size());
+    return state;
+}
+
+int generate(VipsRegion* out, void* sequence, void* data, void*, gboolean*)
+{
+    auto* state = static_cast<PassSequence*>(sequence);
     const auto* pass = static_cast<const Pass*>(data);
     const VipsRect& area = out->valid;
-    std::vector<const float*> rows(pass->inputs.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (vips_region_prepare(regions[i], &area) != 0)
+    const auto floatsPerRow = 4 * static_cast<std::size_t>(area.width);
+    for (std::size_t i = 0; i < state->regions.size(); ++i) {
+        if (vips_region_prepare(state->regions[i], &area) != 0)
             return -1;
+        if (pass->inputs[i].format() == VIPS_FORMAT_UCHAR)
+            state->widenedRows[i].resize(floatsPerRow);
     }
     for (int y = area.top; y < area.top + area.height; ++y) {
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            rows[i] = reinterpret_cast<const float*>(VIPS_REGION_ADDR(regions[i], area.left, y));
-        pass->function(rows, reinterpret_cast<float*>(VIPS_REGION_ADDR(out, area.left, y)), area.width);
+        for (std::size_t i = 0; i < state->regions.size(); ++i) {
+            const VipsPel* row = VIPS_REGION_ADDR(state->regions[i], area.left, y);
+            if (pass->inputs[i].format() == VIPS_FORMAT_UCHAR) {
+                widen(row, floatsPerRow, state->widenedRows[i].data());
+                state->rows[i] = state->widenedRows[i].data();
+            } else {
+                state->rows[i] = reinterpret_cast<const float*>(row);
+            }
+        }
+        pass->function(state->rows, reinterpret_cast<float*>(VIPS_REGION_ADDR(out, area.left, y)), area.width);
     }
     return 0;
 }
 
-using Floats = float __attribute__((vector_size(16)));
-using Ints = int __attribute__((vector_size(16)));
-
 struct Widening {
     VImage input; // kept alive as long as the output
-    std::array<float, 256> values;
 };
 
-int generateFloats(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
+int generateFloats(VipsRegion* out, void* sequence, void*, void*, gboolean*)
 {
     auto* in = static_cast<VipsRegion*>(sequence);
-    const auto& values = static_cast<const Widening*>(data)->values;
     const VipsRect& area = out->valid;
     if (vips_region_prepare(in, &area) != 0)
         return -1;
     const auto count = static_cast<std::size_t>(area.width) * static_cast<std::size_t>(out->im->Bands);
-    for (int y = area.top; y < area.top + area.height; ++y) {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(VIPS_REGION_ADDR(in, area.left, y));
-        auto* floats = reinterpret_cast<float*>(VIPS_REGION_ADDR(out, area.left, y));
-        for (std::size_t i = 0; i < count; ++i)
-            floats[i] = values[bytes[i]];
-    }
+    for (int y = area.top; y < area.top + area.height; ++y)
+        widen(VIPS_REGION_ADDR(in, area.left, y), count, reinterpret_cast<float*>(VIPS_REGION_ADDR(out, area.left, y)));
     return 0;
 }
 
@@ -66,29 +121,55 @@ struct Quantising {
     std::array<int, 4> indices;
 };
 
+// Four pixels, premultiplied, as 8-bit pixels: red, green, blue and alpha of
+// each at the bytes `shifts` / 8 of its 32-bit word.
+void quantise(const float* pixels, const std::array<int, 4>& shifts, std::uint8_t* bytes)
+{
+    static_assert(std::endian::native == std::endian::little, "pixels are packed into little-endian words");
+    Floats red = pixelVectors::load(pixels);
+    Floats green = pixelVectors::load(pixels + 4);
+    Floats blue = pixelVectors::load(pixels + 8);
+    Floats alpha = pixelVectors::load(pixels + 12);
+    pixelVectors::transpose(red, green, blue, alpha);
+    // No colour above its alpha; NaN fails every comparison and ends at 0.
+    red = alpha < red ? alpha : red;
+    green = alpha < green ? alpha : green;
+    blue = alpha < blue ? alpha : blue;
+    alpha = 1 < alpha ? Floats{} + 1 : alpha;
+    const auto rounded = [](Floats value) {
+        value = value * 255.0F + 0.5F;
+        value = value > 0 ? value : 0;
+        value = value < 255 ? value : 255;
+        return __builtin_convertvector(value, Ints);
+    };
+    const Ints words = (rounded(red) << shifts[0]) | (rounded(green) << shifts[1]) | (rounded(blue) << shifts[2])
+        | (rounded(alpha) << shifts[3]);
+    std::memcpy(bytes, &words, sizeof words);
+}
+
 int generateBytes(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
 {
     auto* in = static_cast<VipsRegion*>(sequence);
     const auto& indices = static_cast<const Quantising*>(data)->indices;
+    const std::array<int, 4> shifts{8 * indices[0], 8 * indices[1], 8 * indices[2], 8 * indices[3]};
     const VipsRect& area = out->valid;
     if (vips_region_prepare(in, &area) != 0)
         return -1;
     for (int y = area.top; y < area.top + area.height; ++y) {
-        const auto* pixel = reinterpret_cast<const float*>(VIPS_REGION_ADDR(in, area.left, y));
+        const auto* pixels = reinterpret_cast<const float*>(VIPS_REGION_ADDR(in, area.left, y));
         auto* bytes = reinterpret_cast<std::uint8_t*>(VIPS_REGION_ADDR(out, area.left, y));
-        for (int x = 0; x < area.width; ++x, pixel += 4, bytes += 4) {
-            Floats value;
-            std::memcpy(&value, pixel, sizeof value);
-            // No colour above its alpha; NaN fails every comparison and ends at 0.
-            const Floats ceiling{value[3], value[3], value[3], 1};
-            value = ceiling < value ? ceiling : value;
-            value = value * 255.0F + 0.5F;
-            value = value > 0 ? value : 0;
-            value = value < 255 ? value : 255;
-            const Ints rounded = __builtin_convertvector(value, Ints);
-            for (std::size_t c = 0; c < 4; ++c)
-                bytes[indices[c]] = static_cast<std::uint8_t>(rounded[c]);
-        }
+        int x = 0;
+        for (; x + 4 <= area.width; x += 4)
+            quantise(pixels + 4 * x, shifts, bytes + 4 * x);
+        if (x == area.width)
+            continue;
+        // The last pixels of a row, through a group of four.
+        const auto rest = static_cast<std::size_t>(area.width - x);
+        std::array<float, 16> group{};
+        std::array<std::uint8_t, 16> groupBytes{};
+        std::memcpy(group.data(), pixels + 4 * x, 4 * sizeof(float) * rest);
+        quantise(group.data(), shifts, groupBytes.data());
+        std::memcpy(bytes + 4 * x, groupBytes.data(), 4 * rest);
     }
     return 0;
 }
@@ -114,10 +195,7 @@ VImage generatedFrom(State* state, VipsBandFormat format, VipsGenerateFn generat
 
 VImage ImageRecipePixelPass::toFloats(const VImage& input)
 {
-    auto* widening = new Widening{input, {}};
-    for (std::size_t value = 0; value < widening->values.size(); ++value)
-        widening->values[value] = static_cast<float>(value) / 255.0F;
-    return generatedFrom(widening, VIPS_FORMAT_FLOAT, generateFloats);
+    return generatedFrom(new Widening{input}, VIPS_FORMAT_FLOAT, generateFloats);
 }
 
 VImage ImageRecipePixelPass::toBytes(const VImage& input, std::array<int, 4> byteIndices)
@@ -129,7 +207,7 @@ VImage ImageRecipePixelPass::run(const std::vector<VImage>& inputs, RowFunction 
 {
     auto* pass = new Pass{{}, std::move(function)};
     for (const VImage& input : inputs)
-        pass->inputs.push_back(input.cast(VIPS_FORMAT_FLOAT));
+        pass->inputs.push_back(input.format() == VIPS_FORMAT_UCHAR ? input : input.cast(VIPS_FORMAT_FLOAT));
     VipsImage* out = vips_image_new();
     g_signal_connect(
         out, "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<Pass*>(data); }), pass);
@@ -138,8 +216,10 @@ VImage ImageRecipePixelPass::run(const std::vector<VImage>& inputs, RowFunction 
         array[i] = pass->inputs[i].get_image();
     array[inputs.size()] = nullptr;
     const VImage result(out);
-    if (vips_image_pipeline_array(out, VIPS_DEMAND_STYLE_THINSTRIP, array) != 0
-        || vips_image_generate(out, vips_start_many, generate, vips_stop_many, array, pass) != 0)
+    if (vips_image_pipeline_array(out, VIPS_DEMAND_STYLE_THINSTRIP, array) != 0)
+        throw vips::VError();
+    out->BandFmt = VIPS_FORMAT_FLOAT;
+    if (vips_image_generate(out, startPass, generate, stopPass, pass, nullptr) != 0)
         throw vips::VError();
     return result;
 }

@@ -20,7 +20,8 @@ namespace platform {
 class ImageRecipePixelPass {
 public:
     // `inputs[i]` points at `count` pixels of input i (four floats each);
-    // `output` receives `count` pixels.
+    // `output` receives `count` pixels. An 8-bit input is read as floats in
+    // 0...1, widened a row at a time as the pass goes.
     using RowFunction = std::function<void(std::span<const float* const> inputs, float* output, int count)>;
 
     static vips::VImage run(const std::vector<vips::VImage>& inputs, RowFunction function);

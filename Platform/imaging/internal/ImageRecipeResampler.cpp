@@ -1,9 +1,11 @@
 #include "Platform/imaging/internal/ImageRecipeResampler.h"
 
+#include "Platform/imaging/PixelVectors.h"
+
 #include <vips/vips8>
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -15,16 +17,10 @@ namespace platform {
 
 namespace {
 
-// Four channels computed at once.
-using Pixel = float __attribute__((vector_size(16)));
-
-// Byte values as floats: a table is cheaper than converting each one.
-const std::array<float, 256> byteValues = [] {
-    std::array<float, 256> values{};
-    for (std::size_t value = 0; value < values.size(); ++value)
-        values[value] = static_cast<float>(value);
-    return values;
-}();
+using pixelVectors::Ints;
+// Four channels, or four consecutive samples, computed at once.
+using Pixel = pixelVectors::Floats;
+using Words = std::uint32_t __attribute__((vector_size(16)));
 
 // The Catmull-Rom cubic: it passes through the samples and keeps linear
 // gradients linear.
@@ -85,30 +81,112 @@ struct Resampling {
     ImageRecipeResampler::Output output;
 };
 
-void storeFloats(const Pixel* sums, std::size_t count, float* target)
+// What a thread keeps from strip to strip, so that no strip allocates.
+struct Sequence {
+    VipsRegion* in = nullptr;
+    std::vector<const std::uint8_t*> rows;
+    std::vector<float> weights;
+    std::vector<float> columns;
+};
+
+void* startSequence(VipsImage*, void* input, void*)
 {
-    for (std::size_t p = 0; p < count; ++p) {
-        const Pixel value = sums[p] / 255.0F;
-        std::memcpy(target + 4 * p, &value, sizeof value);
+    VipsRegion* in = vips_region_new(static_cast<VipsImage*>(input));
+    return in != nullptr ? new Sequence{in, {}, {}, {}} : nullptr;
+}
+
+int stopSequence(void* sequence, void*, void*)
+{
+    auto* state = static_cast<Sequence*>(sequence);
+    g_object_unref(state->in);
+    delete state;
+    return 0;
+}
+
+// Byte `lane` of each of the four 32-bit words as floats: sixteen bytes are
+// widened with masks and shifts, which every x86-64 processor has, and come
+// out grouped by their place in a word.
+template <int lane>
+Pixel widenedLane(Words words)
+{
+    return __builtin_convertvector(std::bit_cast<Ints>((words >> (8 * lane)) & 0xFF), Pixel);
+}
+
+// target[j] = sum over k of weights[k] x rows[k][j], for `count` samples:
+// the vertical pass, on the samples as they lie in the rows, whatever the
+// number of channels.
+void combineRows(const std::vector<const std::uint8_t*>& rows, const float* weights, std::size_t count, float* target)
+{
+    std::size_t j = 0;
+    for (; j + 16 <= count; j += 16) {
+        Pixel s0{};
+        Pixel s1{};
+        Pixel s2{};
+        Pixel s3{};
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            Words words;
+            std::memcpy(&words, rows[k] + j, sizeof words);
+            const float weight = weights[k];
+            s0 += weight * widenedLane<0>(words);
+            s1 += weight * widenedLane<1>(words);
+            s2 += weight * widenedLane<2>(words);
+            s3 += weight * widenedLane<3>(words);
+        }
+        pixelVectors::transpose(s0, s1, s2, s3);
+        pixelVectors::store(target + j, s0);
+        pixelVectors::store(target + j + 4, s1);
+        pixelVectors::store(target + j + 8, s2);
+        pixelVectors::store(target + j + 12, s3);
+    }
+    for (; j < count; ++j) {
+        float sum = 0;
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            sum += weights[k] * static_cast<float>(rows[k][j]);
+        target[j] = sum;
     }
 }
 
-void storeBytes(const Pixel* sums, std::size_t count, int bands, std::uint8_t* target)
+// The source pixel `index` of a vertically combined row, `bands` floats
+// apart. With three bands the fourth lane holds the next pixel's red, which
+// the caller replaces.
+Pixel columnPixel(const float* columns, int bands, int index)
 {
-    using Ints = int __attribute__((vector_size(16)));
-    for (std::size_t p = 0; p < count; ++p) {
-        Pixel value = sums[p] + 0.5F;
-        value = value > 0 ? value : 0;
-        value = value < 255 ? value : 255;
-        const Ints rounded = __builtin_convertvector(value, Ints);
-        for (int channel = 0; channel < bands; ++channel)
-            target[static_cast<std::size_t>(bands) * p + static_cast<std::size_t>(channel)] = static_cast<std::uint8_t>(rounded[channel]);
-    }
+    return pixelVectors::load(columns + static_cast<std::ptrdiff_t>(bands) * index);
+}
+
+// The horizontal pass of output pixel `column`, `left` being the first
+// source pixel in `columns`.
+Pixel horizontalSum(const AxisTaps& x, const float* columns, int bands, int left, int column)
+{
+    const float* weights = x.weightsOf(column);
+    const int first = x.firstOf(column) - left;
+    Pixel sum{};
+    for (int k = 0; k < x.count; ++k)
+        sum += weights[k] * columnPixel(columns, bands, first + k);
+    return sum;
+}
+
+void storeFloats(const Pixel& value, bool opaque, float* target)
+{
+    Pixel stored = value;
+    if (opaque)
+        stored[3] = 1;
+    pixelVectors::store(target, stored);
+}
+
+void storeBytes(const Pixel& sum, int bands, std::uint8_t* target)
+{
+    Pixel value = sum + 0.5F;
+    value = value > 0 ? value : 0;
+    value = value < 255 ? value : 255;
+    const Ints rounded = __builtin_convertvector(value, Ints);
+    for (int channel = 0; channel < bands; ++channel)
+        target[channel] = static_cast<std::uint8_t>(rounded[channel]);
 }
 
 int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
 {
-    auto* in = static_cast<VipsRegion*>(sequence);
+    auto* state = static_cast<Sequence*>(sequence);
     const auto* resampling = static_cast<const Resampling*>(data);
     const AxisTaps& x = resampling->x;
     const AxisTaps& y = resampling->y;
@@ -118,99 +196,69 @@ int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
     const int top = y.firstOf(area.top);
     const int bottom = y.firstOf(area.top + area.height - 1) + y.count;
     VipsRect needed{left, top, right - left, bottom - top};
-    if (vips_region_prepare(in, &needed) != 0)
+    if (vips_region_prepare(state->in, &needed) != 0)
         return -1;
 
     const int bands = resampling->source.bands();
-    const auto width = static_cast<std::size_t>(area.width);
-    std::vector<Pixel> line(static_cast<std::size_t>(right - left));
-    std::vector<Pixel> rows(static_cast<std::size_t>(bottom - top) * width);
-    for (int row = top; row < bottom; ++row) {
-        const auto* source = reinterpret_cast<const std::uint8_t*>(VIPS_REGION_ADDR(in, left, row));
-        if (bands == 4) {
-            for (auto& pixel : line) {
-                pixel = Pixel{byteValues[source[0]], byteValues[source[1]], byteValues[source[2]], byteValues[source[3]]};
-                source += 4;
-            }
-        } else {
-            for (auto& pixel : line) {
-                pixel = Pixel{byteValues[source[0]], byteValues[source[1]], byteValues[source[2]], 255.0F};
-                source += bands;
-            }
+    const bool floats = resampling->output == ImageRecipeResampler::Output::floatRgba;
+    // Floats are the bytes scaled to 0...1: the scale goes into the vertical
+    // weights rather than into every pixel.
+    const float scale = floats ? 1.0F / 255.0F : 1.0F;
+    const auto samples = static_cast<std::size_t>(bands) * static_cast<std::size_t>(right - left);
+    // One float more for the fourth lane of the last pixel of three bands.
+    state->columns.resize(samples + 1);
+    state->rows.resize(static_cast<std::size_t>(y.count));
+    state->weights.resize(static_cast<std::size_t>(y.count));
+    float* columns = state->columns.data();
+    // Vertical first: every source row in the strip is read straight from its
+    // bytes, and no row is resampled twice when strips overlap.
+    for (int q = area.top; q < area.top + area.height; ++q) {
+        const float* weights = y.weightsOf(q);
+        for (int k = 0; k < y.count; ++k) {
+            state->rows[static_cast<std::size_t>(k)]
+                = reinterpret_cast<const std::uint8_t*>(VIPS_REGION_ADDR(state->in, left, y.firstOf(q) + k));
+            state->weights[static_cast<std::size_t>(k)] = weights[k] * scale;
         }
-        Pixel* target = rows.data() + static_cast<std::size_t>(row - top) * width;
+        combineRows(state->rows, state->weights.data(), samples, columns);
+
+        auto* target = VIPS_REGION_ADDR(out, area.left, q);
+        const bool opaque = bands == 3;
+        const auto store = [&](const Pixel& sum, int p) {
+            if (floats)
+                storeFloats(sum, opaque, reinterpret_cast<float*>(target) + 4 * static_cast<std::ptrdiff_t>(p));
+            else
+                storeBytes(sum, bands, target + static_cast<std::ptrdiff_t>(bands) * p);
+        };
+        int p = 0;
         // Four output pixels at a time, in registers: their sums do not wait
         // on each other.
-        int p = 0;
         for (; p + 4 <= area.width; p += 4) {
             const int column = area.left + p;
             const float* w0 = x.weightsOf(column);
             const float* w1 = x.weightsOf(column + 1);
             const float* w2 = x.weightsOf(column + 2);
             const float* w3 = x.weightsOf(column + 3);
-            const Pixel* t0 = line.data() + (x.firstOf(column) - left);
-            const Pixel* t1 = line.data() + (x.firstOf(column + 1) - left);
-            const Pixel* t2 = line.data() + (x.firstOf(column + 2) - left);
-            const Pixel* t3 = line.data() + (x.firstOf(column + 3) - left);
+            const int t0 = x.firstOf(column) - left;
+            const int t1 = x.firstOf(column + 1) - left;
+            const int t2 = x.firstOf(column + 2) - left;
+            const int t3 = x.firstOf(column + 3) - left;
             Pixel s0{};
             Pixel s1{};
             Pixel s2{};
             Pixel s3{};
             for (int k = 0; k < x.count; ++k) {
-                s0 += w0[k] * t0[k];
-                s1 += w1[k] * t1[k];
-                s2 += w2[k] * t2[k];
-                s3 += w3[k] * t3[k];
+                s0 += w0[k] * columnPixel(columns, bands, t0 + k);
+                s1 += w1[k] * columnPixel(columns, bands, t1 + k);
+                s2 += w2[k] * columnPixel(columns, bands, t2 + k);
+                s3 += w3[k] * columnPixel(columns, bands, t3 + k);
             }
-            target[p] = s0;
-            target[p + 1] = s1;
-            target[p + 2] = s2;
-            target[p + 3] = s3;
+            store(s0, p);
+            store(s1, p + 1);
+            store(s2, p + 2);
+            store(s3, p + 3);
         }
-        for (; p < area.width; ++p) {
-            const float* weights = x.weightsOf(area.left + p);
-            const Pixel* taps = line.data() + (x.firstOf(area.left + p) - left);
-            Pixel sum{};
-            for (int k = 0; k < x.count; ++k)
-                sum += weights[k] * taps[k];
-            target[p] = sum;
-        }
-    }
-
-    std::vector<Pixel> sums(width);
-    for (int q = 0; q < area.height; ++q) {
-        const float* weights = y.weightsOf(area.top + q);
-        const Pixel* first = rows.data() + static_cast<std::size_t>(y.firstOf(area.top + q) - top) * width;
-        const auto count = static_cast<std::size_t>(y.count);
-        std::size_t p = 0;
-        for (; p + 4 <= width; p += 4) {
-            Pixel s0{};
-            Pixel s1{};
-            Pixel s2{};
-            Pixel s3{};
-            for (std::size_t k = 0; k < count; ++k) {
-                const Pixel* tap = first + k * width + p;
-                s0 += weights[k] * tap[0];
-                s1 += weights[k] * tap[1];
-                s2 += weights[k] * tap[2];
-                s3 += weights[k] * tap[3];
-            }
-            sums[p] = s0;
-            sums[p + 1] = s1;
-            sums[p + 2] = s2;
-            sums[p + 3] = s3;
-        }
-        for (; p < width; ++p) {
-            Pixel sum{};
-            for (std::size_t k = 0; k < count; ++k)
-                sum += weights[k] * first[k * width + p];
-            sums[p] = sum;
-        }
-        auto* target = VIPS_REGION_ADDR(out, area.left, area.top + q);
-        if (resampling->output == ImageRecipeResampler::Output::floatRgba)
-            storeFloats(sums.data(), width, reinterpret_cast<float*>(target));
-        else
-            storeBytes(sums.data(), width, bands, reinterpret_cast<std::uint8_t*>(target));
+        for (; p < area.width; ++p)
+            store(horizontalSum(x, columns, bands, left, area.left + p), p);
     }
     return 0;
 }
@@ -234,7 +282,7 @@ VImage ImageRecipeResampler::resampled(const VImage& source, double scaleX, doub
     else
         vips_image_init_fields(out, width, height, source.bands(), VIPS_FORMAT_UCHAR, VIPS_CODING_NONE,
             source.interpretation(), 1, 1);
-    if (vips_image_generate(out, vips_start_one, generate, vips_stop_one, input, resampling) != 0)
+    if (vips_image_generate(out, startSequence, generate, stopSequence, input, resampling) != 0)
         throw vips::VError();
     return result;
 }

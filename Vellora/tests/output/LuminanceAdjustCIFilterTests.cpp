@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 using vellora::LuminanceAdjustCIFilter;
 
@@ -77,6 +78,24 @@ TEST(LuminanceAdjustCIFilter, EqualMaximaChooseTheHueByTheTieRule)
     };
     for (const auto& [pixel, brighter] : cases)
         expectPixel(kernel(pixel, 0.25, 0.5), brighter);
+}
+
+TEST(LuminanceAdjustCIFilter, ARowGivesEachPixelWhatItGetsAlone)
+{
+    // Pixels are worked on in groups: every hue sector, ties, grey, black,
+    // white, out-of-range and transparent pixels side by side, in a row whose
+    // length is not a whole number of groups.
+    const std::vector<Rgba> pixels{
+        {0.5f, 0.3f, 0.1f, 1}, {0.1f, 0.6f, 0.2f, 1}, {0.2f, 0.3f, 0.9f, 0.5f}, {0.4f, 0.4f, 0.0f, 1},
+        {0.0f, 0.4f, 0.4f, 1}, {0.4f, 0.0f, 0.4f, 1}, {0.3f, 0.3f, 0.3f, 1}, {0, 0, 0, 1},
+        {1, 1, 1, 1}, {1.2f, -0.1f, 0.5f, 1}, {0.7f, 0.2f, 0.6f, 0},
+    };
+    for (const double newBrightness : {0.1, 0.5, 0.9}) {
+        std::vector<Rgba> row = pixels;
+        LuminanceAdjustCIFilter::kernelFunc(row.front().data(), static_cast<int>(row.size()), 0.5, newBrightness, 0.7);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            EXPECT_EQ(row[i], kernel(pixels[i], 0.5, newBrightness, 0.7)) << "pixel " << i << " to " << newBrightness;
+    }
 }
 
 TEST(LuminanceAdjustCIFilter, OutputFollowsTheInputsAndNeverDividesByZero)
