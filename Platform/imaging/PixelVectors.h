@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 
 namespace platform {
@@ -37,6 +38,25 @@ inline void transpose(Floats& a, Floats& b, Floats& c, Floats& d)
     b = __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7);
     c = __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5);
     d = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
+}
+
+// Runs `work(float* fourPixels)` over a row of `count` RGBA pixels in place,
+// four pixels at a time; the last pixels of a row go through a group of four.
+template <typename Work>
+void forEachFour(float* rgba, int count, Work&& work)
+{
+    float group[16]{};
+    for (int i = 0; i < count; i += 4) {
+        float* pixels = rgba + 4 * static_cast<std::ptrdiff_t>(i);
+        // One call of `work`, so that it is compiled into the loop.
+        const auto rest = 4 * sizeof(float) * static_cast<std::size_t>(count - i);
+        const bool whole = count - i >= 4;
+        if (!whole)
+            std::memcpy(group, pixels, rest);
+        work(whole ? pixels : group);
+        if (!whole)
+            std::memcpy(pixels, group, rest);
+    }
 }
 
 } // namespace pixelVectors

@@ -2,9 +2,7 @@
 
 #include "Platform/imaging/PixelVectors.h"
 
-#include <array>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 namespace vellora {
@@ -124,17 +122,7 @@ void LuminanceAdjustCIFilter::kernelFunc(
 {
     const Floats ratio = Floats{} + static_cast<float>(newBrightness / oldBrightness);
     const Floats strength = Floats{} + static_cast<float>(intensity);
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
-        adjustFour(rgba + 4 * static_cast<std::ptrdiff_t>(i), ratio, strength);
-    if (i == count)
-        return;
-    // The last pixels, through a group of four.
-    const auto rest = static_cast<std::size_t>(count - i);
-    std::array<float, 16> group{};
-    std::memcpy(group.data(), rgba + 4 * static_cast<std::ptrdiff_t>(i), 4 * sizeof(float) * rest);
-    adjustFour(group.data(), ratio, strength);
-    std::memcpy(rgba + 4 * static_cast<std::ptrdiff_t>(i), group.data(), 4 * sizeof(float) * rest);
+    platform::pixelVectors::forEachFour(rgba, count, [&](float* four) { adjustFour(four, ratio, strength); });
 }
 
 } // namespace vellora

@@ -32,23 +32,38 @@ double luma(const float* rgb)
 }
 
 // out = m x (r, g, b, a) + bias on straight colours, in single precision
-// like the pixels: each channel of the input scales a column of the matrix.
+// like the pixels, four pixels at a time.
 ImageRecipe withColorMatrix(
     const ImageRecipe& image, const std::array<std::array<double, 4>, 4>& m, const Vector4& bias)
 {
-    std::array<pixelVectors::Floats, 4> columns{};
-    pixelVectors::Floats offset{};
+    using pixelVectors::Floats;
+    // Each coefficient in all four lanes.
+    std::array<std::array<Floats, 5>, 4> rows{};
     for (std::size_t row = 0; row < 4; ++row) {
         for (std::size_t column = 0; column < 4; ++column)
-            columns[column][row] = static_cast<float>(m[row][column]);
-        offset[row] = static_cast<float>(bias[row]);
+            rows[row][column] = Floats{} + static_cast<float>(m[row][column]);
+        rows[row][4] = Floats{} + static_cast<float>(bias[row]);
     }
-    return ImageRecipeAccess::withColorFunction(image, [columns, offset](float* pixels, int count) {
-        for (float* p = pixels; p < pixels + 4 * count; p += 4) {
-            const pixelVectors::Floats in = pixelVectors::load(p);
-            pixelVectors::store(
-                p, columns[0] * in[0] + columns[1] * in[1] + columns[2] * in[2] + columns[3] * in[3] + offset);
-        }
+    return ImageRecipeAccess::withColorFunction(image, [rows](float* pixels, int count) {
+        pixelVectors::forEachFour(pixels, count, [&rows](float* four) {
+            Floats red = pixelVectors::load(four);
+            Floats green = pixelVectors::load(four + 4);
+            Floats blue = pixelVectors::load(four + 8);
+            Floats alpha = pixelVectors::load(four + 12);
+            pixelVectors::transpose(red, green, blue, alpha);
+            const auto channel = [&](const std::array<Floats, 5>& row) {
+                return row[0] * red + row[1] * green + row[2] * blue + row[3] * alpha + row[4];
+            };
+            Floats redOut = channel(rows[0]);
+            Floats greenOut = channel(rows[1]);
+            Floats blueOut = channel(rows[2]);
+            Floats alphaOut = channel(rows[3]);
+            pixelVectors::transpose(redOut, greenOut, blueOut, alphaOut);
+            pixelVectors::store(four, redOut);
+            pixelVectors::store(four + 4, greenOut);
+            pixelVectors::store(four + 8, blueOut);
+            pixelVectors::store(four + 12, alphaOut);
+        });
     });
 }
 

@@ -6,7 +6,6 @@
 
 #include <vips/vips8>
 
-#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -21,6 +20,18 @@ bool opaque(const float* rgba, int count)
     Ints all = Ints{} - 1;
     for (int i = 0; i < count; ++i)
         all &= pixelVectors::load(rgba + 4 * i) == 1;
+    return all[3] != 0;
+}
+
+// Copies the row in the same pass that tells whether it is opaque.
+bool copiedOpaque(const float* input, float* output, int count)
+{
+    Ints all = Ints{} - 1;
+    for (int i = 0; i < count; ++i) {
+        const Floats pixel = pixelVectors::load(input + 4 * i);
+        pixelVectors::store(output + 4 * i, pixel);
+        all &= pixel == 1;
+    }
     return all[3] != 0;
 }
 
@@ -61,9 +72,7 @@ vips::VImage ImageRecipeColorNode::evaluate(const ImageRecipeGrid& grid) const
             const float* input = inputs[0];
             // Rows of opaque pixels, the usual ones in photographs, skip the
             // division and the multiplication.
-            if (opaque(input, count))
-                std::memcpy(output, input, sizeof(float) * 4 * static_cast<std::size_t>(count));
-            else
+            if (!copiedOpaque(input, output, count))
                 unpremultiply(input, output, count);
             for (const Function& step : steps)
                 step(output, count);
