@@ -35,13 +35,14 @@ double cubic(double x)
 }
 
 // For every output pixel along one axis: the first of `count` consecutive
-// source pixels it is made of, and their weights.
+// source pixels it is made of, and their weights times `valueScale`, each in
+// all four lanes.
 struct AxisTaps {
     int count = 0;
     std::vector<int> first;
-    std::vector<float> weights;
+    std::vector<Pixel> weights;
 
-    AxisTaps(int outputSize, int sourceSize, double scale, double offset)
+    AxisTaps(int outputSize, int sourceSize, double scale, double offset, float valueScale)
     {
         const double widening = std::max(scale, 1.0);
         const double support = 2 * widening;
@@ -49,7 +50,7 @@ struct AxisTaps {
         const int taps = static_cast<int>(std::ceil(2 * support)) + 1;
         count = std::min(sourceSize, taps);
         first.resize(static_cast<std::size_t>(outputSize));
-        weights.assign(static_cast<std::size_t>(outputSize) * static_cast<std::size_t>(count), 0.0F);
+        weights.assign(static_cast<std::size_t>(outputSize) * static_cast<std::size_t>(count), Pixel{});
         std::vector<double> sums(static_cast<std::size_t>(count));
         for (int p = 0; p < outputSize; ++p) {
             // The output pixel's centre, in source pixel indices.
@@ -64,14 +65,14 @@ struct AxisTaps {
                 total += weight;
             }
             first[static_cast<std::size_t>(p)] = window;
-            float* row = weights.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(count);
+            Pixel* row = weights.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(count);
             for (int k = 0; k < count; ++k)
-                row[k] = static_cast<float>(sums[static_cast<std::size_t>(k)] / total);
+                row[k] = Pixel{} + static_cast<float>(sums[static_cast<std::size_t>(k)] / total) * valueScale;
         }
     }
 
     int firstOf(int p) const { return first[static_cast<std::size_t>(p)]; }
-    const float* weightsOf(int p) const { return weights.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(count); }
+    const Pixel* weightsOf(int p) const { return weights.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(count); }
 };
 
 struct Resampling {
@@ -85,14 +86,13 @@ struct Resampling {
 struct Sequence {
     VipsRegion* in = nullptr;
     std::vector<const std::uint8_t*> rows;
-    std::vector<float> weights;
     std::vector<float> columns;
 };
 
 void* startSequence(VipsImage*, void* input, void*)
 {
     VipsRegion* in = vips_region_new(static_cast<VipsImage*>(input));
-    return in != nullptr ? new Sequence{in, {}, {}, {}} : nullptr;
+    return in != nullptr ? new Sequence{in, {}, {}} : nullptr;
 }
 
 int stopSequence(void* sequence, void*, void*)
@@ -115,7 +115,7 @@ Pixel widenedLane(Words words)
 // target[j] = sum over k of weights[k] x rows[k][j], for `count` samples:
 // the vertical pass, on the samples as they lie in the rows, whatever the
 // number of channels.
-void combineRows(const std::vector<const std::uint8_t*>& rows, const float* weights, std::size_t count, float* target)
+void combineRows(const std::vector<const std::uint8_t*>& rows, const Pixel* weights, std::size_t count, float* target)
 {
     std::size_t j = 0;
     for (; j + 16 <= count; j += 16) {
@@ -126,7 +126,7 @@ void combineRows(const std::vector<const std::uint8_t*>& rows, const float* weig
         for (std::size_t k = 0; k < rows.size(); ++k) {
             Words words;
             std::memcpy(&words, rows[k] + j, sizeof words);
-            const float weight = weights[k];
+            const Pixel& weight = weights[k];
             s0 += weight * widenedLane<0>(words);
             s1 += weight * widenedLane<1>(words);
             s2 += weight * widenedLane<2>(words);
@@ -141,7 +141,7 @@ void combineRows(const std::vector<const std::uint8_t*>& rows, const float* weig
     for (; j < count; ++j) {
         float sum = 0;
         for (std::size_t k = 0; k < rows.size(); ++k)
-            sum += weights[k] * static_cast<float>(rows[k][j]);
+            sum += weights[k][0] * static_cast<float>(rows[k][j]);
         target[j] = sum;
     }
 }
@@ -158,7 +158,7 @@ Pixel columnPixel(const float* columns, int bands, int index)
 // source pixel in `columns`.
 Pixel horizontalSum(const AxisTaps& x, const float* columns, int bands, int left, int column)
 {
-    const float* weights = x.weightsOf(column);
+    const Pixel* weights = x.weightsOf(column);
     const int first = x.firstOf(column) - left;
     Pixel sum{};
     for (int k = 0; k < x.count; ++k)
@@ -201,25 +201,18 @@ int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
 
     const int bands = resampling->source.bands();
     const bool floats = resampling->output == ImageRecipeResampler::Output::floatRgba;
-    // Floats are the bytes scaled to 0...1: the scale goes into the vertical
-    // weights rather than into every pixel.
-    const float scale = floats ? 1.0F / 255.0F : 1.0F;
     const auto samples = static_cast<std::size_t>(bands) * static_cast<std::size_t>(right - left);
     // One float more for the fourth lane of the last pixel of three bands.
     state->columns.resize(samples + 1);
     state->rows.resize(static_cast<std::size_t>(y.count));
-    state->weights.resize(static_cast<std::size_t>(y.count));
     float* columns = state->columns.data();
     // Vertical first: every source row in the strip is read straight from its
     // bytes, and no row is resampled twice when strips overlap.
     for (int q = area.top; q < area.top + area.height; ++q) {
-        const float* weights = y.weightsOf(q);
-        for (int k = 0; k < y.count; ++k) {
+        for (int k = 0; k < y.count; ++k)
             state->rows[static_cast<std::size_t>(k)]
                 = reinterpret_cast<const std::uint8_t*>(VIPS_REGION_ADDR(state->in, left, y.firstOf(q) + k));
-            state->weights[static_cast<std::size_t>(k)] = weights[k] * scale;
-        }
-        combineRows(state->rows, state->weights.data(), samples, columns);
+        combineRows(state->rows, y.weightsOf(q), samples, columns);
 
         auto* target = VIPS_REGION_ADDR(out, area.left, q);
         const bool opaque = bands == 3;
@@ -234,10 +227,10 @@ int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
         // on each other.
         for (; p + 4 <= area.width; p += 4) {
             const int column = area.left + p;
-            const float* w0 = x.weightsOf(column);
-            const float* w1 = x.weightsOf(column + 1);
-            const float* w2 = x.weightsOf(column + 2);
-            const float* w3 = x.weightsOf(column + 3);
+            const Pixel* w0 = x.weightsOf(column);
+            const Pixel* w1 = x.weightsOf(column + 1);
+            const Pixel* w2 = x.weightsOf(column + 2);
+            const Pixel* w3 = x.weightsOf(column + 3);
             const int t0 = x.firstOf(column) - left;
             const int t1 = x.firstOf(column + 1) - left;
             const int t2 = x.firstOf(column + 2) - left;
@@ -268,8 +261,11 @@ int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
 VImage ImageRecipeResampler::resampled(const VImage& source, double scaleX, double offsetX, double scaleY,
     double offsetY, int width, int height, Output output)
 {
-    auto* resampling = new Resampling{source, AxisTaps(width, source.width(), scaleX, offsetX),
-        AxisTaps(height, source.height(), scaleY, offsetY), output};
+    // Floats are the bytes scaled to 0...1: the scale goes into the vertical
+    // weights rather than into every pixel.
+    const float valueScale = output == Output::floatRgba ? 1.0F / 255.0F : 1.0F;
+    auto* resampling = new Resampling{source, AxisTaps(width, source.width(), scaleX, offsetX, 1),
+        AxisTaps(height, source.height(), scaleY, offsetY, valueScale), output};
     VipsImage* out = vips_image_new();
     g_signal_connect(out, "postclose",
         G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<Resampling*>(data); }), resampling);
