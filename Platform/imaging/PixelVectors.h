@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -12,6 +14,7 @@ namespace pixelVectors {
 
 using Floats = float __attribute__((vector_size(16)));
 using Ints = int __attribute__((vector_size(16)));
+using Words = std::uint32_t __attribute__((vector_size(16)));
 
 // Four floats at any address.
 inline Floats load(const float* floats)
@@ -24,6 +27,15 @@ inline Floats load(const float* floats)
 inline void store(float* floats, const Floats& value)
 {
     std::memcpy(floats, &value, sizeof value);
+}
+
+// Byte `place` (0...3) of each of four 32-bit words, as floats: sixteen bytes
+// widen with masks and shifts, grouped by their place in a word, and
+// `transpose` puts the four groups back in order.
+template <int place>
+Floats bytesAt(const Words& words)
+{
+    return __builtin_convertvector(std::bit_cast<Ints>((words >> (8 * place)) & 0xFF), Floats);
 }
 
 // The 4 x 4 transpose: four pixels become their red, green, blue and alpha

@@ -18,19 +18,25 @@ namespace {
 using pixelVectors::Floats;
 using pixelVectors::Ints;
 
-// Byte values as fractions of 255, exactly as dividing gives them; a table is
-// cheaper than dividing each one.
-const std::array<float, 256> byteFractions = [] {
-    std::array<float, 256> values{};
-    for (std::size_t value = 0; value < values.size(); ++value)
-        values[value] = static_cast<float>(value) / 255.0F;
-    return values;
-}();
-
+// Bytes as fractions of 255, sixteen at a time.
 void widen(const std::uint8_t* bytes, std::size_t count, float* floats)
 {
-    for (std::size_t i = 0; i < count; ++i)
-        floats[i] = byteFractions[bytes[i]];
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        pixelVectors::Words words;
+        std::memcpy(&words, bytes + i, sizeof words);
+        Floats first = pixelVectors::bytesAt<0>(words) / 255.0F;
+        Floats second = pixelVectors::bytesAt<1>(words) / 255.0F;
+        Floats third = pixelVectors::bytesAt<2>(words) / 255.0F;
+        Floats fourth = pixelVectors::bytesAt<3>(words) / 255.0F;
+        pixelVectors::transpose(first, second, third, fourth);
+        pixelVectors::store(floats + i, first);
+        pixelVectors::store(floats + i + 4, second);
+        pixelVectors::store(floats + i + 8, third);
+        pixelVectors::store(floats + i + 12, fourth);
+    }
+    for (; i < count; ++i)
+        floats[i] = static_cast<float>(bytes[i]) / 255.0F;
 }
 
 struct Pass {

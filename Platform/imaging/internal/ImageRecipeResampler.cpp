@@ -5,7 +5,6 @@
 #include <vips/vips8>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -18,9 +17,9 @@ namespace platform {
 namespace {
 
 using pixelVectors::Ints;
+using pixelVectors::Words;
 // Four channels, or four consecutive samples, computed at once.
 using Pixel = pixelVectors::Floats;
-using Words = std::uint32_t __attribute__((vector_size(16)));
 
 // The Catmull-Rom cubic: it passes through the samples and keeps linear
 // gradients linear.
@@ -103,15 +102,6 @@ int stopSequence(void* sequence, void*, void*)
     return 0;
 }
 
-// Byte `lane` of each of the four 32-bit words as floats: sixteen bytes are
-// widened with masks and shifts, which every x86-64 processor has, and come
-// out grouped by their place in a word.
-template <int lane>
-Pixel widenedLane(Words words)
-{
-    return __builtin_convertvector(std::bit_cast<Ints>((words >> (8 * lane)) & 0xFF), Pixel);
-}
-
 // target[j] = sum over k of weights[k] x rows[k][j], for `count` samples:
 // the vertical pass, on the samples as they lie in the rows, whatever the
 // number of channels.
@@ -127,10 +117,10 @@ void combineRows(const std::vector<const std::uint8_t*>& rows, const Pixel* weig
             Words words;
             std::memcpy(&words, rows[k] + j, sizeof words);
             const Pixel& weight = weights[k];
-            s0 += weight * widenedLane<0>(words);
-            s1 += weight * widenedLane<1>(words);
-            s2 += weight * widenedLane<2>(words);
-            s3 += weight * widenedLane<3>(words);
+            s0 += weight * pixelVectors::bytesAt<0>(words);
+            s1 += weight * pixelVectors::bytesAt<1>(words);
+            s2 += weight * pixelVectors::bytesAt<2>(words);
+            s3 += weight * pixelVectors::bytesAt<3>(words);
         }
         pixelVectors::transpose(s0, s1, s2, s3);
         pixelVectors::store(target + j, s0);

@@ -239,6 +239,40 @@ TEST(RenderContext, BitmapsHoldPremultipliedBytesInEitherOrder)
     EXPECT_FALSE(context.createBitmap(image, Rect::null()));
 }
 
+TEST(RenderContext, EveryByteValueWidensExactlyAndNarrowsBackInEveryOrder)
+{
+    // 67 opaque pixels, a width that is not a whole number of groups, whose
+    // colours take every byte value.
+    constexpr int width = 67;
+    const auto byteAt = [](int x, int channel) { return (3 * x + channel) % 256; };
+    const ImageRecipe image = imageOf(width, 1, [&](int x, int) {
+        return std::array{byteAt(x, 0), byteAt(x, 1), byteAt(x, 2), 255};
+    });
+    const ImageRecipe unchanged = image.applyingColorFunction([](float*, int) {});
+    for (const ImageRecipe& recipe : {image, unchanged}) {
+        const auto pixels = render(recipe, {0, 0, width, 1});
+        ASSERT_EQ(pixels.width, width);
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(pixels.floats[static_cast<std::size_t>(4 * x + c)], static_cast<float>(byteAt(x, c)) / 255.0F)
+                    << x << " " << c;
+            ASSERT_EQ(pixels.floats[static_cast<std::size_t>(4 * x + 3)], 1.0F) << x;
+        }
+    }
+    const platform::RenderContext context;
+    for (const auto layout : {platform::BitmapLayout::rgba, platform::BitmapLayout::bgra, platform::BitmapLayout::argb}) {
+        const auto bitmap = context.createBitmap(unchanged, {0, 0, width, 1}, layout);
+        ASSERT_TRUE(bitmap);
+        const auto [red, green, blue, alpha] = platform::rgbaByteIndices(layout);
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* pixel = bitmap->pixel(x, 0);
+            EXPECT_EQ((std::array<int, 4>{pixel[red], pixel[green], pixel[blue], pixel[alpha]}),
+                (std::array<int, 4>{byteAt(x, 0), byteAt(x, 1), byteAt(x, 2), 255}))
+                << x;
+        }
+    }
+}
+
 TEST(ImageRecipe, FilesAreReadLazilyAndConvertedToSRGB)
 {
     platform::ImagingRuntime::ensureStarted();
