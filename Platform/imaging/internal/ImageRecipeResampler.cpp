@@ -205,6 +205,8 @@ int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
         combineRows(state->rows, y.weightsOf(q), samples, columns);
 
         auto* target = VIPS_REGION_ADDR(out, area.left, q);
+        // A source without alpha gives alpha 1 exactly, not a sum of weights
+        // that may fall a rounding step short and make the pixel translucent.
         const bool opaque = bands == 3;
         const auto store = [&](const Pixel& sum, int p) {
             if (floats)
