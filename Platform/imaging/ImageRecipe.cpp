@@ -151,21 +151,18 @@ std::optional<ImageRecipe> ImageRecipe::contentsOf(const std::filesystem::path& 
         ImagingFailure::record("larger than the image size frames may have");
         return std::nullopt;
     }
-    const std::string file = path.string();
-    if (*loader == "jpegload") {
-        return ImageRecipe(std::make_shared<const ImageRecipeRasterNode>(
-            [path](bool topToBottom, int shrink) {
+    const bool jpeg = *loader == "jpegload";
+    return ImageRecipe(std::make_shared<const ImageRecipeRasterNode>(
+        [path, jpeg](bool topToBottom, int shrink) {
+            // JPEG files decode through our reader, at the scale asked for.
+            if (jpeg) {
                 const auto decoded = ImageLoader::open("jpegload", path, shrink);
                 if (!decoded)
                     throw vips::VError(ImagingFailure::reason());
                 return sourcePixels(topToBottom ? *decoded : decoded->copy_memory());
-            },
-            header->width(), header->height()));
-    }
-    return ImageRecipe(std::make_shared<const ImageRecipeRasterNode>(
-        [file](bool topToBottom, int) {
+            }
             // A damaged or cut-short frame is an error, not a grey patch.
-            return sourcePixels(VImage::new_from_file(file.c_str(),
+            return sourcePixels(VImage::new_from_file(path.c_str(),
                 VImage::option()
                     ->set("access", topToBottom ? VIPS_ACCESS_SEQUENTIAL : VIPS_ACCESS_RANDOM)
                     ->set("fail_on", VIPS_FAIL_ON_TRUNCATED)));

@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct Decoding {
     int bands = 0;
 
     std::FILE* file = nullptr;
-    std::vector<JOCTET> input;
+    std::unique_ptr<JOCTET[]> input; // inputChunkSize bytes while decoding
     jpeg_decompress_struct info{};
     jpeg_source_mgr source{};
     jpeg_error_mgr errors{};
@@ -52,7 +53,7 @@ struct Decoding {
         if (file)
             std::fclose(file);
         file = nullptr;
-        input = {};
+        input.reset();
         wideRow = {};
     }
 };
@@ -85,10 +86,10 @@ void startReading(j_decompress_ptr)
 boolean fillInput(j_decompress_ptr info)
 {
     auto& decoding = decodingOf(info);
-    const std::size_t read = std::fread(decoding.input.data(), 1, decoding.input.size(), decoding.file);
+    const std::size_t read = std::fread(decoding.input.get(), 1, inputChunkSize, decoding.file);
     if (read == 0)
         ERREXIT(info, JERR_INPUT_EOF);
-    info->src->next_input_byte = decoding.input.data();
+    info->src->next_input_byte = decoding.input.get();
     info->src->bytes_in_buffer = read;
     return TRUE;
 }
@@ -119,7 +120,7 @@ bool start(Decoding& decoding)
         decoding.failure = "the file cannot be opened";
         return false;
     }
-    decoding.input.resize(inputChunkSize);
+    decoding.input = std::make_unique_for_overwrite<JOCTET[]>(inputChunkSize);
     decoding.info.err = jpeg_std_error(&decoding.errors);
     decoding.errors.error_exit = failDecoding;
     decoding.errors.emit_message = failOnWarning;
