@@ -5,6 +5,8 @@
 #include <vips/vips8>
 #include <vips/vector.h>
 
+#include <malloc.h>
+
 #include <QtCore/QThread>
 
 #include <algorithm>
@@ -37,6 +39,12 @@ void ImagingRuntime::ensureStarted()
         vips_cache_set_max_mem(256 * 1024 * 1024);
         vips_cache_set_max_files(50);
         vips_concurrency_set(std::max(1, QThread::idealThreadCount()));
+        // Frames are blocks of many megabytes, made and dropped on every
+        // thread. Left to itself, the C library stops mapping such blocks
+        // once the first is freed and carves them from per-thread heaps
+        // instead, which then keep growing long into an export; a fixed
+        // threshold gives each one back to the system when it is dropped.
+        mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
     });
 }
 

@@ -51,6 +51,10 @@ ExportFramePipeline::ExportFramePipeline(Settings settings_)
     // waits to be handed out; fewer threads for frames too large for that.
     inFlightLimit = std::clamp<std::size_t>(inFlightBudgetBytes / frameBytes, 2, threads + 2);
     pool->setMaxThreadCount(static_cast<int>(std::min(threads, inFlightLimit)));
+    // Drawing a frame is light next to editing one, but each drawing holds
+    // its window's frames and a new bitmap: once a slow frame is edited, the
+    // frames edited behind it would all start drawing at once.
+    drawingLimit = std::max<std::size_t>(1, threads / 4);
 }
 
 ExportFramePipeline::~ExportFramePipeline()
@@ -126,19 +130,21 @@ void ExportFramePipeline::startDrawing()
 {
     while (nextToDraw < nextToEdit) {
         const std::shared_ptr<Slot> slot = slots[nextToDraw - nextToHandOut];
-        if (!slot->edited)
+        if (!slot->edited || (slot->fitted && drawing >= drawingLimit))
             return;
         ++nextToDraw;
         if (!slot->fitted)
             continue;
         const platform::ImageRecipe fitted = *slot->fitted;
         slot->fitted.reset();
+        ++drawing;
         // Drawings go ahead of the editing queued behind them: the consumer
         // waits for them first.
         pool->start(
             [this, slot, fitted, windowStack = window] {
                 run(*slot, [&] { finish(*slot, composed(fitted, windowStack)); });
                 const std::lock_guard lock(mutex);
+                --drawing;
                 slot->done = true;
                 changed.notify_all();
             },

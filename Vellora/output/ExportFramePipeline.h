@@ -86,7 +86,7 @@ private:
     // Starts editing frames until enough are in flight.
     void startEditing();
     // Starts the blend and final drawing of the edited frames, in order, each
-    // with the window of the frames before it.
+    // with the window of the frames before it, a few at a time.
     void startDrawing();
     void edit(Slot& slot) const;
     // Runs one piece of a frame's work; an exception fails that frame alone.
@@ -102,6 +102,8 @@ private:
     // Whether a frame's blend needs the frames before it.
     bool blending = false;
     std::size_t inFlightLimit = 1;
+    std::size_t drawingLimit = 1;
+    std::size_t drawing = 0;
     std::size_t nextToEdit = 0;
     std::size_t nextToDraw = 0;
     std::size_t nextToHandOut = 0;
