@@ -330,14 +330,14 @@ void AssetWriter::Session::openEncoder(const CodecChoice& choice, const VideoSet
     }
     if (choice.proResProfile >= 0)
         av_opt_set_int(codec->priv_data, "profile", choice.proResProfile, 0);
-    // One frame thread per core and a 10-frame lookahead: the encoder's own
-    // choice (1.5 threads per core, 40 frames) holds some 60 frames of the
-    // movie in memory, about 600 MB at 1080p, for little gain, and only has
-    // all of it in use some 50 frames into the movie. With fewer frame
-    // threads, the encoder's lookahead would run on one thread and hold the
-    // others back; a third of them share it instead.
+    // One frame thread per core unless told otherwise, and a 10-frame
+    // lookahead: the encoder's own choice (1.5 threads per core, 40 frames)
+    // holds some 60 frames of the movie in memory, about 600 MB at 1080p, for
+    // little gain, and only has all of it in use some 50 frames into the
+    // movie. With few frame threads, the encoder's lookahead would run on one
+    // thread and hold the others back; a third of them share it instead.
     if (std::string_view(choice.encoderName) == "libx264") {
-        const int threads = std::max(1, QThread::idealThreadCount());
+        const int threads = settings.encoderThreads > 0 ? settings.encoderThreads : std::max(1, QThread::idealThreadCount());
         codec->thread_count = threads;
         av_opt_set_int(codec->priv_data, "rc-lookahead", 10, 0);
         const std::string lookaheadThreads = "lookahead-threads=" + std::to_string((threads + 2) / 3);

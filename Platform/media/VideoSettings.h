@@ -17,6 +17,9 @@ struct VideoSettings {
     // The frames have no transparent pixels. Only then can HEVC with alpha be
     // applied: it is written as plain HEVC, since this encoder has no alpha layer.
     bool framesAreOpaque = false;
+    // Frame threads of the H.264 encoder; 0 for one per core. A writer fed by
+    // frames made on the same machine leaves cores to their making.
+    int encoderThreads = 0;
 
     bool operator==(const VideoSettings&) const = default;
 };

@@ -53,8 +53,10 @@ ExportFramePipeline::ExportFramePipeline(Settings settings_)
     pool->setMaxThreadCount(static_cast<int>(std::min(threads, inFlightLimit)));
     // Drawing a frame is light next to editing one, but each drawing holds
     // its window's frames and a new bitmap: once a slow frame is edited, the
-    // frames edited behind it would all start drawing at once.
-    drawingLimit = std::max<std::size_t>(1, threads / 4);
+    // frames edited behind it would all start drawing at once. Frames are
+    // handed out in order, so fewer than three drawings in eight threads
+    // leave the editing waiting on them.
+    drawingLimit = std::max<std::size_t>(1, threads * 3 / 8);
 }
 
 ExportFramePipeline::~ExportFramePipeline()

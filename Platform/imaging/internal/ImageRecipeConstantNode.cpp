@@ -13,8 +13,9 @@ ImageRecipeConstantNode::ImageRecipeConstantNode(const std::array<double, 4>& pr
 
 vips::VImage ImageRecipeConstantNode::evaluate(const ImageRecipeGrid& grid) const
 {
-    return imageRecipeSampling::transparent(grid.width, grid.height)
-        .linear({1, 1, 1, 1}, {color[0], color[1], color[2], color[3]});
+    return imageRecipeSampling::filled(grid.width, grid.height,
+        {static_cast<float>(color[0]), static_cast<float>(color[1]), static_cast<float>(color[2]),
+            static_cast<float>(color[3])});
 }
 
 } // namespace platform

@@ -8,7 +8,9 @@
 #include <vips/vips8>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using vips::VImage;
@@ -143,6 +145,22 @@ VImage sampledGenerally(VImage source, AffineTransform outputToSource, int width
             ->set("extend", VIPS_EXTEND_BACKGROUND));
 }
 
+using FloatPixel = std::array<float, 4>;
+
+// Writes one colour, float RGBA, into every pixel of a region: a single pass
+// where black, a conversion to floats and a linear map would take three.
+int fill(VipsRegion* out, void*, void* color, void*, gboolean*)
+{
+    const auto& pixel = *static_cast<const FloatPixel*>(color);
+    const VipsRect& area = out->valid;
+    for (int y = area.top; y < area.top + area.height; ++y) {
+        auto* row = reinterpret_cast<float*>(VIPS_REGION_ADDR(out, area.left, y));
+        for (int x = 0; x < area.width; ++x)
+            std::memcpy(row + 4 * x, pixel.data(), sizeof pixel);
+    }
+    return 0;
+}
+
 } // namespace
 
 VImage asFloat(const VImage& pixels)
@@ -150,9 +168,23 @@ VImage asFloat(const VImage& pixels)
     return pixels.format() == VIPS_FORMAT_UCHAR ? ImageRecipePixelPass::toFloats(pixels) : pixels;
 }
 
+VImage filled(int width, int height, const std::array<float, 4>& color)
+{
+    VipsImage* out = vips_image_new();
+    const VImage result(out);
+    auto* pixel = new FloatPixel(color);
+    g_signal_connect(
+        out, "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<FloatPixel*>(data); }), pixel);
+    vips_image_init_fields(out, width, height, 4, VIPS_FORMAT_FLOAT, VIPS_CODING_NONE, VIPS_INTERPRETATION_MULTIBAND, 1, 1);
+    if (vips_image_pipelinev(out, VIPS_DEMAND_STYLE_ANY, nullptr) != 0
+        || vips_image_generate(out, nullptr, fill, nullptr, pixel, nullptr) != 0)
+        throw vips::VError();
+    return result;
+}
+
 VImage transparent(int width, int height)
 {
-    return VImage::black(width, height, VImage::option()->set("bands", 4)).cast(VIPS_FORMAT_FLOAT);
+    return filled(width, height, {0, 0, 0, 0});
 }
 
 VImage clipped(

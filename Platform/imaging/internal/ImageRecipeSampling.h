@@ -5,6 +5,7 @@
 #include "Platform/foundation/Rect.h"
 #include "Platform/imaging/internal/ImageRecipeGrid.h"
 
+#include <array>
 #include <functional>
 
 namespace vips {
@@ -23,6 +24,9 @@ constexpr double largestComputableSide = 1 << 24;
 
 // Node pixels in float: 8-bit node pixels (0...255) are scaled to 0...1.
 vips::VImage asFloat(const vips::VImage& pixels);
+
+// One colour, float RGBA with premultiplied alpha.
+vips::VImage filled(int width, int height, const std::array<float, 4>& color);
 
 // Transparent black, float RGBA.
 vips::VImage transparent(int width, int height);
