@@ -25,8 +25,12 @@ std::vector<vips::VImage> ImageRecipePixelNode::evaluatedInputs(const ImageRecip
 
 vips::VImage ImageRecipePixelNode::evaluate(const ImageRecipeGrid& grid) const
 {
-    if (margin == 0)
-        return operation(evaluatedInputs(grid)).cast(VIPS_FORMAT_FLOAT);
+    if (margin == 0) {
+        // A pass's own result, not a copy of it, so that the passes reading
+        // it can run it in theirs.
+        const vips::VImage pixels = operation(evaluatedInputs(grid));
+        return pixels.format() == VIPS_FORMAT_FLOAT ? pixels : pixels.cast(VIPS_FORMAT_FLOAT);
+    }
     if (!grid.preservesAxes() || !grid.isAtMostUnitScale())
         return imageRecipeSampling::evaluatedAtUnitScale(*this, grid);
     const ImageRecipeGrid widened = grid.window(-margin, -margin, grid.width + 2 * margin, grid.height + 2 * margin);

@@ -39,18 +39,84 @@ void widen(const std::uint8_t* bytes, std::size_t count, float* floats)
         floats[i] = static_cast<float>(bytes[i]) / 255.0F;
 }
 
-struct Pass {
-    std::vector<VImage> inputs; // kept alive as long as the output: 8-bit ones as they are, the others as floats
-    ImageRecipePixelPass::RowFunction function;
+// Mark the images a pass or a widening gives, with the state that makes them.
+constexpr const char* passKey = "platform-pixel-pass";
+constexpr const char* wideningKey = "platform-widening";
+
+struct Widening {
+    VImage input; // kept alive as long as the output
 };
 
-// A thread's regions of the inputs, with a row of floats for each 8-bit
-// input: widened there row by row, an 8-bit input never passes through a
-// whole strip of floats.
+// The row functions a pass runs and the images they read. A pass that reads
+// another pass's pixels, or floats widened from 8-bit pixels, takes over that
+// pass's functions or the 8-bit image instead: a chain of passes, such as a
+// blend of several frames composited over a background, then runs as one,
+// each row going through every function while it is in the cache, where each
+// pass would write a strip of floats for the next to read.
+struct Pass {
+    // An input row of a step: a row of `sources[index]`, or the row an
+    // earlier step, `steps[index]`, computed.
+    struct Argument {
+        bool fromStep = false;
+        std::size_t index = 0;
+    };
+    struct Step {
+        ImageRecipePixelPass::RowFunction function;
+        std::vector<Argument> arguments;
+    };
+
+    std::vector<VImage> sources; // kept alive as long as the output: 8-bit ones as they are, the others as floats
+    std::vector<Step> steps;     // in order; the last one gives the pass's pixels
+
+    Argument argument(const VImage& input)
+    {
+        GObject* image = G_OBJECT(input.get_image());
+        if (const auto* inner = static_cast<const Pass*>(g_object_get_data(image, passKey)))
+            return takingOver(*inner);
+        const auto* widening = static_cast<const Widening*>(g_object_get_data(image, wideningKey));
+        if (widening && widening->input.bands() == 4)
+            return source(widening->input);
+        return source(input.format() == VIPS_FORMAT_UCHAR ? input : input.cast(VIPS_FORMAT_FLOAT));
+    }
+
+private:
+    Argument source(const VImage& image)
+    {
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            if (sources[i].get_image() == image.get_image())
+                return {false, i};
+        }
+        sources.push_back(image);
+        return {false, sources.size() - 1};
+    }
+
+    Argument takingOver(const Pass& inner)
+    {
+        std::vector<Argument> innerSources;
+        innerSources.reserve(inner.sources.size());
+        for (const VImage& image : inner.sources)
+            innerSources.push_back(source(image));
+        const std::size_t firstStep = steps.size();
+        for (const Step& step : inner.steps) {
+            Step copied{step.function, {}};
+            for (const Argument& argument : step.arguments)
+                copied.arguments.push_back(
+                    argument.fromStep ? Argument{true, firstStep + argument.index} : innerSources[argument.index]);
+            steps.push_back(std::move(copied));
+        }
+        return {true, steps.size() - 1};
+    }
+};
+
+// A thread's regions of the sources, with a row of floats for each 8-bit
+// source (widened there row by row: an 8-bit source never passes through a
+// whole strip of floats) and for each step but the last.
 struct PassSequence {
     std::vector<VipsRegion*> regions;
     std::vector<std::vector<float>> widenedRows;
-    std::vector<const float*> rows;
+    std::vector<const float*> sourceRows;
+    std::vector<std::vector<float>> stepRows;
+    std::vector<const float*> arguments;
 };
 
 int stopPass(void* sequence, void*, void*)
@@ -66,7 +132,7 @@ void* startPass(VipsImage*, void* data, void*)
 {
     const auto* pass = static_cast<const Pass*>(data);
     auto* state = new PassSequence;
-    for (const VImage& input : pass->inputs) {
+    for (const VImage& input : pass->sources) {
         VipsRegion* region = vips_region_new(input.get_image());
         if (region == nullptr) {
             stopPass(state, nullptr, nullptr);
@@ -74,8 +140,9 @@ void* startPass(VipsImage*, void* data, void*)
         }
         state->regions.push_back(region);
     }
-    state->widenedRows.resize(pass->inputs.size());
-    state->rows.resize(pass->inputs.size());
+    state->widenedRows.resize(pass->sources.size());
+    state->sourceRows.resize(pass->sources.size());
+    state->stepRows.resize(pass->steps.size() - 1);
     return state;
 }
 
@@ -88,27 +155,34 @@ int generate(VipsRegion* out, void* sequence, void* data, void*, gboolean*)
     for (std::size_t i = 0; i < state->regions.size(); ++i) {
         if (vips_region_prepare(state->regions[i], &area) != 0)
             return -1;
-        if (pass->inputs[i].format() == VIPS_FORMAT_UCHAR)
+        if (pass->sources[i].format() == VIPS_FORMAT_UCHAR)
             state->widenedRows[i].resize(floatsPerRow);
     }
+    for (auto& row : state->stepRows)
+        row.resize(floatsPerRow);
     for (int y = area.top; y < area.top + area.height; ++y) {
         for (std::size_t i = 0; i < state->regions.size(); ++i) {
             const VipsPel* row = VIPS_REGION_ADDR(state->regions[i], area.left, y);
-            if (pass->inputs[i].format() == VIPS_FORMAT_UCHAR) {
+            if (pass->sources[i].format() == VIPS_FORMAT_UCHAR) {
                 widen(row, floatsPerRow, state->widenedRows[i].data());
-                state->rows[i] = state->widenedRows[i].data();
+                state->sourceRows[i] = state->widenedRows[i].data();
             } else {
-                state->rows[i] = reinterpret_cast<const float*>(row);
+                state->sourceRows[i] = reinterpret_cast<const float*>(row);
             }
         }
-        pass->function(state->rows, reinterpret_cast<float*>(VIPS_REGION_ADDR(out, area.left, y)), area.width);
+        for (std::size_t s = 0; s < pass->steps.size(); ++s) {
+            const Pass::Step& step = pass->steps[s];
+            state->arguments.clear();
+            for (const Pass::Argument& argument : step.arguments)
+                state->arguments.push_back(
+                    argument.fromStep ? state->stepRows[argument.index].data() : state->sourceRows[argument.index]);
+            float* output = s + 1 < pass->steps.size() ? state->stepRows[s].data()
+                                                        : reinterpret_cast<float*>(VIPS_REGION_ADDR(out, area.left, y));
+            step.function(state->arguments, output, area.width);
+        }
     }
     return 0;
 }
-
-struct Widening {
-    VImage input; // kept alive as long as the output
-};
 
 int generateFloats(VipsRegion* out, void* sequence, void*, void*, gboolean*)
 {
@@ -201,7 +275,10 @@ VImage generatedFrom(State* state, VipsBandFormat format, VipsGenerateFn generat
 
 VImage ImageRecipePixelPass::toFloats(const VImage& input)
 {
-    return generatedFrom(new Widening{input}, VIPS_FORMAT_FLOAT, generateFloats);
+    auto* widening = new Widening{input};
+    const VImage floats = generatedFrom(widening, VIPS_FORMAT_FLOAT, generateFloats);
+    g_object_set_data(G_OBJECT(floats.get_image()), wideningKey, widening);
+    return floats;
 }
 
 VImage ImageRecipePixelPass::toBytes(const VImage& input, std::array<int, 4> byteIndices)
@@ -211,16 +288,20 @@ VImage ImageRecipePixelPass::toBytes(const VImage& input, std::array<int, 4> byt
 
 VImage ImageRecipePixelPass::run(const std::vector<VImage>& inputs, RowFunction function)
 {
-    auto* pass = new Pass{{}, std::move(function)};
+    auto* pass = new Pass;
+    Pass::Step step{std::move(function), {}};
     for (const VImage& input : inputs)
-        pass->inputs.push_back(input.format() == VIPS_FORMAT_UCHAR ? input : input.cast(VIPS_FORMAT_FLOAT));
+        step.arguments.push_back(pass->argument(input));
+    pass->steps.push_back(std::move(step));
     VipsImage* out = vips_image_new();
     g_signal_connect(
         out, "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<Pass*>(data); }), pass);
-    auto** array = static_cast<VipsImage**>(vips_malloc(VIPS_OBJECT(out), sizeof(VipsImage*) * (inputs.size() + 1)));
-    for (std::size_t i = 0; i < pass->inputs.size(); ++i)
-        array[i] = pass->inputs[i].get_image();
-    array[inputs.size()] = nullptr;
+    g_object_set_data(G_OBJECT(out), passKey, pass);
+    const std::size_t sourceCount = pass->sources.size();
+    auto** array = static_cast<VipsImage**>(vips_malloc(VIPS_OBJECT(out), sizeof(VipsImage*) * (sourceCount + 1)));
+    for (std::size_t i = 0; i < sourceCount; ++i)
+        array[i] = pass->sources[i].get_image();
+    array[sourceCount] = nullptr;
     const VImage result(out);
     if (vips_image_pipeline_array(out, VIPS_DEMAND_STYLE_THINSTRIP, array) != 0)
         throw vips::VError();

@@ -16,7 +16,9 @@ namespace platform {
 // One pass over the pixels of one or more images of the same size, float
 // RGBA, computed row by row by a C++ function. A chain of library operations
 // would evaluate an input once for every operation that reads it; a pass reads
-// each input once, however often the function uses a pixel.
+// each input once, however often the function uses a pixel. A pass whose
+// input is another pass's result, or floats widened from 8-bit pixels, runs
+// that pass's functions, or the widening, row by row in its own.
 class ImageRecipePixelPass {
 public:
     // `inputs[i]` points at `count` pixels of input i (four floats each);

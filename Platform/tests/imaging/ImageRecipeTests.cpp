@@ -198,6 +198,23 @@ TEST(ImageRecipe, CompositingAndConstantColours)
     EXPECT_TRUE(ImageRecipe().extent().isNull());
 }
 
+// Composites and colour functions that read each other's pixels and share
+// their inputs run as one pass; each step must still see its own inputs.
+TEST(ImageRecipe, ChainedCompositesSharingInputsKeepEveryStepsOrder)
+{
+    const ImageRecipe red = imageOf(1, 1, [](int, int) { return std::array{128, 0, 0, 128}; });
+    const ImageRecipe green = imageOf(1, 1, [](int, int) { return std::array{0, 64, 0, 255}; });
+    const ImageRecipe halfGreen = green.applyingColorFunction([](float* rgba, int count) {
+        for (int i = 0; i < count; ++i)
+            rgba[4 * i + 3] *= 0.5F;
+    });
+    const ImageRecipe chain = red.compositedOver(halfGreen.compositedOver(red.compositedOver(green)));
+    const double a = 128.0 / 255;
+    const double g = 64.0 / 255;
+    // red over green: (a, g (1 - a), 0, 1); half green over that: (a / 2, g (2 - a) / 2, 0, 1).
+    expectPixel(render(chain, {0, 0, 1, 1}).at(0, 0), {a + (1 - a) * a / 2, (1 - a) * g * (2 - a) / 2, 0, 1});
+}
+
 TEST(RenderContext, BitmapsHoldPremultipliedBytesInEitherOrder)
 {
     const ImageRecipe image = imageOf(2, 1, [](int x, int) {
