@@ -1,12 +1,14 @@
 # One way to declare every library, executable and test of the project.
 #
-#   vellora_library(NAME <target> DIRS <folders...> [LINKS <targets...>] [PRIVATE_LINKS <targets...>])
-#   vellora_executable(NAME <target> DIRS <folders...> [LINKS <targets...>])
+#   vellora_library(NAME <target> DIRS <folders...> [LINKS <targets...>] [PRIVATE_LINKS <targets...>] [EXCLUDE <files...>])
+#   vellora_executable(NAME <target> [DIRS <folders...>] [SOURCES <files...>] [LINKS <targets...>])
 #   vellora_test(NAME <target> DIRS <folders...> [LINKS <targets...>] [WIDGETS])
 #
-# Sources are the .cpp/.h/.qrc files found directly in the given folders, so a
-# new file needs no edit here. Libraries are shared: a singleton (the default
-# notification centre, the user-defaults suites) must exist once per process. Tests get a main that starts a Qt application
+# Sources are the .cpp/.h/.qrc files found directly in the given folders (in
+# the folder and all below it for a folder written "<folder>/..."), so a new
+# file needs no edit here. EXCLUDE drops single files (paths as under DIRS).
+# Libraries are shared: a singleton (the default notification centre, the
+# user-defaults suites) must exist once per process. Tests get a main that starts a Qt application
 # (QApplication on the offscreen platform with WIDGETS, else QCoreApplication).
 
 set(VELLORA_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough)
@@ -14,10 +16,17 @@ set(VELLORA_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wover
 function(_vellora_sources out)
   set(files)
   foreach(dir IN LISTS ARGN)
-    file(GLOB found CONFIGURE_DEPENDS
-      "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp"
-      "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h"
-      "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.qrc")
+    if(dir MATCHES "^(.*)/\\.\\.\\.$")
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/${CMAKE_MATCH_1}/*.cpp"
+        "${CMAKE_CURRENT_SOURCE_DIR}/${CMAKE_MATCH_1}/*.h"
+        "${CMAKE_CURRENT_SOURCE_DIR}/${CMAKE_MATCH_1}/*.qrc")
+    else()
+      file(GLOB found CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp"
+        "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h"
+        "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.qrc")
+    endif()
     list(APPEND files ${found})
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
@@ -40,10 +49,13 @@ function(vellora_configure_target target)
 endfunction()
 
 function(vellora_library)
-  cmake_parse_arguments(ARG "" "NAME" "DIRS;LINKS;PRIVATE_LINKS" ${ARGN})
-  _vellora_sources(sources ${ARG_DIRS})
-  list(FILTER sources INCLUDE REGEX "\\.(cpp|qrc)$")
+  cmake_parse_arguments(ARG "" "NAME" "DIRS;LINKS;PRIVATE_LINKS;EXCLUDE" ${ARGN})
   _vellora_sources(all ${ARG_DIRS})
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM all "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
+  endforeach()
+  set(sources ${all})
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|qrc)$")
   if(NOT sources)
     # Nothing compiled yet: the target only carries its include path and links.
     add_library(${ARG_NAME} INTERFACE ${all})
@@ -58,9 +70,10 @@ function(vellora_library)
 endfunction()
 
 function(vellora_executable)
-  cmake_parse_arguments(ARG "" "NAME" "DIRS;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "DIRS;LINKS;SOURCES" ${ARGN})
   _vellora_sources(sources ${ARG_DIRS})
-  add_executable(${ARG_NAME} ${sources})
+  list(TRANSFORM ARG_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+  add_executable(${ARG_NAME} ${sources} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINKS})
   vellora_configure_target(${ARG_NAME})
 endfunction()
