@@ -8,8 +8,13 @@
 # the folder and all below it for a folder written "<folder>/..."), so a new
 # file needs no edit here. EXCLUDE drops single files (paths as under DIRS).
 # Libraries are shared: a singleton (the default notification centre, the
-# user-defaults suites) must exist once per process. Tests get a main that starts a Qt application
-# (QApplication on the offscreen platform with WIDGETS, else QCoreApplication).
+# user-defaults suites) must exist once per process; `cmake --install` puts
+# them under <prefix>/lib/vellora, where the installed program finds them.
+# Tests get a main that starts a Qt application (QApplication on the
+# offscreen platform with WIDGETS, else QCoreApplication).
+
+include(GNUInstallDirs)
+set(VELLORA_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/vellora)
 
 set(VELLORA_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough)
 
@@ -67,6 +72,8 @@ function(vellora_library)
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   vellora_configure_target(${ARG_NAME})
+  set_target_properties(${ARG_NAME} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${ARG_NAME} LIBRARY DESTINATION ${VELLORA_INSTALL_LIBDIR})
 endfunction()
 
 function(vellora_executable)

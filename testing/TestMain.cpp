@@ -12,8 +12,8 @@ using TestApplication = QApplication;
 using TestApplication = QCoreApplication;
 #endif
 
-// Every test process gets its own configuration and cache folders, so no test
-// reads or writes the user's real settings.
+// Every test process gets its own configuration, cache, data and state folders,
+// so no test reads or writes the user's real settings or windows.
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
@@ -25,6 +25,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath("config").toUtf8());
     qputenv("XDG_CACHE_HOME", QDir(home.path()).filePath("cache").toUtf8());
     qputenv("XDG_DATA_HOME", QDir(home.path()).filePath("data").toUtf8());
+    qputenv("XDG_STATE_HOME", QDir(home.path()).filePath("state").toUtf8());
     TestApplication application(argc, argv);
 #ifdef VELLORA_TEST_WIDGETS
     platform::DarkLook::apply();

@@ -1,0 +1,9 @@
+#include "Platform/appkit/ApplicationDelegate.h"
+
+namespace platform {
+
+ApplicationDelegate::ApplicationDelegate(QObject* parent) : QObject(parent) {}
+
+ApplicationDelegate::~ApplicationDelegate() = default;
+
+} // namespace platform

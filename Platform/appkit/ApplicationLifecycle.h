@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QUrl>
+
+#include <functional>
+
+namespace platform {
+
+class ApplicationDelegate;
+class DocumentController;
+
+// Drives the application's launch and quit through its delegate. Launching:
+// will-finish-launching, the open event for the URLs named at launch, then
+// did-finish-launching, and an untitled document (when the delegate agrees)
+// only when no document is open and nothing was asked to be opened.
+// Quitting: every quit request (the Quit command calling `terminate`, the
+// last window closed, a quit coming from Qt) asks the delegate first; a quit
+// that goes ahead tells the delegate it will terminate, then leaves the main
+// loop without closing the windows (so none counts as closed by the user).
+// Main thread only.
+class ApplicationLifecycle : public QObject {
+    Q_OBJECT
+
+public:
+    // `exitApplication` leaves the main loop (QCoreApplication::exit(0) by default).
+    ApplicationLifecycle(ApplicationDelegate& delegate, DocumentController& documents, std::function<void()> exitApplication = {},
+        QObject* parent = nullptr);
+    ~ApplicationLifecycle() override;
+
+    void finishLaunching(const QList<QUrl>& urls);
+    // An open event after launch (for example from a later launch of the application).
+    void openURLs(const QList<QUrl>& urls);
+
+    // Asks the delegate; nothing while an earlier request waits for its reply.
+    void terminate();
+    // Answers a request the delegate deferred; nothing when none waits.
+    void replyToApplicationShouldTerminate(bool shouldTerminate);
+
+    bool isAwaitingTerminateReply() const { return awaitingReply; }
+    bool isTerminating() const { return terminating; }
+
+Q_SIGNALS:
+    // After the delegate's will-terminate, just before the main loop is left.
+    void willTerminate();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void finishTerminating();
+    void lastWindowClosed();
+
+    QPointer<ApplicationDelegate> delegate;
+    DocumentController& documentController;
+    std::function<void()> exitApplication;
+    bool awaitingReply = false;
+    bool terminating = false;
+};
+
+} // namespace platform

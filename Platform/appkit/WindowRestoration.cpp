@@ -1,0 +1,169 @@
+#include "Platform/appkit/WindowRestoration.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSaveFile>
+#include <QtCore/QThreadPool>
+
+#include <algorithm>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+const QString fileSuffix = QStringLiteral(".json");
+
+void writeFile(const QString& folder, const QString& path, const std::string& contents)
+{
+    if (!QDir().mkpath(folder))
+        return;
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(contents.data(), static_cast<qint64>(contents.size())) != static_cast<qint64>(contents.size())) {
+        file.cancelWriting();
+        return;
+    }
+    file.commit();
+}
+
+std::optional<WindowRestoration::State> readState(const QFileInfo& info)
+{
+    if (info.size() > WindowRestoration::maximumFileSize)
+        return std::nullopt;
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray data = file.read(WindowRestoration::maximumFileSize + 1);
+    if (data.size() > WindowRestoration::maximumFileSize)
+        return std::nullopt;
+    auto state = WindowRestoration::State::parse(data.cbegin(), data.cend(), nullptr, false);
+    if (state.is_discarded() || !state.is_object())
+        return std::nullopt;
+    return state;
+}
+
+} // namespace
+
+WindowRestoration::WindowRestoration(QString folder, std::chrono::milliseconds saveDelay, QObject* parent)
+    : QObject(parent), stateFolder(std::move(folder)), writer(std::make_unique<QThreadPool>())
+{
+    writer->setMaxThreadCount(1);
+    saveTimer.setSingleShot(true);
+    saveTimer.setInterval(saveDelay);
+    connect(&saveTimer, &QTimer::timeout, this, &WindowRestoration::savePending);
+}
+
+WindowRestoration::~WindowRestoration()
+{
+    savePending();
+    writer->waitForDone();
+}
+
+QString WindowRestoration::defaultFolder()
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::home().filePath(QStringLiteral(".local/state"));
+    return QDir(base).filePath(QStringLiteral("vellora/windows"));
+}
+
+bool WindowRestoration::isValidIdentifier(const QString& identifier)
+{
+    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9_-]{1,128}$"));
+    return allowed.match(identifier).hasMatch();
+}
+
+std::vector<WindowRestoration::SavedWindow> WindowRestoration::savedWindows() const
+{
+    std::vector<SavedWindow> windows;
+    const QDir directory(stateFolder);
+    const auto entries = directory.entryInfoList({QLatin1Char('*') + fileSuffix}, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const QString identifier = entry.fileName().chopped(fileSuffix.size());
+        if (!isValidIdentifier(identifier) || entry.isSymLink())
+            continue;
+        windows.push_back({identifier, readState(entry)});
+    }
+    return windows;
+}
+
+bool WindowRestoration::registerWindow(const QString& identifier, QObject* owner, StateProvider provider)
+{
+    if (!isValidIdentifier(identifier) || !owner || !provider)
+        return false;
+    registrations.insert(identifier, {owner, std::move(provider)});
+    // A later registration of the same identifier by another owner stays.
+    connect(owner, &QObject::destroyed, this, [this, identifier] {
+        const auto found = registrations.constFind(identifier);
+        if (found != registrations.cend() && found->owner.isNull()) {
+            registrations.remove(identifier);
+            pending.removeAll(identifier);
+        }
+    });
+    return true;
+}
+
+void WindowRestoration::invalidate(const QString& identifier)
+{
+    if (!registrations.contains(identifier))
+        return;
+    if (!pending.contains(identifier))
+        pending.append(identifier);
+    if (!saveTimer.isActive())
+        saveTimer.start();
+}
+
+void WindowRestoration::saveAll()
+{
+    saveTimer.stop();
+    pending.clear();
+    for (auto entry = registrations.cbegin(); entry != registrations.cend(); ++entry)
+        write(entry.key());
+    waitForWrites();
+}
+
+void WindowRestoration::waitForWrites()
+{
+    writer->waitForDone();
+}
+
+void WindowRestoration::forget(const QString& identifier)
+{
+    registrations.remove(identifier);
+    pending.removeAll(identifier);
+    if (!isValidIdentifier(identifier))
+        return;
+    writer->start([path = filePath(identifier)] { QFile::remove(path); });
+}
+
+void WindowRestoration::savePending()
+{
+    saveTimer.stop();
+    const QStringList identifiers = std::exchange(pending, {});
+    for (const QString& identifier : identifiers)
+        write(identifier);
+}
+
+void WindowRestoration::write(const QString& identifier)
+{
+    const auto registration = registrations.constFind(identifier);
+    if (registration == registrations.cend() || registration->owner.isNull())
+        return;
+    const State state = registration->provider();
+    // Text that is not valid UTF-8 is replaced rather than losing the whole window.
+    std::string contents = state.dump(-1, ' ', false, State::error_handler_t::replace);
+    writer->start([folder = stateFolder, path = filePath(identifier), contents = std::move(contents)] { writeFile(folder, path, contents); });
+}
+
+QString WindowRestoration::filePath(const QString& identifier) const
+{
+    return QDir(stateFolder).filePath(identifier + fileSuffix);
+}
+
+} // namespace platform

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtCore/QTimer>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QThreadPool;
+
+namespace platform {
+
+// The restorable state of the application's windows: one JSON object per
+// window, kept as "<identifier>.json" in one folder. A window registers with
+// the function that gives its state and says when that state changed; the
+// change is written a little later (changes in between are written
+// together), and every registered window is written when the application
+// quits. Writing replaces the file atomically on a background thread, so a
+// file is always whole and the window never waits for the disk. A window the
+// user closes is forgotten: its file goes and nothing more is written for it.
+// At launch, every saved window is listed; a file that does not parse lists
+// its window without a state, and the window's next save replaces it.
+// Identifiers are letters, digits, '-' and '_' only. Main thread only.
+class WindowRestoration : public QObject {
+    Q_OBJECT
+
+public:
+    using State = nlohmann::ordered_json;
+    using StateProvider = std::function<State()>;
+
+    struct SavedWindow {
+        QString identifier;
+        // Nothing when the file could not be read or holds no JSON object.
+        std::optional<State> state;
+    };
+
+    static constexpr std::chrono::milliseconds defaultSaveDelay{1000};
+    // A bigger file is not read.
+    static constexpr qint64 maximumFileSize = 64 * 1024 * 1024;
+
+    // `folder` is made when the first file is written.
+    explicit WindowRestoration(QString folder = defaultFolder(), std::chrono::milliseconds saveDelay = defaultSaveDelay, QObject* parent = nullptr);
+    ~WindowRestoration() override;
+
+    // "$XDG_STATE_HOME/vellora/windows", with ~/.local/state when XDG_STATE_HOME
+    // is unset or not absolute.
+    static QString defaultFolder();
+    const QString& folder() const { return stateFolder; }
+
+    // Every window saved in the folder, ordered by identifier.
+    std::vector<SavedWindow> savedWindows() const;
+
+    // Registers the window `identifier` (replacing an earlier registration of
+    // it); the registration ends when `owner` is destroyed, without writing.
+    // False for an identifier that is not allowed.
+    bool registerWindow(const QString& identifier, QObject* owner, StateProvider provider);
+    static bool isValidIdentifier(const QString& identifier);
+
+    // The window's state changed: it is written after the save delay.
+    void invalidate(const QString& identifier);
+    // Writes every registered window now and waits for the writes (at quit).
+    void saveAll();
+    // Waits until the writes asked for so far are on disk.
+    void waitForWrites();
+    // The user closed the window: it is unregistered and its file removed.
+    void forget(const QString& identifier);
+
+private:
+    struct Registration {
+        QPointer<QObject> owner;
+        StateProvider provider;
+    };
+
+    void savePending();
+    void write(const QString& identifier);
+    QString filePath(const QString& identifier) const;
+
+    QString stateFolder;
+    QHash<QString, Registration> registrations;
+    QStringList pending;
+    QTimer saveTimer;
+    // One thread, so the writes and removals of a file happen in the order asked.
+    std::unique_ptr<QThreadPool> writer;
+};
+
+} // namespace platform

@@ -1,0 +1,57 @@
+#include "Platform/desktop/FileViewer.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusPendingCallWatcher>
+#include <QtDBus/QDBusPendingReply>
+#include <QtGui/QDesktopServices>
+
+namespace platform {
+
+FileViewer::FileViewer(const QString& connection, FolderOpener opener, QObject* parent)
+    : QObject(parent)
+    , connectionName(connection)
+    , openFolder(opener ? std::move(opener) : [](const QUrl& folder) { QDesktopServices::openUrl(folder); })
+{
+}
+
+FileViewer::~FileViewer() = default;
+
+FileViewer& FileViewer::shared()
+{
+    auto* application = QCoreApplication::instance();
+    if (application == nullptr)
+        qFatal("FileViewer requires a QCoreApplication");
+    static auto* viewer = new FileViewer(QString(), {}, application);
+    return *viewer;
+}
+
+void FileViewer::activateFileViewerSelectingURLs(const QList<QUrl>& urls)
+{
+    QStringList uris;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            uris.append(QUrl::fromLocalFile(url.toLocalFile()).toString(QUrl::FullyEncoded));
+    }
+    if (uris.isEmpty())
+        return;
+    const QUrl folder = QUrl::fromLocalFile(QFileInfo(QUrl(uris.front()).toLocalFile()).absolutePath());
+    const auto connection = connectionName.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(connectionName);
+    if (!connection.isConnected()) {
+        openFolder(folder);
+        return;
+    }
+    auto call = QDBusMessage::createMethodCall(QString::fromLatin1(serviceName), QString::fromLatin1(objectPath), QString::fromLatin1(interfaceName),
+        QStringLiteral("ShowItems"));
+    call << uris << QString();
+    auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(call, replyTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, folder](QDBusPendingCallWatcher* answer) {
+        if (answer->isError())
+            openFolder(folder);
+        answer->deleteLater();
+    });
+}
+
+} // namespace platform

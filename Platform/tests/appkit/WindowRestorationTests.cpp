@@ -1,0 +1,155 @@
+#include "Platform/appkit/WindowRestoration.h"
+#include "testing/EventLoop.h"
+#include "testing/TemporaryFolder.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+using platform::WindowRestoration;
+using vellora_testing::processEventsUntil;
+using State = WindowRestoration::State;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class WindowRestorationTest : public testing::Test {
+protected:
+    QString folderPath() const { return QString::fromStdString((temporary.path() / "state" / "windows").string()); }
+    QString filePath(const QString& identifier) const { return QDir(folderPath()).filePath(identifier + QStringLiteral(".json")); }
+
+    static State read(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return State::parse(file.readAll().toStdString(), nullptr, false);
+    }
+
+    // Registers `identifier` with a provider that counts its calls and gives `state`.
+    void registerWindow(WindowRestoration& restoration, const QString& identifier, QObject* owner, const State& state)
+    {
+        ASSERT_TRUE(restoration.registerWindow(identifier, owner, [this, state] {
+            ++provided;
+            return state;
+        }));
+    }
+
+    vellora_testing::TemporaryFolder temporary;
+    QObject window;
+    int provided = 0;
+};
+
+const State savedState = {{"Frames", {"file:///photos/IMG_1.JPG", "file:///photos/IMG_2.JPG"}}, {"Section", "speed"}};
+
+} // namespace
+
+TEST_F(WindowRestorationTest, ChangesAreWrittenTogetherAfterTheDelayAsOneWholePrivateFile)
+{
+    WindowRestoration restoration(folderPath(), 20ms);
+    registerWindow(restoration, QStringLiteral("window-1"), &window, savedState);
+
+    for (int change = 0; change < 3; ++change)
+        restoration.invalidate(QStringLiteral("window-1"));
+    restoration.invalidate(QStringLiteral("unregistered"));
+    restoration.waitForWrites();
+    EXPECT_FALSE(QFileInfo::exists(filePath(QStringLiteral("window-1"))));
+
+    ASSERT_TRUE(processEventsUntil([&] {
+        restoration.waitForWrites();
+        return QFileInfo::exists(filePath(QStringLiteral("window-1")));
+    }));
+    EXPECT_EQ(provided, 1);
+    EXPECT_EQ(read(filePath(QStringLiteral("window-1"))), savedState);
+    // Only the file itself: the temporary it was written to has been renamed over it.
+    EXPECT_EQ(QDir(folderPath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("window-1.json")});
+    EXPECT_EQ(QFileInfo(filePath(QStringLiteral("window-1"))).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+}
+
+TEST_F(WindowRestorationTest, EverySavedWindowIsListedAndADamagedFileGivesNoStateUntilItsNextSave)
+{
+    temporary.write("state/windows/good.json", savedState.dump());
+    temporary.write("state/windows/damaged.json", R"({"Frames": ["file:///photos/IMG_1.JPG")");
+    temporary.write("state/windows/list.json", "[1, 2]");
+    temporary.write("state/windows/bad name.json", "{}");
+    temporary.write("state/windows/notes.txt", "{}");
+    std::filesystem::create_symlink(temporary.path() / "state" / "windows" / "good.json", temporary.path() / "state" / "windows" / "linked.json");
+
+    WindowRestoration restoration(folderPath(), 20ms);
+    const auto saved = restoration.savedWindows();
+
+    ASSERT_EQ(saved.size(), 3U);
+    EXPECT_EQ(saved[0].identifier, QStringLiteral("damaged"));
+    EXPECT_FALSE(saved[0].state);
+    EXPECT_EQ(saved[1].identifier, QStringLiteral("good"));
+    EXPECT_EQ(saved[1].state, savedState);
+    EXPECT_EQ(saved[2].identifier, QStringLiteral("list"));
+    EXPECT_FALSE(saved[2].state);
+
+    registerWindow(restoration, QStringLiteral("damaged"), &window, savedState);
+    restoration.invalidate(QStringLiteral("damaged"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        restoration.waitForWrites();
+        return provided == 1;
+    }));
+    restoration.waitForWrites();
+    EXPECT_EQ(read(filePath(QStringLiteral("damaged"))), savedState);
+}
+
+TEST_F(WindowRestorationTest, AForgottenWindowLosesItsFileAndItsPendingSave)
+{
+    WindowRestoration restoration(folderPath(), 20ms);
+    registerWindow(restoration, QStringLiteral("closed"), &window, savedState);
+    restoration.saveAll();
+    ASSERT_TRUE(QFileInfo::exists(filePath(QStringLiteral("closed"))));
+
+    restoration.invalidate(QStringLiteral("closed"));
+    restoration.forget(QStringLiteral("closed"));
+    restoration.invalidate(QStringLiteral("closed"));
+    restoration.saveAll();
+
+    EXPECT_FALSE(QFileInfo::exists(filePath(QStringLiteral("closed"))));
+    EXPECT_EQ(provided, 1);
+}
+
+TEST_F(WindowRestorationTest, QuittingWritesEveryRegisteredWindowWhoseOwnerIsAlive)
+{
+    WindowRestoration restoration(folderPath(), 1h);
+    auto gone = std::make_unique<QObject>();
+    registerWindow(restoration, QStringLiteral("open"), &window, savedState);
+    registerWindow(restoration, QStringLiteral("gone"), gone.get(), savedState);
+    EXPECT_FALSE(restoration.registerWindow(QStringLiteral("../escape"), &window, [] { return State::object(); }));
+    restoration.invalidate(QStringLiteral("gone"));
+    gone.reset();
+
+    restoration.saveAll();
+
+    EXPECT_EQ(QDir(folderPath()).entryList(QDir::Files), QStringList{QStringLiteral("open.json")});
+    EXPECT_EQ(provided, 1);
+}
+
+TEST(WindowRestorationFolder, FollowsXdgStateHomeWhenItIsAbsolute)
+{
+    const QByteArray saved = qgetenv("XDG_STATE_HOME");
+    const QString home = QDir::home().filePath(QStringLiteral(".local/state/vellora/windows"));
+    const std::pair<const char*, QString> cases[] = {
+        {"/var/state", QStringLiteral("/var/state/vellora/windows")},
+        {"relative/state", home},
+        {"", home},
+    };
+    for (const auto& [value, expected] : cases) {
+        qputenv("XDG_STATE_HOME", value);
+        EXPECT_EQ(WindowRestoration::defaultFolder(), expected) << value;
+    }
+    if (saved.isNull())
+        qunsetenv("XDG_STATE_HOME");
+    else
+        qputenv("XDG_STATE_HOME", saved);
+}

@@ -1,0 +1,60 @@
+#include "Platform/desktop/FileViewer.h"
+#include "testing/EventLoop.h"
+#include "testing/FileManagerService.h"
+#include "testing/PrivateSessionBus.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtDBus/QDBusConnection>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using platform::FileViewer;
+using vellora_testing::processEventsUntil;
+
+namespace {
+
+class FileViewerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto failure = vellora_testing::startPrivateSessionBus(false);
+        if (!failure.empty())
+            GTEST_SKIP() << failure;
+        viewer = std::make_unique<FileViewer>(QString(), [this](const QUrl& folder) { openedFolders.push_back(folder); });
+    }
+
+    std::unique_ptr<FileViewer> viewer;
+    std::vector<QUrl> openedFolders;
+};
+
+const QList<QUrl> revealed{QUrl::fromLocalFile(QStringLiteral("/photos/day one/IMG_0001.JPG")), QUrl(QStringLiteral("https://example.com/a.jpg")),
+    QUrl::fromLocalFile(QStringLiteral("/photos/day one/IMG_0002.JPG"))};
+
+} // namespace
+
+TEST_F(FileViewerTest, TheFileManagerReceivesTheLocalFilesAsURIs)
+{
+    vellora_testing::FileManagerService fileManager(QStringLiteral("file-manager"));
+    ASSERT_TRUE(fileManager.isRunning());
+
+    viewer->activateFileViewerSelectingURLs(revealed);
+
+    ASSERT_TRUE(processEventsUntil([&] { return !fileManager.shownItems().empty(); }));
+    EXPECT_EQ(fileManager.shownItems().front(),
+        (QStringList{QStringLiteral("file:///photos/day%20one/IMG_0001.JPG"), QStringLiteral("file:///photos/day%20one/IMG_0002.JPG")}));
+    // The answer arrives behind the call; a fallback would follow it.
+    viewer->activateFileViewerSelectingURLs({QUrl::fromLocalFile(QStringLiteral("/photos/last.jpg"))});
+    ASSERT_TRUE(processEventsUntil([&] { return fileManager.shownItems().size() == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(openedFolders.empty());
+}
+
+TEST_F(FileViewerTest, WithoutAFileManagerTheFolderOfTheFirstFileOpens)
+{
+    viewer->activateFileViewerSelectingURLs({QUrl(QStringLiteral("https://example.com/a.jpg"))});
+    viewer->activateFileViewerSelectingURLs(revealed);
+
+    ASSERT_TRUE(processEventsUntil([&] { return !openedFolders.empty(); }));
+    EXPECT_EQ(openedFolders, std::vector<QUrl>{QUrl::fromLocalFile(QStringLiteral("/photos/day one"))});
+}

@@ -1,0 +1,129 @@
+#include "Platform/desktop/SingleInstance.h"
+#include "testing/EventLoop.h"
+#include "testing/PrivateSessionBus.h"
+
+#include <QtCore/QThread>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusMessage>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+
+using platform::SingleInstance;
+
+namespace {
+
+const QString serviceName = QStringLiteral("com.orvalent.test.vellora");
+
+// The running instance, on a thread and a bus connection of its own, as the
+// other process would be: a launch waits for its answer.
+class RunningInstance {
+public:
+    RunningInstance()
+    {
+        context.moveToThread(&thread);
+        thread.start();
+        QMetaObject::invokeMethod(
+            &context,
+            [this] {
+                QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("running"));
+                instance = new SingleInstance(serviceName, QStringLiteral("running"));
+                claim = instance->claim({});
+                QObject::connect(instance, &SingleInstance::openURLsRequested, instance, [this](const QList<QUrl>& urls) {
+                    const std::lock_guard lock(mutex);
+                    received.push_back(urls);
+                });
+            },
+            Qt::BlockingQueuedConnection);
+    }
+
+    ~RunningInstance()
+    {
+        QMetaObject::invokeMethod(
+            &context,
+            [this] {
+                delete instance;
+                QDBusConnection::disconnectFromBus(QStringLiteral("running"));
+            },
+            Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+
+    std::vector<QList<QUrl>> requests()
+    {
+        const std::lock_guard lock(mutex);
+        return received;
+    }
+
+    SingleInstance::Claim claim = SingleInstance::Claim::withoutSessionBus;
+
+private:
+    QThread thread;
+    QObject context;
+    SingleInstance* instance = nullptr;
+    std::mutex mutex;
+    std::vector<QList<QUrl>> received;
+};
+
+class SingleInstanceTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto failure = vellora_testing::startPrivateSessionBus(false);
+        if (!failure.empty())
+            GTEST_SKIP() << failure;
+        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+    }
+};
+
+} // namespace
+
+TEST(SingleInstanceArguments, PathsAndFileURLsBecomeCleanAbsoluteFileURLs)
+{
+    const QStringList arguments{QStringLiteral("/usr/bin/vellora"), QStringLiteral("shots"), QStringLiteral("../up/./frames"),
+        QStringLiteral("/absolute/day 1"), QStringLiteral("file:///from/desktop/a%20b"), QStringLiteral("-platform"),
+        QStringLiteral("https://example.com/x"), QStringLiteral("file:relative"), QString()};
+    EXPECT_EQ(SingleInstance::urlsFromArguments(arguments, QStringLiteral("/home/user/work")),
+        (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/user/work/shots")), QUrl::fromLocalFile(QStringLiteral("/home/user/up/frames")),
+            QUrl::fromLocalFile(QStringLiteral("/absolute/day 1")), QUrl::fromLocalFile(QStringLiteral("/from/desktop/a b"))}));
+}
+
+TEST_F(SingleInstanceTest, ALaterLaunchHandsItsFilesToTheRunningInstance)
+{
+    RunningInstance running;
+    ASSERT_EQ(running.claim, SingleInstance::Claim::running);
+
+    SingleInstance later(serviceName);
+    const QList<QUrl> urls{QUrl::fromLocalFile(QStringLiteral("/photos/day one")), QUrl::fromLocalFile(QStringLiteral("/photos/IMG_1.JPG"))};
+    EXPECT_EQ(later.claim(urls), SingleInstance::Claim::forwarded);
+    EXPECT_EQ(later.claim({}), SingleInstance::Claim::forwarded);
+
+    EXPECT_EQ(running.requests(), (std::vector<QList<QUrl>>{urls, {}}));
+}
+
+TEST_F(SingleInstanceTest, TheRunningInstanceTakesOnlyLocalFilesFromTheBus)
+{
+    RunningInstance running;
+    ASSERT_EQ(running.claim, SingleInstance::Claim::running);
+
+    auto call = QDBusMessage::createMethodCall(serviceName, QString::fromLatin1(SingleInstance::objectPath),
+        QString::fromLatin1(SingleInstance::interfaceName), QStringLiteral("Open"));
+    call << QStringList{QStringLiteral("file:///photos/a"), QStringLiteral("https://example.com/b"), QStringLiteral("relative/c"),
+        QStringLiteral("file:///photos/../etc/d"), QStringLiteral("not a url %%")};
+    ASSERT_EQ(QDBusConnection::sessionBus().call(call).type(), QDBusMessage::ReplyMessage);
+
+    EXPECT_EQ(running.requests(),
+        (std::vector<QList<QUrl>>{{QUrl::fromLocalFile(QStringLiteral("/photos/a")), QUrl::fromLocalFile(QStringLiteral("/etc/d"))}}));
+}
+
+TEST_F(SingleInstanceTest, TheNameIsFreeAgainOnceTheRunningInstanceHasGone)
+{
+    {
+        RunningInstance running;
+        ASSERT_EQ(running.claim, SingleInstance::Claim::running);
+    }
+    SingleInstance next(serviceName);
+    EXPECT_EQ(next.claim({}), SingleInstance::Claim::running);
+}

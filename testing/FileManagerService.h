@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtDBus/QDBusConnection>
+
+#include <memory>
+#include <vector>
+
+namespace vellora_testing {
+
+// A file manager for tests, on a connection of its own to the session bus:
+// it owns org.freedesktop.FileManager1 and records the URIs of every
+// ShowItems call, answering each at once.
+class FileManagerService {
+public:
+    // `connectionName` must not name an open connection yet.
+    explicit FileManagerService(QString connectionName);
+    ~FileManagerService();
+    FileManagerService(const FileManagerService&) = delete;
+    FileManagerService& operator=(const FileManagerService&) = delete;
+
+    bool isRunning() const { return running; }
+    // The URIs of each ShowItems call, in order.
+    const std::vector<QStringList>& shownItems() const;
+
+private:
+    class Endpoint;
+
+    QString name;
+    QDBusConnection busConnection;
+    std::unique_ptr<Endpoint> endpoint;
+    bool running = false;
+};
+
+} // namespace vellora_testing
