@@ -3,6 +3,7 @@
 #include "Platform/appkit/WindowController.h"
 #include "testing/EventLoop.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtWidgets/QLabel>
 #include <gtest/gtest.h>
@@ -115,6 +116,9 @@ TEST_F(DocumentControllerTest, ClosingADocumentClosesItsWindowsWithoutAskingAndR
 
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(controller.documents().empty());
-    ASSERT_TRUE(processEventsUntil([&] { return closed.isNull() && window.isNull(); }));
+    // Called outside any event loop here, so the deferred deletion is run by hand.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_TRUE(window.isNull());
     EXPECT_EQ(removals, 1);
 }

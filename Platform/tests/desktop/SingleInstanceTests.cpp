@@ -2,6 +2,7 @@
 #include "testing/EventLoop.h"
 #include "testing/PrivateSessionBus.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
@@ -45,6 +46,7 @@ public:
             [this] {
                 delete instance;
                 QDBusConnection::disconnectFromBus(QStringLiteral("running"));
+                context.moveToThread(QCoreApplication::instance()->thread());
             },
             Qt::BlockingQueuedConnection);
         thread.quit();
