@@ -29,24 +29,11 @@ public:
 };
 
 FileManagerService::FileManagerService(QString connectionName)
-    : name(std::move(connectionName))
-    , busConnection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name))
-    , endpoint(std::make_unique<Endpoint>())
+    : endpoint(std::make_unique<Endpoint>()), service(std::move(connectionName), serviceName, servicePath, endpoint.get())
 {
-    if (!busConnection.isConnected())
-        return;
-    running = busConnection.registerVirtualObject(servicePath, endpoint.get()) && busConnection.registerService(serviceName);
 }
 
-FileManagerService::~FileManagerService()
-{
-    if (busConnection.isConnected()) {
-        busConnection.unregisterService(serviceName);
-        busConnection.unregisterObject(servicePath);
-    }
-    busConnection = QDBusConnection(QString());
-    QDBusConnection::disconnectFromBus(name);
-}
+FileManagerService::~FileManagerService() = default;
 
 const std::vector<QStringList>& FileManagerService::shownItems() const
 {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "testing/TestBusService.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
-#include <QtDBus/QDBusConnection>
 
 #include <memory>
 #include <vector>
@@ -20,17 +21,15 @@ public:
     FileManagerService(const FileManagerService&) = delete;
     FileManagerService& operator=(const FileManagerService&) = delete;
 
-    bool isRunning() const { return running; }
+    bool isRunning() const { return service.isRunning(); }
     // The URIs of each ShowItems call, in order.
     const std::vector<QStringList>& shownItems() const;
 
 private:
     class Endpoint;
 
-    QString name;
-    QDBusConnection busConnection;
     std::unique_ptr<Endpoint> endpoint;
-    bool running = false;
+    TestBusService service;
 };
 
 } // namespace vellora_testing

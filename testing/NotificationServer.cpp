@@ -1,7 +1,6 @@
 #include "testing/NotificationServer.h"
 
 #include <QtDBus/QDBusArgument>
-#include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusMetaType>
 #include <QtDBus/QDBusVirtualObject>
 
@@ -10,7 +9,8 @@ namespace vellora_testing {
 namespace {
 
 const QString serverPath = QStringLiteral("/org/freedesktop/Notifications");
-const QString serverInterface = QStringLiteral("org.freedesktop.Notifications");
+const QString serverName = QStringLiteral("org.freedesktop.Notifications");
+const QString serverInterface = serverName;
 
 } // namespace
 
@@ -51,25 +51,11 @@ public:
 };
 
 NotificationServer::NotificationServer(QString connectionName, bool answers)
-    : name(std::move(connectionName))
-    , busConnection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name))
-    , endpoint(std::make_unique<Endpoint>(answers))
+    : endpoint(std::make_unique<Endpoint>(answers)), service(std::move(connectionName), serverName, serverPath, endpoint.get())
 {
-    if (!busConnection.isConnected())
-        return;
-    running = busConnection.registerVirtualObject(serverPath, endpoint.get())
-        && busConnection.registerService(QStringLiteral("org.freedesktop.Notifications"));
 }
 
-NotificationServer::~NotificationServer()
-{
-    if (busConnection.isConnected()) {
-        busConnection.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
-        busConnection.unregisterObject(serverPath);
-    }
-    busConnection = QDBusConnection(QString());
-    QDBusConnection::disconnectFromBus(name);
-}
+NotificationServer::~NotificationServer() = default;
 
 const std::vector<NotificationServer::Notification>& NotificationServer::notifications() const
 {
@@ -79,7 +65,7 @@ const std::vector<NotificationServer::Notification>& NotificationServer::notific
 void NotificationServer::answerHeldCalls()
 {
     for (const auto& reply : std::exchange(endpoint->held, {}))
-        busConnection.send(reply);
+        service.connection().send(reply);
 }
 
 QDBusMessage NotificationServer::actionInvokedSignal(uint id, const QString& action)
@@ -91,14 +77,14 @@ QDBusMessage NotificationServer::actionInvokedSignal(uint id, const QString& act
 
 void NotificationServer::invokeAction(uint id, const QString& action)
 {
-    busConnection.send(actionInvokedSignal(id, action));
+    service.connection().send(actionInvokedSignal(id, action));
 }
 
 void NotificationServer::closeNotification(uint id, uint reason)
 {
     auto signal = QDBusMessage::createSignal(serverPath, serverInterface, QStringLiteral("NotificationClosed"));
     signal << id << reason;
-    busConnection.send(signal);
+    service.connection().send(signal);
 }
 
 } // namespace vellora_testing

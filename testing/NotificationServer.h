@@ -3,6 +3,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
+#include "testing/TestBusService.h"
+
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
 
@@ -35,8 +37,8 @@ public:
     NotificationServer& operator=(const NotificationServer&) = delete;
 
     // Whether it owns the server's name on the bus.
-    bool isRunning() const { return running; }
-    const QDBusConnection& connection() const { return busConnection; }
+    bool isRunning() const { return service.isRunning(); }
+    const QDBusConnection& connection() const { return service.connection(); }
     // Every Notify received, in order; held calls already carry the id they will get.
     const std::vector<Notification>& notifications() const;
 
@@ -50,10 +52,8 @@ public:
 private:
     class Endpoint;
 
-    QString name;
-    QDBusConnection busConnection;
     std::unique_ptr<Endpoint> endpoint;
-    bool running = false;
+    TestBusService service;
 };
 
 } // namespace vellora_testing

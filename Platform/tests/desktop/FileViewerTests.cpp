@@ -1,7 +1,7 @@
 #include "Platform/desktop/FileViewer.h"
 #include "testing/EventLoop.h"
 #include "testing/FileManagerService.h"
-#include "testing/PrivateSessionBus.h"
+#include "testing/PrivateSessionBusTest.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtDBus/QDBusConnection>
@@ -14,13 +14,11 @@ using vellora_testing::processEventsUntil;
 
 namespace {
 
-class FileViewerTest : public testing::Test {
+class FileViewerTest : public vellora_testing::PrivateSessionBusTest {
 protected:
     void SetUp() override
     {
-        const auto failure = vellora_testing::startPrivateSessionBus(false);
-        if (!failure.empty())
-            GTEST_SKIP() << failure;
+        PrivateSessionBusTest::SetUp();
         viewer = std::make_unique<FileViewer>(QString(), [this](const QUrl& folder) { openedFolders.push_back(folder); });
     }
 

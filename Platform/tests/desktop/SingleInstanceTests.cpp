@@ -1,6 +1,6 @@
 #include "Platform/desktop/SingleInstance.h"
 #include "testing/EventLoop.h"
-#include "testing/PrivateSessionBus.h"
+#include "testing/PrivateSessionBusTest.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
@@ -69,16 +69,7 @@ private:
     std::vector<QList<QUrl>> received;
 };
 
-class SingleInstanceTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        const auto failure = vellora_testing::startPrivateSessionBus(false);
-        if (!failure.empty())
-            GTEST_SKIP() << failure;
-        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
-    }
-};
+using SingleInstanceTest = vellora_testing::PrivateSessionBusTest;
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "Platform/desktop/UserNotificationCenter.h"
 #include "testing/EventLoop.h"
 #include "testing/NotificationServer.h"
-#include "testing/PrivateSessionBus.h"
+#include "testing/PrivateSessionBusTest.h"
 
 #include <QtCore/QTimer>
 #include <QtDBus/QDBusConnection>
@@ -31,14 +31,13 @@ void flush(const QDBusConnection& connection)
 
 // A notification server and a rogue peer on a private session bus, and the
 // centre under test on the process's own session-bus connection.
-class UserNotificationCenterTest : public testing::Test {
+class UserNotificationCenterTest : public vellora_testing::PrivateSessionBusTest {
 protected:
     void SetUp() override
     {
-        const auto failure = vellora_testing::startPrivateSessionBus(false);
-        if (!failure.empty())
-            GTEST_SKIP() << failure;
-        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+        PrivateSessionBusTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         rogue = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("rogue")));
         center = std::make_unique<UserNotificationCenter>();
         center->setResponseHandler([this](const UserNotificationRequest& request) {
