@@ -97,8 +97,9 @@ TEST_F(UserNotificationCenterTest, NotifyReachesTheServerAndTheActivationOfOurId
 TEST_F(UserNotificationCenterTest, ActivationsThatAreNotOursOrNotFromTheServerDoNothing)
 {
     const auto server = startServer();
-    post(*server, {QStringLiteral("ours")});
-    const uint ours = server->notifications().front().id;
+    post(*server, {QStringLiteral("ours"), QStringLiteral("barrier")});
+    const uint ours = server->notifications().at(0).id;
+    const uint barrier = server->notifications().at(1).id;
 
     struct Case {
         const char* what;
@@ -107,7 +108,7 @@ TEST_F(UserNotificationCenterTest, ActivationsThatAreNotOursOrNotFromTheServerDo
         bool fromRogue;
     };
     const Case cases[] = {
-        {"an id the server never gave us", ours + 41, QStringLiteral("default"), false},
+        {"an id the server never gave us", barrier + 41, QStringLiteral("default"), false},
         {"our id from another bus peer", ours, QStringLiteral("default"), true},
         {"our id with another action", ours, QStringLiteral("open"), false},
     };
@@ -119,10 +120,10 @@ TEST_F(UserNotificationCenterTest, ActivationsThatAreNotOursOrNotFromTheServerDo
         } else {
             server->invokeAction(ignored.id, ignored.action);
         }
-        // The genuine activation behind it shows that the ignored one has been handled.
-        server->invokeAction(ours);
+        // The activation of another notification behind it shows that the ignored one has been handled.
+        server->invokeAction(barrier);
         ASSERT_TRUE(processEventsUntil([&] { return !responses.empty(); }));
-        EXPECT_EQ(responses, std::vector<QString>{QStringLiteral("ours")});
+        EXPECT_EQ(responses, std::vector<QString>{QStringLiteral("barrier")});
         responses.clear();
     }
 }
