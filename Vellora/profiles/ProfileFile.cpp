@@ -4,9 +4,9 @@
 
 #include "Corvane/foundation/coding/JSONDecoder.h"
 #include "Corvane/foundation/coding/JSONEncoder.h"
+#include "Platform/foundation/AtomicFile.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 
 namespace vellora {
 
@@ -67,9 +67,8 @@ QByteArray ProfileFile::encodedData() const
 void ProfileFile::write(const QString& path) const
 {
     const QByteArray data = encodedData();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw ProfileFileError(file.errorString().toStdString());
+    if (const auto failure = platform::AtomicFile::write(path.toStdString(), std::string_view(data.constData(), static_cast<std::size_t>(data.size()))))
+        throw ProfileFileError(*failure);
 }
 
 } // namespace vellora

@@ -4,13 +4,13 @@
 #include "Corvane/foundation/coding/JSONEncoder.h"
 #include "Corvane/foundation/collections/ArrayHelpers.h"
 #include "Corvane/foundation/collections/IndexSetHelpers.h"
+#include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/Diagnostics.h"
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/UserDefaults.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
-#include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
 
 #include <algorithm>
@@ -31,8 +31,7 @@ std::optional<QString> setAside(const QByteArray& data)
     QString path = folder.filePath(stem + QStringLiteral(".json"));
     for (int attempt = 2; QFileInfo::exists(path); ++attempt)
         path = folder.filePath(stem + QStringLiteral(" %1.json").arg(attempt));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (platform::AtomicFile::write(path.toStdString(), std::string_view(data.constData(), static_cast<std::size_t>(data.size()))))
         return std::nullopt;
     return path;
 }
@@ -166,7 +165,8 @@ void ProfileManager::remove(const platform::IndexSet& positions)
 
 void ProfileManager::removeSelectedProfiles()
 {
-    remove(selectedPositions);
+    // A copy: removing rebuilds the selection the edition must still name.
+    remove(platform::IndexSet(selectedPositions));
 }
 
 void ProfileManager::removeAllProfiles()
@@ -187,7 +187,7 @@ void ProfileManager::move(const platform::IndexSet& from, int to)
 
 void ProfileManager::moveSelectedProfiles(int to)
 {
-    move(selectedPositions, to);
+    move(platform::IndexSet(selectedPositions), to);
 }
 
 void ProfileManager::sort(const std::function<bool(const Profile&, const Profile&)>& comesBefore)

@@ -89,24 +89,24 @@ TEST_F(ProfileManagerTest, EachOperationPostsOneEditionWithTheNewSelection)
         {"append nothing", 5, {}, [](auto& m) { m.append({}); }, {}, {}, {"0", "1", "2", "3", "4"}},
         {"insert outside the list", 2, {}, [](auto& m) { m.insert(namedProfiles(1), 3); }, {}, {}, {"0", "1"}},
         {"select the last when it is selected", 5, {4}, [](auto& m) { m.selectLastProfile(); }, {}, {4}, {"0", "1", "2", "3", "4"}},
-        {"select the last", 5, {1, 2}, [](auto& m) { m.selectLastProfile(); }, {"select(selection: [4])"}, {4},
+        {"select the last", 5, {1, 2}, [](auto& m) { m.selectLastProfile(); }, {"select(selection: {4})"}, {4},
             {"0", "1", "2", "3", "4"}},
-        {"previous by 3", 6, {1, 4}, [](auto& m) { m.selectPrevious(3); }, {"select(selection: [0])"}, {0}, {"0", "1", "2", "3", "4", "5"}},
-        {"next by 3", 6, {1, 4}, [](auto& m) { m.selectNext(3); }, {"select(selection: [5])"}, {5}, {"0", "1", "2", "3", "4", "5"}},
+        {"previous by 3", 6, {1, 4}, [](auto& m) { m.selectPrevious(3); }, {"select(selection: {0})"}, {0}, {"0", "1", "2", "3", "4", "5"}},
+        {"next by 3", 6, {1, 4}, [](auto& m) { m.selectNext(3); }, {"select(selection: {5})"}, {5}, {"0", "1", "2", "3", "4", "5"}},
         {"next by the largest step", 6, {1}, [](auto& m) { m.selectNext(std::numeric_limits<long long>::max()); },
-            {"select(selection: [5])"}, {5}, {"0", "1", "2", "3", "4", "5"}},
+            {"select(selection: {5})"}, {5}, {"0", "1", "2", "3", "4", "5"}},
         {"previous by the smallest step", 6, {1}, [](auto& m) { m.selectPrevious(std::numeric_limits<long long>::min()); }, {}, {1},
             {"0", "1", "2", "3", "4", "5"}},
-        {"remove the selected", 4, {0, 2}, [](auto& m) { m.removeSelectedProfiles(); }, {"remove(at: [0, 2])"}, {}, {"1", "3"}},
-        {"set the same profiles", 3, {1}, [](auto& m) { m.setProfiles(m.profiles()); }, {"reload(selection: [])"}, {}, {"0", "1", "2"}},
-        {"write the current selection", 3, {1}, [](auto& m) { m.setSelection(platform::IndexSet{1}); }, {"reload(selection: [1])"}, {1},
+        {"remove the selected", 4, {0, 2}, [](auto& m) { m.removeSelectedProfiles(); }, {"remove(at: {0, 2})"}, {}, {"1", "3"}},
+        {"set the same profiles", 3, {1}, [](auto& m) { m.setProfiles(m.profiles()); }, {"reload(selection: {})"}, {}, {"0", "1", "2"}},
+        {"write the current selection", 3, {1}, [](auto& m) { m.setSelection(platform::IndexSet{1}); }, {"reload(selection: {1})"}, {1},
             {"0", "1", "2"}},
         {"select the current selection", 3, {1}, [](auto& m) { m.select(platform::IndexSet{1}); }, {}, {1}, {"0", "1", "2"}},
-        {"move the first to the end", 3, {0}, [](auto& m) { m.moveSelectedProfiles(3); }, {"move(from: [0], to: 3)"}, {2},
+        {"move the first to the end", 3, {0}, [](auto& m) { m.moveSelectedProfiles(3); }, {"move(from: {0}, to: 3)"}, {2},
             {"1", "2", "0"}},
         {"sort descending", 3, {0}, [](auto& m) { m.sort([](const Profile& a, const Profile& b) { return a.name() > b.name(); }); },
-            {"reload(selection: [2])"}, {2}, {"2", "1", "0"}},
-        {"reverse", 3, {1}, [](auto& m) { m.reverse(); }, {"reload(selection: [1])"}, {1}, {"2", "1", "0"}},
+            {"reload(selection: {2})"}, {2}, {"2", "1", "0"}},
+        {"reverse", 3, {1}, [](auto& m) { m.reverse(); }, {"reload(selection: {1})"}, {1}, {"2", "1", "0"}},
     };
     for (const auto& operationCase : cases) {
         ProfileManager manager;
@@ -190,18 +190,23 @@ TEST(ProfileManagerKillTest, AKillDuringASaveAlwaysLeavesAListThatDecodes)
         saver.start(QCoreApplication::applicationFilePath(),
             {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=ProfileManagerKillTest.DISABLED_SavesUntilKilled")});
         ASSERT_TRUE(saver.waitForStarted());
-        // Let it save at least once, then kill it at a varying moment.
+        // Let it save at least once, then kill it at a varying moment of its saves.
         const auto file = standardSuiteFile(configFolder);
-        for (int wait = 0; wait < 500 && !std::filesystem::exists(file); ++wait)
+        const auto savedAt = [&] {
+            std::error_code error;
+            return std::filesystem::last_write_time(file, error);
+        };
+        const auto before = savedAt();
+        for (int wait = 0; wait < 1000 && savedAt() == before; ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 40)(random)));
         saver.kill();
         saver.waitForFinished();
-        ASSERT_TRUE(std::filesystem::exists(file)) << "the saver never saved";
+        ASSERT_NE(savedAt(), before) << "the saver never saved";
 
         platform::UserDefaultsFile stored(file);
         const auto entries = stored.load();
-        const auto value = entries.find(ProfileManager::userDefaultsKey());
+        const auto value = entries.find(QString::fromStdString(ProfileManager::userDefaultsKey()));
         ASSERT_NE(value, entries.end()) << "after kill " << kill;
         const QByteArray* data = value->second.data();
         ASSERT_NE(data, nullptr);

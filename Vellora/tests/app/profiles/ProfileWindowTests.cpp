@@ -125,7 +125,7 @@ TEST_F(ProfileWindowTest, SaveNamesTheProfileWithTheDateAndSelectsIt)
     const QDateTime after = QDateTime::currentDateTime();
     platform::NotificationCenter::defaultCenter().removeObserver(token);
 
-    EXPECT_EQ(posted, (std::vector<std::string>{"insert(count: 1, at: 0)", "select(selection: [0])"}));
+    EXPECT_EQ(posted, (std::vector<std::string>{"insert(count: 1, at: 0)", "select(selection: {0})"}));
     ASSERT_EQ(manager().profiles().size(), 1u);
     const QString name = manager().profiles()[0]->name();
     EXPECT_TRUE(name == vellora::mediumDateTimeText(before) || name == vellora::mediumDateTimeText(after)) << name.toStdString();
