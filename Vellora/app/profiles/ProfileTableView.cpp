@@ -26,9 +26,9 @@ QMimeData* ProfileTableView::mimeDataForRows(const platform::IndexSet& rows) con
     QJsonArray array;
     for (const int row : rows)
         array.append(row);
-    auto* data = new QMimeData;
-    data->setData(rowType, QJsonDocument(array).toJson(QJsonDocument::Compact));
-    return data;
+    auto* payload = new QMimeData;
+    payload->setData(rowType, QJsonDocument(array).toJson(QJsonDocument::Compact));
+    return payload;
 }
 
 std::optional<int> ProfileTableView::dropRow(const QPoint& position) const
@@ -45,11 +45,11 @@ std::optional<int> ProfileTableView::dropRow(const QPoint& position) const
     return std::nullopt;
 }
 
-std::optional<platform::IndexSet> ProfileTableView::droppedRows(const QMimeData* data) const
+std::optional<platform::IndexSet> ProfileTableView::droppedRows(const QMimeData* payload) const
 {
-    if (!data || !data->hasFormat(rowType) || !model())
+    if (!payload || !payload->hasFormat(rowType) || !model())
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(data->data(rowType));
+    const QJsonDocument document = QJsonDocument::fromJson(payload->data(rowType));
     if (!document.isArray() || document.array().isEmpty())
         return std::nullopt;
     std::set<int> rows;
@@ -74,9 +74,9 @@ void ProfileTableView::startDrag(Qt::DropActions)
     drag->exec(Qt::MoveAction);
 }
 
-bool ProfileTableView::acceptsDrag(const QMimeData* data, const QPoint& position) const
+bool ProfileTableView::acceptsDrag(const QMimeData* payload, const QPoint& position) const
 {
-    return data && data->hasFormat(rowType) && dropRow(position).has_value();
+    return payload && payload->hasFormat(rowType) && dropRow(position).has_value();
 }
 
 void ProfileTableView::dragEnterEvent(QDragEnterEvent* event)

@@ -26,7 +26,7 @@ public:
     // that row, or after the last; nothing for a drop onto a row.
     std::optional<int> dropRow(const QPoint& position) const;
     // The rows a payload carries when they are all rows of this list, each once; else nothing.
-    std::optional<platform::IndexSet> droppedRows(const QMimeData* data) const;
+    std::optional<platform::IndexSet> droppedRows(const QMimeData* payload) const;
 
 Q_SIGNALS:
     void rowsDropped(const platform::IndexSet& rows, int beforeRow);
@@ -40,7 +40,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool acceptsDrag(const QMimeData* data, const QPoint& position) const;
+    bool acceptsDrag(const QMimeData* payload, const QPoint& position) const;
 
     QString rowType;
     std::optional<int> indicatorRow;

@@ -5,6 +5,7 @@
 #include "Vellora/app/profiles/MediumDateTimeText.h"
 #include "Vellora/app/profiles/ProfileHeaderTableCellView.h"
 #include "Vellora/app/profiles/ProfileNameDelegate.h"
+#include "Vellora/app/profiles/ProfileNameTableCellView.h"
 #include "Vellora/app/profiles/ProfilePropertyTableCellView.h"
 #include "Vellora/app/profiles/ProfileTableView.h"
 #include "Vellora/model/TextLocalizer.h"
@@ -457,7 +458,7 @@ void ProfileWindowController::renameSelectedProfileBody(QObject*)
     const QModelIndex index = profileModel->index(*first, 0);
     profileTable->setCurrentIndex(index);
     profileTable->edit(index);
-    if (auto* cell = qobject_cast<ProfileNameTableCellView*>(profileTable->indexWidget(index)))
+    if (auto* cell = profileTable->findChild<ProfileNameTableCellView*>())
         cell->deruvNameField();
 }
 

@@ -9,13 +9,13 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtWidgets/QDialog>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-class QDialog;
 class QLabel;
 class QPushButton;
 class QTableWidget;

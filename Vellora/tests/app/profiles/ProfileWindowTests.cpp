@@ -23,6 +23,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
@@ -149,8 +150,10 @@ TEST_F(ProfileWindowTest, RenameCommitsOncePerEditAndABlankNameShowsUntitled)
         Profile::didChangeNameNotification(), nullptr, [&](const platform::Notification&) { ++nameChanges; });
 
     chooseMenuItem(*controller, ProfileWindowController::Actions::renameSelectedProfile);
-    auto* cell = qobject_cast<vellora::ProfileNameTableCellView*>(QApplication::focusWidget());
+    auto* cell = controller->profileTableView()->findChild<vellora::ProfileNameTableCellView*>();
     ASSERT_NE(cell, nullptr) << "rename starts editing the selected name";
+    EXPECT_EQ(cell->window()->focusWidget(), cell);
+    EXPECT_EQ(cell->text(), QStringLiteral("Dusk"));
     cell->selectAll();
     QTest::keyClicks(cell, QStringLiteral("  Blue hour "));
     QTest::keyClick(cell, Qt::Key_Return);
@@ -244,7 +247,7 @@ TEST_F(ProfileWindowTest, ImportThroughThePanelAppendsAndABadFileAppendsNothing)
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(panel->testOption(QFileDialog::DontUseNativeDialog));
         panel->selectFile(path);
-        panel->accept();
+        static_cast<QDialog*>(panel)->accept();
     };
 
     importThroughPanel(good);
@@ -281,7 +284,7 @@ TEST_F(ProfileWindowTest, ExportWritesEveryProfile)
     auto* panel = controller->window()->findChild<QFileDialog*>(QStringLiteral("profiles.exportPanel"));
     ASSERT_NE(panel, nullptr);
     panel->selectFile(path);
-    panel->accept();
+    static_cast<QDialog*>(panel)->accept();
     const vellora::ProfileFile written = vellora::ProfileFile::read(path);
     EXPECT_EQ(written.description, QString());
     ASSERT_EQ(written.profiles.size(), 3u);
@@ -321,6 +324,11 @@ TEST_F(ProfileWindowTest, ADropBetweenRowsReordersAndSavesAndEveryOtherDropIsRef
             dropCase.payload);
         const QRect row = table->visualRect(table->model()->index(dropCase.targetRow, 0));
         const QPoint position = dropCase.ontoRow ? row.center() : QPoint(row.center().x(), row.top() + 1);
+        // The events a drag delivers as it enters, moves over the list and is let go.
+        QDragEnterEvent enter(position, Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(table->viewport(), &enter);
+        QDragMoveEvent move(position, Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(table->viewport(), &move);
         QDropEvent drop(position, Qt::MoveAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(table->viewport(), &drop);
         QStringList names;
