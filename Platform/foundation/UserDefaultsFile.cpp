@@ -1,12 +1,12 @@
 #include "Platform/foundation/UserDefaultsFile.h"
 
+#include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/Diagnostics.h"
 #include "Platform/foundation/PropertyListSerialization.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QtCore/QDateTime>
-#include <QtCore/QRandomGenerator>
 
 #include <algorithm>
 #include <cctype>
@@ -28,41 +28,6 @@ namespace {
 void report(const std::string& line)
 {
     reportDiagnostic(DiagnosticStream::standardError, line);
-}
-
-bool writeAll(int descriptor, const std::string& text)
-{
-    const char* cursor = text.data();
-    std::size_t remaining = text.size();
-    while (remaining > 0) {
-        const ssize_t written = ::write(descriptor, cursor, remaining);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        cursor += written;
-        remaining -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Gives the unnamed file open at `descriptor` a free name made from
-// `pattern` ("...XXXXXX"), which it fills in.
-bool linkUnnamed(int descriptor, std::string& pattern)
-{
-    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    const std::string source = "/proc/self/fd/" + std::to_string(descriptor);
-    const auto suffix = pattern.size() - 6;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        for (std::size_t at = suffix; at < pattern.size(); ++at)
-            pattern[at] = letters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof letters - 1))];
-        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, pattern.c_str(), AT_SYMLINK_FOLLOW) == 0)
-            return true;
-        if (errno != EEXIST)
-            return false;
-    }
-    return false;
 }
 
 bool isTemporarySuffix(std::string_view suffix)
@@ -174,43 +139,13 @@ bool UserDefaultsFile::save(const PropertyListValue::Dictionary& entries)
 {
     if (!writable)
         return false;
-    const auto folder = filePath.parent_path();
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    // The new contents are written to an unnamed file, which a process killed
-    // while writing leaves nowhere; it gets a temporary name only for the
-    // instant between linking it into the folder and renaming it over the
-    // suite. Where the file system has no unnamed files, a named temporary is
-    // written instead.
-    std::string temporary = (folder / (filePath.filename().string() + "." + std::to_string(::getpid()) + ".XXXXXX")).string();
-    int descriptor = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    const bool unnamed = descriptor >= 0;
-    if (!unnamed)
-        descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) {
-        reportSaveFailure(std::strerror(errno));
-        return false;
-    }
-    bool written = writeAll(descriptor, PropertyListSerialization::dataFromDictionary(entries)) && ::fsync(descriptor) == 0;
-    int failure = errno;
-    if (written && unnamed) {
-        written = linkUnnamed(descriptor, temporary);
-        failure = errno;
-    }
-    const bool closed = ::close(descriptor) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), filePath.c_str()) != 0) {
-        reportSaveFailure(std::strerror(written ? errno : failure));
-        if (written || !unnamed)
-            ::unlink(temporary.c_str());
+    std::filesystem::create_directories(filePath.parent_path(), error);
+    if (const auto failure = AtomicFile::write(filePath, PropertyListSerialization::dataFromDictionary(entries))) {
+        reportSaveFailure(*failure);
         return false;
     }
     saveFailureReported = false;
-    // The rename itself reaches the disk only with the folder.
-    const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderDescriptor >= 0) {
-        ::fsync(folderDescriptor);
-        ::close(folderDescriptor);
-    }
     return true;
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Replaces a file's contents in one step: the new contents are written and
+// flushed to disk beside the file, then renamed over it, so a reader (or the
+// next start after a crash or a full disk) finds either the old file or the
+// new one, whole. A named temporary is "<file name>.<process id>.XXXXXX", so
+// that whoever owns the folder can remove the ones a killed process left.
+class AtomicFile {
+public:
+    // Nothing when `data` is in place; else the system's reason, and the old file is untouched.
+    static std::optional<std::string> write(const std::filesystem::path& path, std::string_view data);
+};
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#include "Vellora/app/profiles/ProfileNameDelegate.h"
+
+#include "Vellora/app/profiles/ProfileNameTableCellView.h"
+#include "Vellora/app/profiles/ProfileWindowController.h"
+
+namespace vellora {
+
+ProfileNameDelegate::ProfileNameDelegate(
+    ProfileWindowController* windowController, std::function<std::shared_ptr<Profile>(int row)> profileAtRow, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , controller(windowController)
+    , profileAt(std::move(profileAtRow))
+{
+}
+
+QWidget* ProfileNameDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    auto* cell = new ProfileNameTableCellView(parent);
+    cell->controller = controller;
+    cell->setObjectValue(profileAt(index.row()));
+    return cell;
+}
+
+void ProfileNameDelegate::setEditorData(QWidget*, const QModelIndex&) const
+{
+    // The cell was filled when it was made; refilling it would undo the user's typing.
+}
+
+void ProfileNameDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const
+{
+    // The cell stores the name in the profile itself when editing ends.
+}
+
+} // namespace vellora

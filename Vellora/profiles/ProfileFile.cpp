@@ -1,0 +1,74 @@
+#include "Vellora/profiles/ProfileFile.h"
+
+#include "Vellora/profiles/ProfileFileError.h"
+
+#include "Corvane/foundation/coding/JSONDecoder.h"
+#include "Corvane/foundation/coding/JSONEncoder.h"
+#include "Platform/foundation/AtomicFile.h"
+
+#include <QtCore/QFile>
+
+namespace vellora {
+
+namespace {
+
+std::string keyOf(ProfileFile::CodingKeys::Case key)
+{
+    return ProfileFile::CodingKeys(key).rawValue().toStdString();
+}
+
+ProfileFileError tooLarge()
+{
+    return ProfileFileError("The file is larger than " + std::to_string(ProfileFile::maximumSize / (1024 * 1024))
+        + " MB; a file of profiles is much smaller.");
+}
+
+} // namespace
+
+ProfileFile ProfileFile::read(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ProfileFileError(file.errorString().toStdString());
+    if (file.size() > maximumSize)
+        throw tooLarge();
+    const QByteArray data = file.read(maximumSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw ProfileFileError(file.errorString().toStdString());
+    // A file that grows while it is read is held to the same bound.
+    if (data.size() > maximumSize)
+        throw tooLarge();
+    return decode(data);
+}
+
+ProfileFile ProfileFile::decode(const QByteArray& data)
+{
+    const corvane::Json json = corvane::JSONDecoder::parse(data);
+    const corvane::KeyedDecoder decoder(json);
+    ProfileFile file;
+    file.description = decoder.decode<QString>(keyOf(CodingKeys::description));
+    for (auto& record : decoder.decode<std::vector<ProfileRecord>>(keyOf(CodingKeys::profiles)))
+        file.profiles.push_back(std::make_shared<Profile>(std::move(record)));
+    return file;
+}
+
+QByteArray ProfileFile::encodedData() const
+{
+    std::vector<ProfileRecord> records;
+    records.reserve(profiles.size());
+    for (const auto& profile : profiles)
+        records.push_back(profile->record());
+    corvane::KeyedEncoder encoder;
+    encoder.encode(keyOf(CodingKeys::description), description);
+    encoder.encode(keyOf(CodingKeys::profiles), records);
+    return corvane::JSONEncoder(corvane::JSONEncoder::prettyPrinted).serialize(std::move(encoder).json());
+}
+
+void ProfileFile::write(const QString& path) const
+{
+    const QByteArray data = encodedData();
+    if (const auto failure = platform::AtomicFile::write(path.toStdString(), std::string_view(data.constData(), static_cast<std::size_t>(data.size()))))
+        throw ProfileFileError(*failure);
+}
+
+} // namespace vellora

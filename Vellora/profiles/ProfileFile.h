@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Vellora/profiles/Profile.h"
+
+#include "Platform/foundation/StringEnumeration.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace vellora {
+
+// A file of profiles exchanged between machines: a UTF-8 JSON object with a
+// description and the profiles in list order, both required. A file comes from
+// outside: it is read only up to a size that no real list of profiles reaches,
+// and its settings are decoded strictly, within the ranges the settings allow.
+struct ProfileFile {
+    struct CodingKeyCases {
+        enum Case { description, profiles };
+        static constexpr std::array<platform::RawValueCase<Case>, 2> rawValues{
+            {{description, "description"}, {profiles, "profiles"}}};
+    };
+    class CodingKeys : public platform::StringEnumeration<CodingKeys, CodingKeyCases> {
+    public:
+        using StringEnumeration::StringEnumeration;
+    };
+
+    static constexpr qint64 maximumSize = 4 * 1024 * 1024;
+
+    QString description;
+    std::vector<std::shared_ptr<Profile>> profiles;
+
+    // Throws ProfileFileError when the file cannot be read or is too large,
+    // corvane::DecodingError (with the path of the faulty member) when it does
+    // not decode.
+    static ProfileFile read(const QString& path);
+    // Throws corvane::DecodingError.
+    static ProfileFile decode(const QByteArray& data);
+
+    // Pretty-printed JSON, "description" before "profiles".
+    QByteArray encodedData() const;
+    // Replaces the file at `path` atomically: a failed write leaves the old
+    // file as it was. Throws ProfileFileError.
+    void write(const QString& path) const;
+};
+
+} // namespace vellora

@@ -1,0 +1,335 @@
+#include "Vellora/profiles/ProfileManager.h"
+
+#include "Corvane/foundation/coding/JSONDecoder.h"
+#include "Corvane/foundation/coding/JSONEncoder.h"
+#include "Corvane/foundation/collections/ArrayHelpers.h"
+#include "Corvane/foundation/collections/IndexSetHelpers.h"
+#include "Platform/foundation/AtomicFile.h"
+#include "Platform/foundation/Diagnostics.h"
+#include "Platform/foundation/NotificationCenter.h"
+#include "Platform/foundation/UserDefaults.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QStandardPaths>
+
+#include <algorithm>
+
+namespace vellora {
+
+namespace {
+
+// Copies a stored list that did not decode to "Profiles <date>.json" beside the
+// settings files, so that no later save can lose it; the copy's path, or
+// nothing when it could not be written.
+std::optional<QString> setAside(const QByteArray& data)
+{
+    const QDir folder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vellora"));
+    if (!folder.mkpath(QStringLiteral(".")))
+        return std::nullopt;
+    const QString stem = QStringLiteral("Profiles ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    QString path = folder.filePath(stem + QStringLiteral(".json"));
+    for (int attempt = 2; QFileInfo::exists(path); ++attempt)
+        path = folder.filePath(stem + QStringLiteral(" %1.json").arg(attempt));
+    if (platform::AtomicFile::write(path.toStdString(), std::string_view(data.constData(), static_cast<std::size_t>(data.size()))))
+        return std::nullopt;
+    return path;
+}
+
+} // namespace
+
+const std::string& ProfileManager::didChangeProfilesNotification()
+{
+    static const std::string name = "ProfileManagerDidChangeProfilesNotification";
+    return name;
+}
+
+const std::string& ProfileManager::userDefaultsKey()
+{
+    static const std::string key = "Profiles";
+    return key;
+}
+
+ProfileManager& ProfileManager::shared()
+{
+    static ProfileManager manager;
+    return manager;
+}
+
+ProfileManager::ProfileManager()
+{
+    std::vector<std::shared_ptr<Profile>> loaded;
+    try {
+        loaded = loadProfiles();
+    } catch (const std::exception& error) {
+        const QByteArray stored = platform::UserDefaults::standard().dataForKey(userDefaultsKey()).value_or(QByteArray());
+        unreportedSetAsideFile = setAside(stored);
+        platform::reportDiagnostic(platform::DiagnosticStream::standardError,
+            std::string("The stored profiles could not be read (") + error.what() + "); "
+                + (unreportedSetAsideFile ? "they were kept in " + unreportedSetAsideFile->toStdString()
+                                          : std::string("they could not be copied aside")));
+    }
+    if (loaded.empty())
+        return;
+    const int loadedCount = static_cast<int>(loaded.size());
+    insertUnselected(loaded, 0);
+    postChange(corvane::SelectableArrayEdition::insert(loadedCount, 0));
+}
+
+void ProfileManager::save() const
+{
+    std::vector<ProfileRecord> records;
+    records.reserve(profileList.size());
+    for (const auto& profile : profileList)
+        records.push_back(profile->record());
+    const QByteArray data = corvane::JSONEncoder(corvane::JSONEncoder::prettyPrinted).encode(records);
+    platform::UserDefaults::standard().setObject(userDefaultsKey(), platform::PropertyListValue(data));
+}
+
+std::vector<std::shared_ptr<Profile>> ProfileManager::loadProfiles()
+{
+    const std::optional<QByteArray> data = platform::UserDefaults::standard().dataForKey(userDefaultsKey());
+    std::vector<std::shared_ptr<Profile>> profiles;
+    if (!data)
+        return profiles;
+    for (auto& record : corvane::JSONDecoder().decode<std::vector<ProfileRecord>>(*data))
+        profiles.push_back(std::make_shared<Profile>(std::move(record)));
+    return profiles;
+}
+
+std::optional<corvane::SelectableArrayEdition> ProfileManager::edition(const platform::Notification& note)
+{
+    return corvane::SelectableArrayEdition::edition(note);
+}
+
+std::optional<QString> ProfileManager::takeUnreportedSetAsideFile()
+{
+    return std::exchange(unreportedSetAsideFile, std::nullopt);
+}
+
+void ProfileManager::setProfiles(const std::vector<std::shared_ptr<Profile>>& profiles)
+{
+    entries.clear();
+    insertUnselected(profiles, 0);
+    postChange(corvane::SelectableArrayEdition::reload(selectedPositions));
+}
+
+void ProfileManager::setSelection(const platform::IndexSet& selection)
+{
+    applySelection(selection);
+    postChange(corvane::SelectableArrayEdition::reload(selectedPositions));
+}
+
+void ProfileManager::setEntries(const std::vector<Entry>& newEntries)
+{
+    entries = newEntries;
+    updateProfilesAndSelection();
+    postChange(corvane::SelectableArrayEdition::reload(selectedPositions));
+}
+
+void ProfileManager::append(const std::vector<std::shared_ptr<Profile>>& profiles)
+{
+    insert(profiles, count());
+}
+
+void ProfileManager::insert(const std::vector<std::shared_ptr<Profile>>& profiles, int at)
+{
+    if (profiles.empty() || at < 0 || at > count())
+        return;
+    insertUnselected(profiles, at);
+    postChange(corvane::SelectableArrayEdition::insert(static_cast<int>(profiles.size()), at));
+}
+
+void ProfileManager::prepend(const std::vector<std::shared_ptr<Profile>>& profiles)
+{
+    insert(profiles, 0);
+}
+
+void ProfileManager::replaceProfile(int at, const std::shared_ptr<Profile>& profile)
+{
+    if (at < 0 || at >= count())
+        return;
+    entries[static_cast<std::size_t>(at)].profile = profile;
+    updateProfilesAndSelection();
+    postChange(corvane::SelectableArrayEdition::replace(at));
+}
+
+void ProfileManager::remove(const platform::IndexSet& positions)
+{
+    if (positions.isEmpty())
+        return;
+    corvane::remove(entries, positions);
+    updateProfilesAndSelection();
+    postChange(corvane::SelectableArrayEdition::remove(positions));
+}
+
+void ProfileManager::removeSelectedProfiles()
+{
+    // A copy: removing rebuilds the selection the edition must still name.
+    remove(platform::IndexSet(selectedPositions));
+}
+
+void ProfileManager::removeAllProfiles()
+{
+    if (entries.empty())
+        return;
+    remove(platform::IndexSet(platform::IndexRange{0, count()}));
+}
+
+void ProfileManager::move(const platform::IndexSet& from, int to)
+{
+    if (from.isEmpty())
+        return;
+    corvane::move(entries, from, to);
+    updateProfilesAndSelection();
+    postChange(corvane::SelectableArrayEdition::move(from, to));
+}
+
+void ProfileManager::moveSelectedProfiles(int to)
+{
+    move(platform::IndexSet(selectedPositions), to);
+}
+
+void ProfileManager::sort(const std::function<bool(const Profile&, const Profile&)>& comesBefore)
+{
+    if (entries.empty())
+        return;
+    std::stable_sort(entries.begin(), entries.end(),
+        [&](const Entry& left, const Entry& right) { return comesBefore(*left.profile, *right.profile); });
+    updateProfilesAndSelection();
+    postChange(corvane::SelectableArrayEdition::reload(selectedPositions));
+}
+
+void ProfileManager::reverse()
+{
+    if (entries.empty())
+        return;
+    std::reverse(entries.begin(), entries.end());
+    updateProfilesAndSelection();
+    postChange(corvane::SelectableArrayEdition::reload(selectedPositions));
+}
+
+void ProfileManager::select(const platform::IndexSet& selection)
+{
+    if (selection == selectedPositions)
+        return;
+    postChange(applySelection(selection));
+}
+
+void ProfileManager::selectFirstProfile()
+{
+    if (!entries.empty())
+        select(platform::IndexSet(0));
+}
+
+void ProfileManager::selectLastProfile()
+{
+    if (!entries.empty())
+        select(platform::IndexSet(count() - 1));
+}
+
+void ProfileManager::selectPrevious(long long by)
+{
+    if (const auto first = selectedPositions.first())
+        selectOnly(std::max(*first - boundedStep(by), 0LL));
+}
+
+void ProfileManager::selectNext(long long by)
+{
+    if (const auto last = selectedPositions.last())
+        selectOnly(std::min(*last + boundedStep(by), count() - 1LL));
+}
+
+void ProfileManager::selectAllProfiles()
+{
+    select(platform::IndexSet(platform::IndexRange{0, count()}));
+}
+
+void ProfileManager::deselectAllProfiles()
+{
+    select(platform::IndexSet());
+}
+
+corvane::SelectableArrayEdition ProfileManager::applySelection(const platform::IndexSet& selection)
+{
+    for (int position = 0; position < count(); ++position)
+        entries[static_cast<std::size_t>(position)].isSelected = selection.contains(position);
+    updateProfilesAndSelection();
+    return corvane::SelectableArrayEdition::select(selectedPositions);
+}
+
+void ProfileManager::postChange(const corvane::SelectableArrayEdition& edition)
+{
+    platform::NotificationCenter::defaultCenter().post(didChangeProfilesNotification(), this, edition.userInfo());
+}
+
+std::shared_ptr<Profile> ProfileManager::firstSelectedProfile() const
+{
+    const auto first = selectedPositions.first();
+    return first ? profileList[static_cast<std::size_t>(*first)] : nullptr;
+}
+
+std::shared_ptr<Profile> ProfileManager::lastSelectedProfile() const
+{
+    const auto last = selectedPositions.last();
+    return last ? profileList[static_cast<std::size_t>(*last)] : nullptr;
+}
+
+std::shared_ptr<Profile> ProfileManager::singleSelectedProfile() const
+{
+    const auto single = corvane::singleIndex(selectedPositions);
+    return single ? profileList[static_cast<std::size_t>(*single)] : nullptr;
+}
+
+std::vector<std::shared_ptr<Profile>> ProfileManager::selectedProfiles() const
+{
+    return corvane::at(profileList, selectedPositions);
+}
+
+bool ProfileManager::canSelectPrevious(long long by) const
+{
+    const auto first = selectedPositions.first();
+    return first && *first - boundedStep(by) >= 0;
+}
+
+bool ProfileManager::canSelectNext(long long by) const
+{
+    const auto last = selectedPositions.last();
+    return last && *last + boundedStep(by) <= count() - 1LL;
+}
+
+long long ProfileManager::boundedStep(long long by) const
+{
+    // Any step beyond the list's length selects the same end, so bounding it
+    // first keeps the arithmetic from overflowing.
+    return std::clamp(by, -2LL * count() - 2, 2LL * count() + 2);
+}
+
+void ProfileManager::updateProfilesAndSelection()
+{
+    profileList.clear();
+    selectedPositions = platform::IndexSet();
+    for (std::size_t position = 0; position < entries.size(); ++position) {
+        profileList.push_back(entries[position].profile);
+        if (entries[position].isSelected)
+            selectedPositions.insert(static_cast<int>(position));
+    }
+}
+
+void ProfileManager::insertUnselected(const std::vector<std::shared_ptr<Profile>>& profiles, int at)
+{
+    std::vector<Entry> inserted;
+    for (const auto& profile : profiles)
+        inserted.push_back(Entry{false, profile});
+    entries.insert(entries.begin() + at, inserted.begin(), inserted.end());
+    updateProfilesAndSelection();
+}
+
+void ProfileManager::selectOnly(long long position)
+{
+    if (position < 0 || position >= count())
+        return;
+    select(platform::IndexSet(static_cast<int>(position)));
+}
+
+} // namespace vellora

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "Vellora/profiles/Profile.h"
+
+#include "Corvane/foundation/collections/SelectableArrayEdition.h"
+#include "Platform/foundation/IndexSet.h"
+#include "Platform/foundation/Notification.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vellora {
+
+// The user's saved profiles, shared by every document window: an ordered list
+// with a selection, stored under "Profiles" in the standard user defaults as
+// pretty-printed JSON data (the selection is not stored). Every change of the
+// list or of the selection posts one "ProfileManagerDidChangeProfilesNotification"
+// with the SelectableArrayEdition that describes it (carrying the selection
+// after the change). Only save() writes the stored value. A stored value that
+// does not decode is never lost: it is copied to a dated file beside the
+// settings before anything can overwrite it, and the copy is named once to the
+// user. Main thread only.
+class ProfileManager {
+public:
+    struct Entry {
+        bool isSelected = false;
+        std::shared_ptr<Profile> profile;
+    };
+
+    static const std::string& didChangeProfilesNotification();
+    static const std::string& userDefaultsKey();
+
+    // Made on first use, loading the stored list.
+    static ProfileManager& shared();
+    // A manager loaded from the stored value now (the shared one is made this way).
+    ProfileManager();
+
+    const std::vector<std::shared_ptr<Profile>>& profiles() const { return profileList; }
+    const platform::IndexSet& selection() const { return selectedPositions; }
+
+    // Encodes the list and stores it; throws the encoder's error and leaves the stored value as it was.
+    void save() const;
+    // The stored list; none stored (or not data) gives an empty list; throws the decoding error.
+    static std::vector<std::shared_ptr<Profile>> loadProfiles();
+    static std::optional<corvane::SelectableArrayEdition> edition(const platform::Notification& note);
+
+    // The file a stored list that did not decode was copied to, the first
+    // time it is asked for; nothing afterwards, or when every list decoded.
+    std::optional<QString> takeUnreportedSetAsideFile();
+
+    void setProfiles(const std::vector<std::shared_ptr<Profile>>& profiles);
+    void setSelection(const platform::IndexSet& selection);
+    void setEntries(const std::vector<Entry>& entries);
+    void append(const std::vector<std::shared_ptr<Profile>>& profiles);
+    // Positions outside the list are refused (nothing happens).
+    void insert(const std::vector<std::shared_ptr<Profile>>& profiles, int at);
+    void prepend(const std::vector<std::shared_ptr<Profile>>& profiles);
+    void replaceProfile(int at, const std::shared_ptr<Profile>& profile);
+    void remove(const platform::IndexSet& positions);
+    void removeSelectedProfiles();
+    void removeAllProfiles();
+    void move(const platform::IndexSet& from, int to);
+    void moveSelectedProfiles(int to);
+    // `comesBefore` is a strict ordering; each selection flag stays with its profile.
+    void sort(const std::function<bool(const Profile&, const Profile&)>& comesBefore);
+    void reverse();
+
+    void select(const platform::IndexSet& selection);
+    void selectFirstProfile();
+    void selectLastProfile();
+    void selectPrevious(long long by);
+    void selectNext(long long by);
+    void selectPreviousProfile() { selectPrevious(1); }
+    void selectNextProfile() { selectNext(1); }
+    void selectAllProfiles();
+    void deselectAllProfiles();
+    // Sets the flags from `selection` and gives the edition to post; the caller posts it.
+    corvane::SelectableArrayEdition applySelection(const platform::IndexSet& selection);
+    void postChange(const corvane::SelectableArrayEdition& edition);
+
+    std::shared_ptr<Profile> firstSelectedProfile() const;
+    std::shared_ptr<Profile> lastSelectedProfile() const;
+    std::shared_ptr<Profile> singleSelectedProfile() const;
+    std::vector<std::shared_ptr<Profile>> selectedProfiles() const;
+    bool hasProfiles() const { return !profileList.empty(); }
+    bool hasSelection() const { return !selectedPositions.isEmpty(); }
+    bool canDeselectAll() const { return hasSelection(); }
+    bool isSelectionEmpty() const { return selectedPositions.isEmpty(); }
+    bool hasSingleSelection() const { return selectedPositions.count() == 1; }
+    bool isAllSelected() const { return selectedPositions.count() == count(); }
+    bool canSelectAll() const { return selectedPositions.count() != count(); }
+    bool canSelectPrevious(long long by = 1) const;
+    bool canSelectNext(long long by = 1) const;
+
+private:
+    int count() const { return static_cast<int>(entries.size()); }
+    long long boundedStep(long long by) const;
+    void updateProfilesAndSelection();
+    void insertUnselected(const std::vector<std::shared_ptr<Profile>>& profiles, int at);
+    void selectOnly(long long position);
+
+    std::vector<Entry> entries;
+    std::vector<std::shared_ptr<Profile>> profileList;
+    platform::IndexSet selectedPositions;
+    std::optional<QString> unreportedSetAsideFile;
+};
+
+} // namespace vellora

@@ -1,0 +1,394 @@
+#include "Vellora/app/profiles/MediumDateTimeText.h"
+#include "Vellora/app/profiles/ProfileNameTableCellView.h"
+#include "Vellora/app/profiles/ProfileTableView.h"
+#include "Vellora/app/profiles/ProfileWindowController.h"
+#include "Vellora/model/TextLocalizer.h"
+#include "Vellora/model/Timelapse.h"
+#include "Vellora/profiles/ProfileFile.h"
+#include "Vellora/profiles/ProfileManager.h"
+
+#include "Platform/appkit/RoutedAction.h"
+#include "Platform/foundation/NotificationCenter.h"
+#include "Platform/foundation/UserDefaults.h"
+#include "testing/EventLoop.h"
+#include "testing/ScriptedAlertPresenter.h"
+#include "testing/TemporaryFolder.h"
+#include "testing/WindowGrab.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+using vellora::Profile;
+using vellora::ProfileManager;
+using vellora::ProfileWindowController;
+
+namespace {
+
+ProfileManager& manager()
+{
+    return ProfileManager::shared();
+}
+
+std::shared_ptr<Profile> named(const QString& name, double fps = 30)
+{
+    auto profile = std::make_shared<Profile>();
+    profile->setName(name);
+    auto encoding = profile->contentEncoding();
+    encoding.fps = fps;
+    profile->setContentEncoding(encoding);
+    return profile;
+}
+
+QStringList storedNames()
+{
+    QStringList names;
+    for (const auto& profile : ProfileManager::loadProfiles())
+        names << profile->name();
+    return names;
+}
+
+QAction* menuItem(const ProfileWindowController& controller, const char* action)
+{
+    return controller.window()->findChild<QAction*>(QStringLiteral("profiles.") + QString::fromLatin1(action));
+}
+
+// Triggers an item of the edit menu as a user does: the menu validates its items as it opens.
+void chooseMenuItem(const ProfileWindowController& controller, const char* action)
+{
+    auto* edit = controller.window()->findChild<QToolButton*>(QStringLiteral("profiles.edit"));
+    Q_EMIT edit->menu()->aboutToShow();
+    QAction* item = menuItem(controller, action);
+    ASSERT_TRUE(item->isEnabled()) << action;
+    item->trigger();
+}
+
+class ProfileWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        manager().removeAllProfiles();
+        manager().save();
+        parent.setObjectName(QStringLiteral("DocumentWindow"));
+        parent.resize(900, 600);
+        parent.show();
+    }
+    void TearDown() override
+    {
+        manager().removeAllProfiles();
+        manager().save();
+    }
+
+    // A sheet over the stand-in document window, ended codes recorded.
+    std::unique_ptr<ProfileWindowController> openSheet()
+    {
+        auto controller = std::make_unique<ProfileWindowController>();
+        controller->timelapse = timelapse;
+        controller->beginSheet(&parent, [this](int code) { endCodes.push_back(code); });
+        return controller;
+    }
+
+    void selectRow(ProfileWindowController& controller, int row)
+    {
+        auto* table = controller.profileTableView();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 0)).center());
+    }
+
+    QMainWindow parent;
+    std::shared_ptr<vellora::Timelapse> timelapse = std::make_shared<vellora::Timelapse>();
+    std::vector<int> endCodes;
+};
+
+TEST_F(ProfileWindowTest, SaveNamesTheProfileWithTheDateAndSelectsIt)
+{
+    auto controller = openSheet();
+    std::vector<std::string> posted;
+    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        ProfileManager::didChangeProfilesNotification(), &manager(), [&](const platform::Notification& note) {
+            posted.push_back(ProfileManager::edition(note)->description());
+        });
+    const QDateTime before = QDateTime::currentDateTime();
+    chooseMenuItem(*controller, ProfileWindowController::Actions::saveCurrentProfile);
+    const QDateTime after = QDateTime::currentDateTime();
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+
+    EXPECT_EQ(posted, (std::vector<std::string>{"insert(count: 1, at: 0)", "select(selection: {0})"}));
+    ASSERT_EQ(manager().profiles().size(), 1u);
+    const QString name = manager().profiles()[0]->name();
+    EXPECT_TRUE(name == vellora::mediumDateTimeText(before) || name == vellora::mediumDateTimeText(after)) << name.toStdString();
+    EXPECT_EQ(storedNames(), QStringList{name}) << "saving a profile stores the list";
+    EXPECT_EQ(controller->profileTableView()->selectionModel()->selectedRows().size(), 1);
+
+    auto* content = controller->contentTableView();
+    ASSERT_GT(content->rowCount(), 0);
+    EXPECT_EQ(content->rowHeight(0), 28);
+    EXPECT_EQ(controller->profileTableView()->rowHeight(0), 24);
+    EXPECT_TRUE(controller->window()->findChild<QPushButton*>(QStringLiteral("profiles.use"))->isEnabled());
+}
+
+TEST_F(ProfileWindowTest, RenameCommitsOncePerEditAndABlankNameShowsUntitled)
+{
+    manager().append({named("Dawn"), named("Dusk")});
+    auto controller = openSheet();
+    selectRow(*controller, 1);
+    int nameChanges = 0;
+    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        Profile::didChangeNameNotification(), nullptr, [&](const platform::Notification&) { ++nameChanges; });
+
+    chooseMenuItem(*controller, ProfileWindowController::Actions::renameSelectedProfile);
+    auto* cell = controller->profileTableView()->findChild<vellora::ProfileNameTableCellView*>();
+    ASSERT_NE(cell, nullptr) << "rename starts editing the selected name";
+    EXPECT_EQ(cell->window()->focusWidget(), cell);
+    EXPECT_EQ(cell->text(), QStringLiteral("Dusk"));
+    cell->selectAll();
+    QTest::keyClicks(cell, QStringLiteral("  Blue hour "));
+    QTest::keyClick(cell, Qt::Key_Return);
+    EXPECT_EQ(manager().profiles()[1]->name(), QStringLiteral("  Blue hour ")) << "kept as typed";
+    EXPECT_EQ(nameChanges, 1);
+    EXPECT_EQ(storedNames(), (QStringList{"Dawn", "  Blue hour "}));
+
+    cell->commitNameChange();
+    EXPECT_EQ(nameChanges, 1) << "a commit without typing does nothing";
+
+    cell->selectAll();
+    QTest::keyClicks(cell, QStringLiteral("   "));
+    cell->commitNameChange();
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(manager().profiles()[1]->name(), QString());
+    cell->updateContent();
+    EXPECT_EQ(cell->text(), vellora::TextLocalizer::localize(QStringLiteral("ProfileUntitled")));
+}
+
+TEST_F(ProfileWindowTest, DeleteSavesAndUseAppliesTheProfileAsOneUndoStep)
+{
+    manager().append({named("Dawn", 24), named("Noon", 25), named("Dusk", 12)});
+    auto controller = openSheet();
+    selectRow(*controller, 0);
+    chooseMenuItem(*controller, ProfileWindowController::Actions::deleteSelectedProfile);
+    EXPECT_EQ(storedNames(), (QStringList{"Noon", "Dusk"}));
+
+    selectRow(*controller, 1);
+    QTest::mouseClick(controller->window()->findChild<QPushButton*>(QStringLiteral("profiles.use")), Qt::LeftButton);
+    EXPECT_EQ(timelapse->edition().contentEncoding.fps, 12);
+    EXPECT_EQ(endCodes, std::vector<int>{1});
+    timelapse->undoManager().undo();
+    EXPECT_EQ(timelapse->edition().contentEncoding.fps, vellora::TimelapseEdition().contentEncoding.fps);
+
+    auto again = openSheet();
+    QTest::mouseClick(again->window()->findChild<QPushButton*>(QStringLiteral("profiles.close")), Qt::LeftButton);
+    EXPECT_EQ(endCodes, (std::vector<int>{1, 0}));
+}
+
+TEST_F(ProfileWindowTest, EnablingFollowsTheSelectionAndTheTimelapse)
+{
+    auto controller = std::make_unique<ProfileWindowController>();
+    auto* other = new platform::RoutedAction(QStringLiteral("Other"), "performMiracle", controller->window());
+    EXPECT_FALSE(controller->validateUserInterfaceItem(other));
+    struct Row {
+        const char* action;
+        bool withoutTimelapse;
+        bool withTimelapse;
+        bool withSelection;
+    };
+    using A = ProfileWindowController::Actions;
+    const Row rows[] = {
+        {A::saveCurrentProfile, false, true, true},
+        {A::renameSelectedProfile, false, false, true},
+        {A::deleteSelectedProfile, false, false, true},
+        {A::importProfiles, true, true, true},
+        {A::exportProfiles, false, false, true},
+        {A::useProfile, false, false, true},
+        {A::closeSheet, true, true, true},
+    };
+    const auto check = [&](bool Row::*column, const char* state) {
+        for (const Row& row : rows) {
+            platform::RoutedAction item(QStringLiteral("item"), row.action);
+            EXPECT_EQ(controller->validateUserInterfaceItem(&item), row.*column) << row.action << " " << state;
+        }
+    };
+    check(&Row::withoutTimelapse, "without a time-lapse");
+    EXPECT_TRUE(controller->window()->findChild<QLabel*>(QStringLiteral("profiles.noProfile"))->isVisibleTo(controller->window()));
+    controller->timelapse = timelapse;
+    check(&Row::withTimelapse, "with a time-lapse");
+    manager().append({named("Dawn")});
+    manager().selectFirstProfile();
+    check(&Row::withSelection, "with a selection");
+    EXPECT_FALSE(controller->window()->findChild<QLabel*>(QStringLiteral("profiles.noProfile"))->isVisibleTo(controller->window()));
+}
+
+TEST_F(ProfileWindowTest, ImportThroughThePanelAppendsAndABadFileAppendsNothing)
+{
+    const vellora_testing::TemporaryFolder folder;
+    const QString good = QString::fromStdString((folder.path() / "good.json").string());
+    vellora::ProfileFile{QString(), {named("Imported A"), named("Imported B")}}.write(good);
+    const QString empty = QString::fromStdString((folder.path() / "empty.json").string());
+    vellora::ProfileFile{}.write(empty);
+    const auto bad = folder.write("bad.json", R"({"description": "", "profiles": [{"name": "X", "description": ""}]})");
+
+    manager().append({named("Mine")});
+    auto controller = openSheet();
+    const auto importThroughPanel = [&](const QString& path) {
+        chooseMenuItem(*controller, ProfileWindowController::Actions::importProfiles);
+        auto* panel = controller->window()->findChild<QFileDialog*>(QStringLiteral("profiles.importPanel"));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->testOption(QFileDialog::DontUseNativeDialog));
+        panel->selectFile(path);
+        static_cast<QDialog*>(panel)->accept();
+    };
+
+    importThroughPanel(good);
+    EXPECT_EQ(storedNames(), (QStringList{"Mine", "Imported A", "Imported B"}));
+    EXPECT_TRUE(manager().selection().isEmpty()) << "imported profiles are not selected";
+
+    manager().removeAllProfiles();
+    platform::UserDefaults::standard().removeObjectForKey(ProfileManager::userDefaultsKey());
+    importThroughPanel(empty);
+    EXPECT_EQ(platform::UserDefaults::standard().dataForKey(ProfileManager::userDefaultsKey()).has_value(), true)
+        << "an import of no profiles still saves";
+
+    // The real alert, so that it can be seen.
+    importThroughPanel(QString::fromStdString(bad.string()));
+    EXPECT_TRUE(manager().profiles().empty());
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] {
+        alert = controller->window()->findChild<QMessageBox*>();
+        return alert && alert->isVisible();
+    }));
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("edition"))) << alert->informativeText().toStdString();
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(alert, QStringLiteral("import-error")).isEmpty());
+    alert->buttons().first()->click();
+}
+
+TEST_F(ProfileWindowTest, ExportWritesEveryProfile)
+{
+    manager().append({named("A"), named("B"), named("C")});
+    auto controller = openSheet();
+    selectRow(*controller, 1);
+    const vellora_testing::TemporaryFolder folder;
+    const QString path = QString::fromStdString((folder.path() / "shared.json").string());
+    chooseMenuItem(*controller, ProfileWindowController::Actions::exportProfiles);
+    auto* panel = controller->window()->findChild<QFileDialog*>(QStringLiteral("profiles.exportPanel"));
+    ASSERT_NE(panel, nullptr);
+    panel->selectFile(path);
+    static_cast<QDialog*>(panel)->accept();
+    const vellora::ProfileFile written = vellora::ProfileFile::read(path);
+    EXPECT_EQ(written.description, QString());
+    ASSERT_EQ(written.profiles.size(), 3u);
+    EXPECT_EQ(written.profiles[2]->name(), "C");
+}
+
+struct DropCase {
+    const char* what;
+    QByteArray payload;
+    bool foreignType;
+    int targetRow;
+    bool ontoRow;
+    QStringList namesAfter;
+};
+
+TEST_F(ProfileWindowTest, ADropBetweenRowsReordersAndSavesAndEveryOtherDropIsRefused)
+{
+    const QStringList original{"A", "B", "C", "D"};
+    const std::vector<DropCase> cases{
+        {"the first row before the last", "[0]", false, 3, false, {"B", "C", "A", "D"}},
+        {"onto a row", "[0]", false, 2, true, original},
+        {"another window's rows", "[0]", true, 3, false, original},
+        {"a row that does not exist", "[9]", false, 3, false, original},
+        {"a row twice", "[0,0]", false, 3, false, original},
+        {"no rows", "[]", false, 3, false, original},
+        {"not a list", "{\"rows\": 1}", false, 3, false, original},
+    };
+    for (const auto& dropCase : cases) {
+        manager().setProfiles({named("A"), named("B"), named("C"), named("D")});
+        manager().save();
+        auto controller = openSheet();
+        auto* table = controller->profileTableView();
+        controller->window()->resize(680, 420);
+        vellora_testing::processEventsUntil([] { return false; }, 20);
+        QMimeData data;
+        data.setData(dropCase.foreignType ? QStringLiteral("com.orvalent.vellora.manager.profiles.table.other") : table->draggedRowType(),
+            dropCase.payload);
+        const QRect row = table->visualRect(table->model()->index(dropCase.targetRow, 0));
+        const QPoint position = dropCase.ontoRow ? row.center() : QPoint(row.center().x(), row.top() + 1);
+        // The events a drag delivers as it enters, moves over the list and is let go.
+        QDragEnterEvent enter(position, Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(table->viewport(), &enter);
+        QDragMoveEvent move(position, Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(table->viewport(), &move);
+        QDropEvent drop(position, Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(table->viewport(), &drop);
+        QStringList names;
+        for (const auto& profile : manager().profiles())
+            names << profile->name();
+        EXPECT_EQ(names, dropCase.namesAfter) << dropCase.what;
+        EXPECT_EQ(storedNames(), dropCase.namesAfter) << dropCase.what << ": a reorder is saved";
+        controller->closeSheet();
+    }
+}
+
+TEST_F(ProfileWindowTest, TwoSheetsFollowTheOneList)
+{
+    QMainWindow secondParent;
+    secondParent.show();
+    auto first = openSheet();
+    auto second = std::make_unique<ProfileWindowController>();
+    second->beginSheet(&secondParent);
+    manager().append({named("Dawn"), named("Dusk")});
+    manager().selectLastProfile();
+    for (auto* controller : {first.get(), second.get()}) {
+        EXPECT_EQ(controller->profileTableView()->model()->rowCount(), 2);
+        EXPECT_EQ(controller->selectedProfile(), manager().profiles()[1]);
+    }
+    first->saveCurrentProfile();
+    EXPECT_EQ(second->profileTableView()->model()->rowCount(), 3);
+    EXPECT_EQ(second->selectedProfile(), manager().profiles()[2]);
+
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(first->window(), QStringLiteral("three-profiles")).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProfileWindowDamagedListTest, TheFirstSheetNamesTheFileADamagedListWasKeptIn)
+{
+    const QByteArray damaged = QByteArrayLiteral(R"([{"name": "Lost?"}])");
+    platform::UserDefaults::standard().setObject(ProfileManager::userDefaultsKey(), platform::PropertyListValue(damaged));
+    ProfileManager damagedManager;
+    platform::UserDefaults::standard().removeObjectForKey(ProfileManager::userDefaultsKey());
+    vellora_testing::ScriptedAlertPresenter alerts;
+    QMainWindow parent;
+    parent.show();
+
+    ProfileWindowController first(damagedManager);
+    first.beginSheet(&parent);
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_TRUE(alerts.shown()[0].asSheet);
+    const QString informative = alerts.shown()[0].alert.informativeText;
+    const auto start = informative.indexOf(QStringLiteral("“")) + 1;
+    const QString kept = informative.mid(start, informative.indexOf(QStringLiteral("”")) - start);
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << informative.toStdString();
+    EXPECT_EQ(file.readAll(), damaged);
+    first.closeSheet();
+
+    ProfileWindowController second(damagedManager);
+    second.beginSheet(&parent);
+    EXPECT_EQ(alerts.shown().size(), 1u) << "the user is told once";
+}
+
+} // namespace

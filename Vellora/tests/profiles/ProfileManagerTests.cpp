@@ -1,0 +1,219 @@
+#include "Vellora/profiles/ProfileManager.h"
+
+#include "Corvane/foundation/coding/JSONDecoder.h"
+#include "Platform/foundation/NotificationCenter.h"
+#include "Platform/foundation/UserDefaults.h"
+#include "Platform/foundation/UserDefaultsFile.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+using vellora::Profile;
+using vellora::ProfileManager;
+
+namespace {
+
+std::shared_ptr<Profile> named(const QString& name)
+{
+    auto profile = std::make_shared<Profile>();
+    profile->setName(name);
+    return profile;
+}
+
+std::vector<std::shared_ptr<Profile>> namedProfiles(int count)
+{
+    std::vector<std::shared_ptr<Profile>> profiles;
+    for (int index = 0; index < count; ++index)
+        profiles.push_back(named(QString::number(index)));
+    return profiles;
+}
+
+QStringList names(const ProfileManager& manager)
+{
+    QStringList result;
+    for (const auto& profile : manager.profiles())
+        result << profile->name();
+    return result;
+}
+
+// Records the editions a manager posts.
+class PostedEditions {
+public:
+    explicit PostedEditions(const ProfileManager& manager)
+        : token(platform::NotificationCenter::defaultCenter().addObserver(
+            ProfileManager::didChangeProfilesNotification(), &manager, [this](const platform::Notification& note) {
+                const auto edition = ProfileManager::edition(note);
+                descriptions.push_back(edition ? edition->description() : "no edition");
+            }))
+    {
+    }
+    ~PostedEditions() { platform::NotificationCenter::defaultCenter().removeObserver(token); }
+
+    std::vector<std::string> descriptions;
+
+private:
+    platform::NotificationCenter::ObserverToken token;
+};
+
+class ProfileManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::UserDefaults::standard().removeObjectForKey(ProfileManager::userDefaultsKey()); }
+    void TearDown() override { platform::UserDefaults::standard().removeObjectForKey(ProfileManager::userDefaultsKey()); }
+};
+
+struct OperationCase {
+    const char* what;
+    int count;
+    platform::IndexSet selection;
+    std::function<void(ProfileManager&)> operation;
+    std::vector<std::string> posted;
+    platform::IndexSet selectionAfter;
+    QStringList namesAfter;
+};
+
+TEST_F(ProfileManagerTest, EachOperationPostsOneEditionWithTheNewSelection)
+{
+    const std::vector<OperationCase> cases{
+        {"append two to five", 5, {}, [](auto& m) { m.append(namedProfiles(2)); }, {"insert(count: 2, at: 5)"}, {},
+            {"0", "1", "2", "3", "4", "0", "1"}},
+        {"append nothing", 5, {}, [](auto& m) { m.append({}); }, {}, {}, {"0", "1", "2", "3", "4"}},
+        {"insert outside the list", 2, {}, [](auto& m) { m.insert(namedProfiles(1), 3); }, {}, {}, {"0", "1"}},
+        {"select the last when it is selected", 5, {4}, [](auto& m) { m.selectLastProfile(); }, {}, {4}, {"0", "1", "2", "3", "4"}},
+        {"select the last", 5, {1, 2}, [](auto& m) { m.selectLastProfile(); }, {"select(selection: {4})"}, {4},
+            {"0", "1", "2", "3", "4"}},
+        {"previous by 3", 6, {1, 4}, [](auto& m) { m.selectPrevious(3); }, {"select(selection: {0})"}, {0}, {"0", "1", "2", "3", "4", "5"}},
+        {"next by 3", 6, {1, 4}, [](auto& m) { m.selectNext(3); }, {"select(selection: {5})"}, {5}, {"0", "1", "2", "3", "4", "5"}},
+        {"next by the largest step", 6, {1}, [](auto& m) { m.selectNext(std::numeric_limits<long long>::max()); },
+            {"select(selection: {5})"}, {5}, {"0", "1", "2", "3", "4", "5"}},
+        {"previous by the smallest step", 6, {1}, [](auto& m) { m.selectPrevious(std::numeric_limits<long long>::min()); }, {}, {1},
+            {"0", "1", "2", "3", "4", "5"}},
+        {"remove the selected", 4, {0, 2}, [](auto& m) { m.removeSelectedProfiles(); }, {"remove(at: {0, 2})"}, {}, {"1", "3"}},
+        {"set the same profiles", 3, {1}, [](auto& m) { m.setProfiles(m.profiles()); }, {"reload(selection: {})"}, {}, {"0", "1", "2"}},
+        {"write the current selection", 3, {1}, [](auto& m) { m.setSelection(platform::IndexSet{1}); }, {"reload(selection: {1})"}, {1},
+            {"0", "1", "2"}},
+        {"select the current selection", 3, {1}, [](auto& m) { m.select(platform::IndexSet{1}); }, {}, {1}, {"0", "1", "2"}},
+        {"move the first to the end", 3, {0}, [](auto& m) { m.moveSelectedProfiles(3); }, {"move(from: {0}, to: 3)"}, {2},
+            {"1", "2", "0"}},
+        {"sort descending", 3, {0}, [](auto& m) { m.sort([](const Profile& a, const Profile& b) { return a.name() > b.name(); }); },
+            {"reload(selection: {2})"}, {2}, {"2", "1", "0"}},
+        {"reverse", 3, {1}, [](auto& m) { m.reverse(); }, {"reload(selection: {1})"}, {1}, {"2", "1", "0"}},
+    };
+    for (const auto& operationCase : cases) {
+        ProfileManager manager;
+        manager.setProfiles(namedProfiles(operationCase.count));
+        manager.select(operationCase.selection);
+        PostedEditions posted(manager);
+        operationCase.operation(manager);
+        EXPECT_EQ(posted.descriptions, operationCase.posted) << operationCase.what;
+        EXPECT_EQ(manager.selection(), operationCase.selectionAfter) << operationCase.what;
+        EXPECT_EQ(names(manager), operationCase.namesAfter) << operationCase.what;
+    }
+}
+
+TEST_F(ProfileManagerTest, StartsFromTheStoredListAndOnlySaveWritesIt)
+{
+    {
+        ProfileManager empty;
+        EXPECT_FALSE(empty.hasProfiles());
+    }
+    platform::UserDefaults::standard().setObject(ProfileManager::userDefaultsKey(), platform::PropertyListValue(QStringLiteral("not data")));
+    EXPECT_FALSE(ProfileManager().hasProfiles());
+
+    ProfileManager first;
+    first.setProfiles(namedProfiles(3));
+    first.select(platform::IndexSet{2});
+    EXPECT_EQ(platform::UserDefaults::standard().dataForKey(ProfileManager::userDefaultsKey()), std::nullopt)
+        << "changes are not saved until asked";
+    first.save();
+
+    ProfileManager second;
+    EXPECT_EQ(names(second), (QStringList{"0", "1", "2"}));
+    EXPECT_TRUE(second.selection().isEmpty());
+    EXPECT_EQ(second.takeUnreportedSetAsideFile(), std::nullopt);
+}
+
+TEST_F(ProfileManagerTest, AStoredListThatDoesNotDecodeIsKeptAsideAndNamedOnce)
+{
+    const QByteArray damaged = QByteArrayLiteral(R"([{"name": "Dawn", "description": ""}])");
+    platform::UserDefaults::standard().setObject(ProfileManager::userDefaultsKey(), platform::PropertyListValue(damaged));
+
+    ProfileManager manager;
+    EXPECT_FALSE(manager.hasProfiles());
+    const auto kept = manager.takeUnreportedSetAsideFile();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(manager.takeUnreportedSetAsideFile(), std::nullopt) << "the user is told once";
+    QFile file(*kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+    QFile::remove(*kept);
+}
+
+std::filesystem::path standardSuiteFile(const QString& configFolder)
+{
+    return std::filesystem::path(configFolder.toStdString()) / "vellora" / (std::string(platform::UserDefaults::standardSuiteName) + ".json");
+}
+
+// Run as a child process by the next test: saves lists of profiles of changing
+// length until it is killed.
+TEST(ProfileManagerKillTest, DISABLED_SavesUntilKilled)
+{
+    qputenv("XDG_CONFIG_HOME", qgetenv("VELLORA_PROFILE_SAVER_CONFIG"));
+    ProfileManager manager;
+    for (int round = 0;; ++round) {
+        manager.setProfiles(namedProfiles(1 + round % 40));
+        manager.save();
+        platform::UserDefaults::standard().synchronize();
+    }
+}
+
+TEST(ProfileManagerKillTest, AKillDuringASaveAlwaysLeavesAListThatDecodes)
+{
+    const QString configFolder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath("kills");
+    std::mt19937 random(7);
+    for (int kill = 0; kill < 30; ++kill) {
+        QProcess saver;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VELLORA_PROFILE_SAVER_CONFIG"), configFolder);
+        // The temporary home a killed child cannot remove lands inside ours.
+        environment.insert(QStringLiteral("TMPDIR"), QDir(configFolder).filePath(QStringLiteral("..")));
+        saver.setProcessEnvironment(environment);
+        saver.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=ProfileManagerKillTest.DISABLED_SavesUntilKilled")});
+        ASSERT_TRUE(saver.waitForStarted());
+        // Let it save at least once, then kill it at a varying moment of its saves.
+        const auto file = standardSuiteFile(configFolder);
+        const auto savedAt = [&] {
+            std::error_code error;
+            return std::filesystem::last_write_time(file, error);
+        };
+        const auto before = savedAt();
+        for (int wait = 0; wait < 1000 && savedAt() == before; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 40)(random)));
+        saver.kill();
+        saver.waitForFinished();
+        ASSERT_NE(savedAt(), before) << "the saver never saved";
+
+        platform::UserDefaultsFile stored(file);
+        const auto entries = stored.load();
+        const auto value = entries.find(QString::fromStdString(ProfileManager::userDefaultsKey()));
+        ASSERT_NE(value, entries.end()) << "after kill " << kill;
+        const QByteArray* data = value->second.data();
+        ASSERT_NE(data, nullptr);
+        EXPECT_NO_THROW(corvane::JSONDecoder().decode<std::vector<vellora::ProfileRecord>>(*data)) << "after kill " << kill;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+            EXPECT_EQ(entry.path().filename(), file.filename()) << "a killed save's temporary is removed at the next start";
+    }
+}
+
+} // namespace
