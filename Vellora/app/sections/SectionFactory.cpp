@@ -1,6 +1,7 @@
 #include "Vellora/app/sections/SectionFactory.h"
 
 #include "Vellora/app/sections/PlaceholderSection.h"
+#include "Vellora/app/sections/adjustments/AdjustmentsSection.h"
 #include "Vellora/app/sections/welcome/WelcomeSection.h"
 
 namespace vellora {
@@ -8,9 +9,10 @@ namespace vellora {
 std::unique_ptr<DocumentContentViewController> SectionFactory::make(DocumentContentSection section, DocumentWindowController& windowController)
 {
     switch (section) {
+    case DocumentContentSection::adjustments:
+        return std::make_unique<AdjustmentsSection>(windowController);
     case DocumentContentSection::frames:
     case DocumentContentSection::transforms:
-    case DocumentContentSection::adjustments:
     case DocumentContentSection::blending:
     case DocumentContentSection::preview:
     case DocumentContentSection::export_:

@@ -13,7 +13,9 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
+#include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -25,9 +27,29 @@ namespace {
 
 constexpr int expandMilliseconds = 180;
 
+constexpr int iconSide = 14;
+
+constexpr qreal disabledOpacity = 0.3;
+
+// The symbol, faded for a disabled button, so that a button that cannot act
+// does not look as if it could.
 QIcon symbol(const char* name)
 {
-    return platform::SymbolImages::icon(QString::fromLatin1(name)).value_or(QIcon());
+    const QIcon source = platform::SymbolImages::icon(QString::fromLatin1(name)).value_or(QIcon());
+    QIcon icon;
+    for (const qreal scale : {1.0, 2.0}) {
+        const QPixmap normal = source.pixmap(QSize(iconSide, iconSide), scale);
+        QPixmap faded(normal.size());
+        faded.setDevicePixelRatio(normal.devicePixelRatio());
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(disabledOpacity);
+        painter.drawPixmap(0, 0, normal);
+        painter.end();
+        icon.addPixmap(normal, QIcon::Normal);
+        icon.addPixmap(faded, QIcon::Disabled);
+    }
+    return icon;
 }
 
 // Shared by every panel: what a click on show/hide does.
@@ -60,20 +82,19 @@ AdjustmentPanel::AdjustmentPanel(const QString& panelRole, const QString& title,
     // It tells whether the filter has keyframes; the keyframe switch opens and closes the panel.
     disclosureButton->setAttribute(Qt::WA_TransparentForMouseEvents);
     disclosureButton->setFocusPolicy(Qt::NoFocus);
+    disclosureButton->setStyleSheet(QStringLiteral("QToolButton { border: none; }"));
     const QString disclosureTip = TextLocalizer::localize(QStringLiteral("AdjustmentDisclosureToolTip"));
     disclosureButton->setToolTip(disclosureTip);
     nameControl(disclosureButton, objectName() + QStringLiteral(".disclosure"), disclosureTip);
 
-    titleButton = new QToolButton(this);
-    titleButton->setText(title);
-    titleButton->setAutoRaise(true);
+    titleButton = new QPushButton(title, this);
+    titleButton->setFlat(true);
     titleButton->setFocusPolicy(Qt::NoFocus);
     titleButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    titleButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QFont titleFont = titleButton->font();
     titleFont.setBold(true);
     titleButton->setFont(titleFont);
-    titleButton->setStyleSheet(QStringLiteral("QToolButton { text-align: left; border: none; }"));
+    titleButton->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 2px; }"));
     nameControl(titleButton, objectName() + QStringLiteral(".title"), title);
 
     keyframeSwitch = new QCheckBox(this);
@@ -138,7 +159,7 @@ QToolButton* AdjustmentPanel::makeHeaderButton(const QString& control, const QSt
     auto* button = new QToolButton(this);
     button->setAutoRaise(true);
     button->setIcon(symbol(symbolName));
-    button->setIconSize(QSize(14, 14));
+    button->setIconSize(QSize(iconSide, iconSide));
     const QString toolTip = TextLocalizer::localize(toolTipKey);
     button->setToolTip(toolTip);
     nameControl(button, objectName() + QLatin1Char('.') + control, toolTip);

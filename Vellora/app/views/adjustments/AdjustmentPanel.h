@@ -15,6 +15,7 @@ class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QPropertyAnimation;
+class QPushButton;
 class QToolButton;
 
 namespace corvane {
@@ -116,7 +117,7 @@ private:
 
     std::shared_ptr<FramePlayer> player;
     QToolButton* disclosureButton;
-    QToolButton* titleButton;
+    QPushButton* titleButton;
     QCheckBox* keyframeSwitch;
     QToolButton* restoreButton;
     QToolButton* showHideButton;
