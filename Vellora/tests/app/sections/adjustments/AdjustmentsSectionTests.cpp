@@ -45,6 +45,8 @@ TEST_F(AdjustmentsSectionTest, ShowsThePanelsBesideThePlayerRenderingUpToTheAdju
     ASSERT_TRUE(processEventsUntil([&] {
         return !gammaSwitch->isChecked() && section->adjustmentsView()->panels().at(6)->settingsContainer().height() == 0;
     }));
+    ASSERT_TRUE(processEventsUntil([&] { return controller().opaqueContentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() == 1; }))
+        << "the welcome view goes once the fade is over";
     EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("adjustments-section")).isEmpty());
 }
 
