@@ -5,8 +5,6 @@
 
 #include <QtCore/QMetaObject>
 #include <QtTest/QTest>
-#include <QtWidgets/QStyle>
-#include <QtWidgets/QStyleOptionSlider>
 #include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -326,19 +324,6 @@ TEST_F(AdjustmentPanelTest, PreviousAndNextKeyframeMoveThePlayerAndKeepItPlaying
     fixture.renderer.release();
 }
 
-QPoint handleCentre(AdjustmentSlider& slider)
-{
-    QStyleOptionSlider option;
-    option.initFrom(&slider);
-    option.orientation = slider.orientation();
-    option.minimum = slider.minimum();
-    option.maximum = slider.maximum();
-    option.sliderPosition = slider.sliderPosition();
-    option.sliderValue = slider.QSlider::value();
-    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-    return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider).center();
-}
-
 TEST_F(AdjustmentPanelTest, ADragIsOneUndoStepAndABusyRendererRendersOnlyTheLatestValueAfterIt)
 {
     show();
@@ -354,7 +339,8 @@ TEST_F(AdjustmentPanelTest, ADragIsOneUndoStepAndABusyRendererRendersOnlyTheLate
 
     fixture.renderer.hold();
     const int rendersBefore = fixture.renderer.renderCount();
-    QPoint at = handleCentre(*ev);
+    // The value stands in the middle of the range, so the knob is under the slider's centre.
+    QPoint at = ev->rect().center();
     QTest::mousePress(ev, Qt::LeftButton, {}, at);
     for (int step = 0; step < 50; ++step) {
         at += QPoint(step < 25 ? 2 : -1, 0);
