@@ -48,6 +48,8 @@ TEST_F(AdjustmentsSectionTest, ShowsThePanelsBesideThePlayerRenderingUpToTheAdju
     ASSERT_TRUE(processEventsUntil([&] { return controller().opaqueContentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() == 1; }))
         << "the welcome view goes once the fade is over";
     EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("adjustments-section")).isEmpty());
+    // A render that ends after the application is gone could not hand its frame over.
+    EXPECT_TRUE(processEventsUntil([&] { return !document->framePlayerQueue().isProcessing(); }));
 }
 
 } // namespace

@@ -53,6 +53,9 @@ PlayerFixture::PlayerFixture(int frameCount)
 PlayerFixture::~PlayerFixture()
 {
     renderer.release();
+    // A render that ends after the application is gone could not hand its frame over.
+    player->pause();
+    processEventsUntil([&] { return !player->playerQueue().isProcessing(); });
     player.reset();
 }
 
