@@ -1,0 +1,263 @@
+#include "Vellora/app/Document.h"
+
+#include "Vellora/app/DocumentWindowController.h"
+#include "Vellora/model/FrameImporter.h"
+#include "Vellora/model/Timelapse.h"
+#include "Vellora/output/ContentExporter.h"
+#include "Vellora/output/FramePlayer.h"
+#include "Vellora/output/LuminanceReader.h"
+#include "Vellora/output/VideoPreviewer.h"
+
+#include "Corvane/foundation/coding/JsonCoding.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
+#include <QtCore/QThreadPool>
+#include <QtCore/QUuid>
+
+namespace vellora {
+
+namespace {
+
+// A value in its coding form; nothing when it cannot be encoded.
+template <typename T>
+std::optional<corvane::Json> encodedValue(const T& value)
+{
+    try {
+        return corvane::JsonCoding<T>::encode(value, {});
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The value under `key`; nothing when it is missing or does not decode.
+template <typename T>
+std::optional<T> decodedValue(const corvane::Json& state, const char* key)
+{
+    const auto found = state.find(key);
+    if (found == state.end() || !found->is_object())
+        return std::nullopt;
+    try {
+        return corvane::JsonCoding<T>::decode(*found, {});
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The saved frame list: file URLs only, and only when it is a list of a sane length.
+std::optional<QList<QUrl>> decodedFrames(const corvane::Json& state)
+{
+    const auto found = state.find(Document::framesKey);
+    if (found == state.end() || !found->is_array() || found->size() > Document::maximumRestoredFrameCount)
+        return std::nullopt;
+    QList<QUrl> urls;
+    for (const auto& entry : *found) {
+        if (!entry.is_string())
+            continue;
+        const QUrl url(QString::fromStdString(entry.get<std::string>()), QUrl::StrictMode);
+        if (url.isValid() && url.isLocalFile())
+            urls.append(url);
+    }
+    return urls;
+}
+
+bool isReadableFile(const QUrl& url)
+{
+    const QFileInfo file(url.toLocalFile());
+    return file.isFile() && file.isReadable();
+}
+
+} // namespace
+
+Document::Document(QObject* parent)
+    : QObject(parent)
+    , privateTimelapse(std::make_shared<Timelapse>())
+    , privateIdentifier(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
+{
+}
+
+Document::~Document()
+{
+    if (importerToken)
+        platform::NotificationCenter::defaultCenter().removeObserver(*importerToken);
+    // The window and its sections go before the services they follow.
+    windowController.reset();
+}
+
+FrameImporter& Document::frameImporter() const
+{
+    if (!importer)
+        importer = FrameImporter::make(privateTimelapse);
+    return *importer;
+}
+
+FramePlayer& Document::framePlayer() const
+{
+    if (!player) {
+        player = FramePlayer::make(privateTimelapse);
+        player->setImageSize(platform::Size{1080, 1080});
+        player->setSteps(RenderingSteps::forImageBrowsing());
+    }
+    return *player;
+}
+
+FramePlayerQueue& Document::framePlayerQueue() const
+{
+    return framePlayer().playerQueue();
+}
+
+LuminanceReader& Document::luminanceReader() const
+{
+    if (!reader)
+        reader = LuminanceReader::make(privateTimelapse);
+    return *reader;
+}
+
+VideoPreviewer& Document::videoPreviewer() const
+{
+    if (!previewer)
+        previewer = VideoPreviewer::make(privateTimelapse);
+    return *previewer;
+}
+
+ContentExporter& Document::contentExporter() const
+{
+    if (!exporter)
+        exporter = ContentExporter::make(privateTimelapse);
+    return *exporter;
+}
+
+void Document::makeWindowControllers()
+{
+    if (!windowController)
+        windowController = std::make_unique<DocumentWindowController>(*this);
+}
+
+DocumentWindowController& Document::documentWindowController() const
+{
+    if (!windowController)
+        qFatal("Document should have a window controller");
+    return *windowController;
+}
+
+DocumentContentSection Document::section() const
+{
+    return documentWindowController().section();
+}
+
+void Document::setSection(DocumentContentSection section)
+{
+    documentWindowController().setSection(section);
+}
+
+bool Document::isProcessing() const
+{
+    if (!windowController)
+        return false;
+    return windowController->isLoading() || windowController->isProcessing();
+}
+
+void Document::setDisplayName(const QString& name)
+{
+    if (name == privateDisplayName)
+        return;
+    privateDisplayName = name;
+    Q_EMIT displayNameChanged(name);
+}
+
+void Document::readFromURL(const QUrl& url)
+{
+    frameImporter().importFrames({url});
+}
+
+corvane::Json Document::encodeRestorableState() const
+{
+    corvane::Json state = corvane::Json::object();
+    corvane::Json frames = corvane::Json::array();
+    for (const TimelapseFrame& frame : privateTimelapse->frames())
+        frames.push_back(frame.url().toString(QUrl::FullyEncoded).toStdString());
+    state[framesKey] = std::move(frames);
+    if (windowController)
+        state[sectionKey] = section().rawValue().toStdString();
+    if (auto edition = encodedValue(privateTimelapse->edition()))
+        state[editionKey] = std::move(*edition);
+    if (auto timelapseExport = encodedValue(privateTimelapse->timelapseExport()))
+        state[exportKey] = std::move(*timelapseExport);
+    return state;
+}
+
+void Document::restoreState(const corvane::Json& state)
+{
+    if (!state.is_object())
+        return;
+    const auto frames = decodedFrames(state);
+    restoredEdition = decodedValue<TimelapseEdition>(state, editionKey);
+    const auto timelapseExport = decodedValue<TimelapseExport>(state, exportKey);
+    const auto sectionValue = state.find(sectionKey);
+    const auto section = sectionValue != state.end() && sectionValue->is_string()
+        ? DocumentContentSection::fromRawValue(std::string_view(sectionValue->get_ref<const std::string&>()))
+        : std::nullopt;
+
+    restoring = true;
+    if (timelapseExport)
+        privateTimelapse->setExport(*timelapseExport);
+    if (section)
+        setSection(*section);
+    if (!frames) {
+        finishRestoration();
+        return;
+    }
+    // Which saved files are still there is a question for the disk, not for the main loop.
+    QThreadPool::globalInstance()->start([document = QPointer<Document>(this), urls = *frames] {
+        QList<QUrl> kept;
+        for (const QUrl& url : urls) {
+            if (isReadableFile(url))
+                kept.append(url);
+        }
+        QMetaObject::invokeMethod(qApp, [document, kept] {
+            if (document)
+                document->importRestoredFrames(kept);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void Document::importRestoredFrames(const QList<QUrl>& frames)
+{
+    frameImporter().importFrames(frames);
+    applyRestoredEditionWhenImported();
+}
+
+void Document::applyRestoredEditionWhenImported()
+{
+    importerToken = platform::NotificationCenter::defaultCenter().addObserver(
+        FrameImporter::didChangeStateNotification(), importer.get(), [this](const platform::Notification&) {
+            if (!importer->isProcessing())
+                finishRestoration();
+        });
+    if (!importer->isProcessing())
+        finishRestoration();
+}
+
+void Document::finishRestoration()
+{
+    if (importerToken) {
+        platform::NotificationCenter::defaultCenter().removeObserver(*importerToken);
+        importerToken.reset();
+    }
+    if (!restoring)
+        return;
+    restoring = false;
+    // Applied against the frames that came back, so only keyframes beyond them are trimmed.
+    if (restoredEdition)
+        privateTimelapse->setEdition(*restoredEdition);
+    restoredEdition.reset();
+    Q_EMIT restorationFinished();
+}
+
+void Document::invalidateRestorableState()
+{
+    Q_EMIT restorableStateInvalidated();
+}
+
+} // namespace vellora

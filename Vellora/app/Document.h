@@ -1,0 +1,116 @@
+#pragma once
+
+#include "Vellora/model/DocumentContentSection.h"
+#include "Vellora/model/TimelapseEdition.h"
+
+#include "Corvane/controls/ProcessingDocument.h"
+#include "Corvane/foundation/coding/Json.h"
+#include "Platform/foundation/NotificationCenter.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+
+#include <memory>
+#include <optional>
+
+namespace vellora {
+
+class ContentExporter;
+class DocumentWindowController;
+class FrameImporter;
+class FramePlayer;
+class FramePlayerQueue;
+class LuminanceReader;
+class Timelapse;
+class VideoPreviewer;
+
+// One time-lapse edited in one window. It owns the time-lapse, an identifier
+// that names it in desktop notifications, and the services that work on the
+// time-lapse, each made the first time it is asked for. It has no file of its
+// own: its frames come from folders through its importer. Main thread only.
+class Document : public QObject, public corvane::ProcessingDocument {
+    Q_OBJECT
+
+public:
+    // The keys of a window's saved state.
+    static constexpr const char* framesKey = "Frames";
+    static constexpr const char* sectionKey = "Section";
+    static constexpr const char* editionKey = "Edition";
+    static constexpr const char* exportKey = "Export";
+    // More saved frames than this is no state this application wrote.
+    static constexpr std::size_t maximumRestoredFrameCount = 1'000'000;
+
+    explicit Document(QObject* parent = nullptr);
+    ~Document() override;
+
+    Timelapse& timelapse() const { return *privateTimelapse; }
+    const std::shared_ptr<Timelapse>& sharedTimelapse() const { return privateTimelapse; }
+    const QString& identifier() const { return privateIdentifier; }
+
+    FrameImporter& frameImporter() const;
+    // The player over its own queue, which asks for 1080-point frames without rendering steps at first.
+    FramePlayer& framePlayer() const;
+    FramePlayerQueue& framePlayerQueue() const;
+    LuminanceReader& luminanceReader() const;
+    VideoPreviewer& videoPreviewer() const;
+    ContentExporter& contentExporter() const;
+
+    // Makes the document's window controller; once.
+    void makeWindowControllers();
+    bool hasWindowController() const { return windowController != nullptr; }
+    // The window controller; the program stops when it has not been made.
+    DocumentWindowController& documentWindowController() const;
+
+    // The section the window last asked for; writing it does not change the shown section.
+    DocumentContentSection section() const;
+    void setSection(DocumentContentSection section);
+
+    // While the shown section loads or processes (a playing player counts).
+    bool isProcessing() const override;
+
+    const QString& displayName() const { return privateDisplayName; }
+    void setDisplayName(const QString& name);
+
+    // Imports the frames at `url`; what holds no images adds nothing.
+    void readFromURL(const QUrl& url);
+
+    // The window's state to save: every frame's file URL, the section, the edit and export settings.
+    corvane::Json encodeRestorableState() const;
+    // Brings saved state back. Each value that is missing or does not decode
+    // is left out on its own; unreadable and non-file frames are dropped. The
+    // frames are checked off the main thread and imported again; the edit
+    // settings are applied once they have arrived, so their keyframes survive.
+    void restoreState(const corvane::Json& state);
+    // Asks for the state to be saved again.
+    void invalidateRestorableState();
+    // True from restoreState until the restored frames and edit settings are in.
+    bool isRestoring() const { return restoring; }
+
+Q_SIGNALS:
+    void restorableStateInvalidated();
+    void displayNameChanged(const QString& name);
+    // The restored frames and edit settings are in.
+    void restorationFinished();
+
+private:
+    void importRestoredFrames(const QList<QUrl>& frames);
+    void applyRestoredEditionWhenImported();
+    void finishRestoration();
+
+    std::shared_ptr<Timelapse> privateTimelapse;
+    QString privateIdentifier;
+    QString privateDisplayName;
+    mutable std::shared_ptr<FrameImporter> importer;
+    mutable std::shared_ptr<FramePlayer> player;
+    mutable std::shared_ptr<LuminanceReader> reader;
+    mutable std::shared_ptr<VideoPreviewer> previewer;
+    mutable std::shared_ptr<ContentExporter> exporter;
+    std::unique_ptr<DocumentWindowController> windowController;
+    std::optional<TimelapseEdition> restoredEdition;
+    std::optional<platform::NotificationCenter::ObserverToken> importerToken;
+    bool restoring = false;
+};
+
+} // namespace vellora

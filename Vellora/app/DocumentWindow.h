@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QMainWindow>
+
+namespace vellora {
+
+class DocumentWindowController;
+
+// The window of a document. It hands its controller the keys that no widget
+// inside took, its showing and hiding, and the start and end of a resize
+// (a resize ends once the size has held still for a moment).
+class DocumentWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int resizeSettleMilliseconds = 250;
+
+    explicit DocumentWindow(DocumentWindowController& controller);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    DocumentWindowController& windowController;
+    QTimer resizeSettle;
+    bool resizing = false;
+};
+
+} // namespace vellora

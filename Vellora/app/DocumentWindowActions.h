@@ -1,0 +1,54 @@
+#pragma once
+
+namespace vellora {
+
+// The names of the actions a document window takes: menu items, toolbar
+// items, keys and the sections' buttons send them, and the window controller
+// (or a section before it in the responder chain) runs the invocable method
+// of the same name, which takes the sender.
+struct DocumentWindowActions {
+    static constexpr const char* importFrames = "importFrames";
+    static constexpr const char* removeSelectedFrames = "removeSelectedFrames";
+    static constexpr const char* removeToSelectedFrames = "removeToSelectedFrames";
+    static constexpr const char* removeFromSelectedFrames = "removeFromSelectedFrames";
+    static constexpr const char* sortFramesByPath = "sortFramesByPath";
+    static constexpr const char* sortFramesByFilename = "sortFramesByFilename";
+    static constexpr const char* sortFramesByCreationDate = "sortFramesByCreationDate";
+    static constexpr const char* sortFramesByModificationDate = "sortFramesByModificationDate";
+    static constexpr const char* reverseFramesOrder = "reverseFramesOrder";
+    static constexpr const char* selectPreviousFrame = "selectPreviousFrame";
+    static constexpr const char* selectNextFrame = "selectNextFrame";
+    static constexpr const char* playPausePlayer = "playPausePlayer";
+    static constexpr const char* seekPlayerFirstFrame = "seekPlayerFirstFrame";
+    static constexpr const char* seekPlayerPreviousFrame = "seekPlayerPreviousFrame";
+    static constexpr const char* seekPlayerNextFrame = "seekPlayerNextFrame";
+    static constexpr const char* seekPlayerLastFrame = "seekPlayerLastFrame";
+    static constexpr const char* revealSelectedFrames = "revealSelectedFrames";
+    static constexpr const char* showProfileWindow = "showProfileWindow";
+    static constexpr const char* undo = "undo";
+    static constexpr const char* redo = "redo";
+    static constexpr const char* resetTransform = "resetTransform";
+    static constexpr const char* resetAdjustments = "resetAdjustments";
+    static constexpr const char* goToPreviousSection = "goToPreviousSection";
+    static constexpr const char* goToNextSection = "goToNextSection";
+    static constexpr const char* goToFramesSection = "goToFramesSection";
+    static constexpr const char* goToTransformsSection = "goToTransformsSection";
+    static constexpr const char* goToAdjustmentsSection = "goToAdjustmentsSection";
+    static constexpr const char* goToBlendingSection = "goToBlendingSection";
+    static constexpr const char* goToPreviewSection = "goToPreviewSection";
+    static constexpr const char* goToExportSection = "goToExportSection";
+    static constexpr const char* reduceAmountOfFramesBy2 = "reduceAmountOfFramesBy2";
+    static constexpr const char* reduceAmountOfFramesBy3 = "reduceAmountOfFramesBy3";
+    static constexpr const char* reduceAmountOfFramesBy4 = "reduceAmountOfFramesBy4";
+    static constexpr const char* reduceAmountOfFramesBy5 = "reduceAmountOfFramesBy5";
+    static constexpr const char* reduceAmountOfFramesBy10 = "reduceAmountOfFramesBy10";
+    // Sent by the window itself.
+    static constexpr const char* moveLeft = "moveLeft";
+    static constexpr const char* moveRight = "moveRight";
+
+    // Sent by the sections' own items and taken by the section base.
+    static constexpr const char* changeContentSection = "changeContentSection";
+    static constexpr const char* continueToNextStep = "continueToNextStep";
+};
+
+} // namespace vellora

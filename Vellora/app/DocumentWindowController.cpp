@@ -1,0 +1,324 @@
+#include "Vellora/app/DocumentWindowController.h"
+
+#include "Vellora/app/Document.h"
+#include "Vellora/app/DocumentWindow.h"
+#include "Vellora/app/DocumentWindowActions.h"
+#include "Vellora/app/common/ControlNames.h"
+#include "Vellora/app/sections/DocumentContentViewController.h"
+#include "Vellora/app/sections/SectionFactory.h"
+#include "Vellora/model/TextLocalizer.h"
+#include "Vellora/model/Timelapse.h"
+#include "Vellora/output/FramePlayer.h"
+#include "Vellora/output/VideoPreviewer.h"
+
+#include "Corvane/controls/ViewHelpers.h"
+#include "Corvane/controls/WindowHelpers.h"
+#include "Corvane/foundation/text/StringHelpers.h"
+#include "Platform/appkit/ResponderChain.h"
+#include "Platform/appkit/Sheet.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QMenu>
+
+namespace vellora {
+
+namespace {
+
+// How long the old section's view may stay when its fade never ends.
+constexpr int fadeFallbackMilliseconds = 500;
+const QSize defaultWindowSize(1180, 760);
+
+} // namespace
+
+DocumentWindowController::DocumentWindowController(Document& document)
+    : owner(&document)
+{
+    auto* window = new DocumentWindow(*this);
+    setWindow(window);
+    platform::ResponderChain::setController(window, this);
+    corvane::centreOnScreen(*window, defaultWindowSize);
+    window->setMinimumSize(900, 600);
+
+    setUpWindow();
+    auto& center = platform::NotificationCenter::defaultCenter();
+    framesToken = center.addObserver(Timelapse::didChangeFramesNotification(), &timelapse(),
+        [this](const platform::Notification&) { timelapseDidChangeFrames(); });
+    playerToken = center.addObserver(FramePlayerQueue::didChangeStateNotification(), &framePlayer(),
+        [this](const platform::Notification&) { framePlayerDidChangeState(); });
+    reloadToolbar();
+}
+
+DocumentWindowController::~DocumentWindowController()
+{
+    auto& center = platform::NotificationCenter::defaultCenter();
+    if (framesToken)
+        center.removeObserver(*framesToken);
+    if (playerToken)
+        center.removeObserver(*playerToken);
+    // The sections go before the window that holds their views.
+    delete pendingContent.data();
+    for (auto* section : findChildren<DocumentContentViewController*>(Qt::FindDirectChildrenOnly))
+        delete section;
+}
+
+Timelapse& DocumentWindowController::timelapse() const
+{
+    return owner->timelapse();
+}
+
+FrameImporter& DocumentWindowController::frameImporter() const
+{
+    return owner->frameImporter();
+}
+
+FramePlayer& DocumentWindowController::framePlayer() const
+{
+    return owner->framePlayer();
+}
+
+FramePlayerQueue& DocumentWindowController::framePlayerQueue() const
+{
+    return owner->framePlayerQueue();
+}
+
+LuminanceReader& DocumentWindowController::luminanceReader() const
+{
+    return owner->luminanceReader();
+}
+
+VideoPreviewer& DocumentWindowController::videoPreviewer() const
+{
+    return owner->videoPreviewer();
+}
+
+ContentExporter& DocumentWindowController::contentExporter() const
+{
+    return owner->contentExporter();
+}
+
+DocumentWindow* DocumentWindowController::documentWindow() const
+{
+    return static_cast<DocumentWindow*>(window());
+}
+
+corvane::DynamicTouchBar* DocumentWindowController::touchBar() const
+{
+    return content ? &content->dynamicTouchBar() : nullptr;
+}
+
+bool DocumentWindowController::isLoading() const
+{
+    return content && content->isLoading();
+}
+
+bool DocumentWindowController::isProcessing() const
+{
+    return content && content->isProcessing();
+}
+
+bool DocumentWindowController::hasSheet() const
+{
+    return window() && platform::Sheet::attachedSheet(window());
+}
+
+void DocumentWindowController::setUpWindow()
+{
+    auto* window = documentWindow();
+    platform::Toolbar* toolbar = toolbarBuilder.toolbar();
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setCenteredItemIdentifiers({QStringLiteral("CenteredItemIdentifier")});
+    nameControl(toolbar, QStringLiteral("window.toolbar"), TextLocalizer::localize(QStringLiteral("DocumentWindowToolbarTitle")));
+    window->addToolBar(Qt::TopToolBarArea, toolbar);
+    toolbarBuilder.itemSetProvider = [guarded = QPointer<DocumentWindowController>(this)]() -> std::shared_ptr<corvane::DynamicToolbarItemSet> {
+        if (!guarded || !guarded->content)
+            return nullptr;
+        return guarded->content->toolbarItemSet();
+    };
+
+    helpMenu = new QMenu(window);
+    helpMenu->setObjectName(QStringLiteral("window.helpMenu"));
+
+    contentView = new QWidget;
+    contentView->setObjectName(QStringLiteral("window.content"));
+    window->setCentralWidget(contentView);
+
+    content = SectionFactory::makeWelcome(*this).release();
+    corvane::addFilledSubview(*contentView, *content->view());
+    reloadToolbar();
+}
+
+void DocumentWindowController::reloadTitle()
+{
+    const auto filename = timelapse().timelapseExport().filename;
+    const auto named = filename ? corvane::nonBlank(*filename) : std::nullopt;
+    const QString title = named ? *filename : TextLocalizer::localize(QStringLiteral("UntitledDocument"));
+    if (window())
+        window()->setWindowTitle(title);
+    owner->setDisplayName(title);
+}
+
+void DocumentWindowController::reloadToolbar()
+{
+    reloadTitle();
+    toolbarBuilder.reloadDisplayedItems();
+}
+
+void DocumentWindowController::showSection(DocumentContentSection section)
+{
+    if (content && content->isProcessing())
+        return;
+    if (!timelapse().frames().empty()) {
+        if (!content)
+            return;
+        const auto asked = pendingContent ? pendingContent : content;
+        if (asked->contentSection() == section)
+            return;
+        showContentViewController(SectionFactory::make(section, *this));
+        storedSection = section;
+        return;
+    }
+    if (content && (pendingContent ? pendingContent : content)->contentSection())
+        showContentViewController(SectionFactory::makeWelcome(*this));
+}
+
+void DocumentWindowController::showContentViewController(std::unique_ptr<DocumentContentViewController> controller)
+{
+    if (!window() || !corvane::endEditing(*window()) || !content)
+        return;
+    FramePlayerRequest request = framePlayerQueue().request();
+    request.isPlaying = false;
+    framePlayerQueue().update(request);
+    if (VideoPreviewerAsset* asset = videoPreviewer().asset())
+        asset->pause();
+    owner->invalidateRestorableState();
+
+    delete pendingContent.data();
+    pendingContent = controller.release();
+    QPointer<DocumentContentViewController> next = pendingContent;
+    QTimer::singleShot(0, this, [this, next] {
+        if (!next || next != pendingContent)
+            return;
+        next->view();
+        content->view();
+        QTimer::singleShot(0, this, [this, next] {
+            if (!next || next != pendingContent)
+                return;
+            pendingContent = nullptr;
+            fadeContent(next, content);
+        });
+    });
+}
+
+void DocumentWindowController::fadeContent(DocumentContentViewController* shown, DocumentContentViewController* old)
+{
+    content = shown;
+    reloadToolbar();
+    if (window()->isVisible())
+        shown->viewWillAppear();
+    corvane::setFilledSubview(*contentView, *shown->view(), true);
+    if (old) {
+        old->viewDidDisappear();
+        QTimer::singleShot(fadeFallbackMilliseconds, old, [old] { delete old; });
+    }
+    Q_EMIT contentViewControllerChanged();
+}
+
+void DocumentWindowController::timelapseDidChangeFrames()
+{
+    QTimer::singleShot(0, this, [this] { updatePlayerIndexFromSelection(); });
+    showSection(storedSection);
+}
+
+void DocumentWindowController::framePlayerDidChangeState()
+{
+    QTimer::singleShot(0, this, [this] { updateSelectionFromPlayerIndex(); });
+}
+
+void DocumentWindowController::updatePlayerIndexFromSelection()
+{
+    const int target = timelapse().selection().first().value_or(0);
+    FramePlayerRequest request = framePlayerQueue().request();
+    if (request.index == target || timelapse().frames().empty())
+        return;
+    request.index = target;
+    framePlayerQueue().update(request);
+}
+
+void DocumentWindowController::updateSelectionFromPlayerIndex()
+{
+    const auto index = framePlayerQueue().request().index;
+    if (index == timelapse().selection().first().value_or(0) || timelapse().frames().empty())
+        return;
+    timelapse().setSelection(platform::IndexSet(static_cast<int>(index)));
+}
+
+void DocumentWindowController::keyDown(QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Space:
+        playPausePlayer(nullptr);
+        break;
+    case Qt::Key_Left:
+        moveLeft(nullptr);
+        break;
+    case Qt::Key_Right:
+        moveRight(nullptr);
+        break;
+    default:
+        event.ignore();
+        return;
+    }
+    event.accept();
+}
+
+void DocumentWindowController::moveLeft(QObject* sender)
+{
+    seekPlayerPreviousFrame(sender);
+}
+
+void DocumentWindowController::moveRight(QObject* sender)
+{
+    seekPlayerNextFrame(sender);
+}
+
+void DocumentWindowController::windowDidAppear()
+{
+    if (content)
+        content->viewWillAppear();
+}
+
+void DocumentWindowController::windowDidDisappear()
+{
+    if (content)
+        content->viewDidDisappear();
+}
+
+void DocumentWindowController::windowWillStartLiveResize()
+{
+    liveResizing = true;
+    if (content)
+        content->windowWillStartLiveResize();
+}
+
+void DocumentWindowController::windowDidEndLiveResize()
+{
+    liveResizing = false;
+    if (content)
+        content->windowDidEndLiveResize();
+}
+
+bool DocumentWindowController::windowShouldClose()
+{
+    return !hasSheet() && !isProcessing();
+}
+
+void DocumentWindowController::windowWillClose()
+{
+    owner->invalidateRestorableState();
+    Q_EMIT windowWillCloseDocument();
+}
+
+} // namespace vellora

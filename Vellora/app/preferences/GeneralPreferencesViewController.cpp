@@ -1,0 +1,125 @@
+#include "Vellora/app/preferences/GeneralPreferencesViewController.h"
+
+#include "Vellora/app/common/ControlNames.h"
+#include "Vellora/model/SettingsKeys.h"
+#include "Vellora/model/TextLocalizer.h"
+
+#include "Corvane/controls/SymbolOrNamedImage.h"
+#include "Platform/foundation/UserDefaults.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace vellora {
+
+namespace {
+
+QString text(const char* key)
+{
+    return TextLocalizer::localize(QString::fromLatin1(key));
+}
+
+QLabel* header(const char* key)
+{
+    auto* label = new QLabel(text(key));
+    QFont font = label->font();
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+GeneralPreferencesViewController::GeneralPreferencesViewController()
+    : panelView(new QWidget)
+    , overwriteFiles(new QCheckBox(text("GeneralPreferencesOverwriteFiles")))
+    , playSoundEffect(new QCheckBox(text("GeneralPreferencesPlaySoundEffect")))
+{
+    panelView->setObjectName(QStringLiteral("generalPreferences"));
+    nameControl(overwriteFiles, QStringLiteral("preferences.overwriteFiles"), overwriteFiles->text());
+    nameControl(playSoundEffect, QStringLiteral("preferences.playSoundEffect"), playSoundEffect->text());
+    auto* layout = new QVBoxLayout(panelView);
+    layout->setContentsMargins(28, 24, 28, 28);
+    layout->setSpacing(8);
+    layout->addWidget(header("GeneralPreferencesExportHeader"));
+    layout->addWidget(overwriteFiles);
+    layout->addSpacing(14);
+    layout->addWidget(header("GeneralPreferencesSoundHeader"));
+    layout->addWidget(playSoundEffect);
+    panelView->setFixedSize(panelView->sizeHint().expandedTo(QSize(440, 0)));
+
+    connect(overwriteFiles, &QCheckBox::clicked, this, [this] { storeOverwriteFiles(); });
+    connect(playSoundEffect, &QCheckBox::clicked, this, [this] { storePlaySoundEffect(); });
+
+    touchBar.addItemSet([] { return true; });
+    touchBar.addItem(QStringLiteral("flexibleSpace"));
+    touchBar.addButton([this](auto& settings) {
+        settings.title = text("GeneralPreferencesCloseTouchBar");
+        settings.minimumWidth = 160;
+        settings.action = QByteArray("close");
+        settings.target = this;
+    });
+
+    userDefaultsDidSetKeySubscriber = platform::NotificationCenter::defaultCenter().addObserver(
+        corvane::TypedUserDefaults::didSetKeyNotification(), &platform::UserDefaults::standard(),
+        [this](const platform::Notification& notification) { userDefaultsDidSetKey(notification); });
+    reloadInterface();
+}
+
+GeneralPreferencesViewController::~GeneralPreferencesViewController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(*userDefaultsDidSetKeySubscriber);
+    delete panelView.data();
+}
+
+QString GeneralPreferencesViewController::preferenceTitle() const
+{
+    return text("GeneralPreferencesTitle");
+}
+
+std::optional<QIcon> GeneralPreferencesViewController::preferenceIcon() const
+{
+    return corvane::symbolOrNamedImage(QStringLiteral("gearshape"));
+}
+
+QString GeneralPreferencesViewController::preferenceToolTip() const
+{
+    return text("GeneralPreferencesToolTip");
+}
+
+void GeneralPreferencesViewController::close(QObject*)
+{
+    if (panelView && panelView->window())
+        panelView->window()->close();
+}
+
+void GeneralPreferencesViewController::reloadInterface()
+{
+    const auto defaults = SettingsKeys::standardDefaults();
+    overwriteFiles->setChecked(defaults[SettingsKeys::prefersOverwriteFiles()]);
+    playSoundEffect->setChecked(defaults[SettingsKeys::prefersPlaySoundEffect()]);
+    touchBar.reloadDisplayedItems();
+}
+
+void GeneralPreferencesViewController::userDefaultsDidSetKey(const platform::Notification& notification)
+{
+    const auto defaults = SettingsKeys::standardDefaults();
+    if (corvane::TypedUserDefaults::note(notification, SettingsKeys::prefersOverwriteFiles()))
+        overwriteFiles->setChecked(defaults[SettingsKeys::prefersOverwriteFiles()]);
+    else if (corvane::TypedUserDefaults::note(notification, SettingsKeys::prefersPlaySoundEffect()))
+        playSoundEffect->setChecked(defaults[SettingsKeys::prefersPlaySoundEffect()]);
+}
+
+void GeneralPreferencesViewController::storeOverwriteFiles()
+{
+    SettingsKeys::standardDefaults().set(SettingsKeys::prefersOverwriteFiles(), overwriteFiles->isChecked());
+}
+
+void GeneralPreferencesViewController::storePlaySoundEffect()
+{
+    SettingsKeys::standardDefaults().set(SettingsKeys::prefersPlaySoundEffect(), playSoundEffect->isChecked());
+}
+
+} // namespace vellora

@@ -1,0 +1,601 @@
+#include "Vellora/app/sections/DocumentContentViewController.h"
+
+#include "Vellora/app/Document.h"
+#include "Vellora/app/DocumentWindowActions.h"
+#include "Vellora/app/DocumentWindowController.h"
+#include "Vellora/app/common/ControlNames.h"
+#include "Vellora/app/common/ItemAction.h"
+#include "Vellora/app/sections/SectionFactory.h"
+#include "Vellora/model/FrameImporter.h"
+#include "Vellora/model/TextLocalizer.h"
+#include "Vellora/model/Timelapse.h"
+#include "Vellora/output/ContentExporter.h"
+#include "Vellora/output/FramePlayer.h"
+#include "Vellora/output/LuminanceReader.h"
+#include "Vellora/output/VideoPreviewer.h"
+
+#include "Corvane/controls/SymbolOrNamedImage.h"
+#include "Platform/appkit/ActionRouter.h"
+#include "Platform/appkit/ResponderChain.h"
+#include "Platform/appkit/MenuToolbarItem.h"
+#include "Platform/appkit/SegmentedControl.h"
+#include "Platform/appkit/Toolbar.h"
+#include "Platform/appkit/ToolbarItemGroup.h"
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+namespace vellora {
+
+namespace {
+
+using Actions = DocumentWindowActions;
+
+const QStringList& sectionTitleKeys()
+{
+    static const QStringList keys{
+        QStringLiteral("ToolbarFramesSectionTitle"),
+        QStringLiteral("ToolbarTransformsSectionTitle"),
+        QStringLiteral("ToolbarAdjustmentsSectionTitle"),
+        QStringLiteral("ToolbarBlendingSectionTitle"),
+        QStringLiteral("ToolbarRateSectionTitle"),
+        QStringLiteral("ToolbarExportSectionTitle"),
+    };
+    return keys;
+}
+
+QStringList sectionTitles()
+{
+    QStringList titles;
+    for (const QString& key : sectionTitleKeys())
+        titles.append(TextLocalizer::localize(key));
+    return titles;
+}
+
+QString text(const char* key)
+{
+    return TextLocalizer::localize(QString::fromLatin1(key));
+}
+
+// The index a section control sends: a toolbar group's or a segmented
+// control's selected segment, a combo box's selected item; none from anything else.
+std::optional<int> selectedIndex(const QObject* sender)
+{
+    if (const auto* group = qobject_cast<const platform::ToolbarItemGroup*>(sender))
+        return group->selectedIndex();
+    if (const auto* control = qobject_cast<const platform::SegmentedControl*>(sender))
+        return control->selectedSegment();
+    if (const auto* popUp = qobject_cast<const QComboBox*>(sender))
+        return popUp->currentIndex();
+    return std::nullopt;
+}
+
+// An item's update closure that enables it by a test of the controller while the controller lives.
+template <typename Control>
+std::function<void(corvane::DynamicToolbarItem&, Control&)> enabledBy(
+    const DocumentContentViewController* controller, bool (DocumentContentViewController::*test)() const)
+{
+    return [guarded = QPointer<const DocumentContentViewController>(controller), test](corvane::DynamicToolbarItem&, Control& control) {
+        control.setEnabled(guarded && (guarded->*test)());
+    };
+}
+
+} // namespace
+
+DocumentContentViewController::DocumentContentViewController(DocumentWindowController& windowController)
+    : QObject(&windowController)
+    , owner(&windowController)
+    , itemSet(std::make_shared<corvane::DynamicToolbarItemSet>([] { return true; }))
+    , followed([this] { reloadInterface(); })
+{
+}
+
+DocumentContentViewController::~DocumentContentViewController()
+{
+    followed.unsubscribe();
+    delete sectionView.data();
+}
+
+QString DocumentContentViewController::controlPrefix() const
+{
+    const auto section = contentSection();
+    if (!section)
+        return QStringLiteral("welcome");
+    switch (*section) {
+    case DocumentContentSection::frames:
+        return QStringLiteral("frames");
+    case DocumentContentSection::transforms:
+        return QStringLiteral("transforms");
+    case DocumentContentSection::adjustments:
+        return QStringLiteral("adjustments");
+    case DocumentContentSection::blending:
+        return QStringLiteral("blending");
+    case DocumentContentSection::preview:
+        return QStringLiteral("rate");
+    case DocumentContentSection::export_:
+        return QStringLiteral("export");
+    }
+    return {};
+}
+
+QWidget* DocumentContentViewController::view()
+{
+    if (sectionView)
+        return sectionView;
+    indicator = new QProgressBar;
+    indicator->setRange(0, 0);
+    indicator->setTextVisible(false);
+    indicator->setFixedSize(96, 6);
+    nameControl(indicator, controlPrefix() + QStringLiteral(".progress"), text("SectionBusyIndicatorTitle"));
+    sectionView = makeView();
+    if (!indicator->parentWidget()) {
+        indicator->setParent(sectionView);
+        indicator->move(12, 12);
+    }
+    platform::ResponderChain::setController(sectionView, this);
+    setUpViews();
+    setUpToolbar();
+    setUpTouchBar();
+    return sectionView;
+}
+
+Document& DocumentContentViewController::document() const
+{
+    return owner->document();
+}
+
+Timelapse& DocumentContentViewController::timelapse() const
+{
+    return document().timelapse();
+}
+
+FrameImporter& DocumentContentViewController::frameImporter() const
+{
+    return document().frameImporter();
+}
+
+FramePlayer& DocumentContentViewController::framePlayer() const
+{
+    return document().framePlayer();
+}
+
+FramePlayerQueue& DocumentContentViewController::framePlayerQueue() const
+{
+    return document().framePlayerQueue();
+}
+
+LuminanceReader& DocumentContentViewController::luminanceReader() const
+{
+    return document().luminanceReader();
+}
+
+VideoPreviewer& DocumentContentViewController::videoPreviewer() const
+{
+    return document().videoPreviewer();
+}
+
+ContentExporter& DocumentContentViewController::contentExporter() const
+{
+    return document().contentExporter();
+}
+
+platform::UndoManager& DocumentContentViewController::undoManager() const
+{
+    return timelapse().undoManager();
+}
+
+QMenu* DocumentContentViewController::helpMenu() const
+{
+    QMenu* menu = owner->toolbarItemHelpMenu();
+    if (!menu)
+        qFatal("The document window has no help menu");
+    return menu;
+}
+
+void DocumentContentViewController::viewWillAppear()
+{
+    if (appeared)
+        return;
+    appeared = true;
+    view();
+    followed.subscribe(subscriptionTable());
+    reloadInterface();
+    preparePlayer();
+}
+
+void DocumentContentViewController::viewDidDisappear()
+{
+    if (!appeared)
+        return;
+    appeared = false;
+    followed.unsubscribe();
+}
+
+std::vector<Subscription> DocumentContentViewController::subscriptionTable() const
+{
+    return {
+        {FrameImporter::didChangeStateNotification(), &frameImporter()},
+        {FramePlayerQueue::didChangeStateNotification(), &framePlayer()},
+        {LuminanceReader::didChangeStateNotification(), &luminanceReader()},
+        {VideoPreviewer::didChangeStateNotification(), &videoPreviewer()},
+        {ContentExporter::didChangeStateNotification(), &contentExporter()},
+        {Timelapse::didChangeEditionNotification(), &timelapse()},
+        {Timelapse::didChangeExportNotification(), &timelapse()},
+    };
+}
+
+bool DocumentContentViewController::isLoading() const
+{
+    return frameImporter().isProcessing() || framePlayerQueue().request().isPlaying || framePlayerQueue().isProcessing();
+}
+
+bool DocumentContentViewController::isProcessing() const
+{
+    return videoPreviewer().isProcessing() || contentExporter().isProcessing() || luminanceReader().isProcessing();
+}
+
+bool DocumentContentViewController::isShownContentProcessing() const
+{
+    const auto* shown = owner->documentContentViewController();
+    return shown && shown->isProcessing();
+}
+
+bool DocumentContentViewController::canChangeContentSection() const
+{
+    return !isShownContentProcessing();
+}
+
+bool DocumentContentViewController::canUndo() const
+{
+    return !isShownContentProcessing() && undoManager().canUndo();
+}
+
+bool DocumentContentViewController::canRedo() const
+{
+    return !isShownContentProcessing() && undoManager().canRedo();
+}
+
+bool DocumentContentViewController::canResetTransform() const
+{
+    return owner->canResetTransform();
+}
+
+bool DocumentContentViewController::canGoToPreviousSection() const
+{
+    return owner->canGoToPreviousSection();
+}
+
+bool DocumentContentViewController::canGoToNextSection() const
+{
+    return owner->canGoToNextSection();
+}
+
+bool DocumentContentViewController::canShowProfileWindow() const
+{
+    return !owner->hasSheet() && !isShownContentProcessing();
+}
+
+const ActionTable<DocumentContentViewController>& DocumentContentViewController::actions()
+{
+    using C = DocumentContentViewController;
+    static const ActionTable<C> table{
+        {Actions::changeContentSection, &C::switchSection, &C::canChangeContentSection},
+        {Actions::undo, &C::forwardUndo, &C::canUndo},
+        {Actions::redo, &C::forwardRedo, &C::canRedo},
+        {Actions::resetTransform, &C::forwardResetTransform, &C::canResetTransform},
+        {Actions::goToPreviousSection, &C::forwardGoToPreviousSection, &C::canGoToPreviousSection},
+        {Actions::goToNextSection, &C::forwardGoToNextSection, &C::canGoToNextSection},
+        {Actions::continueToNextStep, &C::forwardGoToNextSection, &C::canContinueToNextStep},
+        {Actions::showProfileWindow, &C::forwardShowProfileWindow, &C::canShowProfileWindow},
+    };
+    return table;
+}
+
+bool DocumentContentViewController::validateUserInterfaceItem(QObject* item) const
+{
+    const QByteArray action = itemAction(item);
+    if (const auto enabled = actions().isEnabled(*this, action))
+        return *enabled;
+    return owner->validateUserInterfaceItem(item);
+}
+
+void DocumentContentViewController::changeContentSection(QObject* sender)
+{
+    actions().perform(*this, Actions::changeContentSection, sender);
+}
+
+void DocumentContentViewController::undo(QObject* sender)
+{
+    actions().perform(*this, Actions::undo, sender);
+}
+
+void DocumentContentViewController::redo(QObject* sender)
+{
+    actions().perform(*this, Actions::redo, sender);
+}
+
+void DocumentContentViewController::resetTransform(QObject* sender)
+{
+    actions().perform(*this, Actions::resetTransform, sender);
+}
+
+void DocumentContentViewController::goToPreviousSection(QObject* sender)
+{
+    actions().perform(*this, Actions::goToPreviousSection, sender);
+}
+
+void DocumentContentViewController::goToNextSection(QObject* sender)
+{
+    actions().perform(*this, Actions::goToNextSection, sender);
+}
+
+void DocumentContentViewController::continueToNextStep(QObject* sender)
+{
+    actions().perform(*this, Actions::continueToNextStep, sender);
+}
+
+void DocumentContentViewController::showProfileWindow(QObject* sender)
+{
+    actions().perform(*this, Actions::showProfileWindow, sender);
+}
+
+void DocumentContentViewController::switchSection(QObject* sender)
+{
+    const auto index = selectedIndex(sender);
+    const auto all = DocumentContentSection::allCases();
+    if (!index || *index < 0 || *index >= static_cast<int>(all.size()))
+        return;
+    const DocumentContentSection target = all[static_cast<std::size_t>(*index)];
+    const auto* shown = owner->documentContentViewController();
+    if (!shown || shown->isProcessing() || shown->contentSection() == target)
+        return;
+    owner->showContentViewController(SectionFactory::make(target, *owner));
+    owner->setSection(target);
+}
+
+void DocumentContentViewController::forwardUndo(QObject* sender)
+{
+    owner->undo(sender);
+}
+
+void DocumentContentViewController::forwardRedo(QObject* sender)
+{
+    owner->redo(sender);
+}
+
+void DocumentContentViewController::forwardResetTransform(QObject* sender)
+{
+    owner->resetTransform(sender);
+}
+
+void DocumentContentViewController::forwardGoToPreviousSection(QObject* sender)
+{
+    owner->goToPreviousSection(sender);
+}
+
+void DocumentContentViewController::forwardGoToNextSection(QObject* sender)
+{
+    owner->goToNextSection(sender);
+}
+
+void DocumentContentViewController::forwardShowProfileWindow(QObject* sender)
+{
+    owner->showProfileWindow(sender);
+}
+
+void DocumentContentViewController::setUpViews()
+{
+    indicator->setHidden(false);
+}
+
+void DocumentContentViewController::preparePlayer()
+{
+    FramePlayerRequest request = framePlayerQueue().request();
+    request.isPlaying = false;
+    framePlayerQueue().update(request);
+    if (VideoPreviewerAsset* asset = videoPreviewer().asset())
+        asset->pause();
+}
+
+void DocumentContentViewController::reloadInterface()
+{
+    owner->reloadToolbar();
+    touchBar.reloadDisplayedItems();
+    reloadProgressIndicator();
+}
+
+void DocumentContentViewController::reloadProgressIndicator()
+{
+    indicator->setHidden(!isBusy());
+}
+
+void DocumentContentViewController::addUndoToolbarItem()
+{
+    auto* button = itemSet->addImageButton(
+        [this](auto& settings) {
+            settings.displayName = text("ToolbarUndoToolTip");
+            settings.imageName = QStringLiteral("arrow.uturn.backward");
+            settings.imageSize = QSize(21, 19);
+            settings.action = QByteArray(Actions::undo);
+            settings.target = this;
+        },
+        enabledBy<QToolButton>(this, &DocumentContentViewController::canUndo));
+    nameControl(button, controlPrefix() + QStringLiteral(".undo"), button->toolTip());
+}
+
+void DocumentContentViewController::addRedoToolbarItem()
+{
+    auto* button = itemSet->addImageButton(
+        [this](auto& settings) {
+            settings.displayName = text("ToolbarRedoToolTip");
+            settings.imageName = QStringLiteral("arrow.uturn.forward");
+            settings.imageSize = QSize(21, 19);
+            settings.action = QByteArray(Actions::redo);
+            settings.target = this;
+        },
+        enabledBy<QToolButton>(this, &DocumentContentViewController::canRedo));
+    nameControl(button, controlPrefix() + QStringLiteral(".redo"), button->toolTip());
+}
+
+void DocumentContentViewController::addBackToolbarItem()
+{
+    itemSet->addViewItem(
+        std::nullopt, false, QString(),
+        [this] {
+            auto* button = new QPushButton(text("ToolbarGoBackButtonTitle"));
+            button->setFlat(true);
+            button->setFocusPolicy(Qt::NoFocus);
+            if (auto image = corvane::symbolOrNamedImage(QStringLiteral("chevron.backward")))
+                button->setIcon(*image);
+            button->setIconSize(QSize(19, 19));
+            nameControl(button, controlPrefix() + QStringLiteral(".back"), button->text());
+            connect(button, &QPushButton::clicked, button, [button] {
+                platform::ActionRouter::sendAction(Actions::goToPreviousSection, nullptr, button);
+            });
+            return button;
+        },
+        enabledBy<QPushButton>(this, &DocumentContentViewController::canGoToPreviousSection));
+}
+
+void DocumentContentViewController::addSectionGroupToolbarItem(std::optional<int> selectedIndex)
+{
+    itemSet->addTitleGroup(
+        [this, selectedIndex](auto& settings) {
+            settings.identifier = QStringLiteral("CenteredItemIdentifier");
+            settings.titles = sectionTitles();
+            settings.selectedIndex = selectedIndex;
+            settings.selectionMode = platform::ToolbarItemGroup::SelectionMode::selectOne;
+            settings.action = QByteArray(Actions::changeContentSection);
+            settings.target = this;
+        },
+        [guarded = QPointer<DocumentContentViewController>(this)](corvane::DynamicToolbarItem&, platform::ToolbarItemGroup& group) {
+            const bool enabled = guarded && guarded->canChangeContentSection();
+            group.setEnabled(enabled);
+            group.control()->setEnabled(enabled);
+            for (const auto& subitem : group.subitems())
+                subitem->setEnabled(enabled);
+        });
+    const auto& group = static_cast<platform::ToolbarItemGroup&>(*itemSet->items.back()->item);
+    nameControl(group.control(), controlPrefix() + QStringLiteral(".sections"), text("ToolbarSectionsToolTip"));
+}
+
+void DocumentContentViewController::addProfileToolbarItem()
+{
+    auto* button = itemSet->addImageButton(
+        [this](auto& settings) {
+            settings.displayName = text("ToolbarProfileToolTip");
+            settings.imageName = QStringLiteral("doc.badge.gearshape");
+            settings.imageSize = QSize(19, 21);
+            settings.action = QByteArray(Actions::showProfileWindow);
+            settings.target = this;
+        },
+        enabledBy<QToolButton>(this, &DocumentContentViewController::canShowProfileWindow));
+    nameControl(button, controlPrefix() + QStringLiteral(".profile"), button->toolTip());
+}
+
+void DocumentContentViewController::addHelpToolbarItem()
+{
+    itemSet->addMenuButton([this](auto& settings) {
+        settings.displayName = text("ToolbarHelpToolTip");
+        settings.imageName = QStringLiteral("questionmark.circle");
+        settings.imageSize = QSize(19, 19);
+        settings.menu = helpMenu();
+        settings.showsIndicator = false;
+    });
+    const auto& item = static_cast<platform::MenuToolbarItem&>(*itemSet->items.back()->item);
+    nameControl(item.button(), controlPrefix() + QStringLiteral(".help"), text("ToolbarHelpToolTip"));
+}
+
+void DocumentContentViewController::addToolbarFlexibleSpace()
+{
+    itemSet->addItem(QString::fromLatin1(platform::Toolbar::flexibleSpaceIdentifier));
+}
+
+void DocumentContentViewController::addToolbarSpace()
+{
+    itemSet->addItem(QString::fromLatin1(platform::Toolbar::spaceIdentifier));
+}
+
+void DocumentContentViewController::addTouchBarFlexibleSpace()
+{
+    touchBar.addItem(QStringLiteral("flexibleSpace"));
+}
+
+void DocumentContentViewController::addUndoTouchBarItem()
+{
+    touchBar.addButton(
+        [this](auto& settings) {
+            settings.imageName = QStringLiteral("arrow.uturn.backward");
+            settings.action = QByteArray(Actions::undo);
+            settings.target = this;
+        },
+        [guarded = QPointer<DocumentContentViewController>(this)](auto&, QToolButton& button) { button.setEnabled(guarded && guarded->canUndo()); });
+}
+
+void DocumentContentViewController::addRedoTouchBarItem()
+{
+    touchBar.addButton(
+        [this](auto& settings) {
+            settings.imageName = QStringLiteral("arrow.uturn.forward");
+            settings.action = QByteArray(Actions::redo);
+            settings.target = this;
+        },
+        [guarded = QPointer<DocumentContentViewController>(this)](auto&, QToolButton& button) { button.setEnabled(guarded && guarded->canRedo()); });
+}
+
+void DocumentContentViewController::addBackTouchBarItem()
+{
+    touchBar.addButton(
+        [this](auto& settings) {
+            settings.title = text("ToolbarGoBackButtonTitle");
+            settings.imageName = QStringLiteral("chevron.backward");
+            settings.imagePosition = platform::ControlImagePosition::imageLeading;
+            settings.action = QByteArray(Actions::goToPreviousSection);
+            settings.target = this;
+        },
+        [guarded = QPointer<DocumentContentViewController>(this)](auto&, QToolButton& button) {
+            button.setEnabled(guarded && guarded->canGoToPreviousSection());
+        });
+}
+
+void DocumentContentViewController::addContinueTouchBarItem()
+{
+    touchBar.addButton(
+        [this](auto& settings) {
+            settings.title = text("ToolbarContinueButtonTitle");
+            settings.imageName = QStringLiteral("chevron.forward");
+            settings.imagePosition = platform::ControlImagePosition::imageTrailing;
+            settings.bezelColor = QPalette().color(QPalette::Highlight);
+            settings.action = QByteArray(Actions::continueToNextStep);
+            settings.target = this;
+        },
+        [guarded = QPointer<DocumentContentViewController>(this)](auto&, QToolButton& button) {
+            button.setEnabled(guarded && guarded->canContinueToNextStep());
+        });
+}
+
+void DocumentContentViewController::addSectionControlTouchBarItem(std::optional<int> selectedIndex)
+{
+    touchBar.addViewItem(
+        [this, selectedIndex] {
+            auto* control = new platform::SegmentedControl;
+            const QStringList titles = sectionTitles();
+            control->setSegmentCount(static_cast<int>(titles.size()));
+            for (int segment = 0; segment < titles.size(); ++segment)
+                control->setLabel(segment, titles[segment]);
+            control->setTrackingMode(platform::SegmentedControl::TrackingMode::selectOne);
+            control->setSelectedSegment(selectedIndex.value_or(0));
+            connect(control, &platform::SegmentedControl::segmentClicked, this,
+                [this, control](int) { platform::ActionRouter::sendAction(Actions::changeContentSection, this, control); });
+            return control;
+        },
+        std::function<void(corvane::DynamicTouchBarItem&, platform::SegmentedControl&)>(
+            [guarded = QPointer<DocumentContentViewController>(this)](corvane::DynamicTouchBarItem&, platform::SegmentedControl& control) {
+                control.setEnabled(guarded && guarded->canChangeContentSection());
+            }));
+}
+
+} // namespace vellora

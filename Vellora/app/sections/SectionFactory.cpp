@@ -1,0 +1,29 @@
+#include "Vellora/app/sections/SectionFactory.h"
+
+#include "Vellora/app/sections/PlaceholderSection.h"
+#include "Vellora/app/sections/adjustments/AdjustmentsSection.h"
+#include "Vellora/app/sections/welcome/WelcomeSection.h"
+
+namespace vellora {
+
+std::unique_ptr<DocumentContentViewController> SectionFactory::make(DocumentContentSection section, DocumentWindowController& windowController)
+{
+    switch (section) {
+    case DocumentContentSection::adjustments:
+        return std::make_unique<AdjustmentsSection>(windowController);
+    case DocumentContentSection::frames:
+    case DocumentContentSection::transforms:
+    case DocumentContentSection::blending:
+    case DocumentContentSection::preview:
+    case DocumentContentSection::export_:
+        break;
+    }
+    return std::make_unique<PlaceholderSection>(section, windowController);
+}
+
+std::unique_ptr<DocumentContentViewController> SectionFactory::makeWelcome(DocumentWindowController& windowController)
+{
+    return std::make_unique<WelcomeSection>(windowController);
+}
+
+} // namespace vellora

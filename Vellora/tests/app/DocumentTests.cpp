@@ -1,0 +1,122 @@
+#include "DocumentWindowFixture.h"
+
+#include "Vellora/model/FrameImporter.h"
+
+#include <QtTest/QSignalSpy>
+
+#include <filesystem>
+
+using vellora::Document;
+using vellora::DocumentContentSection;
+using vellora_testing::DocumentWindowFixture;
+using vellora_testing::processEventsUntil;
+
+namespace {
+
+using DocumentTest = DocumentWindowFixture;
+
+TEST(DocumentServicesTest, EachDocumentHasItsOwnIdentifierAndMakesEachServiceOnce)
+{
+    Document first;
+    Document second;
+    EXPECT_NE(first.identifier(), second.identifier());
+    EXPECT_EQ(&first.framePlayer(), &first.framePlayer());
+    EXPECT_EQ(&first.frameImporter(), &first.frameImporter());
+    EXPECT_EQ(first.framePlayer().imageSize(), (platform::Size{1080, 1080}));
+    EXPECT_EQ(first.framePlayer().steps(), vellora::RenderingSteps::forImageBrowsing());
+    EXPECT_FALSE(first.isProcessing()) << "no window, nothing shown to be busy";
+}
+
+TEST_F(DocumentTest, APlayingPlayerCountsAsProcessing)
+{
+    controller().showWindow();
+    giveFrames(3);
+    ASSERT_TRUE(waitForContent(DocumentContentSection::frames));
+    auto& player = document->framePlayer();
+    player.play();
+    EXPECT_TRUE(document->isProcessing());
+    player.pause();
+    EXPECT_TRUE(processEventsUntil([&] { return !document->isProcessing(); }));
+}
+
+// Saved state of a window: three frames, the rate section, keyframes at frames 0 and 1.
+corvane::Json savedState(vellora::Document& saved, std::vector<vellora::TimelapseFrame> frames)
+{
+    saved.makeWindowControllers();
+    saved.timelapse().setFrames(frames);
+    auto edition = saved.timelapse().edition();
+    edition.colorAdjustment.exposureAdjust.toggleKey(0);
+    edition.colorAdjustment.exposureAdjust.toggleKey(1);
+    saved.timelapse().setEdition(edition);
+    auto named = saved.timelapse().timelapseExport();
+    named.filename = QStringLiteral("Night sky");
+    saved.timelapse().setExport(named);
+    saved.setSection(DocumentContentSection::preview);
+    return saved.encodeRestorableState();
+}
+
+TEST_F(DocumentTest, ARestoredWindowGetsItsReadableFramesTheirKeyframesAndItsSectionBack)
+{
+    Document saved;
+    const auto frames = makeFrames(3);
+    const corvane::Json state = savedState(saved, frames);
+    EXPECT_EQ(state.at(Document::sectionKey), "speed");
+    std::filesystem::remove(frames[2].url().toLocalFile().toStdString());
+
+    controller().showWindow();
+    QSignalSpy finished(document.get(), &Document::restorationFinished);
+    document->restoreState(state);
+    ASSERT_TRUE(processEventsUntil([&] { return finished.count() == 1; }));
+
+    EXPECT_EQ(timelapse().frames().size(), 2u);
+    EXPECT_EQ(timelapse().edition().colorAdjustment.keyframeIndexes(), (std::set<std::int64_t>{0, 1}));
+    EXPECT_EQ(timelapse().timelapseExport().filename, QStringLiteral("Night sky"));
+    EXPECT_TRUE(waitForContent(DocumentContentSection::preview));
+
+    timelapse().undoManager().undo();
+    EXPECT_TRUE(timelapse().edition().colorAdjustment.keyframeIndexes().empty()) << "the restored settings are one undoable change";
+}
+
+TEST_F(DocumentTest, ABadRestoredValueDropsOnlyItself)
+{
+    Document saved;
+    const corvane::Json good = savedState(saved, makeFrames(2));
+    const struct {
+        const char* key;
+        corvane::Json value;
+    } cases[] = {
+        {Document::framesKey, 5},
+        {Document::framesKey, corvane::Json::array({"https://example.com/a.jpg", "/etc/passwd", 7})},
+        {Document::editionKey, "text"},
+        {Document::editionKey, {{"transform", 3}}},
+        {Document::exportKey, corvane::Json::array({1, 2})},
+        {Document::sectionKey, "nowhere"},
+        {Document::sectionKey, 5},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(std::string(example.key) + " " + example.value.dump());
+        Document restored;
+        restored.makeWindowControllers();
+        corvane::Json state = good;
+        state[example.key] = example.value;
+        QSignalSpy finished(&restored, &Document::restorationFinished);
+        restored.restoreState(state);
+        ASSERT_TRUE(processEventsUntil([&] { return finished.count() == 1; }));
+        const std::string key = example.key;
+        EXPECT_EQ(restored.timelapse().frames().size(), key == Document::framesKey ? 0u : 2u);
+        // Keyframes are kept up to the frames that came back.
+        const bool keepsKeyframes = key != Document::editionKey && key != Document::framesKey;
+        EXPECT_EQ(restored.timelapse().edition().colorAdjustment.keyframeIndexes().size(), keepsKeyframes ? 2u : 0u);
+        EXPECT_EQ(restored.timelapse().timelapseExport().filename.has_value(), key != Document::exportKey);
+        EXPECT_EQ(restored.section(), key == Document::sectionKey ? DocumentContentSection::frames : DocumentContentSection::preview);
+    }
+}
+
+TEST_F(DocumentTest, OpeningFramesFromAURLImportsThem)
+{
+    makeFrames(3, "Dunes");
+    document->readFromURL(QUrl::fromLocalFile(QString::fromStdString((files.path() / "Dunes").string())));
+    EXPECT_TRUE(processEventsUntil([&] { return timelapse().frames().size() == 3; }));
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+#include "DocumentWindowFixture.h"
+
+#include "Vellora/app/DocumentWindowActions.h"
+#include "Vellora/app/sections/welcome/WelcomeSection.h"
+#include "Vellora/model/TextLocalizer.h"
+
+#include "Platform/appkit/ActionRouter.h"
+#include "Platform/appkit/Sheet.h"
+#include "testing/WindowGrab.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QPushButton>
+
+using vellora::DocumentContentSection;
+using vellora::DocumentWindowActions;
+using vellora_testing::DocumentWindowFixture;
+using vellora_testing::processEventsUntil;
+
+namespace {
+
+using DocumentWindowTest = DocumentWindowFixture;
+
+TEST_F(DocumentWindowTest, ANewWindowShowsTheWelcomeSectionUntitledUntilTheExportHasAName)
+{
+    controller().showWindow();
+    EXPECT_TRUE(qobject_cast<vellora::WelcomeSection*>(content()));
+    EXPECT_TRUE(controller().dynamicToolbar().toolbar()->itemIdentifiers().contains(QStringLiteral("CenteredItemIdentifier")));
+    const QString untitled = vellora::TextLocalizer::localize(QStringLiteral("UntitledDocument"));
+    EXPECT_NE(untitled, QStringLiteral("UntitledDocument")) << "the string table has the text";
+
+    const struct {
+        std::optional<QString> filename;
+        QString title;
+    } cases[] = {
+        {std::nullopt, untitled},
+        {QString(), untitled},
+        {QStringLiteral("   "), untitled},
+        {QStringLiteral("Harbour at dawn"), QStringLiteral("Harbour at dawn")},
+        {QStringLiteral(" Harbour "), QStringLiteral(" Harbour ")},
+    };
+    for (const auto& example : cases) {
+        auto named = timelapse().timelapseExport();
+        named.filename = example.filename;
+        timelapse().setExport(named);
+        ASSERT_TRUE(processEventsUntil([&] { return controller().window()->windowTitle() == example.title; }))
+            << example.filename.value_or(QStringLiteral("<none>")).toStdString();
+        EXPECT_EQ(document->displayName(), example.title);
+    }
+}
+
+TEST_F(DocumentWindowTest, FramesArrivingShowTheStoredSectionAndLosingThemShowsWelcome)
+{
+    controller().showWindow();
+    controller().setSection(DocumentContentSection::blending);
+    giveFrames(3);
+    ASSERT_TRUE(waitForContent(DocumentContentSection::blending));
+
+    timelapse().removeAllFrames();
+    ASSERT_TRUE(waitForContent(std::nullopt));
+    EXPECT_EQ(controller().section(), DocumentContentSection::blending) << "the section asked for is kept";
+
+    giveFrames(2);
+    ASSERT_TRUE(waitForContent(DocumentContentSection::blending));
+    EXPECT_TRUE(processEventsUntil([&] { return controller().opaqueContentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() == 1; }))
+        << "the old section's view goes once the fade is over";
+}
+
+TEST_F(DocumentWindowTest, TheShownSectionAskedForAgainStartsNoFade)
+{
+    controller().showWindow();
+    giveFrames(2);
+    ASSERT_TRUE(waitForContent(DocumentContentSection::frames));
+    QSignalSpy changes(&controller(), &vellora::DocumentWindowController::contentViewControllerChanged);
+    auto* shown = content();
+    controller().showSection(DocumentContentSection::frames);
+    QTest::qWait(20);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(content(), shown);
+}
+
+TEST_F(DocumentWindowTest, AProcessingSectionKeepsTheWindowOnItAndOpen)
+{
+    controller().showWindow();
+    giveFrames(4);
+    ASSERT_TRUE(waitForContent(DocumentContentSection::frames));
+    auto* exporting = showScripted(DocumentContentSection::export_);
+    exporting->processing = true;
+
+    EXPECT_FALSE(controller().canChangeSection());
+    EXPECT_FALSE(controller().canImportFrames());
+    EXPECT_TRUE(controller().canReduceAmountOfFrames()) << "frame removal is allowed while exporting";
+    controller().showSection(DocumentContentSection::transforms);
+    controller().goToFramesSection(nullptr);
+    QTest::qWait(20);
+    EXPECT_EQ(content(), exporting);
+
+    controller().performClose();
+    EXPECT_TRUE(controller().window()->isVisible()) << "a processing window refuses to close";
+    EXPECT_TRUE(document->isProcessing());
+
+    exporting->processing = false;
+    controller().goToTransformsSection(nullptr);
+    EXPECT_TRUE(waitForContent(DocumentContentSection::transforms));
+}
+
+TEST_F(DocumentWindowTest, ASectionShownHiddenAndShownAgainFollowsItsNotificationsOnce)
+{
+    controller().showWindow();
+    auto* welcome = content();
+    controller().window()->hide();
+    EXPECT_EQ(welcome->subscriptions().count(), 0u);
+    controller().showWindow();
+    EXPECT_EQ(welcome->subscriptions().subscribeCount(), 2u);
+    EXPECT_EQ(welcome->subscriptions().count(), 7u) << "one registration per followed notification";
+}
+
+TEST_F(DocumentWindowTest, ThePlayerAndTheSelectionFollowEachOther)
+{
+    controller().showWindow();
+    giveFrames(10);
+    auto& player = document->framePlayer();
+
+    timelapse().setSelection(platform::IndexSet{7});
+    EXPECT_TRUE(processEventsUntil([&] { return player.index() == 7; }));
+
+    player.setIndex(8);
+    EXPECT_TRUE(processEventsUntil([&] { return timelapse().selection() == platform::IndexSet{8}; }));
+
+    timelapse().setSelection(platform::IndexSet());
+    EXPECT_TRUE(processEventsUntil([&] { return player.index() == 0; }));
+}
+
+TEST_F(DocumentWindowTest, SpaceAndArrowKeysDriveThePlayerOnlyWhenItMayMove)
+{
+    controller().showWindow();
+    giveFrames(5);
+    ASSERT_TRUE(waitForContent(DocumentContentSection::frames));
+    auto* section = showScripted(DocumentContentSection::transforms);
+    auto& player = document->framePlayer();
+    QWidget* window = controller().window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_FALSE(player.isPlaying()) << "a section without a player takes no space bar";
+
+    section->hasPlayer = true;
+    QTest::keyClick(window, Qt::Key_Right);
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_EQ(player.index(), 2);
+    QTest::keyClick(window, Qt::Key_Left);
+    EXPECT_EQ(player.index(), 1);
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(player.isPlaying());
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_FALSE(player.isPlaying());
+}
+
+// A window whose profiles sheet is a plain dialog.
+class SheetWindowController : public vellora::DocumentWindowController {
+public:
+    using DocumentWindowController::DocumentWindowController;
+    QPointer<QDialog> opened;
+
+protected:
+    QDialog* makeProfileSheet() override { return opened = new QDialog; }
+};
+
+TEST(DocumentWindowSheetTest, TheProfilesSheetDisablesItselfAndKeepsTheWindowOpen)
+{
+    vellora::Document document;
+    SheetWindowController controller(document);
+    controller.showWindow();
+    ASSERT_TRUE(controller.canShowProfileWindow());
+
+    controller.showProfileWindow(nullptr);
+    ASSERT_TRUE(controller.opened);
+    EXPECT_TRUE(controller.hasSheet());
+    EXPECT_EQ(controller.sheetWindowController(), controller.opened);
+    EXPECT_FALSE(controller.canShowProfileWindow());
+    controller.performClose();
+    EXPECT_TRUE(controller.window()->isVisible());
+
+    platform::Sheet::end(controller.opened, 0);
+    EXPECT_TRUE(processEventsUntil([&] { return controller.canShowProfileWindow(); }));
+    EXPECT_EQ(controller.sheetWindowController(), nullptr);
+}
+
+} // namespace
