@@ -56,6 +56,18 @@ void replaceContentView(QMainWindow& window, QWidget* content)
     window.setCentralWidget(content);
 }
 
+VisualEffectView* visualContentView(const QMainWindow& window)
+{
+    return qobject_cast<VisualEffectView*>(window.centralWidget());
+}
+
+void setContentViewAppearance(QMainWindow& window, VisualEffectView::Material material)
+{
+    auto* content = new VisualEffectView(material);
+    content->resize(window.size());
+    replaceContentView(window, content);
+}
+
 void shift(QWidget& window, int x, int y)
 {
     window.move(window.pos() + QPoint(x, y));
