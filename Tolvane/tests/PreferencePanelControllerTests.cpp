@@ -8,6 +8,7 @@
 #include "testing/EventLoop.h"
 #include "testing/WindowGrab.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
@@ -122,11 +123,34 @@ TEST(PreferencePanelController, TwoPagesAreToolbarItemsBetweenFlexibleSpaces)
     EXPECT_EQ(toolbar->selectedItemIdentifier(), QStringLiteral("export"));
 }
 
-TEST(PreferencePanelController, WithoutCentringThePagesAreStillTheCentredItems)
+TEST(PreferencePanelController, ThePageItemsSitInTheMiddleOfTheToolbarWithOrWithoutFlexibleSpaces)
 {
-    auto controller = PreferencePanelController::make<Preferences>(std::vector{page(QStringLiteral("General")), page(QStringLiteral("Export"))}, false, false);
-    EXPECT_EQ(controller->toolbar()->itemIdentifiers(), (QStringList{QStringLiteral("general"), QStringLiteral("export")}));
-    EXPECT_EQ(controller->toolbar()->centeredItemIdentifiers().size(), 2);
+    for (const bool flexibleSpaces : {true, false}) {
+        SCOPED_TRACE(flexibleSpaces ? "flexible spaces" : "no flexible spaces");
+        auto controller = PreferencePanelController::make<Preferences>(
+            std::vector{page(QStringLiteral("General")), page(QStringLiteral("Export"), QSize(520, 200))}, false, flexibleSpaces);
+        platform::Toolbar* toolbar = controller->toolbar();
+        ASSERT_NE(toolbar, nullptr);
+        const QStringList pages{QStringLiteral("general"), QStringLiteral("export")};
+        EXPECT_EQ(toolbar->itemIdentifiers().size(), flexibleSpaces ? 4 : 2);
+        EXPECT_EQ(toolbar->centeredItemIdentifiers(), QSet<QString>(pages.begin(), pages.end()));
+        controller->showWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
+        const auto itemView = [&](int index) { return toolbar->widgetForAction(toolbar->items()[size_t(index)].get()); };
+        const int first = flexibleSpaces ? 1 : 0;
+        // The run of page items has the toolbar's middle as its own, in the window's middle, at every width.
+        for (const int width : {520, 700}) {
+            controller->window()->resize(width, controller->window()->height());
+            ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return toolbar->width() == width; }));
+            QCoreApplication::processEvents();
+            const QRect run = itemView(first)->geometry().united(itemView(first + 1)->geometry());
+            EXPECT_GT(run.left(), 50);
+            EXPECT_NEAR(run.left() + run.width() / 2.0, toolbar->width() / 2.0, 1.0) << "width " << width;
+            EXPECT_NEAR(toolbar->mapTo(controller->window(), run.center()).x(), controller->window()->width() / 2.0, 1.5);
+        }
+        vellora_testing::saveWindowGrab(controller->window(), flexibleSpaces ? QStringLiteral("two-pages-centred")
+                                                                             : QStringLiteral("two-pages-centred-without-spaces"));
+    }
 }
 
 TEST(PreferencePanelController, ControlModeShowsOneSegmentPerPageTaggedInOrder)
