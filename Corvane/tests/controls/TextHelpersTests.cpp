@@ -32,7 +32,22 @@ TEST(TokenField, TokensDropBlankPiecesAndKeepTheSpacesOfTheOthers)
     field.activateWindow();
     field.setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return field.hasFocus(); }));
-    EXPECT_EQ(field.countTokensInEditing(), 2);
+    field.tokenizingCharacterSet.reset();
+    const struct {
+        const char* text;
+        int count;
+    } typed[] = {
+        {"", 0},
+        {"typ", 0},
+        {"a, b, typ", 2},
+        {"a, b,", 2},
+        {"a, , b, ", 2},
+    };
+    for (const auto& entry : typed) {
+        field.clear();
+        QTest::keyClicks(&field, entry.text);
+        EXPECT_EQ(field.countTokensInEditing(), entry.count) << entry.text;
+    }
 }
 
 TEST(ParagraphStyle, TheSevenStylesAreSharedObjectsWithTheirOneSetting)
