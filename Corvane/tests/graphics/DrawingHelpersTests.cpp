@@ -1,9 +1,12 @@
+#include "Corvane/graphics/BezierPath.h"
 #include "Corvane/graphics/CheckerboardLayer.h"
 #include "Corvane/graphics/ColorHelpers.h"
 #include "Corvane/graphics/DrawingHelpers.h"
+#include "Corvane/graphics/GraphicsContext.h"
 #include "Corvane/graphics/ImageHelpers.h"
 #include "Corvane/graphics/LayerTransaction.h"
 #include "Corvane/graphics/PDFPageThumbnail.h"
+#include "Corvane/graphics/Shadow.h"
 #include "Corvane/graphics/SystemSound.h"
 #include "testing/EventLoop.h"
 #include "testing/TemporaryFolder.h"
@@ -11,11 +14,13 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtGui/QLinearGradient>
 #include <QtGui/QPageSize>
 #include <QtGui/QPdfWriter>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace corvane;
 
@@ -198,4 +203,104 @@ TEST(SystemSound, ASoundMissingFromTheThemeIsNoneAndTheOthersAreUnaffected)
     EXPECT_EQ(tink->name(), "Tink");
     EXPECT_FALSE(sosumi.has_value());
     tink->play(); // silent where there is no sound device; never fails the caller
+}
+
+TEST(DrawingHelpers, AShadowSetInTheCurrentContextIsCastUntilCleared)
+{
+    auto image = *argbBitmap(80, 60);
+    QPainter painter(&image);
+    QPainterPath square;
+    square.addRect(10, 10, 20, 20);
+    EXPECT_EQ(GraphicsContext::current(), nullptr);
+    Shadow::set(20, 20, 0, Qt::red);
+    EXPECT_FALSE(GraphicsContext::shadow().has_value()) << "no context, no shadow";
+
+    GraphicsContext::useTemporaryContext(painter, [&] {
+        EXPECT_EQ(GraphicsContext::current(), &painter);
+        Shadow::set(20, 20, 0, Qt::red);
+        fill(painter, square, Qt::blue);
+        // A blurred shadow spreads past the shape's edge and fades.
+        Shadow::set(0, 25, 6, Qt::green);
+        QPainterPath small;
+        small.addRect(60, 5, 10, 10);
+        fill(painter, small, Qt::blue);
+        Shadow::clear();
+        QPainterPath last;
+        last.addRect(5, 45, 5, 5);
+        fill(painter, last, Qt::blue);
+    });
+    EXPECT_EQ(GraphicsContext::current(), nullptr);
+    painter.end();
+
+    EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(45, 45), QColor(Qt::red)) << "the shadow, 20 right and 20 down";
+    EXPECT_EQ(image.pixelColor(35, 25).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(5, 5).alpha(), 0);
+    const QColor blurredCentre = image.pixelColor(65, 35);
+    const QColor blurredEdge = image.pixelColor(65, 42);
+    EXPECT_GT(blurredCentre.green(), 200);
+    EXPECT_GT(blurredEdge.alpha(), 0) << "the blur reaches past the edge";
+    EXPECT_LT(blurredEdge.alpha(), blurredCentre.alpha());
+    EXPECT_EQ(image.pixelColor(7, 55).alpha(), 0) << "a cleared shadow casts nothing";
+}
+
+TEST(DrawingHelpers, ContextsStackAndRestoreThePainterState)
+{
+    auto image = *argbBitmap(4, 4);
+    QPainter outer(&image);
+    outer.setPen(Qt::red);
+    GraphicsContext::push(outer);
+    outer.setPen(Qt::green);
+    Shadow::set(1, 1, 0, Qt::black);
+    QImage other(2, 2, QImage::Format_ARGB32_Premultiplied);
+    QPainter inner(&other);
+    GraphicsContext::push(inner);
+    EXPECT_EQ(GraphicsContext::current(), &inner);
+    EXPECT_FALSE(GraphicsContext::shadow().has_value()) << "each context has its own shadow";
+    EXPECT_FALSE(GraphicsContext::shadowOf(outer).has_value()) << "only the current painter casts";
+    GraphicsContext::pop();
+    EXPECT_EQ(GraphicsContext::current(), &outer);
+    EXPECT_TRUE(GraphicsContext::shadowOf(outer).has_value());
+    GraphicsContext::pop();
+    EXPECT_EQ(outer.pen().color(), QColor(Qt::red));
+    EXPECT_EQ(GraphicsContext::current(), nullptr);
+    GraphicsContext::pop();
+}
+
+TEST(DrawingHelpers, PatternFillsStopsAndPathConversion)
+{
+    QImage tile(2, 1, QImage::Format_ARGB32_Premultiplied);
+    tile.setPixelColor(0, 0, Qt::red);
+    tile.setPixelColor(1, 0, Qt::blue);
+    auto image = *argbBitmap(4, 2);
+    QPainter painter(&image);
+    setFillColoredPattern(painter, tile, 0.5);
+    painter.setPen(Qt::NoPen);
+    painter.drawRect(0, 0, 4, 2);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(2, 1).red(), 255);
+    EXPECT_NEAR(image.pixelColor(2, 1).alpha(), 128, 1);
+    EXPECT_EQ(image.pixelColor(3, 0).blue(), 255);
+
+    QLinearGradient gradient;
+    gradient.setStops(gradientStops({QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}));
+    const ColorStops stops = colorStops(gradient);
+    EXPECT_EQ(stops.locations, (std::vector<double>{0, 0.5, 1}));
+    EXPECT_EQ(stops.colors, (std::vector<QColor>{Qt::red, Qt::green, Qt::blue}));
+
+    BezierPath outline;
+    outline.moveTo({0, 0});
+    outline.lineTo({10, 0});
+    outline.quadraticCurveTo({10, 10}, {20, 5});
+    outline.curveTo({0, 10}, {8, 12}, {2, 12});
+    outline.closePath();
+    testing::internal::CaptureStdout();
+    const QPainterPath built = outline.buildPainterPath();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Quadratic curve not supported\n");
+    // Move, line, the cubic curve's three points and the close's line back.
+    ASSERT_EQ(built.elementCount(), 6);
+    EXPECT_EQ(QPointF(built.elementAt(1)), QPointF(10, 0));
+    EXPECT_EQ(built.elementAt(2).type, QPainterPath::CurveToElement);
+    EXPECT_EQ(QPointF(built.elementAt(4)), QPointF(0, 10));
+    EXPECT_EQ(QPointF(built.elementAt(5)), QPointF(0, 0));
 }
