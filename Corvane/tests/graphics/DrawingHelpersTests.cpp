@@ -59,6 +59,70 @@ TEST(CheckerboardLayer, DrawsGreyAtTheBottomLeftAndTopRightOfEachCell)
     EXPECT_EQ(image.pixel(2, 7), white) << "squares are now 10 x 10";
 }
 
+TEST(CheckerboardLayer, FractionalCellsRepeatExactlyFromTheCornerOfTheBounds)
+{
+    CheckerboardLayer layer;
+    layer.setCellSize(QSizeF(7.5, 7.5));
+    const QRectF bounds(3, 5, 64, 64);
+    layer.setBounds(bounds);
+    QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    layer.draw(painter);
+    painter.end();
+    const QRgb grey = grayColor(0.7, 1).rgb();
+    const QRgb white = QColor(Qt::white).rgb();
+    const double square = 3.75;
+    int checked = 0;
+    for (int y = 5; y < 69; ++y) {
+        for (int x = 3; x < 67; ++x) {
+            // Pixel centres well inside a square, measured from the bounds' corner.
+            const double u = x + 0.5 - bounds.left();
+            const double v = y + 0.5 - bounds.top();
+            const double intoU = std::fmod(u, square);
+            const double intoV = std::fmod(v, square);
+            if (intoU < 1 || intoU > square - 1 || intoV < 1 || intoV > square - 1)
+                continue;
+            const bool greySquare = (static_cast<int>(u / square) + static_cast<int>(v / square)) % 2 == 1;
+            ASSERT_EQ(image.pixel(x, y), greySquare ? grey : white) << x << ", " << y;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 500);
+    EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0) << "nothing outside the bounds";
+}
+
+TEST(Layer, ATransformedFrameIsSetAsIfTheLayerWereNotTransformed)
+{
+    Layer layer;
+    layer.setTransform(QTransform::fromScale(2, 2));
+    layer.setFrame(QRectF(0, 0, 100, 50));
+    EXPECT_EQ(layer.bounds().size(), QSizeF(50, 25)) << "the plain frame counts the transform";
+    EXPECT_EQ(layer.frame(), QRectF(0, 0, 100, 50));
+
+    layer.setTransformedFrame(QRectF(10, 20, 100, 50));
+    EXPECT_EQ(layer.bounds().size(), QSizeF(100, 50));
+    EXPECT_EQ(layer.position(), QPointF(60, 45));
+    EXPECT_EQ(layer.transform(), QTransform::fromScale(2, 2)) << "the transform is kept";
+    EXPECT_EQ(layer.frame(), QRectF(-40, -5, 200, 100)) << "doubled about its centre";
+
+    // Drawn in its parent, the contents cover the transformed frame.
+    QImage red(4, 4, QImage::Format_ARGB32_Premultiplied);
+    red.fill(Qt::red);
+    layer.setContents(red);
+    layer.setTransform(QTransform());
+    layer.setTransformedFrame(QRectF(10, 20, 20, 10));
+    QImage parent(40, 40, QImage::Format_ARGB32_Premultiplied);
+    parent.fill(Qt::transparent);
+    QPainter painter(&parent);
+    layer.drawInParent(painter);
+    painter.end();
+    EXPECT_EQ(parent.pixelColor(11, 21), QColor(Qt::red));
+    EXPECT_EQ(parent.pixelColor(28, 28), QColor(Qt::red));
+    EXPECT_EQ(parent.pixelColor(9, 21).alpha(), 0);
+    EXPECT_EQ(parent.pixelColor(11, 31).alpha(), 0);
+}
+
 TEST(PatternLayerDeathTest, ALayerWithoutItsPatternStops)
 {
     PatternLayer layer;
