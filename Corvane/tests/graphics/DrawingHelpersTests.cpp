@@ -202,6 +202,42 @@ TEST(ImageHelpers, TintingKeepsTransparentPixelsTransparent)
     EXPECT_EQ(tintedImage(empty, Qt::red, 2).size(), empty.size());
     EXPECT_EQ(roundedMask(8).size(), QSize(16, 16));
     EXPECT_EQ(roundedMask(8).pixelColor(8, 8), QColor(Qt::black));
+
+    setAlignmentRect(icon, QRectF(4, 4, 8, 8));
+    EXPECT_EQ(alignmentRect(tintedImage(icon, Qt::red, 2)), QRectF(8, 8, 16, 16)) << "the alignment rectangle doubles too";
+    EXPECT_EQ(alignmentRect(QImage(5, 3, QImage::Format_ARGB32)), QRectF(0, 0, 5, 3));
+}
+
+TEST(ImageHelpers, AStretchedMaskKeepsItsRoundCornersAtAnySize)
+{
+    const QImage mask = roundedMask(8);
+    EXPECT_EQ(capInsets(mask), (platform::EdgeInsets{8, 8, 8, 8}));
+    EXPECT_EQ(capInsets(QImage(4, 4, QImage::Format_ARGB32)), platform::EdgeInsets{});
+    for (const QSize& size : {QSize(100, 40), QSize(16, 16), QSize(60, 200)}) {
+        SCOPED_TRACE(size.width());
+        QImage stretched(size, QImage::Format_ARGB32_Premultiplied);
+        stretched.fill(Qt::transparent);
+        QPainter painter(&stretched);
+        drawStretched(painter, mask, QRectF(QPointF(), size));
+        painter.end();
+        const int right = size.width() - 1, bottom = size.height() - 1;
+        // The corners stay round with radius 8; the middle and the edges' middles are filled.
+        for (const QPoint& corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)})
+            EXPECT_EQ(stretched.pixelColor(corner).alpha(), 0);
+        EXPECT_EQ(stretched.pixelColor(size.width() / 2, size.height() / 2).alpha(), 255);
+        EXPECT_EQ(stretched.pixelColor(size.width() / 2, 0).alpha(), 255);
+        EXPECT_EQ(stretched.pixelColor(0, size.height() / 2).alpha(), 255);
+        EXPECT_EQ(stretched.pixelColor(2, 2).alpha(), 0) << "the corner keeps its radius";
+    }
+    // A plain stretch, without caps, fills the whole target.
+    QImage black(4, 4, QImage::Format_ARGB32_Premultiplied);
+    black.fill(Qt::black);
+    QImage target(50, 30, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    drawStretched(painter, black, QRectF(0, 0, 50, 30));
+    painter.end();
+    EXPECT_EQ(target.pixelColor(0, 0), QColor(Qt::black));
 }
 
 TEST(PDFPageThumbnail, FitsTheCropBoxOnWhite)
