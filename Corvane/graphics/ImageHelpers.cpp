@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace corvane {
 
@@ -82,9 +83,18 @@ void drawStretched(QPainter& painter, const QImage& image, const QRectF& target)
     const double targetY[] = {target.top(), target.top() + top * down, target.bottom() - bottom * down, target.bottom()};
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // A middle with no pixels of its own (caps that meet) stretches the one line where they meet.
+    const auto span = [](const double* edges, int index, double extent) {
+        if (edges[index + 1] > edges[index])
+            return std::pair{edges[index], edges[index + 1]};
+        const double middle = std::clamp(edges[index], 0.5, extent - 0.5);
+        return std::pair{middle - 0.5, middle + 0.5};
+    };
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
-            const QRectF from(QPointF(sourceX[column], sourceY[row]), QPointF(sourceX[column + 1], sourceY[row + 1]));
+            const auto [fromLeft, fromRight] = span(sourceX, column, width);
+            const auto [fromTop, fromBottom] = span(sourceY, row, height);
+            const QRectF from(QPointF(fromLeft, fromTop), QPointF(fromRight, fromBottom));
             const QRectF to(QPointF(targetX[column], targetY[row]), QPointF(targetX[column + 1], targetY[row + 1]));
             if (!from.isEmpty() && !to.isEmpty())
                 painter.drawImage(to, image, from);

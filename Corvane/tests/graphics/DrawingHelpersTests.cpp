@@ -227,7 +227,8 @@ TEST(ImageHelpers, AStretchedMaskKeepsItsRoundCornersAtAnySize)
         EXPECT_EQ(stretched.pixelColor(size.width() / 2, size.height() / 2).alpha(), 255);
         EXPECT_EQ(stretched.pixelColor(size.width() / 2, 0).alpha(), 255);
         EXPECT_EQ(stretched.pixelColor(0, size.height() / 2).alpha(), 255);
-        EXPECT_EQ(stretched.pixelColor(2, 2).alpha(), 0) << "the corner keeps its radius";
+        EXPECT_EQ(stretched.pixelColor(1, 1).alpha(), 0) << "the corner keeps its radius";
+        EXPECT_EQ(stretched.pixelColor(4, 4).alpha(), 255);
     }
     // A plain stretch, without caps, fills the whole target.
     QImage black(4, 4, QImage::Format_ARGB32_Premultiplied);
