@@ -88,7 +88,59 @@ TEST(SendMessageWindowTests, ContentFollowsKindAndIncludeChoice)
     EXPECT_EQ(content.kind, FeedbackContent::Kind::supportRequest);
     ASSERT_TRUE(content.system && content.console && content.preferences);
     EXPECT_EQ(content.system->size(), 13u);
-    EXPECT_FALSE(content.preferences->contains(QStringLiteral("ada@orvalent.example")));
+    // The include choice's title turns it over.
+    window.sendInformationButton->click();
+    EXPECT_FALSE(window.includeInformationButton->isChecked());
+    window.dismissWindow();
+}
+
+TEST(SendMessageWindowTests, ThePreferencesTextNeverHoldsTheSavedSender)
+{
+    FeedbackTestKit kit;
+    const QString name = QStringLiteral("Ada Lindqvist");
+    const QString address = QStringLiteral("ada@orvalent.example");
+    {
+        DesktopSendMessageWindowController& first = shownWindow(kit);
+        fill(first, name, address, QStringLiteral("Hello"));
+        finishGathering();
+        first.sendFeedback();
+        kit.reachability->answer(true);
+        ASSERT_EQ(kit.windows().sendMessageWindowController(), nullptr) << "sent";
+    }
+    platform::UserDefaults::standard().setObject(QStringLiteral("VelloraLastFolder"), QStringLiteral("frames"));
+    ASSERT_EQ(platform::UserDefaults::standard().stringForKey(QYUserEmailKey), address) << "the sender is saved after a send";
+
+    DesktopSendMessageWindowController& second = shownWindow(kit);
+    finishGathering();
+    second.includeInformationButton->setChecked(true);
+    const FeedbackContent content = second.makeFeedbackContent();
+    ASSERT_TRUE(content.preferences.has_value());
+    EXPECT_TRUE(content.preferences->contains(QStringLiteral("VelloraLastFolder"))) << "the other preferences are there";
+    EXPECT_FALSE(content.preferences->contains(address));
+    EXPECT_FALSE(content.preferences->contains(name));
+    second.dismissWindow();
+}
+
+TEST(SendMessageWindowTests, WhileSendingTheMessageCannotBeSelectedAndEachSheetsEndChecksSendAgain)
+{
+    FeedbackTestKit kit;
+    DesktopSendMessageWindowController& window = shownWindow(kit);
+    fill(window, QStringLiteral("Ada"), QStringLiteral("ada@orvalent.example"), QStringLiteral("Export stops."));
+    finishGathering();
+    kit.service.outcome = FeedbackUploader::UploadError(Kind::dataSendingFailed);
+    vellora_testing::ScriptedAlertPresenter alerts;
+    window.sendFeedback();
+    EXPECT_EQ(window.messageTextView->textInteractionFlags(), Qt::NoTextInteraction);
+    EXPECT_FALSE(window.sendInformationButton->isEnabled());
+    kit.reachability->answer(true);
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !window.isSending; }));
+    EXPECT_TRUE(window.messageTextView->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_TRUE(window.sendInformationButton->isEnabled());
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_TRUE(window.sendFeedbackButton->isEnabled());
+    // What changed while the error sheet was up is seen once it ends.
+    window.interfaceController = nullptr;
+    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return !window.sendFeedbackButton->isEnabled(); }));
     window.dismissWindow();
 }
 
