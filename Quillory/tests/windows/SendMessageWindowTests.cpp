@@ -11,6 +11,7 @@
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QPlainTextEdit>
 
 using namespace quillory;
 using quillory_testing::FeedbackTestKit;
@@ -252,6 +253,20 @@ TEST(SendMessageWindowTests, InformationSheetShowsTheGatheredFactsAndIsReused)
 
     window.showInformation();
     EXPECT_EQ(window.infoWindowController.get(), sheet);
+    // The texts take no typing unless the sheet is made editable.
+    const auto texts = sheet->window()->findChildren<QPlainTextEdit*>();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_FALSE(sheet->isEditable());
+    for (const bool editable : {false, true}) {
+        sheet->setIsEditable(editable);
+        for (QPlainTextEdit* text : texts) {
+            const QString before = text->toPlainText();
+            text->setFocus();
+            QTest::keyClicks(text, QStringLiteral("typed"));
+            EXPECT_EQ(text->toPlainText() != before, editable);
+        }
+    }
+    sheet->setIsEditable(false);
     sheet->setSystemInformation({});
     sheet->setConsoleInformation({});
     vellora_testing::saveWindowGrab(sheet->window(), QStringLiteral("empty"));
