@@ -23,6 +23,17 @@ Q_SIGNALS:
     void valueChanged();
 };
 
+// Keeps the text its control showed each time the control's action reached it.
+class ActionRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    QStringList seen;
+
+public Q_SLOTS:
+    void valueEdited(QObject* sender) { seen.append(qobject_cast<QLineEdit*>(sender)->text()); }
+};
+
 } // namespace
 
 TEST(IncrementStepper, StepsRoundToItsPlacesBeforeAddingTheIncrement)
@@ -95,6 +106,25 @@ TEST(IncrementStepper, ClickingTheArrowsWritesTheBoundModelAndHoldingRepeats)
     EXPECT_DOUBLE_EQ(model.value, 0.5);
     EXPECT_TRUE(stepper.upButton()->autoRepeat());
     EXPECT_TRUE(stepper.downButton()->autoRepeat());
+}
+
+TEST(IncrementStepper, EachStepSendsTheControlsActionAfterTheValueIsWritten)
+{
+    QLineEdit field("2");
+    ActionRecorder recorder;
+    corvane::setTarget(field, &recorder, "valueEdited");
+    IncrementStepper stepper;
+    stepper.control = &field;
+    stepper.incrementValue = 0.5;
+    stepper.stepUp();
+    stepper.stepDown();
+    stepper.stepDown();
+    EXPECT_EQ(recorder.seen, (QStringList{"2.5", "2", "1.5"}));
+
+    // A disabled control takes no step and sends nothing.
+    field.setEnabled(false);
+    stepper.stepUp();
+    EXPECT_EQ(recorder.seen.size(), 3);
 }
 
 #include "IncrementStepperTests.moc"
