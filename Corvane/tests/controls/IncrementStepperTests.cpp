@@ -8,6 +8,8 @@
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using corvane::IncrementStepper;
 
 namespace {
@@ -28,10 +30,10 @@ class ActionRecorder : public QObject {
     Q_OBJECT
 
 public:
-    QStringList seen;
+    std::vector<double> seen;
 
 public Q_SLOTS:
-    void valueEdited(QObject* sender) { seen.append(qobject_cast<QLineEdit*>(sender)->text()); }
+    void valueEdited(QObject* sender) { seen.push_back(qobject_cast<QLineEdit*>(sender)->text().toDouble()); }
 };
 
 } // namespace
@@ -119,12 +121,12 @@ TEST(IncrementStepper, EachStepSendsTheControlsActionAfterTheValueIsWritten)
     stepper.stepUp();
     stepper.stepDown();
     stepper.stepDown();
-    EXPECT_EQ(recorder.seen, (QStringList{"2.5", "2", "1.5"}));
+    EXPECT_EQ(recorder.seen, (std::vector<double>{2.5, 2, 1.5}));
 
     // A disabled control takes no step and sends nothing.
     field.setEnabled(false);
     stepper.stepUp();
-    EXPECT_EQ(recorder.seen.size(), 3);
+    EXPECT_EQ(recorder.seen.size(), 3u);
 }
 
 #include "IncrementStepperTests.moc"
