@@ -4,13 +4,14 @@
 #include "Corvane/controls/ViewHelpers.h"
 
 #include <QtCore/QPropertyAnimation>
+#include <QtWidgets/QGraphicsEffect>
 #include <QtWidgets/QWidget>
 
 namespace corvane {
 
-Animator::Animator(QObject& target, bool animated)
-    : target(&target)
-    , animated(animated)
+Animator::Animator(QObject& object, bool isAnimated)
+    : target(&object)
+    , animated(isAnimated)
 {
 }
 

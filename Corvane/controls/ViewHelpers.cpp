@@ -233,7 +233,11 @@ void setWithAnimation(QWidget& view, double seconds, bool isHidden)
 
 void setContentCompressionResistancePriority(QWidget& view, float priority)
 {
-    setPolicyFlags(view, QSizePolicy::ShrinkFlag, priority < strongLayoutPriority, std::nullopt);
+    const bool shrinks = priority < strongLayoutPriority;
+    setPolicyFlags(view, QSizePolicy::ShrinkFlag, shrinks, std::nullopt);
+    // Layouts shrink a view down to its minimum size hint only: a weak
+    // resistance sets a minimum of its own, a strong one takes the hint again.
+    view.setMinimumSize(shrinks ? QSize(1, 1) : QSize(0, 0));
 }
 
 void setContentHuggingPriority(QWidget& view, float priority)

@@ -52,7 +52,8 @@ void setWithAnimation(QWidget& view, double seconds, bool isHidden);
 // `strongLayoutPriority` or more holds: a strong hugging priority keeps the
 // view from growing past its size hint, a weak one lets it grow and take a
 // share of the spare room (stretch 1); a strong compression resistance keeps
-// it from shrinking below its size hint, a weak one lets it shrink.
+// it from shrinking below its minimum size hint, a weak one lets it shrink to
+// almost nothing.
 constexpr float requiredLayoutPriority = 1000;
 constexpr float defaultHighLayoutPriority = 750;
 constexpr float strongLayoutPriority = 500;

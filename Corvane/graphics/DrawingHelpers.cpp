@@ -234,10 +234,19 @@ void drawString(QPainter& painter, const QString& text, const QPainterPath& shap
     double y = bounds.top();
     layout.beginLayout();
     while (y + lineHeight <= bounds.bottom() + 0.5) {
-        QPainterPath band;
-        band.addRect(QRectF(bounds.left(), y, bounds.width(), lineHeight));
-        const QRectF across = shape.intersected(band).boundingRect();
-        if (across.height() + 0.5 < lineHeight || across.width() < 1) {
+        // The room the shape has across the whole height of the line: what it
+        // has at its top, middle and bottom alike.
+        double left = bounds.left();
+        double right = bounds.right();
+        for (const double at : {y + 0.25, y + lineHeight / 2, y + lineHeight - 0.25}) {
+            QPainterPath thin;
+            thin.addRect(QRectF(bounds.left(), at - 0.125, bounds.width(), 0.25));
+            const QRectF span = shape.intersected(thin).boundingRect();
+            left = std::max(left, span.isEmpty() ? bounds.right() : span.left());
+            right = std::min(right, span.isEmpty() ? bounds.left() : span.right());
+        }
+        const QRectF across(QPointF(left, y), QPointF(std::max(left, right), y + lineHeight));
+        if (across.width() < 1) {
             y += lineHeight;
             continue;
         }

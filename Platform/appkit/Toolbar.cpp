@@ -3,6 +3,7 @@
 #include "Platform/appkit/ToolbarDelegate.h"
 #include "Platform/appkit/ToolbarItem.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QToolButton>
 

@@ -1,6 +1,7 @@
 #include "Corvane/controls/Appearance.h"
 #include "Corvane/controls/MenuHelpers.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QPalette>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QWidget>
@@ -44,6 +45,7 @@ TEST(Appearance, TheRunningLookIsTheOneSetAndWidgetsFollowIt)
     for (const auto& appearance : {Appearance::aqua(), Appearance::darkAqua(), Appearance::vibrantDark(), Appearance::vibrantLight()}) {
         SCOPED_TRACE(appearance->name.toStdString());
         Appearance::setApplicationAppearance(*appearance);
+        QCoreApplication::processEvents();
         EXPECT_EQ(Appearance::application().isDark(), appearance->isDark());
         EXPECT_EQ(Appearance::effective(window).isDark(), appearance->isDark());
         EXPECT_EQ(window.palette().color(QPalette::Window).lightness() < 128, appearance->isDark());

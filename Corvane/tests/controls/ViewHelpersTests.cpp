@@ -331,20 +331,21 @@ TEST(ViewHelpers, LayoutPrioritiesDecideWhichViewTakesTheRoom)
         auto* layout = new QHBoxLayout(&row);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* view = new QLabel("A label of some width");
-        auto* filler = new QLabel("filler");
+        // A neighbour that keeps its size when there is room and gives way when there is not.
+        auto* filler = new QLabel("a filler of some width");
         setContentHuggingPriority(*view, c.hugging);
         setContentCompressionResistancePriority(*view, c.compressionResistance);
         setContentHuggingPriority(*filler, defaultHighLayoutPriority);
-        setContentCompressionResistancePriority(*filler, requiredLayoutPriority);
+        setContentCompressionResistancePriority(*filler, defaultLowLayoutPriority);
         layout->addWidget(view);
         layout->addWidget(filler);
         const int natural = view->sizeHint().width();
         row.resize(row.sizeHint().width() + 200, 40);
-        layout->activate();
+        layout->setGeometry(row.rect());
         EXPECT_EQ(view->width() > natural, c.grows);
         EXPECT_EQ(view->height() > view->sizeHint().height(), c.grows);
-        row.resize(filler->sizeHint().width() + 10, 40);
-        layout->activate();
+        row.resize(natural + 20, 40);
+        layout->setGeometry(row.rect());
         EXPECT_EQ(view->width() < natural, c.shrinksBelowHint);
     }
 }
