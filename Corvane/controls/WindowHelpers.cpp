@@ -49,8 +49,12 @@ void replaceContentView(QMainWindow& window, QWidget* content)
 {
     if (QWidget* old = window.centralWidget(); old && content) {
         for (QObject* child : old->children()) {
-            if (auto* widget = qobject_cast<QWidget*>(child))
+            if (auto* widget = qobject_cast<QWidget*>(child)) {
+                // A new parent hides a widget; the moved ones stay as they were.
+                const bool shown = !widget->isHidden();
                 widget->setParent(content);
+                widget->setVisible(shown);
+            }
         }
     }
     window.setCentralWidget(content);

@@ -228,6 +228,7 @@ TEST(WindowHelpers, ToolbarHeightAndContentReplacement)
     replaceContentView(window, replacement);
     EXPECT_EQ(window.centralWidget(), replacement);
     EXPECT_EQ(child->parentWidget(), replacement);
+    EXPECT_TRUE(child->isVisible()) << "a moved child stays shown";
 
     const auto press = leftMouseDownEvent(QPointF(3, 4));
     EXPECT_EQ(press->button(), Qt::LeftButton);
@@ -353,8 +354,10 @@ TEST(ViewHelpers, LayoutPrioritiesDecideWhichViewTakesTheRoom)
 TEST(VisualEffectView, AMaterialIsDrawnAsItsColourInTheLookItIsShownIn)
 {
     QMainWindow window;
+    window.setObjectName("MaterialWindow");
     auto* content = new QWidget;
-    auto* child = new QLabel("kept", content);
+    auto* child = new QLabel("Kept in the sidebar material", content);
+    child->move(20, 20);
     window.setCentralWidget(content);
     window.resize(200, 120);
     EXPECT_EQ(visualContentView(window), nullptr);
@@ -363,6 +366,7 @@ TEST(VisualEffectView, AMaterialIsDrawnAsItsColourInTheLookItIsShownIn)
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(child->parentWidget(), effect);
     window.show();
+    EXPECT_TRUE(child->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (const bool dark : {true, false}) {
         QPalette palette = effect->palette();
