@@ -17,8 +17,8 @@ public:
     // At most this many entries are read, the newest, however many match.
     static constexpr std::size_t entryLimit = 10000;
 
-    // Reads the default journal, or the journal of `journalNamespace`.
-    explicit JournalConsoleSource(QString journalNamespace = {}) : journalNamespace(std::move(journalNamespace)) {}
+    // Reads the default journal, or the journal of the namespace `space`.
+    explicit JournalConsoleSource(QString space = {}) : journalNamespace(std::move(space)) {}
 
     // Oldest first.
     std::vector<ConsoleMessage> messages(const QDateTime& since, const QString& identifier) override;

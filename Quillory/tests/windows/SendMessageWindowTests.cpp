@@ -1,3 +1,4 @@
+#include "Platform/appkit/AlertPresenter.h"
 #include "Platform/appkit/ModalResponse.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Quillory/feedback/FeedbackKeys.h"
@@ -12,6 +13,10 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QPlainTextEdit>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace quillory;
 using quillory_testing::FeedbackTestKit;
@@ -39,6 +44,33 @@ void finishGathering()
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
 }
+
+// Keeps each sheet alert open until the test ends it, while it lives.
+class HeldAlerts {
+public:
+    HeldAlerts() : previous(platform::AlertPresenter::replace(std::make_unique<Holder>(open))) {}
+    ~HeldAlerts() { platform::AlertPresenter::replace(std::move(previous)); }
+    HeldAlerts(const HeldAlerts&) = delete;
+    HeldAlerts& operator=(const HeldAlerts&) = delete;
+
+    std::vector<std::function<void(int)>> open;
+
+private:
+    class Holder : public platform::AlertPresenter {
+    public:
+        explicit Holder(std::vector<std::function<void(int)>>& openSheets) : sheets(openSheets) {}
+        void beginSheet(const platform::Alert&, QWidget*, std::function<void(int)> completion) override
+        {
+            sheets.push_back(std::move(completion));
+        }
+        int runModal(const platform::Alert&) override { return platform::ModalResponse::alertFirstButton; }
+
+    private:
+        std::vector<std::function<void(int)>>& sheets;
+    };
+
+    std::unique_ptr<platform::AlertPresenter> previous;
+};
 
 } // namespace
 
@@ -122,29 +154,6 @@ TEST(SendMessageWindowTests, ThePreferencesTextNeverHoldsTheSavedSender)
     second.dismissWindow();
 }
 
-TEST(SendMessageWindowTests, WhileSendingTheMessageCannotBeSelectedAndEachSheetsEndChecksSendAgain)
-{
-    FeedbackTestKit kit;
-    DesktopSendMessageWindowController& window = shownWindow(kit);
-    fill(window, QStringLiteral("Ada"), QStringLiteral("ada@orvalent.example"), QStringLiteral("Export stops."));
-    finishGathering();
-    kit.service.outcome = FeedbackUploader::UploadError(Kind::dataSendingFailed);
-    vellora_testing::ScriptedAlertPresenter alerts;
-    window.sendFeedback();
-    EXPECT_EQ(window.messageTextView->textInteractionFlags(), Qt::NoTextInteraction);
-    EXPECT_FALSE(window.sendInformationButton->isEnabled());
-    kit.reachability->answer(true);
-    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !window.isSending; }));
-    EXPECT_TRUE(window.messageTextView->textInteractionFlags() & Qt::TextSelectableByMouse);
-    EXPECT_TRUE(window.sendInformationButton->isEnabled());
-    ASSERT_EQ(alerts.shown().size(), 1u);
-    EXPECT_TRUE(window.sendFeedbackButton->isEnabled());
-    // What changed while the error sheet was up is seen once it ends.
-    window.interfaceController = nullptr;
-    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return !window.sendFeedbackButton->isEnabled(); }));
-    window.dismissWindow();
-}
-
 TEST(SendMessageWindowTests, UnreachableHostAsksWhetherToSendAnyway)
 {
     FeedbackTestKit kit;
@@ -214,8 +223,13 @@ TEST(SendMessageWindowTests, FailureShowsTheSheetAndKeepsTheMessage)
     kit.service.outcome = FeedbackUploader::UploadError(Kind::dataSendingFailed);
     vellora_testing::ScriptedAlertPresenter alerts;
     window.sendFeedback();
+    // Locked: the message can be neither edited nor selected.
+    EXPECT_EQ(window.messageTextView->textInteractionFlags(), Qt::NoTextInteraction);
+    EXPECT_FALSE(window.sendInformationButton->isEnabled());
     kit.reachability->answer(true);
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !window.isSending; }));
+    EXPECT_EQ(window.messageTextView->textInteractionFlags(), Qt::TextEditorInteraction);
+    EXPECT_TRUE(window.sendInformationButton->isEnabled());
     ASSERT_EQ(alerts.shown().size(), 1u);
     EXPECT_TRUE(alerts.shown()[0].asSheet);
     EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("The message could not be sent"));
@@ -232,6 +246,29 @@ TEST(SendMessageWindowTests, FailureShowsTheSheetAndKeepsTheMessage)
     QTest::keyClick(window.emailTextField, Qt::Key_Return);
     EXPECT_FALSE(window.emailTextField->isValidField);
     vellora_testing::saveWindowGrab(window.window(), QStringLiteral("error"));
+    window.dismissWindow();
+}
+
+TEST(SendMessageWindowTests, SendIsCheckedAgainWhenEachAlertSheetEnds)
+{
+    FeedbackTestKit kit;
+    DesktopSendMessageWindowController& window = shownWindow(kit);
+    fill(window, QStringLiteral("Ada"), QStringLiteral("ada@orvalent.example"), QStringLiteral("Export stops."));
+    finishGathering();
+    HeldAlerts alerts;
+
+    // The unreachable host's alert, then the failure's: Send follows what changed while each was up.
+    kit.service.outcome = FeedbackUploader::UploadError(Kind::dataSendingFailed);
+    window.sendFeedback();
+    kit.reachability->answer(false);
+    ASSERT_EQ(alerts.open.size(), 1u);
+    alerts.open[0](platform::ModalResponse::alertSecondButton);
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !window.isSending && alerts.open.size() == 2; }));
+    EXPECT_TRUE(window.sendFeedbackButton->isEnabled());
+    window.interfaceController = nullptr;
+    alerts.open[1](platform::ModalResponse::alertFirstButton);
+    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return !window.sendFeedbackButton->isEnabled(); }));
+
     window.dismissWindow();
 }
 
