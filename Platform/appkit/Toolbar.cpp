@@ -22,7 +22,8 @@ Toolbar::Toolbar(QString identifier, QWidget* parent) : QToolBar(parent), toolba
 
 Toolbar::~Toolbar()
 {
-    // Views outlive the toolbar with their items.
+    // Views outlive the toolbar with their items; nothing is centred any more.
+    centeredIdentifiers.clear();
     while (!shownItems.empty())
         removeItem(0);
 }
@@ -144,6 +145,9 @@ void Toolbar::centreItems()
     const auto centred = [this](const std::shared_ptr<ToolbarItem>& item) { return centeredIdentifiers.contains(item->identifier()); };
     const auto first = std::find_if(shownItems.begin(), shownItems.end(), centred);
     const auto last = std::find_if(shownItems.rbegin(), shownItems.rend(), centred);
+    // Items come and go before the spaces are put back around them.
+    if (first == shownItems.end() || last == shownItems.rend())
+        return;
     QWidget* firstView = widgetForAction(first->get());
     QWidget* lastView = widgetForAction(last->get());
     if (!firstView || !lastView)

@@ -127,8 +127,8 @@ TEST(PreferencePanelController, ThePageItemsSitInTheMiddleOfTheToolbarWithOrWith
 {
     for (const bool flexibleSpaces : {true, false}) {
         SCOPED_TRACE(flexibleSpaces ? "flexible spaces" : "no flexible spaces");
-        auto controller = PreferencePanelController::make<Preferences>(
-            std::vector{page(QStringLiteral("General")), page(QStringLiteral("Export"), QSize(520, 200))}, false, flexibleSpaces);
+        const auto wide = page(QStringLiteral("Export"), QSize(640, 200), QStringLiteral("video"));
+        auto controller = PreferencePanelController::make<Preferences>(std::vector{page(QStringLiteral("General")), wide}, false, flexibleSpaces);
         platform::Toolbar* toolbar = controller->toolbar();
         ASSERT_NE(toolbar, nullptr);
         const QStringList pages{QStringLiteral("general"), QStringLiteral("export")};
@@ -138,10 +138,12 @@ TEST(PreferencePanelController, ThePageItemsSitInTheMiddleOfTheToolbarWithOrWith
         ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
         const auto itemView = [&](int index) { return toolbar->widgetForAction(toolbar->items()[size_t(index)].get()); };
         const int first = flexibleSpaces ? 1 : 0;
-        // The run of page items has the toolbar's middle as its own, in the window's middle, at every width.
-        for (const int width : {520, 700}) {
-            controller->window()->resize(width, controller->window()->height());
-            ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return toolbar->width() == width; }));
+        // The run of page items has the toolbar's middle as its own, in the window's middle, at each page's width.
+        for (const int width : {400, 640}) {
+            if (width == 640)
+                toolbar->items()[size_t(first + 1)]->trigger();
+            ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return controller->window()->width() == width; }))
+                << controller->window()->width();
             QCoreApplication::processEvents();
             const QRect run = itemView(first)->geometry().united(itemView(first + 1)->geometry());
             EXPECT_GT(run.left(), 50);

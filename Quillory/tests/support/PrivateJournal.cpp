@@ -52,7 +52,7 @@ PrivateJournal::~PrivateJournal()
         daemon.waitForFinished(10000);
     }
     const std::string suffix = machineIdentifier().toStdString() + "." + space.toStdString();
-    if (suffix.size() > space.size() + 1) {
+    if (suffix.size() > static_cast<std::size_t>(space.size()) + 1) {
         std::error_code ignored;
         for (const std::filesystem::path& folder :
             {std::filesystem::path("/var/log/journal") / suffix, std::filesystem::path("/run/log/journal") / suffix,

@@ -140,7 +140,7 @@ TEST(SendMessageWindowTests, ThePreferencesTextNeverHoldsTheSavedSender)
         kit.reachability->answer(true);
         ASSERT_EQ(kit.windows().sendMessageWindowController(), nullptr) << "sent";
     }
-    platform::UserDefaults::standard().setObject(QStringLiteral("VelloraLastFolder"), QStringLiteral("frames"));
+    platform::UserDefaults::standard().setObject("VelloraLastFolder", QStringLiteral("frames"));
     ASSERT_EQ(platform::UserDefaults::standard().stringForKey(QYUserEmailKey), address) << "the sender is saved after a send";
 
     DesktopSendMessageWindowController& second = shownWindow(kit);
