@@ -138,7 +138,8 @@ TEST(SendMessageWindowTests, ThePreferencesTextNeverHoldsTheSavedSender)
         finishGathering();
         first.sendFeedback();
         kit.reachability->answer(true);
-        ASSERT_EQ(kit.windows().sendMessageWindowController(), nullptr) << "sent";
+        ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return kit.windows().sendMessageWindowController() == nullptr; }))
+            << "sent";
     }
     platform::UserDefaults::standard().setObject("VelloraLastFolder", QStringLiteral("frames"));
     ASSERT_EQ(platform::UserDefaults::standard().stringForKey(QYUserEmailKey), address) << "the sender is saved after a send";
