@@ -10,6 +10,7 @@
 #include "testing/EventLoop.h"
 #include "testing/WindowGrab.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtTest/QSignalSpy>
@@ -228,6 +229,7 @@ TEST(WindowHelpers, ToolbarHeightAndContentReplacement)
     replaceContentView(window, replacement);
     EXPECT_EQ(window.centralWidget(), replacement);
     EXPECT_EQ(child->parentWidget(), replacement);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(child->isVisible()) << "a moved child stays shown";
 
     const auto press = leftMouseDownEvent(QPointF(3, 4));
