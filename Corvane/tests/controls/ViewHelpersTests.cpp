@@ -370,7 +370,8 @@ TEST(VisualEffectView, AMaterialIsDrawnAsItsColourInTheLookItIsShownIn)
     window.show();
     EXPECT_TRUE(child->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    for (const bool dark : {true, false}) {
+    // The dark look last: the grab shows the application's own look.
+    for (const bool dark : {false, true}) {
         QPalette palette = effect->palette();
         palette.setColor(QPalette::Window, dark ? Qt::black : Qt::white);
         effect->setPalette(palette);
