@@ -1,5 +1,7 @@
 #include "Corvane/controls/AttributedString.h"
 
+#include "Corvane/controls/RichTextWriter.h"
+
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QTextCursor>
@@ -71,6 +73,14 @@ std::optional<QString> AttributedString::htmlDocument() const
     if (html.isEmpty())
         return std::nullopt;
     return html;
+}
+
+std::optional<QByteArray> AttributedString::rtf() const
+{
+    std::vector<RichTextWriter::Run> written;
+    for (const Run& run : attributeRuns)
+        written.push_back({text.mid(run.start, run.length), run.attributes});
+    return RichTextWriter::document(written);
 }
 
 void AttributedString::drawTruncated(QPainter& painter, const QRectF& rect) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <QtGui/QTextCharFormat>
@@ -43,6 +44,8 @@ public:
 
     // The whole string as an HTML document; none when the text cannot be converted.
     std::optional<QString> htmlDocument() const;
+    // The whole string as a rich-text-format document (RichTextWriter.h).
+    std::optional<QByteArray> rtf() const;
     // Draws the string wrapped in `rect`, the last visible line ending in an
     // ellipsis when the text does not fit.
     void drawTruncated(QPainter& painter, const QRectF& rect) const;

@@ -1,5 +1,6 @@
 #include "Corvane/controls/ControlHelpers.h"
 
+#include "Corvane/controls/FontHelpers.h"
 #include "Corvane/controls/KeyPath.h"
 #include "Corvane/controls/ValueBinding.h"
 #include "Platform/appkit/ActionRouter.h"
@@ -156,6 +157,30 @@ void performAction(QWidget& control)
     const QByteArray name = action(control);
     if (!name.isEmpty())
         platform::ActionRouter::sendAction(name, target(control), &control);
+}
+
+namespace {
+
+constexpr char controlSizeProperty[] = "corvaneControlSize";
+
+} // namespace
+
+ControlSize controlSize(const QWidget& control)
+{
+    const QVariant stored = control.property(controlSizeProperty);
+    return stored.isValid() ? static_cast<ControlSize>(stored.toInt()) : ControlSize::regular;
+}
+
+void setControlSize(QWidget& control, ControlSize size)
+{
+    control.setProperty(controlSizeProperty, static_cast<int>(size));
+    control.setFont(systemFont(size));
+    control.updateGeometry();
+}
+
+void setLargestControlSize(QWidget& control)
+{
+    setControlSize(control, ControlSize::large);
 }
 
 std::optional<QString> dateFormat(const QWidget& control)

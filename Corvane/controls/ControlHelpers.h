@@ -5,6 +5,8 @@
 // button's checked state; a label's text); the numeric and text accessors
 // convert to and from it.
 
+#include "Corvane/controls/ControlSize.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -55,6 +57,12 @@ QObject* target(const QWidget& control);
 QByteArray action(const QWidget& control);
 // Sends the action from the control; nothing without an action.
 void performAction(QWidget& control);
+
+// The size a control is drawn at: its font is the system font of that size.
+// A control that was never given one is regular.
+ControlSize controlSize(const QWidget& control);
+void setControlSize(QWidget& control, ControlSize size);
+void setLargestControlSize(QWidget& control);
 
 // The display format of a date and time input, or none.
 std::optional<QString> dateFormat(const QWidget& control);

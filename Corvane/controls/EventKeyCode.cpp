@@ -25,6 +25,35 @@ constexpr std::array<std::pair<int, std::uint16_t>, 47> keyCodes{{
     {Qt::Key_Backspace, 51}, {Qt::Key_Tab, 48}, {Qt::Key_Backtab, 48},
 }};
 
+// The code of each key position, by its Linux input code (what X11 and
+// Wayland report as the native scan code, less 8): the code follows where the
+// key sits, whatever the keyboard layout prints on it.
+constexpr std::array<std::pair<std::uint32_t, std::uint16_t>, 63> positionCodes{{
+    {1, 53}, {2, 18}, {3, 19}, {4, 20}, {5, 21}, {6, 23}, {7, 22}, {8, 26}, {9, 28}, {10, 25}, {11, 29},
+    {12, 27}, {13, 24}, {14, 51}, {15, 48},
+    {16, 12}, {17, 13}, {18, 14}, {19, 15}, {20, 17}, {21, 16}, {22, 32}, {23, 34}, {24, 31}, {25, 35},
+    {26, 33}, {27, 30}, {28, 36},
+    {30, 0}, {31, 1}, {32, 2}, {33, 3}, {34, 5}, {35, 4}, {36, 38}, {37, 40}, {38, 37}, {39, 41}, {40, 39},
+    {41, 50}, {43, 42},
+    {44, 6}, {45, 7}, {46, 8}, {47, 9}, {48, 11}, {49, 45}, {50, 46}, {51, 43}, {52, 47}, {53, 44},
+    {57, 49}, {96, 76}, {103, 126}, {105, 123}, {106, 124}, {108, 125},
+    {55, 67}, {74, 78}, {78, 69}, {98, 75}, {111, 117}, {86, 10},
+}};
+
+// X11 and Wayland key codes are Linux input codes moved up by 8.
+constexpr std::uint32_t scanCodeOffset = 8;
+
+constexpr std::optional<std::uint16_t> codeOfPosition(std::uint32_t scanCode)
+{
+    if (scanCode <= scanCodeOffset)
+        return std::nullopt;
+    for (const auto& [position, code] : positionCodes) {
+        if (position == scanCode - scanCodeOffset)
+            return code;
+    }
+    return std::nullopt;
+}
+
 constexpr std::optional<std::uint16_t> codeOf(int key)
 {
     for (const auto& [qtKey, code] : keyCodes) {
@@ -43,6 +72,8 @@ constexpr EventKeyCode initial(Qt::Key key)
 
 std::optional<EventKeyCode> EventKeyCode::fromKeyEvent(const QKeyEvent& event)
 {
+    if (const auto code = codeOfPosition(event.nativeScanCode()))
+        return EventKeyCode(*code);
     if (const auto code = codeOf(event.key()))
         return EventKeyCode(*code);
     return std::nullopt;

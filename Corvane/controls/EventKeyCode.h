@@ -18,7 +18,10 @@ struct EventKeyCode {
 
     constexpr bool operator==(const EventKeyCode&) const = default;
 
-    // The key code of a Qt key event; nothing for a key without a code here.
+    // The key code of a Qt key event: from the position of the key (its native
+    // scan code, as X11 and Wayland give it) when the event has one we know,
+    // else from the key Qt reports (which follows the layout); nothing for a
+    // key without a code here.
     static std::optional<EventKeyCode> fromKeyEvent(const QKeyEvent& event);
 
     static EventKeyCode digit0, digit1, digit2, digit3, digit4, digit5, digit6, digit7, digit8, digit9;

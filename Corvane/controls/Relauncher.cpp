@@ -1,8 +1,10 @@
 #include "Corvane/controls/Relauncher.h"
 
 #include "Corvane/foundation/text/ShortestDecimalText.h"
+#include "Platform/appkit/WindowController.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -13,12 +15,21 @@ namespace corvane {
 
 namespace {
 
+// Every shown window is asked before any closes, so a refusal leaves them all open.
 bool closeEveryWindow()
 {
-    QApplication::closeAllWindows();
-    for (const QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible())
+    QList<QPointer<QWidget>> shown;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowType() != Qt::Desktop)
+            shown.append(window);
+    }
+    for (const auto& window : shown) {
+        if (window && !platform::WindowController::mayClose(window))
             return false;
+    }
+    for (const auto& window : shown) {
+        if (window)
+            platform::WindowController::closeWithoutAsking(window);
     }
     return true;
 }

@@ -1,8 +1,11 @@
 #include "Corvane/controls/TableHelpers.h"
 
+#include "Corvane/controls/AnimationContext.h"
+#include "Corvane/controls/Animator.h"
 #include "Corvane/foundation/collections/RowMoves.h"
 
 #include <QtCore/QItemSelectionModel>
+#include <QtCore/QPointer>
 #include <QtCore/QPropertyAnimation>
 #include <QtCore/QTimer>
 #include <QtWidgets/QHeaderView>
@@ -121,6 +124,11 @@ void reloadFirstAndLastColumnData(QAbstractItemView& view)
 void noteHeightOfAllRowsChanged(QTableView& view)
 {
     view.resizeRowsToContents();
+}
+
+void resizeRowHeights(QTableView& view)
+{
+    AnimationContext::runWithNoAnimation([&] { noteHeightOfAllRowsChanged(view); });
 }
 
 void expandFirstColumnWidth(QTableView& view)
@@ -258,6 +266,55 @@ void setExpanded(QTreeView& view, const QModelIndex& item, bool expanded)
 void toggleExpand(QTreeView& view, const QModelIndex& item)
 {
     view.setExpanded(item, !view.isExpanded(item));
+}
+
+QListView* collectionViewFlowLayout(QListView& view)
+{
+    const bool flows = view.viewMode() == QListView::IconMode && view.isWrapping() && !view.gridSize().isValid();
+    return flows ? &view : nullptr;
+}
+
+QListView* collectionViewGridLayout(QListView& view)
+{
+    const bool onGrid = view.viewMode() == QListView::IconMode && view.gridSize().isValid();
+    return onGrid ? &view : nullptr;
+}
+
+void registerCells(QListView& view, const CollectionItemBundle& bundle, const QStringList& cellIdentifiers)
+{
+    CollectionItemRegistry::of(view).registerFrom(bundle, CollectionItemRegistry::Kind::item, cellIdentifiers);
+}
+
+void registerHeaders(QListView& view, const CollectionItemBundle& bundle, const QStringList& headerIdentifiers)
+{
+    CollectionItemRegistry::of(view).registerFrom(bundle, CollectionItemRegistry::Kind::header, headerIdentifiers);
+}
+
+void registerFooters(QListView& view, const CollectionItemBundle& bundle, const QStringList& footerIdentifiers)
+{
+    CollectionItemRegistry::of(view).registerFrom(bundle, CollectionItemRegistry::Kind::footer, footerIdentifiers);
+}
+
+void fadeInRows(QAbstractItemView& view, const platform::IndexSet& rows, int milliseconds)
+{
+    QRect covered;
+    for (const auto row : rows) {
+        for (int column = 0; column < columnCount(view); ++column)
+            covered |= view.visualRect(indexAt(view, static_cast<int>(row), column));
+    }
+    covered &= view.viewport()->rect();
+    if (covered.isEmpty() || milliseconds <= 0)
+        return;
+    auto* cover = new QWidget(view.viewport());
+    cover->setObjectName(QStringLiteral("rowFadeCover"));
+    cover->setAttribute(Qt::WA_TransparentForMouseEvents);
+    cover->setAutoFillBackground(true);
+    cover->setBackgroundRole(QPalette::Base);
+    cover->setGeometry(covered);
+    cover->show();
+    AnimationContext::runAnimationGroup(
+        milliseconds, [&] { animator(*cover, true).setAlphaValue(0); },
+        [cover = QPointer<QWidget>(cover)] { delete cover.data(); });
 }
 
 std::vector<QModelIndex> indexPathsForItems(const QAbstractItemView& view, const QRect& rect)

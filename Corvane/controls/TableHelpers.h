@@ -4,11 +4,13 @@
 // and finding the view that holds a cell. Rows are the rows of the view's
 // model; a row below 0 means no row.
 
+#include "Corvane/controls/CollectionItemRegistry.h"
 #include "Platform/foundation/IndexSet.h"
 
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTreeView>
@@ -25,6 +27,8 @@ void reloadLastColumnData(QAbstractItemView& view);
 void reloadFirstAndLastColumnData(QAbstractItemView& view);
 // The rows take the heights of their contents again.
 void noteHeightOfAllRowsChanged(QTableView& view);
+// The same with no animation (AnimationContext.h): the rows take their new heights at once.
+void resizeRowHeights(QTableView& view);
 // The first column as wide as the view's viewport.
 void expandFirstColumnWidth(QTableView& view);
 // Adds plain columns at the end or removes them from the end.
@@ -65,6 +69,22 @@ void expandAllItems(QTreeView& view);
 void asyncExpandAllItems(QTreeView& view);
 void setExpanded(QTreeView& view, const QModelIndex& item, bool expanded);
 void toggleExpand(QTreeView& view, const QModelIndex& item);
+
+// Collection views: a QListView in icon mode that wraps its items. With a grid
+// size its layout is a grid (each item in a cell of that size); without one,
+// a flow (items side by side at their own sizes, `spacing` apart). The view
+// carries its layout, so the accessors give the view in the matching mode.
+QListView* collectionViewFlowLayout(QListView& view);
+QListView* collectionViewGridLayout(QListView& view);
+// Registers the items, section headers or footers of `identifiers` from the
+// bundle's interface code (CollectionItemRegistry.h).
+void registerCells(QListView& view, const CollectionItemBundle& bundle, const QStringList& cellIdentifiers);
+void registerHeaders(QListView& view, const CollectionItemBundle& bundle, const QStringList& headerIdentifiers);
+void registerFooters(QListView& view, const CollectionItemBundle& bundle, const QStringList& footerIdentifiers);
+
+// Fades the given rows in over `milliseconds`: a cover of the view's base
+// colour over them clears away. Nothing for rows the view does not show.
+void fadeInRows(QAbstractItemView& view, const platform::IndexSet& rows, int milliseconds);
 
 // The items of a list or grid view whose cells meet `rect` (viewport coordinates), in model order.
 std::vector<QModelIndex> indexPathsForItems(const QAbstractItemView& view, const QRect& rect);

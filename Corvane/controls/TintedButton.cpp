@@ -2,6 +2,7 @@
 
 #include "Corvane/controls/ControlHelpers.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyleOptionButton>
@@ -18,6 +19,9 @@ TintedButton::TintedButton(const QString& title, QWidget* parent)
 {
     cell.isEnabled = isEnabled();
     setAttribute(Qt::WA_Hover);
+    // Every press (mouse, Space, Return, click(), the accessibility bus's
+    // press action) ends in clicked(), so the action goes with it, once.
+    connect(this, &QAbstractButton::clicked, this, [this] { performAction(*this); });
 }
 
 void TintedButton::setLook(const TintedButtonLook& look)
@@ -65,7 +69,6 @@ void TintedButton::mousePressEvent(QMouseEvent* event)
     update();
     Q_EMIT pressed();
     Q_EMIT clicked(isChecked());
-    performAction(*this);
 }
 
 void TintedButton::mouseReleaseEvent(QMouseEvent* event)
@@ -76,6 +79,18 @@ void TintedButton::mouseReleaseEvent(QMouseEvent* event)
     cell.isPressed = false;
     update();
     Q_EMIT released();
+}
+
+void TintedButton::keyPressEvent(QKeyEvent* event)
+{
+    // Return and Enter press a focused button like Space does, default button or not.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier
+        && !event->isAutoRepeat()) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void TintedButton::mouseMoveEvent(QMouseEvent* event)

@@ -12,7 +12,8 @@ namespace corvane {
 // a tinted icon, a coloured title and a rounded gradient background, for
 // normal, hover, pressed and disabled. It sends clicked() and its action
 // (ControlHelpers.h) as soon as the mouse goes down, not on release, and
-// ignores presses while disabled. An expanded
+// ignores presses while disabled; Space, Return and the accessible press
+// action send them too. An expanded
 // size adds a margin around the content, which stays centred.
 class TintedButton : public QPushButton {
     Q_OBJECT
@@ -33,6 +34,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -12,9 +12,12 @@ QString TokenField::defaultTokenizingCharacterSet()
     return QStringLiteral(",");
 }
 
-QStringList TokenField::tokens() const
+namespace {
+
+// The non-blank pieces of `text` between separators; the piece after the last
+// separator only when `withTrailingPiece`.
+QStringList piecesOf(const QString& text, const QString& separators, bool withTrailingPiece)
 {
-    const QString separators = tokenizingCharacterSet.value_or(defaultTokenizingCharacterSet());
     QStringList result;
     QString piece;
     const auto keep = [&] {
@@ -22,21 +25,30 @@ QStringList TokenField::tokens() const
             result.append(piece);
         piece.clear();
     };
-    for (const QChar character : text()) {
+    for (const QChar character : text) {
         if (separators.contains(character))
             keep();
         else
             piece.append(character);
     }
-    keep();
+    if (withTrailingPiece)
+        keep();
     return result;
+}
+
+} // namespace
+
+QStringList TokenField::tokens() const
+{
+    return piecesOf(text(), tokenizingCharacterSet.value_or(defaultTokenizingCharacterSet()), true);
 }
 
 std::optional<int> TokenField::countTokensInEditing() const
 {
     if (!hasFocus())
         return std::nullopt;
-    return static_cast<int>(tokens().size());
+    // Typed text becomes a token once a separator follows it; until then it is not counted.
+    return static_cast<int>(piecesOf(text(), tokenizingCharacterSet.value_or(defaultTokenizingCharacterSet()), false).size());
 }
 
 } // namespace corvane

@@ -21,7 +21,9 @@ public:
     // The pieces of the text between separators, in order, without those that
     // are blank; the kept pieces keep their spaces.
     QStringList tokens() const;
-    // While the field is being edited, the number of its tokens; none otherwise.
+    // While the field is being edited, the number of its finished tokens (each
+    // ended by a separator; the text typed after the last one is not yet a
+    // token); none otherwise.
     std::optional<int> countTokensInEditing() const;
 };
 

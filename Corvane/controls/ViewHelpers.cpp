@@ -1,20 +1,24 @@
 #include "Corvane/controls/ViewHelpers.h"
 
-#include <QtCore/QParallelAnimationGroup>
+#include "Corvane/controls/AnimationContext.h"
+#include "Corvane/controls/Animator.h"
+
 #include <QtCore/QPointer>
-#include <QtCore/QPropertyAnimation>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainterPath>
 #include <QtGui/QRegion>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QSizePolicy>
+
+#include <cmath>
+#include <optional>
+#include <limits>
 
 namespace corvane {
 
 namespace {
-
-constexpr int crossFadeMilliseconds = 250;
 
 QGridLayout* gridOf(QWidget& parent)
 {
@@ -42,22 +46,22 @@ void placeInParent(QWidget& view, Qt::Alignment alignment)
     view.show();
 }
 
-QGraphicsOpacityEffect* opacityOf(QWidget& view)
+QSizePolicy::Policy withFlag(QSizePolicy::Policy policy, int flags, bool on)
 {
-    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view.graphicsEffect()))
-        return effect;
-    auto* effect = new QGraphicsOpacityEffect(&view);
-    effect->setOpacity(1);
-    view.setGraphicsEffect(effect);
-    return effect;
+    const int value = on ? (policy | flags) : (policy & ~flags);
+    return static_cast<QSizePolicy::Policy>(value);
 }
 
-QPropertyAnimation* fade(QWidget& view, double to, int milliseconds, QObject* parent)
+void setPolicyFlags(QWidget& view, int flags, bool on, std::optional<int> stretch)
 {
-    auto* animation = new QPropertyAnimation(opacityOf(view), "opacity", parent);
-    animation->setEndValue(to);
-    animation->setDuration(milliseconds);
-    return animation;
+    QSizePolicy policy = view.sizePolicy();
+    policy.setHorizontalPolicy(withFlag(policy.horizontalPolicy(), flags, on));
+    policy.setVerticalPolicy(withFlag(policy.verticalPolicy(), flags, on));
+    if (stretch) {
+        policy.setHorizontalStretch(*stretch);
+        policy.setVerticalStretch(*stretch);
+    }
+    view.setSizePolicy(policy);
 }
 
 std::vector<QPointer<QWidget>> subviewsOf(const QWidget& parent)
@@ -111,6 +115,11 @@ void addFilledSubview(QWidget& parent, QWidget& subview)
     fillSuperviewWithContraints(subview);
 }
 
+void addFilledSubviewAboveAll(QWidget& parent, QWidget& subview)
+{
+    addFilledSubview(parent, subview);
+}
+
 void addFilledSubviewBelowAll(QWidget& parent, QWidget& subview)
 {
     subview.setParent(&parent);
@@ -133,19 +142,21 @@ void setFilledSubview(QWidget& parent, QWidget& subview, bool animated)
     }
     setAlphaValue(subview, 0);
     addFilledSubview(parent, subview);
-    auto* group = new QParallelAnimationGroup(&parent);
-    group->addAnimation(fade(subview, 1, crossFadeMilliseconds, group));
-    for (const auto& view : old)
-        group->addAnimation(fade(*view, 0, crossFadeMilliseconds, group));
-    QObject::connect(group, &QAbstractAnimation::finished, &parent, [old, shown = QPointer<QWidget>(&subview)] {
-        for (const auto& view : old) {
-            if (view && view != shown)
-                removeFromSuperview(*view);
-        }
-        if (shown)
-            shown->setGraphicsEffect(nullptr);
-    });
-    group->start(QAbstractAnimation::DeleteWhenStopped);
+    AnimationContext::runAnimationGroup(
+        AnimationContext::currentMilliseconds(),
+        [&] {
+            animator(subview, true).setAlphaValue(1);
+            for (const auto& view : old)
+                animator(*view, true).setAlphaValue(0);
+        },
+        [old, shown = QPointer<QWidget>(&subview)] {
+            for (const auto& view : old) {
+                if (view && view != shown)
+                    removeFromSuperview(*view);
+            }
+            if (shown)
+                shown->setGraphicsEffect(nullptr);
+        });
 }
 
 void removeFromSuperview(QWidget& view)
@@ -179,12 +190,22 @@ double alphaValue(const QWidget& view)
     return effect ? effect->opacity() : 1.0;
 }
 
+QGraphicsOpacityEffect& opacityEffect(QWidget& view)
+{
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view.graphicsEffect()))
+        return *effect;
+    auto* effect = new QGraphicsOpacityEffect(&view);
+    effect->setOpacity(1);
+    view.setGraphicsEffect(effect);
+    return *effect;
+}
+
 void setAlphaValue(QWidget& view, double alpha)
 {
     // An opaque view needs no effect, which would only cost drawing time.
     if (alpha >= 1 && !view.graphicsEffect())
         return;
-    opacityOf(view)->setOpacity(alpha);
+    opacityEffect(view).setOpacity(alpha);
 }
 
 void setWithAnimation(QWidget& view, double seconds, bool isHidden)
@@ -199,12 +220,36 @@ void setWithAnimation(QWidget& view, double seconds, bool isHidden)
         setAlphaValue(view, 0);
         view.show();
     }
-    QPropertyAnimation* animation = fade(view, target, static_cast<int>(seconds * 1000), &view);
-    QObject::connect(animation, &QAbstractAnimation::finished, &view, [view = QPointer<QWidget>(&view), isHidden] {
-        if (view)
-            view->setHidden(isHidden);
-    });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    // Past the range of milliseconds counts as the longest fade.
+    const int milliseconds = seconds * 1000 < std::numeric_limits<int>::max() ? static_cast<int>(std::ceil(seconds * 1000))
+                                                                              : std::numeric_limits<int>::max();
+    AnimationContext::runAnimationGroup(
+        milliseconds, [&] { animator(view, true).setAlphaValue(target); },
+        [view = QPointer<QWidget>(&view), isHidden] {
+            if (view)
+                view->setHidden(isHidden);
+        });
+}
+
+void setContentCompressionResistancePriority(QWidget& view, float priority)
+{
+    const bool shrinks = priority < strongLayoutPriority;
+    setPolicyFlags(view, QSizePolicy::ShrinkFlag, shrinks, std::nullopt);
+    // Layouts shrink a view down to its minimum size hint only: a weak
+    // resistance sets a minimum of its own, a strong one takes the hint again.
+    view.setMinimumSize(shrinks ? QSize(1, 1) : QSize(0, 0));
+}
+
+void setContentHuggingPriority(QWidget& view, float priority)
+{
+    const bool grows = priority < strongLayoutPriority;
+    setPolicyFlags(view, QSizePolicy::GrowFlag | QSizePolicy::ExpandFlag, grows, grows ? 1 : 0);
+}
+
+void makeSelfFirstResponder(QWidget& view)
+{
+    if (view.window()->isVisible())
+        view.setFocus(Qt::OtherFocusReason);
 }
 
 QPointF location(const QWidget& view, const QMouseEvent& event)

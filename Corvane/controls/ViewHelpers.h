@@ -8,6 +8,7 @@
 #include <QtCore/QPointF>
 #include <QtWidgets/QWidget>
 
+class QGraphicsOpacityEffect;
 class QMenu;
 class QMouseEvent;
 
@@ -25,11 +26,13 @@ void addHFillContraintsToSuperview(QWidget& view);
 void addCenteredSubview(QWidget& parent, QWidget& subview);
 // Adds `subview` above (or below) all others, filling the parent.
 void addFilledSubview(QWidget& parent, QWidget& subview);
+void addFilledSubviewAboveAll(QWidget& parent, QWidget& subview);
 void addFilledSubviewBelowAll(QWidget& parent, QWidget& subview);
 // Removes every subview (the last first), then adds `subview` filling the parent.
 void setFilledSubview(QWidget& parent, QWidget& subview);
 // The same with a cross-fade when animated and the parent has subviews: the
-// new view fades in over the old ones, which fade out and are removed at the end.
+// new view fades in over the old ones, which fade out and are removed at the
+// end; the fade takes the current animation context's duration.
 void setFilledSubview(QWidget& parent, QWidget& subview, bool animated);
 // Removes every subview, the last first. A removed view is hidden and
 // unparented: whoever made it owns it again.
@@ -38,9 +41,28 @@ void removeFromSuperview(QWidget& view);
 void addSubview(QWidget& parent, QWidget& subview, const QRect& frame);
 
 double alphaValue(const QWidget& view);
+// The effect that carries the view's alpha, made at alpha 1 on first use.
+QGraphicsOpacityEffect& opacityEffect(QWidget& view);
 void setAlphaValue(QWidget& view, double alpha);
 // Shows or hides the view with a fade of `seconds`; at once when not above 0.
 void setWithAnimation(QWidget& view, double seconds, bool isHidden);
+
+// How strongly a view keeps its natural size, as the layout's size policy
+// and stretch read it, in both orientations. A priority of
+// `strongLayoutPriority` or more holds: a strong hugging priority keeps the
+// view from growing past its size hint, a weak one lets it grow and take a
+// share of the spare room (stretch 1); a strong compression resistance keeps
+// it from shrinking below its minimum size hint, a weak one lets it shrink to
+// almost nothing.
+constexpr float requiredLayoutPriority = 1000;
+constexpr float defaultHighLayoutPriority = 750;
+constexpr float strongLayoutPriority = 500;
+constexpr float defaultLowLayoutPriority = 250;
+void setContentCompressionResistancePriority(QWidget& view, float priority);
+void setContentHuggingPriority(QWidget& view, float priority);
+
+// Gives the view the keyboard focus, when it is in a shown window.
+void makeSelfFirstResponder(QWidget& view);
 
 // The event's position in the view's coordinates.
 QPointF location(const QWidget& view, const QMouseEvent& event);

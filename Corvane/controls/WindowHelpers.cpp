@@ -49,11 +49,27 @@ void replaceContentView(QMainWindow& window, QWidget* content)
 {
     if (QWidget* old = window.centralWidget(); old && content) {
         for (QObject* child : old->children()) {
-            if (auto* widget = qobject_cast<QWidget*>(child))
+            if (auto* widget = qobject_cast<QWidget*>(child)) {
+                // A new parent hides a widget; the moved ones stay as they were.
+                const bool shown = !widget->isHidden();
                 widget->setParent(content);
+                widget->setVisible(shown);
+            }
         }
     }
     window.setCentralWidget(content);
+}
+
+VisualEffectView* visualContentView(const QMainWindow& window)
+{
+    return qobject_cast<VisualEffectView*>(window.centralWidget());
+}
+
+void setContentViewAppearance(QMainWindow& window, VisualEffectView::Material material)
+{
+    auto* content = new VisualEffectView(material);
+    content->resize(window.size());
+    replaceContentView(window, content);
 }
 
 void shift(QWidget& window, int x, int y)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Corvane/controls/VisualEffectView.h"
+
 #include <QtCore/QPoint>
 #include <QtCore/QSize>
 #include <QtGui/QMouseEvent>
@@ -28,6 +30,11 @@ bool endEditing(QWidget& window);
 void forceEndEditing(QWidget& window);
 // Moves the children of the central widget into `content` and makes it the central widget.
 void replaceContentView(QMainWindow& window, QWidget* content);
+// The central widget when it is a VisualEffectView, else nullptr.
+VisualEffectView* visualContentView(const QMainWindow& window);
+// Puts a VisualEffectView of `material`, as large as the window, in place of
+// the central widget (replaceContentView).
+void setContentViewAppearance(QMainWindow& window, VisualEffectView::Material material);
 void shift(QWidget& window, int x, int y);
 // A press of the left or right button at a point of the window.
 std::unique_ptr<QMouseEvent> leftMouseDownEvent(const QPointF& position);

@@ -1,13 +1,20 @@
 #include "Corvane/graphics/DrawingHelpers.h"
 
+#include "Corvane/graphics/GraphicsContext.h"
 #include "Platform/foundation/ConcurrentPerform.h"
 #include "Platform/foundation/Diagnostics.h"
 
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QGlyphRun>
 #include <QtGui/QLinearGradient>
+#include <QtGui/QPainterPathStroker>
 #include <QtGui/QRadialGradient>
+#include <QtGui/QRawFont>
+#include <QtGui/QTextLayout>
 #include <QtGui/QTextOption>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace corvane {
@@ -124,12 +131,41 @@ void appendTriangle(QPainterPath& path, const QPointF& a, const QPointF& b, cons
 
 void fill(QPainter& painter, const QPainterPath& path, const QColor& color)
 {
+    if (const auto shadow = GraphicsContext::shadowOf(painter))
+        shadow->draw(painter, path);
     painter.fillPath(path, color);
 }
 
 void stroke(QPainter& painter, const QPainterPath& path, const QColor& color)
 {
-    painter.strokePath(path, QPen(color));
+    const QPen pen(color);
+    if (const auto shadow = GraphicsContext::shadowOf(painter)) {
+        QPainterPathStroker outline(pen);
+        shadow->draw(painter, outline.createStroke(path));
+    }
+    painter.strokePath(path, pen);
+}
+
+void setFillColoredPattern(QPainter& painter, const QImage& tile, double alpha)
+{
+    QImage faded = tile.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const double opacity = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0;
+    if (opacity < 1) {
+        QPainter fader(&faded);
+        fader.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        fader.fillRect(faded.rect(), QColor(0, 0, 0, static_cast<int>(std::lround(opacity * 255))));
+    }
+    painter.setBrush(QBrush(faded));
+}
+
+ColorStops colorStops(const QGradient& gradient)
+{
+    ColorStops stops;
+    for (const QGradientStop& stop : gradient.stops()) {
+        stops.locations.push_back(stop.first);
+        stops.colors.push_back(stop.second);
+    }
+    return stops;
 }
 
 QGradientStops gradientStops(const std::vector<QColor>& colors)
@@ -181,18 +217,62 @@ void drawHorizontalGradient(QPainter& painter, const QGradientStops& stops, cons
 
 void drawString(QPainter& painter, const QString& text, const QRectF& rect, const QFont& font, const QColor& color)
 {
-    useTemporaryGState(painter, [&] {
-        painter.setFont(font);
-        painter.setPen(color);
-        painter.drawText(rect, text, QTextOption(Qt::AlignLeft | Qt::AlignTop));
-    });
+    QPainterPath shape;
+    shape.addRect(rect);
+    drawString(painter, text, shape, font, color);
 }
 
 void drawString(QPainter& painter, const QString& text, const QPainterPath& shape, const QFont& font, const QColor& color)
 {
+    const QRectF bounds = shape.boundingRect();
+    QTextLayout layout(text, font, painter.device());
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    // Each line takes the part of the shape across its height.
+    const double lineHeight = QFontMetricsF(font, painter.device()).height();
+    double y = bounds.top();
+    layout.beginLayout();
+    while (y + lineHeight <= bounds.bottom() + 0.5) {
+        // The room the shape has across the whole height of the line: what it
+        // has at its top, middle and bottom alike.
+        double left = bounds.left();
+        double right = bounds.right();
+        for (const double at : {y + 0.25, y + lineHeight / 2, y + lineHeight - 0.25}) {
+            QPainterPath thin;
+            thin.addRect(QRectF(bounds.left(), at - 0.125, bounds.width(), 0.25));
+            const QRectF span = shape.intersected(thin).boundingRect();
+            left = std::max(left, span.isEmpty() ? bounds.right() : span.left());
+            right = std::min(right, span.isEmpty() ? bounds.left() : span.right());
+        }
+        const QRectF across(QPointF(left, y), QPointF(std::max(left, right), y + lineHeight));
+        if (across.width() < 1) {
+            y += lineHeight;
+            continue;
+        }
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(across.width());
+        line.setPosition(QPointF(across.left(), y));
+        y += line.height();
+    }
+    layout.endLayout();
+    QPainterPath glyphs;
+    for (int index = 0; index < layout.lineCount(); ++index) {
+        for (const QGlyphRun& run : layout.lineAt(index).glyphRuns()) {
+            const QRawFont raw = run.rawFont();
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype glyph = 0; glyph < indexes.size(); ++glyph)
+                glyphs.addPath(raw.pathForGlyph(indexes[glyph]).translated(positions[glyph]));
+        }
+    }
+    if (const auto shadow = GraphicsContext::shadowOf(painter))
+        shadow->draw(painter, glyphs);
     useTemporaryGState(painter, [&] {
-        painter.setClipPath(shape, Qt::IntersectClip);
-        drawString(painter, text, shape.boundingRect(), font, color);
+        painter.setPen(color);
+        layout.draw(&painter, QPointF());
     });
 }
 

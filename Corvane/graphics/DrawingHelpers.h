@@ -44,22 +44,33 @@ QPainterPath roundedRectPath(const QSizeF& size, RectCorners corners, double rad
 void clip(QPainter& painter, const QRectF& rect, double radius);
 // Moves to a, then lines to b, c and back to a, leaving the subpath open.
 void appendTriangle(QPainterPath& path, const QPointF& a, const QPointF& b, const QPointF& c);
+// Fill or stroke the path; while the painter is the current graphics context
+// (GraphicsContext.h) with a shadow, the shadow is cast first.
 void fill(QPainter& painter, const QPainterPath& path, const QColor& color);
 void stroke(QPainter& painter, const QPainterPath& path, const QColor& color);
+// Makes `tile`, repeated, the painter's fill, at `alpha` of its own opacity.
+void setFillColoredPattern(QPainter& painter, const QImage& tile, double alpha);
 
 // Stops evenly spaced from 0 to 1; one colour stands at 0 and 1 alike, so no
 // location is ever undefined.
 QGradientStops gradientStops(const std::vector<QColor>& colors);
 // Stops at the given locations (as many as colours).
 QGradientStops gradientStops(const std::vector<QColor>& colors, const std::vector<double>& locations);
+// The colours and locations of a gradient's stops, stop by stop.
+struct ColorStops {
+    std::vector<QColor> colors;
+    std::vector<double> locations;
+};
+ColorStops colorStops(const QGradient& gradient);
 void drawLinearGradient(QPainter& painter, const QGradientStops& stops, const QPointF& start, const QPointF& end);
 void drawRadialGradient(QPainter& painter, const QGradientStops& stops, const QPointF& center, double radius);
 // Across the rectangle only: from its bottom edge up, or from its left edge right.
 void drawVerticalGradient(QPainter& painter, const QGradientStops& stops, const QRectF& rect);
 void drawHorizontalGradient(QPainter& painter, const QGradientStops& stops, const QRectF& rect);
 
-// The text laid out and wrapped inside the rectangle, or clipped to the shape
-// and wrapped inside its bounds.
+// The text laid out and wrapped inside the rectangle, or inside the shape:
+// each line as wide as the shape is across that line, from its top down.
+// Lines that find no room are not drawn. The current shadow is cast.
 void drawString(QPainter& painter, const QString& text, const QRectF& rect, const QFont& font, const QColor& color);
 void drawString(QPainter& painter, const QString& text, const QPainterPath& shape, const QFont& font, const QColor& color);
 

@@ -1,18 +1,37 @@
 #pragma once
 
+#include "Platform/foundation/EdgeInsets.h"
+
 #include <QtCore/QRectF>
 #include <QtCore/QSize>
 #include <QtGui/QColor>
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
 
+class QPainter;
+
 namespace corvane {
 
+// The rectangle that lines the image up with others (its drawn content, less
+// shadows and margins), carried with the image; the whole image unless set.
+QRectF alignmentRect(const QImage& image);
+void setAlignmentRect(QImage& image, const QRectF& rect);
+// The edges that keep their size when the image is stretched; only the middle
+// stretches. None unless set.
+platform::EdgeInsets capInsets(const QImage& image);
+void setCapInsets(QImage& image, const platform::EdgeInsets& insets);
+// Draws the image stretched over `target`: the corners keep their size, the
+// edges stretch along their side and the middle both ways. Cap insets larger
+// than the target shrink in proportion.
+void drawStretched(QPainter& painter, const QImage& image, const QRectF& target);
+
 // The image scaled by `scale` and painted over with `color` in proportion to
-// each pixel's opacity (source-atop): transparent pixels stay transparent. An
-// image with no width or height is given back as it is.
+// each pixel's opacity (source-atop): transparent pixels stay transparent; its
+// alignment rectangle is scaled too. An image with no width or height is given
+// back as it is.
 QImage tintedImage(const QImage& image, const QColor& color, double scale);
-// A (2r x 2r) black rounded rectangle of corner radius r, to stretch as a mask.
+// A (2r x 2r) black rounded rectangle of corner radius r with cap insets of r
+// on every side, to stretch as a mask of any size.
 QImage roundedMask(double radius);
 // An image of that size filled with the colour.
 QImage solidImage(const QSize& size, const QColor& color);

@@ -43,6 +43,52 @@ void Layer::setBounds(const QRectF& bounds)
     setNeedsDisplay();
 }
 
+void Layer::setPosition(const QPointF& position)
+{
+    layerPosition = position;
+    setNeedsDisplay();
+}
+
+void Layer::setTransform(const QTransform& transform)
+{
+    layerTransform = transform;
+    setNeedsDisplay();
+}
+
+QRectF Layer::frame() const
+{
+    const QSizeF size = layerBounds.size();
+    const QRectF aroundCentre(-size.width() / 2, -size.height() / 2, size.width(), size.height());
+    return layerTransform.mapRect(aroundCentre).translated(layerPosition);
+}
+
+void Layer::setFrame(const QRectF& frame)
+{
+    const QRectF wanted(QPointF(), frame.size());
+    const QSizeF size = layerTransform.isInvertible() ? layerTransform.inverted().mapRect(wanted).size() : frame.size();
+    layerBounds.setSize(size);
+    layerPosition = frame.center();
+    setNeedsDisplay();
+}
+
+void Layer::setTransformedFrame(const QRectF& frame)
+{
+    const QTransform kept = layerTransform;
+    layerTransform = QTransform();
+    setFrame(frame);
+    layerTransform = kept;
+}
+
+void Layer::drawInParent(QPainter& painter)
+{
+    painter.save();
+    painter.translate(layerPosition);
+    painter.setTransform(layerTransform, true);
+    painter.translate(-layerBounds.center());
+    draw(painter);
+    painter.restore();
+}
+
 void Layer::draw(QPainter& painter)
 {
     displayNeeded = false;

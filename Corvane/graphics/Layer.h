@@ -4,6 +4,7 @@
 #include <QtCore/QRectF>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QTransform>
 
 #include <optional>
 
@@ -26,6 +27,23 @@ public:
     const QRectF& bounds() const { return layerBounds; }
     void setBounds(const QRectF& bounds);
 
+    // Where the layer sits in its parent: the centre of its bounds goes to
+    // `position`, turned and scaled by `transform` about that centre.
+    const QPointF& position() const { return layerPosition; }
+    void setPosition(const QPointF& position);
+    const QTransform& transform() const { return layerTransform; }
+    void setTransform(const QTransform& transform);
+    // The rectangle the layer covers in its parent (the transformed bounds).
+    QRectF frame() const;
+    // Makes frame() `frame`: the centre goes to the frame's, and the bounds
+    // take the size that the transform turns into the frame's size.
+    void setFrame(const QRectF& frame);
+    // Sets the frame as if the layer were not transformed (the bounds take the
+    // rectangle's size, the centre its centre), then keeps the transform.
+    void setTransformedFrame(const QRectF& frame);
+    // Draws the layer in its parent's coordinates: placed and transformed, then draw().
+    void drawInParent(QPainter& painter);
+
     // True from a change until the layer is drawn again.
     bool needsDisplay() const { return displayNeeded; }
     void setNeedsDisplay() { displayNeeded = true; }
@@ -47,6 +65,8 @@ private:
     std::optional<QImage> layerContents;
     double layerOpacity = 1;
     QRectF layerBounds;
+    QPointF layerPosition;
+    QTransform layerTransform;
     bool displayNeeded = true;
 };
 

@@ -10,8 +10,9 @@
 namespace corvane {
 
 // A layer that fills its bounds with a repeating pattern: one cell of
-// `patternSize`, drawn by `drawPattern`, tiled from the top left. The cell is
-// drawn once and kept until `updatePattern`. Subclasses give both.
+// `patternSize` (fractional sizes repeat exactly), drawn by `drawPattern`,
+// tiled from the top left of the bounds. The cell is drawn once and kept
+// until `updatePattern`. Subclasses give both.
 class PatternLayer : public Layer {
     Q_OBJECT
 
@@ -28,6 +29,7 @@ public:
 
 private:
     std::optional<QImage> pattern;
+    QSizeF patternCellSize;
 };
 
 } // namespace corvane

@@ -3,6 +3,8 @@
 #include "Platform/appkit/ToolbarDelegate.h"
 #include "Platform/appkit/ToolbarItem.h"
 
+#include <QtCore/QEvent>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
@@ -20,7 +22,8 @@ Toolbar::Toolbar(QString identifier, QWidget* parent) : QToolBar(parent), toolba
 
 Toolbar::~Toolbar()
 {
-    // Views outlive the toolbar with their items.
+    // Views outlive the toolbar with their items; nothing is centred any more.
+    centeredIdentifiers.clear();
     while (!shownItems.empty())
         removeItem(0);
 }
@@ -80,6 +83,7 @@ void Toolbar::insertItem(const QString& identifier, int index)
             setSelectedItemIdentifier(clicked->identifier());
     });
     showSelection();
+    placeCentringSpaces();
     Q_EMIT itemInserted(identifier, index);
 }
 
@@ -91,7 +95,86 @@ void Toolbar::removeItem(int index)
     shownItems.erase(shownItems.begin() + index);
     removeAction(item.get());
     disconnect(item.get(), nullptr, this, nullptr);
+    placeCentringSpaces();
     Q_EMIT itemRemoved(item->identifier(), index);
+}
+
+void Toolbar::setCenteredItemIdentifiers(const QSet<QString>& identifiers)
+{
+    centeredIdentifiers = identifiers;
+    placeCentringSpaces();
+}
+
+void Toolbar::placeCentringSpaces()
+{
+    for (QAction** space : {&leadingCentringAction, &trailingCentringAction}) {
+        if (*space) {
+            removeAction(*space);
+            delete *space;
+            *space = nullptr;
+        }
+    }
+    leadingCentringSpace = trailingCentringSpace = nullptr;
+    const auto centred = [this](const std::shared_ptr<ToolbarItem>& item) { return centeredIdentifiers.contains(item->identifier()); };
+    const auto first = std::find_if(shownItems.begin(), shownItems.end(), centred);
+    const bool centres = first != shownItems.end();
+    for (const auto& item : shownItems) {
+        if (item->identifier() == QLatin1String(flexibleSpaceIdentifier) && item->view()) {
+            item->view()->setSizePolicy(centres ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Preferred);
+            item->view()->setMaximumWidth(centres ? 0 : QWIDGETSIZE_MAX);
+        }
+    }
+    if (!centres)
+        return;
+    const auto last = std::find_if(shownItems.rbegin(), shownItems.rend(), centred);
+    const auto afterLast = last.base();
+    leadingCentringSpace = new QWidget;
+    leadingCentringSpace->setFixedWidth(0);
+    trailingCentringSpace = new QWidget;
+    trailingCentringSpace->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    leadingCentringAction = insertWidget(first->get(), leadingCentringSpace);
+    trailingCentringAction = afterLast == shownItems.end() ? addWidget(trailingCentringSpace)
+                                                           : insertWidget(afterLast->get(), trailingCentringSpace);
+    centreItems();
+}
+
+void Toolbar::centreItems()
+{
+    if (centring || !leadingCentringAction || !layout())
+        return;
+    const auto centred = [this](const std::shared_ptr<ToolbarItem>& item) { return centeredIdentifiers.contains(item->identifier()); };
+    const auto first = std::find_if(shownItems.begin(), shownItems.end(), centred);
+    const auto last = std::find_if(shownItems.rbegin(), shownItems.rend(), centred);
+    // Items come and go before the spaces are put back around them.
+    if (first == shownItems.end() || last == shownItems.rend())
+        return;
+    QWidget* firstView = widgetForAction(first->get());
+    QWidget* lastView = widgetForAction(last->get());
+    if (!firstView || !lastView)
+        return;
+    centring = true;
+    layout()->activate();
+    const int runMiddle = (firstView->geometry().left() + lastView->geometry().right() + 1) / 2;
+    const int spaceWidth = std::max(0, leadingCentringSpace->width() + width() / 2 - runMiddle);
+    if (spaceWidth != leadingCentringSpace->minimumWidth()) {
+        leadingCentringSpace->setFixedWidth(spaceWidth);
+        layout()->activate();
+    }
+    centring = false;
+}
+
+bool Toolbar::event(QEvent* event)
+{
+    const bool handled = QToolBar::event(event);
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+        centreItems();
+    return handled;
+}
+
+void Toolbar::resizeEvent(QResizeEvent* event)
+{
+    QToolBar::resizeEvent(event);
+    centreItems();
 }
 
 void Toolbar::setDisplayMode(ToolbarDisplayMode displayMode)

@@ -54,9 +54,16 @@ public:
 
     const QString& selectedItemIdentifier() const { return selectedIdentifier; }
     void setSelectedItemIdentifier(const QString& identifier);
-    // The items the toolbar keeps in its middle.
+    // The items the toolbar keeps in its middle: the run from the first shown
+    // centred item to the last is centred in the toolbar, the items before it
+    // stay at the start and those after it go to the end. While items are
+    // centred, flexible spaces take no room: the centring places the run.
     const QSet<QString>& centeredItemIdentifiers() const { return centeredIdentifiers; }
-    void setCenteredItemIdentifiers(const QSet<QString>& identifiers) { centeredIdentifiers = identifiers; }
+    void setCenteredItemIdentifiers(const QSet<QString>& identifiers);
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 Q_SIGNALS:
     void itemInserted(const QString& identifier, int index);
@@ -65,6 +72,10 @@ Q_SIGNALS:
 private:
     std::shared_ptr<ToolbarItem> makeStandardItem(const QString& identifier) const;
     void showSelection();
+    // Puts the centring spaces around the run of centred items, or takes them away.
+    void placeCentringSpaces();
+    // Widens the leading centring space until the run's middle is the toolbar's.
+    void centreItems();
 
     const QString toolbarIdentifier;
     ToolbarDelegate* itemDelegate = nullptr;
@@ -75,6 +86,11 @@ private:
     bool baselineSeparator = true;
     QString selectedIdentifier;
     QSet<QString> centeredIdentifiers;
+    QWidget* leadingCentringSpace = nullptr;
+    QWidget* trailingCentringSpace = nullptr;
+    QAction* leadingCentringAction = nullptr;
+    QAction* trailingCentringAction = nullptr;
+    bool centring = false;
 };
 
 } // namespace platform

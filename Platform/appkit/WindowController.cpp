@@ -2,6 +2,7 @@
 
 #include "Platform/appkit/ResponderChain.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>
 
 namespace platform {
@@ -66,6 +67,18 @@ void WindowController::closeWithoutAsking(QWidget* window)
         controller->close();
     else
         window->close();
+}
+
+bool WindowController::mayClose(QWidget* window)
+{
+    if (!window)
+        return true;
+    if (auto* controller = qobject_cast<WindowController*>(ResponderChain::controller(window)); controller && controller->window() == window)
+        return controller->windowShouldClose();
+    // Sent straight to the window, the event asks its closeEvent() without hiding it.
+    QCloseEvent asking;
+    QCoreApplication::sendEvent(window, &asking);
+    return asking.isAccepted();
 }
 
 bool WindowController::eventFilter(QObject* watched, QEvent* event)

@@ -29,6 +29,10 @@ public:
     // Closes `window` through its controller without asking, or closes it
     // plainly when it has no WindowController.
     static void closeWithoutAsking(QWidget* window);
+    // Asks whether `window` may close, closing nothing: its controller's
+    // windowShouldClose, or for a window without one, whether it accepts a
+    // close event.
+    static bool mayClose(QWidget* window);
 
 protected:
     virtual bool windowShouldClose() { return true; }

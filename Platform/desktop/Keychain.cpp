@@ -107,6 +107,20 @@ QString attribute(SecretItem* item, const char* name)
     return QString::fromUtf8(static_cast<const char*>(g_hash_table_lookup(attributes.get(), name)));
 }
 
+// Whether the item carries exactly these values of our attributes.
+bool hasAttributes(SecretItem* item, GHashTable* wanted)
+{
+    std::unique_ptr<GHashTable, HashTableUnref> attributes(secret_item_get_attributes(item));
+    for (const char* name : {serviceAttribute, accountAttribute, genericAttribute, accessibleAttribute, accessGroupAttribute,
+             synchronizableAttribute}) {
+        const auto* stored = static_cast<const char*>(g_hash_table_lookup(attributes.get(), name));
+        const auto* value = static_cast<const char*>(g_hash_table_lookup(wanted, name));
+        if ((stored == nullptr) != (value == nullptr) || (stored && g_strcmp0(stored, value) != 0))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<QByteArray> Keychain::data(const KeychainQuery& query)
@@ -137,9 +151,15 @@ std::optional<QByteArray> Keychain::persistentReference(const KeychainQuery& que
 bool Keychain::add(const KeychainQuery& query, const QString& label, const QByteArray& data)
 {
     const auto secrets = service();
+    const auto attributes = attributesOf(query, false);
+    // An item of the same key with other attributes (another level) is a
+    // duplicate; one with the very same attributes is replaced by the create
+    // below, in one call, so two writers never leave two items.
     KeychainQuery sameItem{query.service, query.account, std::nullopt, query.accessGroup, std::nullopt};
-    if (!search(secrets.get(), sameItem, false).empty())
-        return false;
+    for (const auto& item : search(secrets.get(), sameItem, false)) {
+        if (!hasAttributes(item.get(), attributes.get()))
+            return false;
+    }
     GError* error = nullptr;
     GObjectHandle<SecretCollection> collection(
         secret_collection_for_alias_sync(secrets.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error));
@@ -152,12 +172,13 @@ bool Keychain::add(const KeychainQuery& query, const QString& label, const QByte
         g_list_free(locked);
         throwIfFailed(error, "unlock the default keyring");
     }
-    const auto attributes = attributesOf(query, false);
     SecretValue* value = secret_value_new(data.constData(), data.size(), "application/octet-stream");
     GObjectHandle<SecretItem> item(secret_item_create_sync(collection.get(), schema(), attributes.get(), label.toUtf8().constData(),
-        value, SECRET_ITEM_CREATE_NONE, nullptr, &error));
+        value, SECRET_ITEM_CREATE_REPLACE, nullptr, &error));
     secret_value_unref(value);
     throwIfFailed(error, "store the item");
+    if (!item)
+        throw KeychainError("Secret Service: the item was not stored (the service gave no item)");
     return true;
 }
 

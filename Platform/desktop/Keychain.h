@@ -22,8 +22,11 @@ public:
     static std::optional<QByteArray> data(const KeychainQuery& query);
     // A reference that names the first matching item for as long as it exists.
     static std::optional<QByteArray> persistentReference(const KeychainQuery& query);
-    // Adds an item labelled `label` with every set field of `query` as its
-    // attributes; false, adding nothing, when a duplicate exists.
+    // Stores an item labelled `label` with every set field of `query` as its
+    // attributes, in one call that replaces an item with the very same
+    // attributes; false, storing nothing, when an item of the same service,
+    // account and access group has other attributes (another level). A
+    // service that answers with no item throws.
     static bool add(const KeychainQuery& query, const QString& label, const QByteArray& data);
     // Replaces the data of the matching items; false when there is none.
     static bool update(const KeychainQuery& query, const QByteArray& data);

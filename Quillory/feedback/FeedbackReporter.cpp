@@ -8,6 +8,9 @@
 #include "Quillory/release/ReleaseController.h"
 #include "Quillory/release/UrlOpening.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace quillory {
 
 FeedbackReporter::FeedbackReporter(ReleaseController& releaseController_) : owningController(releaseController_) {}
@@ -79,7 +82,9 @@ bool FeedbackReporter::shouldShowNewsletterControl()
     if (defaults.boolForKey(QYHasRegisteredEmailKey))
         return false;
     const std::int64_t evaluations = defaults.integerForKey(QYAskStayInTouchCountKey);
-    defaults.setInteger(QYAskStayInTouchCountKey, evaluations + 1);
+    // A stored count comes from outside: the largest one stays where it is.
+    if (evaluations < std::numeric_limits<std::int64_t>::max())
+        defaults.setInteger(QYAskStayInTouchCountKey, evaluations + 1);
     if (evaluations < 3)
         return false;
     const corvane::TypedUserDefaults typed(defaults);

@@ -3,6 +3,7 @@
 #include <systemd/sd-journal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -32,7 +33,8 @@ std::vector<ConsoleMessage> JournalConsoleSource::messages(const QDateTime& sinc
     if (identifier.isEmpty())
         return found;
     sd_journal* opened = nullptr;
-    if (sd_journal_open(&opened, SD_JOURNAL_LOCAL_ONLY) < 0)
+    const QByteArray space = journalNamespace.toUtf8();
+    if (sd_journal_open_namespace(&opened, space.isEmpty() ? nullptr : space.constData(), SD_JOURNAL_LOCAL_ONLY) < 0)
         return found;
     const std::unique_ptr<sd_journal, decltype(&sd_journal_close)> journal(opened, &sd_journal_close);
 
@@ -44,17 +46,21 @@ std::vector<ConsoleMessage> JournalConsoleSource::messages(const QDateTime& sinc
             return found;
     }
     const auto sinceMicroseconds = static_cast<std::uint64_t>(std::max<qint64>(0, since.toMSecsSinceEpoch())) * 1000;
-    if (sd_journal_seek_realtime_usec(journal.get(), sinceMicroseconds) < 0)
+    if (sd_journal_seek_tail(journal.get()) < 0)
         return found;
-    while (found.size() < entryLimit && sd_journal_next(journal.get()) > 0) {
+    while (found.size() < entryLimit && sd_journal_previous(journal.get()) > 0) {
         std::uint64_t microseconds = 0;
         ConsoleMessage message;
-        if (sd_journal_get_realtime_usec(journal.get(), &microseconds) >= 0)
+        if (sd_journal_get_realtime_usec(journal.get(), &microseconds) >= 0) {
+            if (microseconds < sinceMicroseconds)
+                break;
             message.time = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(microseconds / 1000));
+        }
         message.sender = field(journal.get(), "SYSLOG_IDENTIFIER");
         message.message = field(journal.get(), "MESSAGE");
         found.push_back(std::move(message));
     }
+    std::reverse(found.begin(), found.end());
     return found;
 }
 

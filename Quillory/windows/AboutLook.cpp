@@ -1,8 +1,5 @@
 #include "Quillory/windows/AboutLook.h"
 
-#include <QtGui/QPalette>
-#include <QtWidgets/QWidget>
-
 namespace quillory {
 
 QColor AboutLook::materialColour(int material)
@@ -17,11 +14,6 @@ QColor AboutLook::materialColour(int material)
     default:
         return QColor(0x32, 0x32, 0x35);
     }
-}
-
-bool AboutLook::isDark(const QWidget& widget)
-{
-    return widget.palette().color(QPalette::Window).lightness() < 128;
 }
 
 } // namespace quillory

@@ -1,5 +1,6 @@
 #include "Quillory/windows/DesktopAboutAppWindowController.h"
 
+#include "Corvane/controls/Appearance.h"
 #include "Platform/appkit/Sheet.h"
 #include "Quillory/feedback/DesktopFeedbackInterfaceController.h"
 #include "Quillory/feedback/FeedbackReporter.h"
@@ -209,7 +210,7 @@ void DesktopAboutAppWindowController::reloadInterface()
 
 void DesktopAboutAppWindowController::reloadAppearance()
 {
-    const bool dark = AboutLook::isDark(*window());
+    const bool dark = corvane::Appearance::effective(*window()).isDark();
     leftPaneMaterial = dark ? AboutLook::underWindowBackground : AboutLook::sidebar;
     rightPaneMaterial = dark ? AboutLook::underWindowBackground : AboutLook::contentBackground;
     separatorMargin = dark ? 32 : 0;

@@ -1,5 +1,6 @@
 #include "Quillory/windows/DesktopAboutProductViewItem.h"
 
+#include "Corvane/controls/Appearance.h"
 #include "Quillory/marketing/DesktopMarketingInterfaceController.h"
 #include "Quillory/marketing/MarketingManager.h"
 #include "Quillory/release/UrlOpening.h"
@@ -65,7 +66,7 @@ void DesktopAboutProductViewItem::reloadInterface()
 
 void DesktopAboutProductViewItem::reloadAppearance()
 {
-    const bool dark = AboutLook::isDark(*this);
+    const bool dark = corvane::Appearance::effective(*this).isDark();
     material = dark ? AboutLook::underWindowBackground : AboutLook::sidebar;
     QPalette colours = mottoTextField->palette();
     const QColor label = dark ? QColor(0xe8, 0xe8, 0xea) : QColor(0x1d, 0x1d, 0x1f);

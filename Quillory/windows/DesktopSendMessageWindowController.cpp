@@ -15,6 +15,7 @@
 #include "Quillory/windows/KitAlerts.h"
 
 #include <QtCore/QThreadPool>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QGridLayout>
@@ -73,7 +74,12 @@ void DesktopSendMessageWindowController::setupWindow()
     boxLayout->setContentsMargins(6, 6, 6, 6);
     boxLayout->addWidget(messageTextView);
 
-    includeInformationButton = new QCheckBox(text("FeedbackWindowIncludeInformationButton"));
+    includeInformationButton = new QCheckBox;
+    includeInformationButton->setAccessibleName(text("FeedbackWindowIncludeInformationButton"));
+    sendInformationButton = new QPushButton(text("FeedbackWindowIncludeInformationButton"));
+    sendInformationButton->setFlat(true);
+    sendInformationButton->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; }"));
+    connect(sendInformationButton, &QPushButton::clicked, includeInformationButton, &QCheckBox::toggle);
     showInformationButton = new QPushButton(text("FeedbackWindowShowInformationButton"));
     connect(showInformationButton, &QPushButton::clicked, this, &DesktopSendMessageWindowController::showInformation);
     sendProgressIndicator = new QProgressBar;
@@ -97,6 +103,8 @@ void DesktopSendMessageWindowController::setupWindow()
     header->addLayout(fields, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(includeInformationButton);
+    buttons->addWidget(sendInformationButton);
+    buttons->addSpacing(8);
     buttons->addWidget(showInformationButton);
     buttons->addStretch();
     buttons->addWidget(sendProgressIndicator);
@@ -235,11 +243,22 @@ void DesktopSendMessageWindowController::showSystemInformation()
     infoWindowController->setSystemInformation(facts);
     infoWindowController->setConsoleInformation(console);
     infoWindowController->setPreferencesInformation(preferences);
+    sheetWillBegin();
     platform::Sheet::begin(static_cast<QDialog*>(infoWindowController->window()), window(),
         [guard = QPointer<DesktopSendMessageWindowController>(this)](int) {
             if (guard)
-                guard->updateSendButton();
+                guard->sheetDidEnd();
         });
+}
+
+void DesktopSendMessageWindowController::sheetWillBegin()
+{
+    QTimer::singleShot(0, this, &DesktopSendMessageWindowController::updateSendButton);
+}
+
+void DesktopSendMessageWindowController::sheetDidEnd()
+{
+    QTimer::singleShot(0, this, &DesktopSendMessageWindowController::updateSendButton);
 }
 
 void DesktopSendMessageWindowController::sendFeedback()
@@ -289,10 +308,12 @@ void DesktopSendMessageWindowController::hostChecked(bool reachable)
         cancelSending();
         return;
     }
+    sheetWillBegin();
     platform::AlertPresenter::shared().beginSheet(KitAlerts::hostNotReachable(), window(),
         [guard = QPointer<DesktopSendMessageWindowController>(this)](int response) {
             if (!guard)
                 return;
+            guard->sheetDidEnd();
             if (response == platform::ModalResponse::alertFirstButton)
                 guard->cancelSending();
             else
@@ -338,8 +359,10 @@ void DesktopSendMessageWindowController::lockInterface()
     feedbackKindPopUp->setEnabled(false);
     nameTextField->setEnabled(false);
     emailTextField->setEnabled(false);
-    messageTextView->setReadOnly(true);
+    // Neither editable nor selectable while the message is on its way.
+    messageTextView->setTextInteractionFlags(Qt::NoTextInteraction);
     includeInformationButton->setEnabled(false);
+    sendInformationButton->setEnabled(false);
     showInformationButton->setEnabled(false);
     sendFeedbackButton->setEnabled(false);
     dynamicTouchBar.reloadDisplayedItems();
@@ -351,8 +374,9 @@ void DesktopSendMessageWindowController::unlockInterface()
     feedbackKindPopUp->setEnabled(true);
     nameTextField->setEnabled(true);
     emailTextField->setEnabled(true);
-    messageTextView->setReadOnly(false);
+    messageTextView->setTextInteractionFlags(Qt::TextEditorInteraction);
     includeInformationButton->setEnabled(true);
+    sendInformationButton->setEnabled(true);
     showInformationButton->setEnabled(true);
     updateSendButton();
 }
@@ -375,8 +399,14 @@ void DesktopSendMessageWindowController::finishSending(const std::optional<Feedb
 
 void DesktopSendMessageWindowController::showSendingError(const QString& description)
 {
-    if (window())
-        platform::AlertPresenter::shared().beginSheet(KitAlerts::sendingDidFail(description), window(), {});
+    if (!window())
+        return;
+    sheetWillBegin();
+    platform::AlertPresenter::shared().beginSheet(KitAlerts::sendingDidFail(description), window(),
+        [guard = QPointer<DesktopSendMessageWindowController>(this)](int) {
+            if (guard)
+                guard->sheetDidEnd();
+        });
 }
 
 } // namespace quillory

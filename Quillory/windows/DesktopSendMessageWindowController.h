@@ -44,6 +44,8 @@ public:
     DesktopValidationBoxView* messageBoxView = nullptr;
     // Off until the user turns it on.
     QCheckBox* includeInformationButton = nullptr;
+    // The include choice's title: a press turns the choice over.
+    QPushButton* sendInformationButton = nullptr;
     QPushButton* showInformationButton = nullptr;
     QProgressBar* sendProgressIndicator = nullptr;
     QPushButton* sendFeedbackButton = nullptr;
@@ -65,6 +67,9 @@ public:
     void saveSender();
     FeedbackContent makeFeedbackContent() const;
     void showSystemInformation();
+    // A sheet of the window begins or ends: Send is checked again on the next turn.
+    void sheetWillBegin();
+    void sheetDidEnd();
     // The first presentation also starts gathering the system information.
     void presentWindow(bool modal) override;
 

@@ -56,6 +56,13 @@ DesktopSystemInfoWindowController::DesktopSystemInfoWindowController() : Desktop
     dynamicTouchBar.reloadDisplayedItems();
 }
 
+void DesktopSystemInfoWindowController::setIsEditable(bool isEditable)
+{
+    editable = isEditable;
+    consoleTextView->setReadOnly(!editable);
+    preferencesTextView->setReadOnly(!editable);
+}
+
 void DesktopSystemInfoWindowController::setSystemInformation(std::map<QString, QString> information)
 {
     facts = std::move(information);

@@ -30,6 +30,9 @@ public:
     void setConsoleInformation(QString information);
     const QString& preferencesInformation() const { return preferences; }
     void setPreferencesInformation(QString information);
+    // Whether the two texts may be edited; false unless set.
+    bool isEditable() const { return editable; }
+    void setIsEditable(bool isEditable);
 
 public Q_SLOTS:
     // Ends the sheet with OK; nothing when the window is not a sheet.
@@ -39,6 +42,7 @@ private:
     std::map<QString, QString> facts;
     QString console;
     QString preferences;
+    bool editable = false;
     QPlainTextEdit* consoleTextView = nullptr;
     QPlainTextEdit* preferencesTextView = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "testing/EventLoop.h"
 #include "testing/WindowGrab.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
@@ -122,11 +123,36 @@ TEST(PreferencePanelController, TwoPagesAreToolbarItemsBetweenFlexibleSpaces)
     EXPECT_EQ(toolbar->selectedItemIdentifier(), QStringLiteral("export"));
 }
 
-TEST(PreferencePanelController, WithoutCentringThePagesAreStillTheCentredItems)
+TEST(PreferencePanelController, ThePageItemsSitInTheMiddleOfTheToolbarWithOrWithoutFlexibleSpaces)
 {
-    auto controller = PreferencePanelController::make<Preferences>(std::vector{page(QStringLiteral("General")), page(QStringLiteral("Export"))}, false, false);
-    EXPECT_EQ(controller->toolbar()->itemIdentifiers(), (QStringList{QStringLiteral("general"), QStringLiteral("export")}));
-    EXPECT_EQ(controller->toolbar()->centeredItemIdentifiers().size(), 2);
+    for (const bool flexibleSpaces : {true, false}) {
+        SCOPED_TRACE(flexibleSpaces ? "flexible spaces" : "no flexible spaces");
+        const auto wide = page(QStringLiteral("Export"), QSize(640, 200), QStringLiteral("video"));
+        auto controller = PreferencePanelController::make<Preferences>(std::vector{page(QStringLiteral("General")), wide}, false, flexibleSpaces);
+        platform::Toolbar* toolbar = controller->toolbar();
+        ASSERT_NE(toolbar, nullptr);
+        const QStringList pages{QStringLiteral("general"), QStringLiteral("export")};
+        EXPECT_EQ(toolbar->itemIdentifiers().size(), flexibleSpaces ? 4 : 2);
+        EXPECT_EQ(toolbar->centeredItemIdentifiers(), QSet<QString>(pages.begin(), pages.end()));
+        controller->showWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
+        const auto itemView = [&](int index) { return toolbar->widgetForAction(toolbar->items()[size_t(index)].get()); };
+        const int first = flexibleSpaces ? 1 : 0;
+        // The run of page items has the toolbar's middle as its own, in the window's middle, at each page's width.
+        for (const int width : {400, 640}) {
+            if (width == 640)
+                toolbar->items()[size_t(first + 1)]->trigger();
+            ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return controller->window()->width() == width; }))
+                << controller->window()->width();
+            QCoreApplication::processEvents();
+            const QRect run = itemView(first)->geometry().united(itemView(first + 1)->geometry());
+            EXPECT_GT(run.left(), 50);
+            EXPECT_NEAR(run.left() + run.width() / 2.0, toolbar->width() / 2.0, 1.0) << "width " << width;
+            EXPECT_NEAR(toolbar->mapTo(controller->window(), run.center()).x(), controller->window()->width() / 2.0, 1.5);
+        }
+        vellora_testing::saveWindowGrab(controller->window(), flexibleSpaces ? QStringLiteral("two-pages-centred")
+                                                                             : QStringLiteral("two-pages-centred-without-spaces"));
+    }
 }
 
 TEST(PreferencePanelController, ControlModeShowsOneSegmentPerPageTaggedInOrder)

@@ -9,15 +9,18 @@
 
 namespace corvane {
 
-// Dates written and read with one pattern ("yyyy:MM:dd HH:mm:ss"), in the
-// user's locale and the system's time zone.
+// Dates written and read with one pattern in the Unicode date-pattern syntax
+// ("yyyy:MM:dd HH:mm:ss", "EEE d MMM y", "h:mm a"; text between single quotes
+// is kept as it is), in the current locale (QLocale's default) and the
+// system's time zone.
 class DateFormatter {
 public:
     explicit DateFormatter(QString format) : pattern(std::move(format)) {}
 
     const QString& format() const { return pattern; }
+    // Empty for an invalid date.
     QString string(const QDateTime& date) const;
-    // None for a text that does not follow the pattern.
+    // None for a text that does not follow the pattern to its end.
     std::optional<QDateTime> date(const QString& text) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "Corvane/controls/ButtonHelpers.h"
 #include "Corvane/controls/ControlHelpers.h"
+#include "Corvane/controls/FontHelpers.h"
 #include "Corvane/controls/ProcessingDocument.h"
 #include "Corvane/controls/SliderFractions.h"
 #include "Corvane/controls/StateValue.h"
@@ -195,3 +196,16 @@ TEST(ButtonHelpers, StatesEnableAndIdentity)
 }
 
 #include "ControlHelpersTests.moc"
+
+TEST(ControlHelpers, TheLargestControlSizeSetsTheLargeSizeAndItsFont)
+{
+    QPushButton button("Export");
+    EXPECT_EQ(corvane::controlSize(button), corvane::ControlSize::regular);
+    corvane::setControlSize(button, corvane::ControlSize::mini);
+    EXPECT_DOUBLE_EQ(button.font().pointSizeF(), corvane::systemFontSize(corvane::ControlSize::mini));
+    const QSize miniHint = button.sizeHint();
+    corvane::setLargestControlSize(button);
+    EXPECT_EQ(corvane::controlSize(button), corvane::ControlSize::large);
+    EXPECT_DOUBLE_EQ(button.font().pointSizeF(), corvane::systemFontSize(corvane::ControlSize::large));
+    EXPECT_GT(button.sizeHint().height(), miniHint.height());
+}

@@ -3,6 +3,9 @@
 #include <QtGui/QKeyEvent>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+
 namespace {
 
 using corvane::EventKeyCode;
@@ -27,9 +30,13 @@ TEST(EventKeyCode, NamedKeysStartWithTheirCodes)
         {EventKeyCode::downArrow, 125}, {EventKeyCode::upArrow, 126}, {EventKeyCode::enter, 36}, {EventKeyCode::deleteKey, 51},
         {EventKeyCode::tab, 48},
     };
-    EXPECT_EQ(std::size(table), 45u);
-    for (const auto& entry : table)
+    std::set<std::uint16_t> codes;
+    for (const auto& entry : table) {
         EXPECT_EQ(entry.key.rawValue, entry.code);
+        codes.insert(entry.key.rawValue);
+    }
+    // No two named keys share a code.
+    EXPECT_EQ(codes.size(), std::size(table));
     EXPECT_EQ(EventKeyCode(0), EventKeyCode::letterQ);
     EXPECT_EQ(EventKeyCode(12), EventKeyCode::letterA);
     EXPECT_EQ(EventKeyCode(65535).rawValue, 65535);
@@ -51,6 +58,35 @@ TEST(EventKeyCode, QtKeyEventsMapToTheirCodes)
         EXPECT_EQ(EventKeyCode::fromKeyEvent(event), entry.code) << entry.key;
     }
     EXPECT_FALSE(EventKeyCode::fromKeyEvent(QKeyEvent(QEvent::KeyPress, Qt::Key_F13, Qt::NoModifier)).has_value());
+}
+
+TEST(EventKeyCode, AKeysPositionDecidesItsCodeWhateverTheLayout)
+{
+    // Linux input codes of key positions, as X11 and Wayland report them (moved up by 8).
+    constexpr quint32 x11 = 8;
+    const struct {
+        const char* what;
+        int key;
+        quint32 scanCode;
+        std::optional<EventKeyCode> code;
+    } table[] = {
+        {"the German Z, where a US keyboard has Y", Qt::Key_Z, 21 + x11, EventKeyCode::letterY},
+        {"the US Y on the same key", Qt::Key_Y, 21 + x11, EventKeyCode::letterY},
+        {"the French A, where a US keyboard has Q", Qt::Key_A, 16 + x11, EventKeyCode::letterA},
+        {"the French M, where a US keyboard has the semicolon", Qt::Key_M, 39 + x11, EventKeyCode::letterM},
+        {"the US M", Qt::Key_M, 50 + x11, EventKeyCode(46)},
+        {"space", Qt::Key_Space, 57 + x11, EventKeyCode::space},
+        {"the left arrow", Qt::Key_Left, 105 + x11, EventKeyCode::leftArrow},
+        {"Return", Qt::Key_Return, 28 + x11, EventKeyCode::enter},
+        {"the keypad Enter", Qt::Key_Enter, 96 + x11, EventKeyCode(76)},
+        {"no scan code: the key Qt reports", Qt::Key_Z, 0, EventKeyCode::letterZ},
+        {"an unknown position: the key Qt reports", Qt::Key_Escape, 190 + x11, EventKeyCode::escape},
+        {"an unknown position and key", Qt::Key_F13, 183 + x11, std::nullopt},
+    };
+    for (const auto& entry : table) {
+        const QKeyEvent event(QEvent::KeyPress, entry.key, Qt::NoModifier, entry.scanCode, 0, 0);
+        EXPECT_EQ(EventKeyCode::fromKeyEvent(event), entry.code) << entry.what;
+    }
 }
 
 TEST(EventKeyCode, AReplacedKeyIsSeenByEveryLaterReader)

@@ -8,6 +8,8 @@
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using corvane::IncrementStepper;
 
 namespace {
@@ -21,6 +23,17 @@ public:
 
 Q_SIGNALS:
     void valueChanged();
+};
+
+// Keeps the text its control showed each time the control's action reached it.
+class ActionRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    std::vector<double> seen;
+
+public Q_SLOTS:
+    void valueEdited(QObject* sender) { seen.push_back(qobject_cast<QLineEdit*>(sender)->text().toDouble()); }
 };
 
 } // namespace
@@ -95,6 +108,25 @@ TEST(IncrementStepper, ClickingTheArrowsWritesTheBoundModelAndHoldingRepeats)
     EXPECT_DOUBLE_EQ(model.value, 0.5);
     EXPECT_TRUE(stepper.upButton()->autoRepeat());
     EXPECT_TRUE(stepper.downButton()->autoRepeat());
+}
+
+TEST(IncrementStepper, EachStepSendsTheControlsActionAfterTheValueIsWritten)
+{
+    QLineEdit field("2");
+    ActionRecorder recorder;
+    corvane::setTarget(field, &recorder, "valueEdited");
+    IncrementStepper stepper;
+    stepper.control = &field;
+    stepper.incrementValue = 0.5;
+    stepper.stepUp();
+    stepper.stepDown();
+    stepper.stepDown();
+    EXPECT_EQ(recorder.seen, (std::vector<double>{2.5, 2, 1.5}));
+
+    // A disabled control takes no step and sends nothing.
+    field.setEnabled(false);
+    stepper.stepUp();
+    EXPECT_EQ(recorder.seen.size(), 3u);
 }
 
 #include "IncrementStepperTests.moc"

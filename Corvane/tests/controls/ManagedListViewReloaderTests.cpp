@@ -1,9 +1,12 @@
 #include "Corvane/controls/ManagedListViewReloader.h"
 #include "Corvane/foundation/collections/ManagedList.h"
 #include "Platform/foundation/NotificationCenter.h"
+#include "testing/EventLoop.h"
 
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QTableView>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,7 +38,11 @@ struct Shown {
         model = std::make_unique<EditionItemModel>(source, list.selection());
         tester = std::make_unique<QAbstractItemModelTester>(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         token = platform::NotificationCenter::defaultCenter().addObserver(List::didReloadNotification(), &list,
-            [this](const platform::Notification& note) { ManagedListViewReloader(*List::edition(note)).reload(*model); });
+            [this](const platform::Notification& note) {
+                ManagedListViewReloader reloader(*List::edition(note));
+                reloader.tableViewAnimation = animation;
+                reloader.reload(*model, view);
+            });
     }
     ~Shown() { platform::NotificationCenter::defaultCenter().removeObserver(token); }
 
@@ -55,6 +62,8 @@ struct Shown {
     }
 
     List& list;
+    QAbstractItemView* view = nullptr;
+    unsigned animation = corvane::tableViewAnimationFade;
     std::unique_ptr<EditionItemModel> model;
     std::unique_ptr<QAbstractItemModelTester> tester;
     platform::NotificationCenter::ObserverToken token;
@@ -154,4 +163,35 @@ TEST(ManagedListViewReloaderDeathTest, ARecordThatLeavesTheRowsOutOfStepStops)
     platform::NotificationCenter::defaultCenter().removeObserver(shown.token);
     list.append({"c"}); // the model is not told
     EXPECT_DEATH(ManagedListViewReloader(ManagedListEdition(ManagedListEdition::Action::select)).reload(*shown.model), "rows shown for");
+}
+
+TEST(ManagedListViewReloader, InsertedRowsFadeInUnlessTheAnimationIsNone)
+{
+    for (const unsigned animation : {corvane::tableViewAnimationFade, corvane::tableViewAnimationNone}) {
+        SCOPED_TRACE(animation);
+        List list({"a", "b", "c"});
+        Shown shown(list);
+        QTableView table;
+        table.setModel(shown.model.get());
+        table.resize(300, 200);
+        table.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+        shown.view = &table;
+        shown.animation = animation;
+
+        list.insert({"x"}, 1);
+        auto* cover = table.viewport()->findChild<QWidget*>("rowFadeCover");
+        ASSERT_EQ(cover != nullptr, animation == corvane::tableViewAnimationFade);
+        if (!cover)
+            continue;
+        const QModelIndex inserted = shown.model->index(1, 0);
+        EXPECT_EQ(cover->geometry().top(), table.visualRect(inserted).top());
+        EXPECT_EQ(cover->geometry().height(), table.visualRect(inserted).height());
+        EXPECT_TRUE(vellora_testing::processEventsUntil(
+            [&] { return table.viewport()->findChild<QWidget*>("rowFadeCover") == nullptr; }));
+
+        // A removal shows no fade.
+        list.remove(IndexSet{0});
+        EXPECT_EQ(table.viewport()->findChild<QWidget*>("rowFadeCover"), nullptr);
+    }
 }

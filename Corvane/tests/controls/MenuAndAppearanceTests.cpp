@@ -1,7 +1,10 @@
 #include "Corvane/controls/Appearance.h"
 #include "Corvane/controls/MenuHelpers.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QPalette>
 #include <QtWidgets/QProgressBar>
+#include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
 using corvane::Appearance;
@@ -34,6 +37,26 @@ TEST(Appearance, OnlyTheDarkLooksAreDark)
     EXPECT_FALSE(Appearance::aqua()->isDark());
     EXPECT_FALSE(Appearance::vibrantLight()->isDark());
     EXPECT_FALSE(Appearance{"somethingElse"}.isDark());
+}
+
+TEST(Appearance, TheRunningLookIsTheOneSetAndWidgetsFollowIt)
+{
+    QWidget window;
+    for (const auto& appearance : {Appearance::aqua(), Appearance::darkAqua(), Appearance::vibrantDark(), Appearance::vibrantLight()}) {
+        SCOPED_TRACE(appearance->name.toStdString());
+        Appearance::setApplicationAppearance(*appearance);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Appearance::application().isDark(), appearance->isDark());
+        EXPECT_EQ(Appearance::effective(window).isDark(), appearance->isDark());
+        EXPECT_EQ(window.palette().color(QPalette::Window).lightness() < 128, appearance->isDark());
+    }
+    // A widget with a palette of its own keeps its own look.
+    QPalette light = window.palette();
+    light.setColor(QPalette::Window, Qt::white);
+    window.setPalette(light);
+    Appearance::setApplicationAppearance(*Appearance::darkAqua());
+    EXPECT_FALSE(Appearance::effective(window).isDark());
+    EXPECT_TRUE(Appearance::application().isDark());
 }
 
 TEST(ProgressIndicator, AnimatingIsTheBusyLook)

@@ -1,12 +1,16 @@
 #include "Corvane/controls/Relauncher.h"
+#include "Platform/appkit/WindowController.h"
 #include "testing/EventLoop.h"
 #include "testing/TemporaryFolder.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QThread>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 using corvane::Relauncher;
 
@@ -39,7 +43,54 @@ public:
     QString path;
 };
 
+// A window that refuses to close while `busy`.
+class BusyWindow : public QWidget {
+public:
+    bool busy = true;
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->setAccepted(!busy); }
+};
+
+// A controller that refuses while `busy`, and counts the closes that happened.
+class BusyController : public platform::WindowController {
+public:
+    using platform::WindowController::WindowController;
+    bool busy = true;
+    int closes = 0;
+
+protected:
+    bool windowShouldClose() override { return !busy; }
+    void windowWillClose() override { ++closes; }
+};
+
 } // namespace
+
+TEST(Relauncher, TheDefaultTerminationAsksEveryWindowBeforeClosingAny)
+{
+    QWidget plain;
+    BusyWindow busyWindow;
+    BusyController controller(new QWidget);
+    for (QWidget* window : {&plain, static_cast<QWidget*>(&busyWindow), controller.window()})
+        window->show();
+    const auto shown = [&] {
+        return std::vector<bool>{plain.isVisible(), busyWindow.isVisible(), controller.window()->isVisible()};
+    };
+    const Relauncher relauncher;
+
+    // Either refusal, whatever the windows' order, leaves every window open.
+    EXPECT_FALSE(relauncher.requestTermination());
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, true}));
+    busyWindow.busy = false;
+    EXPECT_FALSE(relauncher.requestTermination());
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(controller.closes, 0);
+
+    controller.busy = false;
+    EXPECT_TRUE(relauncher.requestTermination());
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(controller.closes, 1);
+}
 
 TEST(Relauncher, TheExecutablePathArrivesIntactAfterTheDelay)
 {

@@ -8,9 +8,11 @@
 #include "Corvane/controls/ShareMenuPicker.h"
 
 #include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
@@ -103,7 +105,38 @@ TEST(ImageViews, RefuseDropsAndTheBackgroundOneMovesTheWindow)
     BackgroundImageView background;
     EXPECT_FALSE(plain.acceptDrops());
     EXPECT_FALSE(background.acceptDrops());
-    EXPECT_TRUE(background.mouseDownCanMoveWindow());
+}
+
+namespace {
+
+// A background view that leaves its window where it is.
+class FixedBackgroundImageView : public BackgroundImageView {
+public:
+    using BackgroundImageView::BackgroundImageView;
+    bool mouseDownCanMoveWindow() const override { return false; }
+};
+
+} // namespace
+
+TEST(ImageViews, DraggingTheBackgroundMovesTheWindowUnlessItMayNot)
+{
+    for (const bool moves : {true, false}) {
+        SCOPED_TRACE(moves ? "moving background" : "fixed background");
+        QWidget window;
+        window.resize(200, 150);
+        window.move(100, 100);
+        BackgroundImageView* background = moves ? new BackgroundImageView(&window) : new FixedBackgroundImageView(&window);
+        background->setGeometry(0, 0, 200, 150);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QPoint start = window.pos();
+        QTest::mousePress(background, Qt::LeftButton, {}, QPoint(20, 20));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(50, 40), background->mapToGlobal(QPointF(50, 40)), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(background, &drag);
+        QTest::mouseRelease(background, Qt::LeftButton, {}, QPoint(50, 40));
+        EXPECT_EQ(window.pos(), moves ? start + QPoint(30, 20) : start);
+    }
 }
 
 TEST(MenuPicker, OpensItsMenuOnMouseDownAndNothingWithoutOne)

@@ -9,6 +9,9 @@
 #include <QtWidgets/QScrollBar>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using platform::IndexSet;
 
 namespace {
@@ -178,4 +181,73 @@ TEST(TableHelpers, OutlineItemsExpandAllAtOnceLaterOrOneByOne)
     view.collapseAll();
     corvane::expandAllItems(view);
     EXPECT_TRUE(view.isExpanded(day->index()));
+}
+
+TEST(TableHelpers, RowsTakeTheHeightOfTheirContentAtOnce)
+{
+    QStandardItemModel model(2, 1);
+    model.setItem(0, 0, new QStandardItem("one line"));
+    model.setItem(1, 0, new QStandardItem("one line"));
+    QTableView table;
+    table.setModel(&model);
+    table.setWordWrap(true);
+    table.resizeRowsToContents();
+    const int single = table.rowHeight(1);
+    model.item(1, 0)->setText("first line\nsecond line\nthird line");
+    corvane::resizeRowHeights(table);
+    EXPECT_GT(table.rowHeight(1), single);
+    EXPECT_EQ(table.rowHeight(0), single);
+}
+
+TEST(TableHelpers, ACollectionViewsLayoutIsAFlowOrAGrid)
+{
+    struct Case {
+        const char* name;
+        QListView::ViewMode mode;
+        bool wrapping;
+        QSize grid;
+        bool flow;
+        bool onGrid;
+    };
+    const std::vector<Case> cases{
+        {"icons that wrap", QListView::IconMode, true, QSize(), true, false},
+        {"icons on a grid", QListView::IconMode, true, QSize(120, 90), false, true},
+        {"a plain list", QListView::ListMode, false, QSize(), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QListView view;
+        view.setViewMode(c.mode);
+        view.setWrapping(c.wrapping);
+        view.setGridSize(c.grid);
+        EXPECT_EQ(corvane::collectionViewFlowLayout(view) == &view, c.flow);
+        EXPECT_EQ(corvane::collectionViewGridLayout(view) == &view, c.onGrid);
+        EXPECT_EQ(corvane::collectionViewFlowLayout(view) == nullptr, !c.flow);
+    }
+}
+
+TEST(TableHelpers, RegisteredItemsAreMadeByTheirIdentifier)
+{
+    int made = 0;
+    const corvane::CollectionItemBundle bundle{
+        {"FrameItem", [&](QWidget* parent) { ++made; return new QLabel("frame", parent); }},
+        {"SectionHeader", [](QWidget* parent) { return new QLabel("header", parent); }},
+    };
+    QListView view;
+    corvane::registerCells(view, bundle, {"FrameItem", "Missing"});
+    corvane::registerHeaders(view, bundle, {"SectionHeader"});
+    auto& registry = corvane::CollectionItemRegistry::of(view);
+    EXPECT_EQ(&registry, &corvane::CollectionItemRegistry::of(view));
+    using Kind = corvane::CollectionItemRegistry::Kind;
+
+    std::unique_ptr<QWidget> item(registry.make(Kind::item, "FrameItem"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(qobject_cast<QLabel*>(item.get())->text(), "frame");
+    EXPECT_EQ(made, 1);
+    std::unique_ptr<QWidget> header(registry.make(Kind::header, "SectionHeader"));
+    EXPECT_EQ(qobject_cast<QLabel*>(header.get())->text(), "header");
+    // Each kind has its own identifiers; what was never registered gives nothing.
+    EXPECT_EQ(registry.make(Kind::item, "SectionHeader"), nullptr);
+    EXPECT_EQ(registry.make(Kind::footer, "SectionHeader"), nullptr);
+    EXPECT_EQ(registry.make(Kind::item, "Missing"), nullptr);
 }

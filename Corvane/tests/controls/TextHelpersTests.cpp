@@ -32,7 +32,22 @@ TEST(TokenField, TokensDropBlankPiecesAndKeepTheSpacesOfTheOthers)
     field.activateWindow();
     field.setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return field.hasFocus(); }));
-    EXPECT_EQ(field.countTokensInEditing(), 2);
+    field.tokenizingCharacterSet.reset();
+    const struct {
+        const char* text;
+        int count;
+    } typed[] = {
+        {"", 0},
+        {"typ", 0},
+        {"a, b, typ", 2},
+        {"a, b,", 2},
+        {"a, , b, ", 2},
+    };
+    for (const auto& entry : typed) {
+        field.clear();
+        QTest::keyClicks(&field, entry.text);
+        EXPECT_EQ(field.countTokensInEditing(), entry.count) << entry.text;
+    }
 }
 
 TEST(ParagraphStyle, TheSevenStylesAreSharedObjectsWithTheirOneSetting)
@@ -88,6 +103,48 @@ TEST(AttributedString, AppendReplaceColourAndHtml)
     EXPECT_EQ(text.string(), "Done");
     EXPECT_EQ(text.runs().size(), 1u);
     EXPECT_EQ(text.attributesAt(3).foreground().color(), QColor(Qt::green));
+}
+
+TEST(AttributedString, RichTextHasItsTablesRunsAndEscapes)
+{
+    QTextCharFormat boldRed;
+    boldRed.setFontWeight(QFont::Bold);
+    boldRed.setForeground(QColor(255, 0, 0));
+    QTextCharFormat italicSerif;
+    italicSerif.setFontFamilies({QStringLiteral("Times {Roman}")});
+    italicSerif.setFontPointSize(10.5);
+    italicSerif.setFontItalic(true);
+    italicSerif.setForeground(QColor(0, 128, 255));
+    QTextCharFormat plain;
+
+    corvane::AttributedString twoRuns(QStringLiteral("Deflicker "), boldRed);
+    twoRuns.append(QStringLiteral("on"), italicSerif);
+    corvane::AttributedString sameColourTwice(QStringLiteral("a"), boldRed);
+    sameColourTwice.append(QStringLiteral("b"), plain);
+    sameColourTwice.append(QStringLiteral("c"), boldRed);
+
+    const QByteArray header = "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n";
+    const struct {
+        const char* what;
+        corvane::AttributedString string;
+        QByteArray expected;
+    } cases[] = {
+        {"a bold red word", corvane::AttributedString(QStringLiteral("word"), boldRed),
+            header + "{\\fonttbl{\\f0\\fnil Helvetica;}}\n{\\colortbl;\\red255\\green0\\blue0;}\n\\pard\\plain {\\f0\\fs24\\b\\cf1 word}}"},
+        {"two runs, two fonts, two colours", twoRuns,
+            header + "{\\fonttbl{\\f0\\fnil Helvetica;}{\\f1\\fnil Times \\{Roman\\};}}\n"
+                     "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue255;}\n"
+                     "\\pard\\plain {\\f0\\fs24\\b\\cf1 Deflicker }{\\f1\\fs21\\i\\cf2 on}}"},
+        {"a colour used twice is one entry", sameColourTwice,
+            header + "{\\fonttbl{\\f0\\fnil Helvetica;}}\n{\\colortbl;\\red255\\green0\\blue0;}\n"
+                     "\\pard\\plain {\\f0\\fs24\\b\\cf1 a}{\\f0\\fs24 b}{\\f0\\fs24\\b\\cf1 c}}"},
+        {"escapes", corvane::AttributedString(QString::fromUtf8("a\\b{c}\td\ne \u00e9 \U0001F600"), plain),
+            header + "{\\fonttbl{\\f0\\fnil Helvetica;}}\n{\\colortbl;}\n"
+                     "\\pard\\plain {\\f0\\fs24 a\\\\b\\{c\\}\\tab d\\par\ne \\u233? \\u-10179?\\u-8704?}}"},
+        {"nothing", corvane::AttributedString(), header + "{\\fonttbl}\n{\\colortbl;}\n\\pard\\plain }"},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(entry.string.rtf(), entry.expected) << entry.what;
 }
 
 TEST(AttributedString, DrawTruncatedStaysInsideItsRectangle)

@@ -1,9 +1,15 @@
 #include "Corvane/controls/ControlHelpers.h"
 #include "Corvane/controls/TintedButton.h"
+#include "testing/EventLoop.h"
 
+#include <QtGui/QAccessible>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 using corvane::TintedButton;
 using corvane::TintedButtonCell;
@@ -99,6 +105,42 @@ TEST(TintedButton, FiresOnMouseDownOnceAndIgnoresPressesWhileDisabled)
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(counter.count, 1);
     EXPECT_FALSE(button.tintedButtonCell().isEnabled);
+}
+
+TEST(TintedButton, EveryWayOfPressingPerformsTheActionOnce)
+{
+    const std::vector<std::pair<const char*, std::function<void(TintedButton&)>>> presses{
+        {"Space", [](TintedButton& button) { QTest::keyClick(&button, Qt::Key_Space); }},
+        {"Return", [](TintedButton& button) { QTest::keyClick(&button, Qt::Key_Return); }},
+        {"accessible press",
+         [](TintedButton& button) {
+             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
+             ASSERT_NE(accessible, nullptr);
+             ASSERT_NE(accessible->actionInterface(), nullptr);
+             accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+         }},
+    };
+    for (const auto& [way, press] : presses) {
+        SCOPED_TRACE(way);
+        TintedButton button("Apply");
+        button.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+        button.setFocus();
+        QSignalSpy clicks(&button, &QAbstractButton::clicked);
+        ActionCounter counter;
+        corvane::setTarget(button, &counter, "press");
+        press(button);
+        // The accessible press animates the click: it lands on a later turn.
+        EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return counter.count > 0; }));
+        QTest::qWait(200);
+        EXPECT_EQ(clicks.count(), 1);
+        EXPECT_EQ(counter.count, 1);
+
+        button.setEnabled(false);
+        press(button);
+        QTest::qWait(200);
+        EXPECT_EQ(counter.count, 1);
+    }
 }
 
 TEST(TintedButton, HoverFollowsTheMouseEnteringAndLeaving)

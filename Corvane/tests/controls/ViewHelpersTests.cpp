@@ -1,16 +1,23 @@
+#include "Corvane/controls/AnimationContext.h"
+#include "Corvane/controls/Animator.h"
 #include "Corvane/controls/CenteredClipView.h"
+#include "Corvane/controls/ViewController.h"
 #include "Corvane/controls/ViewHelpers.h"
 #include "Corvane/controls/WindowHelpers.h"
+#include "Platform/appkit/ResponderChain.h"
 #include "Platform/appkit/Sheet.h"
 #include "Platform/appkit/WindowController.h"
 #include "testing/EventLoop.h"
+#include "testing/WindowGrab.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
@@ -19,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace corvane;
 
@@ -220,9 +229,174 @@ TEST(WindowHelpers, ToolbarHeightAndContentReplacement)
     replaceContentView(window, replacement);
     EXPECT_EQ(window.centralWidget(), replacement);
     EXPECT_EQ(child->parentWidget(), replacement);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(child->isVisible()) << "a moved child stays shown";
 
     const auto press = leftMouseDownEvent(QPointF(3, 4));
     EXPECT_EQ(press->button(), Qt::LeftButton);
     EXPECT_EQ(press->position(), QPointF(3, 4));
     EXPECT_EQ(rightMouseDownEvent(QPointF()) ->button(), Qt::RightButton);
+}
+
+TEST(Animator, AnAnimatedChangeEndsAtItsValueAndAPlainOneLandsAtOnce)
+{
+    QWidget container;
+    container.resize(300, 200);
+    auto* layout = new QVBoxLayout(&container);
+    QLabel view("faded", &container);
+    container.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&container));
+
+    animator(view, false).setAlphaValue(0.25);
+    EXPECT_EQ(alphaValue(view), 0.25);
+    AnimationContext::runWithNoAnimation([&] { animator(*layout, true).set("spacing", 17); });
+    EXPECT_EQ(layout->spacing(), 17);
+
+    bool completed = false;
+    AnimationContext::runAnimationGroup(
+        100,
+        [&] {
+            animator(view, true).setAlphaValue(1);
+            animator(*layout, true).set("spacing", 3);
+        },
+        [&] { completed = true; });
+    EXPECT_EQ(alphaValue(view), 0.25);
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return completed; }));
+    EXPECT_EQ(alphaValue(view), 1.0);
+    EXPECT_EQ(layout->spacing(), 3);
+
+    // Outside a group the default duration applies; the frame ends where it was sent.
+    QLabel loose("moved", &container);
+    loose.setGeometry(0, 0, 10, 10);
+    loose.show();
+    animator(loose, true).setFrame(QRect(40, 30, 60, 20));
+    EXPECT_NE(loose.geometry(), QRect(40, 30, 60, 20));
+    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return loose.geometry() == QRect(40, 30, 60, 20); }));
+
+    // A group in which nothing was animated still completes, on a later turn.
+    completed = false;
+    AnimationContext::runAnimationGroup(100, [] {}, [&] { completed = true; });
+    EXPECT_FALSE(completed);
+    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return completed; }));
+}
+
+namespace {
+
+// Records the order in which its view was loaded.
+class RecordingViewController : public ViewController {
+public:
+    std::vector<std::string> steps;
+
+protected:
+    void loadView() override
+    {
+        steps.push_back("loadView");
+        setView(new QLabel("loaded"));
+    }
+    void viewDidLoad() override { steps.push_back("viewDidLoad:" + std::to_string(isViewLoaded())); }
+};
+
+} // namespace
+
+TEST(ViewController, TheViewIsLoadedOnceOnFirstUseOrWhenForced)
+{
+    RecordingViewController controller;
+    EXPECT_FALSE(controller.isViewLoaded());
+    controller.forceLoadIfNeeded();
+    controller.forceLoadIfNeeded();
+    QWidget* view = controller.view();
+    EXPECT_EQ(controller.steps, (std::vector<std::string>{"loadView", "viewDidLoad:1"}));
+    ASSERT_NE(qobject_cast<QLabel*>(view), nullptr);
+    EXPECT_EQ(platform::ResponderChain::controller(view), &controller);
+
+    RecordingViewController lazy;
+    EXPECT_NE(lazy.view(), nullptr);
+    EXPECT_EQ(lazy.steps.size(), 2u);
+}
+
+TEST(ViewHelpers, LayoutPrioritiesDecideWhichViewTakesTheRoom)
+{
+    struct Case {
+        const char* name;
+        float hugging;
+        float compressionResistance;
+        bool grows;
+        bool shrinksBelowHint;
+    };
+    const std::vector<Case> cases{
+        {"weak hugging, strong resistance", defaultLowLayoutPriority, requiredLayoutPriority, true, false},
+        {"strong hugging, strong resistance", defaultHighLayoutPriority, defaultHighLayoutPriority, false, false},
+        {"strong hugging, weak resistance", requiredLayoutPriority, defaultLowLayoutPriority, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget row;
+        auto* layout = new QHBoxLayout(&row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* view = new QLabel("A label of some width");
+        // A neighbour that keeps its size when there is room and gives way when there is not.
+        auto* filler = new QLabel("a filler of some width");
+        setContentHuggingPriority(*view, c.hugging);
+        setContentCompressionResistancePriority(*view, c.compressionResistance);
+        setContentHuggingPriority(*filler, defaultHighLayoutPriority);
+        setContentCompressionResistancePriority(*filler, defaultLowLayoutPriority);
+        layout->addWidget(view);
+        layout->addWidget(filler);
+        const int natural = view->sizeHint().width();
+        row.resize(row.sizeHint().width() + 200, 40);
+        layout->setGeometry(row.rect());
+        EXPECT_EQ(view->width() > natural, c.grows);
+        EXPECT_EQ(view->height() > view->sizeHint().height(), c.grows);
+        row.resize(natural + 20, 40);
+        layout->setGeometry(row.rect());
+        EXPECT_EQ(view->width() < natural, c.shrinksBelowHint);
+    }
+}
+
+TEST(VisualEffectView, AMaterialIsDrawnAsItsColourInTheLookItIsShownIn)
+{
+    QMainWindow window;
+    window.setObjectName("MaterialWindow");
+    auto* content = new QWidget;
+    auto* child = new QLabel("Kept in the sidebar material", content);
+    child->move(20, 20);
+    window.setCentralWidget(content);
+    window.resize(200, 120);
+    EXPECT_EQ(visualContentView(window), nullptr);
+    setContentViewAppearance(window, VisualEffectView::Material::sidebar);
+    VisualEffectView* effect = visualContentView(window);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(child->parentWidget(), effect);
+    window.show();
+    EXPECT_TRUE(child->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The dark look last: the grab shows the application's own look.
+    for (const bool dark : {false, true}) {
+        QPalette palette = effect->palette();
+        palette.setColor(QPalette::Window, dark ? Qt::black : Qt::white);
+        effect->setPalette(palette);
+        const QImage grab = effect->grab().toImage();
+        EXPECT_EQ(grab.pixelColor(grab.width() - 2, grab.height() - 2),
+            VisualEffectView::materialColor(VisualEffectView::Material::sidebar, dark));
+    }
+    EXPECT_NE(VisualEffectView::materialColor(VisualEffectView::Material::sidebar, true),
+        VisualEffectView::materialColor(VisualEffectView::Material::sidebar, false));
+    vellora_testing::saveWindowGrab(&window, QStringLiteral("visual-effect-sidebar"));
+}
+
+TEST(ViewHelpers, AViewInAShownWindowTakesTheFocus)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new QLineEdit;
+    auto* second = new QLineEdit;
+    layout->addWidget(first);
+    layout->addWidget(second);
+    makeSelfFirstResponder(*second);
+    EXPECT_FALSE(second->hasFocus());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    makeSelfFirstResponder(*second);
+    EXPECT_TRUE(second->hasFocus());
 }

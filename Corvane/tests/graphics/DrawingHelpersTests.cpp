@@ -1,9 +1,12 @@
+#include "Corvane/graphics/BezierPath.h"
 #include "Corvane/graphics/CheckerboardLayer.h"
 #include "Corvane/graphics/ColorHelpers.h"
 #include "Corvane/graphics/DrawingHelpers.h"
+#include "Corvane/graphics/GraphicsContext.h"
 #include "Corvane/graphics/ImageHelpers.h"
 #include "Corvane/graphics/LayerTransaction.h"
 #include "Corvane/graphics/PDFPageThumbnail.h"
+#include "Corvane/graphics/Shadow.h"
 #include "Corvane/graphics/SystemSound.h"
 #include "testing/EventLoop.h"
 #include "testing/TemporaryFolder.h"
@@ -11,11 +14,13 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtGui/QLinearGradient>
 #include <QtGui/QPageSize>
 #include <QtGui/QPdfWriter>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace corvane;
 
@@ -52,6 +57,70 @@ TEST(CheckerboardLayer, DrawsGreyAtTheBottomLeftAndTopRightOfEachCell)
     image = rendered(layer, QSize(20, 20));
     EXPECT_EQ(image.pixel(2, 12), grey);
     EXPECT_EQ(image.pixel(2, 7), white) << "squares are now 10 x 10";
+}
+
+TEST(CheckerboardLayer, FractionalCellsRepeatExactlyFromTheCornerOfTheBounds)
+{
+    CheckerboardLayer layer;
+    layer.setCellSize(QSizeF(7.5, 7.5));
+    const QRectF bounds(3, 5, 64, 64);
+    layer.setBounds(bounds);
+    QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    layer.draw(painter);
+    painter.end();
+    const QRgb grey = grayColor(0.7, 1).rgb();
+    const QRgb white = QColor(Qt::white).rgb();
+    const double square = 3.75;
+    int checked = 0;
+    for (int y = 5; y < 69; ++y) {
+        for (int x = 3; x < 67; ++x) {
+            // Pixel centres well inside a square, measured from the bounds' corner.
+            const double u = x + 0.5 - bounds.left();
+            const double v = y + 0.5 - bounds.top();
+            const double intoU = std::fmod(u, square);
+            const double intoV = std::fmod(v, square);
+            if (intoU < 1 || intoU > square - 1 || intoV < 1 || intoV > square - 1)
+                continue;
+            const bool greySquare = (static_cast<int>(u / square) + static_cast<int>(v / square)) % 2 == 1;
+            ASSERT_EQ(image.pixel(x, y), greySquare ? grey : white) << x << ", " << y;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 500);
+    EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0) << "nothing outside the bounds";
+}
+
+TEST(Layer, ATransformedFrameIsSetAsIfTheLayerWereNotTransformed)
+{
+    Layer layer;
+    layer.setTransform(QTransform::fromScale(2, 2));
+    layer.setFrame(QRectF(0, 0, 100, 50));
+    EXPECT_EQ(layer.bounds().size(), QSizeF(50, 25)) << "the plain frame counts the transform";
+    EXPECT_EQ(layer.frame(), QRectF(0, 0, 100, 50));
+
+    layer.setTransformedFrame(QRectF(10, 20, 100, 50));
+    EXPECT_EQ(layer.bounds().size(), QSizeF(100, 50));
+    EXPECT_EQ(layer.position(), QPointF(60, 45));
+    EXPECT_EQ(layer.transform(), QTransform::fromScale(2, 2)) << "the transform is kept";
+    EXPECT_EQ(layer.frame(), QRectF(-40, -5, 200, 100)) << "doubled about its centre";
+
+    // Drawn in its parent, the contents cover the transformed frame.
+    QImage red(4, 4, QImage::Format_ARGB32_Premultiplied);
+    red.fill(Qt::red);
+    layer.setContents(red);
+    layer.setTransform(QTransform());
+    layer.setTransformedFrame(QRectF(10, 20, 20, 10));
+    QImage parent(40, 40, QImage::Format_ARGB32_Premultiplied);
+    parent.fill(Qt::transparent);
+    QPainter painter(&parent);
+    layer.drawInParent(painter);
+    painter.end();
+    EXPECT_EQ(parent.pixelColor(11, 21), QColor(Qt::red));
+    EXPECT_EQ(parent.pixelColor(28, 28), QColor(Qt::red));
+    EXPECT_EQ(parent.pixelColor(9, 21).alpha(), 0);
+    EXPECT_EQ(parent.pixelColor(11, 31).alpha(), 0);
 }
 
 TEST(PatternLayerDeathTest, ALayerWithoutItsPatternStops)
@@ -133,6 +202,44 @@ TEST(ImageHelpers, TintingKeepsTransparentPixelsTransparent)
     EXPECT_EQ(tintedImage(empty, Qt::red, 2).size(), empty.size());
     EXPECT_EQ(roundedMask(8).size(), QSize(16, 16));
     EXPECT_EQ(roundedMask(8).pixelColor(8, 8), QColor(Qt::black));
+
+    setAlignmentRect(icon, QRectF(4, 4, 8, 8));
+    EXPECT_EQ(alignmentRect(tintedImage(icon, Qt::red, 2)), QRectF(8, 8, 16, 16)) << "the alignment rectangle doubles too";
+    EXPECT_EQ(alignmentRect(QImage(5, 3, QImage::Format_ARGB32)), QRectF(0, 0, 5, 3));
+}
+
+TEST(ImageHelpers, AStretchedMaskKeepsItsRoundCornersAtAnySize)
+{
+    const QImage mask = roundedMask(8);
+    EXPECT_EQ(capInsets(mask), (platform::EdgeInsets{8, 8, 8, 8}));
+    EXPECT_EQ(capInsets(QImage(4, 4, QImage::Format_ARGB32)), platform::EdgeInsets{});
+    for (const QSize& size : {QSize(100, 40), QSize(16, 16), QSize(60, 200)}) {
+        SCOPED_TRACE(size.width());
+        QImage stretched(size, QImage::Format_ARGB32_Premultiplied);
+        stretched.fill(Qt::transparent);
+        QPainter painter(&stretched);
+        drawStretched(painter, mask, QRectF(QPointF(), size));
+        painter.end();
+        const int right = size.width() - 1, bottom = size.height() - 1;
+        // The corners stay round with radius 8; the middle and the edges' middles are filled.
+        for (const QPoint& corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)})
+            EXPECT_EQ(stretched.pixelColor(corner).alpha(), 0);
+        EXPECT_EQ(stretched.pixelColor(size.width() / 2, size.height() / 2).alpha(), 255);
+        // Edge pixels carry the mask's own smoothing.
+        EXPECT_GT(stretched.pixelColor(size.width() / 2, 0).alpha(), 200);
+        EXPECT_GT(stretched.pixelColor(0, size.height() / 2).alpha(), 200);
+        EXPECT_EQ(stretched.pixelColor(1, 1).alpha(), 0) << "the corner keeps its radius";
+        EXPECT_EQ(stretched.pixelColor(4, 4).alpha(), 255);
+    }
+    // A plain stretch, without caps, fills the whole target.
+    QImage black(4, 4, QImage::Format_ARGB32_Premultiplied);
+    black.fill(Qt::black);
+    QImage target(50, 30, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    drawStretched(painter, black, QRectF(0, 0, 50, 30));
+    painter.end();
+    EXPECT_EQ(target.pixelColor(0, 0), QColor(Qt::black));
 }
 
 TEST(PDFPageThumbnail, FitsTheCropBoxOnWhite)
@@ -198,4 +305,104 @@ TEST(SystemSound, ASoundMissingFromTheThemeIsNoneAndTheOthersAreUnaffected)
     EXPECT_EQ(tink->name(), "Tink");
     EXPECT_FALSE(sosumi.has_value());
     tink->play(); // silent where there is no sound device; never fails the caller
+}
+
+TEST(DrawingHelpers, AShadowSetInTheCurrentContextIsCastUntilCleared)
+{
+    auto image = *argbBitmap(80, 60);
+    QPainter painter(&image);
+    QPainterPath square;
+    square.addRect(10, 10, 20, 20);
+    EXPECT_EQ(GraphicsContext::current(), nullptr);
+    Shadow::set(20, 20, 0, Qt::red);
+    EXPECT_FALSE(GraphicsContext::shadow().has_value()) << "no context, no shadow";
+
+    GraphicsContext::useTemporaryContext(painter, [&] {
+        EXPECT_EQ(GraphicsContext::current(), &painter);
+        Shadow::set(20, 20, 0, Qt::red);
+        fill(painter, square, Qt::blue);
+        // A blurred shadow spreads past the shape's edge and fades.
+        Shadow::set(0, 25, 6, Qt::green);
+        QPainterPath small;
+        small.addRect(60, 5, 10, 10);
+        fill(painter, small, Qt::blue);
+        Shadow::clear();
+        QPainterPath last;
+        last.addRect(5, 45, 5, 5);
+        fill(painter, last, Qt::blue);
+    });
+    EXPECT_EQ(GraphicsContext::current(), nullptr);
+    painter.end();
+
+    EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(45, 45), QColor(Qt::red)) << "the shadow, 20 right and 20 down";
+    EXPECT_EQ(image.pixelColor(35, 25).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(5, 5).alpha(), 0);
+    const QColor blurredCentre = image.pixelColor(65, 35);
+    const QColor blurredEdge = image.pixelColor(65, 42);
+    EXPECT_GT(blurredCentre.green(), 200);
+    EXPECT_GT(blurredEdge.alpha(), 0) << "the blur reaches past the edge";
+    EXPECT_LT(blurredEdge.alpha(), blurredCentre.alpha());
+    EXPECT_EQ(image.pixelColor(7, 55).alpha(), 0) << "a cleared shadow casts nothing";
+}
+
+TEST(DrawingHelpers, ContextsStackAndRestoreThePainterState)
+{
+    auto image = *argbBitmap(4, 4);
+    QPainter outer(&image);
+    outer.setPen(Qt::red);
+    GraphicsContext::push(outer);
+    outer.setPen(Qt::green);
+    Shadow::set(1, 1, 0, Qt::black);
+    QImage other(2, 2, QImage::Format_ARGB32_Premultiplied);
+    QPainter inner(&other);
+    GraphicsContext::push(inner);
+    EXPECT_EQ(GraphicsContext::current(), &inner);
+    EXPECT_FALSE(GraphicsContext::shadow().has_value()) << "each context has its own shadow";
+    EXPECT_FALSE(GraphicsContext::shadowOf(outer).has_value()) << "only the current painter casts";
+    GraphicsContext::pop();
+    EXPECT_EQ(GraphicsContext::current(), &outer);
+    EXPECT_TRUE(GraphicsContext::shadowOf(outer).has_value());
+    GraphicsContext::pop();
+    EXPECT_EQ(outer.pen().color(), QColor(Qt::red));
+    EXPECT_EQ(GraphicsContext::current(), nullptr);
+    GraphicsContext::pop();
+}
+
+TEST(DrawingHelpers, PatternFillsStopsAndPathConversion)
+{
+    QImage tile(2, 1, QImage::Format_ARGB32_Premultiplied);
+    tile.setPixelColor(0, 0, Qt::red);
+    tile.setPixelColor(1, 0, Qt::blue);
+    auto image = *argbBitmap(4, 2);
+    QPainter painter(&image);
+    setFillColoredPattern(painter, tile, 0.5);
+    painter.setPen(Qt::NoPen);
+    painter.drawRect(0, 0, 4, 2);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(2, 1).red(), 255);
+    EXPECT_NEAR(image.pixelColor(2, 1).alpha(), 128, 1);
+    EXPECT_EQ(image.pixelColor(3, 0).blue(), 255);
+
+    QLinearGradient gradient;
+    gradient.setStops(gradientStops({QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}));
+    const ColorStops stops = colorStops(gradient);
+    EXPECT_EQ(stops.locations, (std::vector<double>{0, 0.5, 1}));
+    EXPECT_EQ(stops.colors, (std::vector<QColor>{Qt::red, Qt::green, Qt::blue}));
+
+    BezierPath outline;
+    outline.moveTo({0, 0});
+    outline.lineTo({10, 0});
+    outline.quadraticCurveTo({10, 10}, {20, 5});
+    outline.curveTo({0, 10}, {8, 12}, {2, 12});
+    outline.closePath();
+    testing::internal::CaptureStdout();
+    const QPainterPath built = outline.buildPainterPath();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Quadratic curve not supported\n");
+    // Move, line, the cubic curve's three points and the close's line back.
+    ASSERT_EQ(built.elementCount(), 6);
+    EXPECT_EQ(QPointF(built.elementAt(1)), QPointF(10, 0));
+    EXPECT_EQ(built.elementAt(2).type, QPainterPath::CurveToElement);
+    EXPECT_EQ(QPointF(built.elementAt(4)), QPointF(0, 10));
+    EXPECT_EQ(QPointF(built.elementAt(5)), QPointF(0, 0));
 }

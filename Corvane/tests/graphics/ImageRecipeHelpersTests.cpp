@@ -1,11 +1,18 @@
 #include "Corvane/graphics/ImageRecipeHelpers.h"
 
 #include "Platform/imaging/Image.h"
+#include "testing/TemporaryFolder.h"
+
+#include <QtCore/QBuffer>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 using platform::ImageFilter;
@@ -112,4 +119,109 @@ TEST(ImageRecipeHelpers, RenderingTheWholeExtent)
     EXPECT_EQ(bitmap->pixel(2, 1)[2], 30);
     EXPECT_FALSE(corvane::createBitmap(context, ImageRecipe::filled(platform::ImageColor::black())));
     EXPECT_FALSE(corvane::createBitmap(context, ImageRecipe()));
+}
+
+namespace {
+
+// The 16-bit red, green and blue of pixel x of the test strip: neighbours
+// differ by less than one 8-bit step, so an 8-bit reading loses them.
+std::array<std::uint16_t, 3> deepColour(int x)
+{
+    return {static_cast<std::uint16_t>(0x1200 + 3 * x), static_cast<std::uint16_t>(0x8001 + 5 * x),
+        static_cast<std::uint16_t>(0xfff0 - 7 * x)};
+}
+
+constexpr int stripWidth = 16;
+
+// An uncompressed 16-bit RGB TIFF of one row, little-endian.
+QByteArray deepTiff()
+{
+    QByteArray file;
+    const auto u16 = [&](unsigned value) {
+        file.append(static_cast<char>(value & 0xff));
+        file.append(static_cast<char>((value >> 8) & 0xff));
+    };
+    const auto u32 = [&](unsigned value) {
+        u16(value & 0xffff);
+        u16(value >> 16);
+    };
+    constexpr unsigned entries = 10;
+    constexpr unsigned directory = 8;
+    constexpr unsigned bitsAt = directory + 2 + entries * 12 + 4;
+    constexpr unsigned pixelsAt = bitsAt + 6;
+    constexpr unsigned pixelBytes = stripWidth * 3 * 2;
+    file.append("II");
+    u16(42);
+    u32(directory);
+    u16(entries);
+    const auto entry = [&](unsigned tag, unsigned type, unsigned count, unsigned value) {
+        u16(tag);
+        u16(type);
+        u32(count);
+        if (type == 3 && count == 1) {
+            u16(value);
+            u16(0);
+        } else {
+            u32(value);
+        }
+    };
+    constexpr unsigned shortType = 3, longType = 4;
+    entry(256, shortType, 1, stripWidth);
+    entry(257, shortType, 1, 1);
+    entry(258, shortType, 3, bitsAt);
+    entry(259, shortType, 1, 1);
+    entry(262, shortType, 1, 2);
+    entry(273, longType, 1, pixelsAt);
+    entry(277, shortType, 1, 3);
+    entry(278, shortType, 1, 1);
+    entry(279, longType, 1, pixelBytes);
+    entry(284, shortType, 1, 1);
+    u32(0);
+    u16(16);
+    u16(16);
+    u16(16);
+    for (int x = 0; x < stripWidth; ++x) {
+        for (const std::uint16_t component : deepColour(x))
+            u16(component);
+    }
+    return file;
+}
+
+QByteArray deepPng()
+{
+    QImage strip(stripWidth, 1, QImage::Format_RGBX64);
+    for (int x = 0; x < stripWidth; ++x) {
+        const auto [red, green, blue] = deepColour(x);
+        strip.setPixelColor(x, 0, QColor::fromRgba64(red, green, blue));
+    }
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    strip.save(&buffer, "PNG");
+    return file;
+}
+
+} // namespace
+
+TEST(ImageRecipeHelpers, SixteenBitFilesKeepTheirDepthThroughARecipe)
+{
+    vellora_testing::TemporaryFolder folder;
+    for (const auto& [name, bytes] : {std::pair{"deep.tiff", deepTiff()}, std::pair{"deep.png", deepPng()}}) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(bytes.isEmpty());
+        const auto path = folder.write(name, bytes.toStdString());
+        const auto read = ImageRecipe::contentsOf(path);
+        ASSERT_TRUE(read.has_value());
+        // Through a placement and a filter-free chain, as the frame renderer composes them.
+        const ImageRecipe placed = corvane::centered(*read, {0, 0, stripWidth, 1});
+        const ImageRecipe image = corvane::applying(placed, {});
+        std::vector<float> pixels(stripWidth * 4);
+        ASSERT_TRUE(platform::RenderContext(1).render(image, {0, 0, stripWidth, 1}, pixels.data(), pixels.size()));
+        for (int x = 0; x < stripWidth; ++x) {
+            const auto expected = deepColour(x);
+            for (std::size_t channel = 0; channel < 3; ++channel)
+                ASSERT_NEAR(pixels[std::size_t(x) * 4 + channel], expected[channel] / 65535.0, 1e-5) << "pixel " << x;
+            EXPECT_NEAR(pixels[std::size_t(x) * 4 + 3], 1.0, 1e-6);
+        }
+    }
 }

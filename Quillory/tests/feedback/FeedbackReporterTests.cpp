@@ -11,6 +11,9 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <cstdint>
+#include <limits>
+
 using namespace quillory;
 using quillory_testing::FeedbackTestKit;
 using platform::ModalResponse::alertFirstButton;
@@ -33,6 +36,18 @@ TEST(FeedbackReporterTests, InvitationRuleOnFreshDefaultsAsksOnTheFourthEvaluati
         answers.push_back(kit.reporter().shouldShowNewsletterControl());
     EXPECT_EQ(answers, (std::vector<bool>{false, false, false, true, false}));
     EXPECT_EQ(defaults().integerForKey(QYAskStayInTouchCountKey), 5);
+}
+
+TEST(FeedbackReporterTests, TheLargestStoredCountStaysAndStillInvites)
+{
+    FeedbackTestKit kit;
+    constexpr auto largest = std::numeric_limits<std::int64_t>::max();
+    defaults().setInteger(QYAskStayInTouchCountKey, largest);
+    EXPECT_TRUE(kit.reporter().shouldShowNewsletterControl());
+    EXPECT_EQ(defaults().integerForKey(QYAskStayInTouchCountKey), largest);
+    defaults().setInteger(QYAskStayInTouchCountKey, largest - 1);
+    kit.reporter().shouldShowNewsletterControl();
+    EXPECT_EQ(defaults().integerForKey(QYAskStayInTouchCountKey), largest);
 }
 
 TEST(FeedbackReporterTests, InvitationRuleStopsAfterSignUpAndWaitsTwentyOneDays)

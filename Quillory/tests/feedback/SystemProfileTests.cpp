@@ -1,6 +1,8 @@
 #include "Platform/foundation/UserDefaults.h"
 #include "Quillory/feedback/JournalConsoleSource.h"
 #include "Quillory/feedback/QYSystemProfile.h"
+#include "Quillory/tests/support/PrivateJournal.h"
+#include "testing/EventLoop.h"
 #include "testing/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
@@ -195,6 +197,37 @@ TEST(SystemProfileTests, JournalWithoutAnIdentifierGivesNothing)
     // Whatever this machine's journal holds, our identifier's messages read without error.
     const auto messages = journal.messages(QDateTime::currentDateTime().addSecs(-60), QStringLiteral("vellora-tests-unused-identifier"));
     EXPECT_TRUE(messages.empty());
+}
+
+TEST(SystemProfileTests, ALongSessionsConsoleTextEndsWithItsNewestMessage)
+{
+    quillory_testing::PrivateJournal journal;
+    if (!journal.available())
+        GTEST_SKIP() << "a journal daemon of the test's own cannot run here (it needs root)";
+    const QString identifier = journal.name() + QStringLiteral("-sender");
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
+    constexpr int written = 20000;
+    for (int entry = 0; entry < written; ++entry)
+        ASSERT_TRUE(journal.send(identifier, QStringLiteral("entry %1").arg(entry)));
+
+    auto console = std::make_shared<JournalConsoleSource>(journal.name());
+    const QString newest = QStringLiteral("entry %1").arg(written - 1);
+    std::vector<ConsoleMessage> messages;
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] {
+        messages = console->messages(start, identifier);
+        return !messages.empty() && messages.back().message == newest;
+    }, 60000));
+    // The newest entries, oldest first, up to the limit.
+    ASSERT_EQ(messages.size(), JournalConsoleSource::entryLimit);
+    EXPECT_EQ(messages.front().message, QStringLiteral("entry %1").arg(written - int(JournalConsoleSource::entryLimit)));
+    EXPECT_EQ(messages.front().sender, identifier);
+    EXPECT_TRUE(console->messages(QDateTime::currentDateTime().addSecs(5), identifier).empty());
+
+    const NamedApplication application(identifier);
+    QYSystemProfile profile(sourcesUnder("/", console));
+    profile.setConsoleLogDate(start);
+    const QString text = profile.retrieveConsoleLog();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(": ") + newest + QLatin1Char('\n'))) << text.right(200).toStdString();
 }
 
 TEST(SystemProfileTests, PreferencesTextLeavesOutPersonalKeysFilesAndExcludedKeys)

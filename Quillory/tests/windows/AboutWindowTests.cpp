@@ -1,3 +1,4 @@
+#include "Corvane/controls/Appearance.h"
 #include "Platform/appkit/DarkLook.h"
 #include "Platform/appkit/Sheet.h"
 #include "Quillory/feedback/QYSystemProfile.h"
@@ -85,7 +86,7 @@ TEST(AboutWindowTests, PaletteChangeReappliesTheLook)
     DesktopAboutAppWindowController& about = shownAbout(kit);
     EXPECT_EQ(about.leftPaneMaterial, 21);
     EXPECT_EQ(about.separatorMargin, 32);
-    QApplication::setPalette(QApplication::style()->standardPalette());
+    corvane::Appearance::setApplicationAppearance(*corvane::Appearance::aqua());
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return about.leftPaneMaterial == 7; }));
     EXPECT_EQ(about.rightPaneMaterial, 18);
     EXPECT_EQ(about.separatorMargin, 0);
@@ -93,7 +94,7 @@ TEST(AboutWindowTests, PaletteChangeReappliesTheLook)
     ASSERT_NE(item, nullptr);
     vellora_testing::processEventsUntil([&] { return item->material == 7; });
     EXPECT_EQ(item->material, 7);
-    QApplication::setPalette(platform::DarkLook::palette());
+    corvane::Appearance::setApplicationAppearance(*corvane::Appearance::darkAqua());
     EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return about.leftPaneMaterial == 21 && item->material == 21; }));
     about.dismissWindow();
 }

@@ -1,3 +1,4 @@
+#include "Platform/appkit/AlertPresenter.h"
 #include "Platform/appkit/ModalResponse.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Quillory/feedback/FeedbackKeys.h"
@@ -11,6 +12,11 @@
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QPlainTextEdit>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace quillory;
 using quillory_testing::FeedbackTestKit;
@@ -38,6 +44,33 @@ void finishGathering()
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
 }
+
+// Keeps each sheet alert open until the test ends it, while it lives.
+class HeldAlerts {
+public:
+    HeldAlerts() : previous(platform::AlertPresenter::replace(std::make_unique<Holder>(open))) {}
+    ~HeldAlerts() { platform::AlertPresenter::replace(std::move(previous)); }
+    HeldAlerts(const HeldAlerts&) = delete;
+    HeldAlerts& operator=(const HeldAlerts&) = delete;
+
+    std::vector<std::function<void(int)>> open;
+
+private:
+    class Holder : public platform::AlertPresenter {
+    public:
+        explicit Holder(std::vector<std::function<void(int)>>& openSheets) : sheets(openSheets) {}
+        void beginSheet(const platform::Alert&, QWidget*, std::function<void(int)> completion) override
+        {
+            sheets.push_back(std::move(completion));
+        }
+        int runModal(const platform::Alert&) override { return platform::ModalResponse::alertFirstButton; }
+
+    private:
+        std::vector<std::function<void(int)>>& sheets;
+    };
+
+    std::unique_ptr<platform::AlertPresenter> previous;
+};
 
 } // namespace
 
@@ -88,8 +121,38 @@ TEST(SendMessageWindowTests, ContentFollowsKindAndIncludeChoice)
     EXPECT_EQ(content.kind, FeedbackContent::Kind::supportRequest);
     ASSERT_TRUE(content.system && content.console && content.preferences);
     EXPECT_EQ(content.system->size(), 13u);
-    EXPECT_FALSE(content.preferences->contains(QStringLiteral("ada@orvalent.example")));
+    // The include choice's title turns it over.
+    window.sendInformationButton->click();
+    EXPECT_FALSE(window.includeInformationButton->isChecked());
     window.dismissWindow();
+}
+
+TEST(SendMessageWindowTests, ThePreferencesTextNeverHoldsTheSavedSender)
+{
+    FeedbackTestKit kit;
+    const QString name = QStringLiteral("Ada Lindqvist");
+    const QString address = QStringLiteral("ada@orvalent.example");
+    {
+        DesktopSendMessageWindowController& first = shownWindow(kit);
+        fill(first, name, address, QStringLiteral("Hello"));
+        finishGathering();
+        first.sendFeedback();
+        kit.reachability->answer(true);
+        ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return kit.windows().sendMessageWindowController() == nullptr; }))
+            << "sent";
+    }
+    platform::UserDefaults::standard().setObject("VelloraLastFolder", QStringLiteral("frames"));
+    ASSERT_EQ(platform::UserDefaults::standard().stringForKey(QYUserEmailKey), address) << "the sender is saved after a send";
+
+    DesktopSendMessageWindowController& second = shownWindow(kit);
+    finishGathering();
+    second.includeInformationButton->setChecked(true);
+    const FeedbackContent content = second.makeFeedbackContent();
+    ASSERT_TRUE(content.preferences.has_value());
+    EXPECT_TRUE(content.preferences->contains(QStringLiteral("VelloraLastFolder"))) << "the other preferences are there";
+    EXPECT_FALSE(content.preferences->contains(address));
+    EXPECT_FALSE(content.preferences->contains(name));
+    second.dismissWindow();
 }
 
 TEST(SendMessageWindowTests, UnreachableHostAsksWhetherToSendAnyway)
@@ -161,8 +224,13 @@ TEST(SendMessageWindowTests, FailureShowsTheSheetAndKeepsTheMessage)
     kit.service.outcome = FeedbackUploader::UploadError(Kind::dataSendingFailed);
     vellora_testing::ScriptedAlertPresenter alerts;
     window.sendFeedback();
+    // Locked: the message can be neither edited nor selected.
+    EXPECT_EQ(window.messageTextView->textInteractionFlags(), Qt::NoTextInteraction);
+    EXPECT_FALSE(window.sendInformationButton->isEnabled());
     kit.reachability->answer(true);
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !window.isSending; }));
+    EXPECT_EQ(window.messageTextView->textInteractionFlags(), Qt::TextEditorInteraction);
+    EXPECT_TRUE(window.sendInformationButton->isEnabled());
     ASSERT_EQ(alerts.shown().size(), 1u);
     EXPECT_TRUE(alerts.shown()[0].asSheet);
     EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("The message could not be sent"));
@@ -179,6 +247,29 @@ TEST(SendMessageWindowTests, FailureShowsTheSheetAndKeepsTheMessage)
     QTest::keyClick(window.emailTextField, Qt::Key_Return);
     EXPECT_FALSE(window.emailTextField->isValidField);
     vellora_testing::saveWindowGrab(window.window(), QStringLiteral("error"));
+    window.dismissWindow();
+}
+
+TEST(SendMessageWindowTests, SendIsCheckedAgainWhenEachAlertSheetEnds)
+{
+    FeedbackTestKit kit;
+    DesktopSendMessageWindowController& window = shownWindow(kit);
+    fill(window, QStringLiteral("Ada"), QStringLiteral("ada@orvalent.example"), QStringLiteral("Export stops."));
+    finishGathering();
+    HeldAlerts alerts;
+
+    // The unreachable host's alert, then the failure's: Send follows what changed while each was up.
+    kit.service.outcome = FeedbackUploader::UploadError(Kind::dataSendingFailed);
+    window.sendFeedback();
+    kit.reachability->answer(false);
+    ASSERT_EQ(alerts.open.size(), 1u);
+    alerts.open[0](platform::ModalResponse::alertSecondButton);
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !window.isSending && alerts.open.size() == 2; }));
+    EXPECT_TRUE(window.sendFeedbackButton->isEnabled());
+    window.interfaceController = nullptr;
+    alerts.open[1](platform::ModalResponse::alertFirstButton);
+    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return !window.sendFeedbackButton->isEnabled(); }));
+
     window.dismissWindow();
 }
 
@@ -200,6 +291,20 @@ TEST(SendMessageWindowTests, InformationSheetShowsTheGatheredFactsAndIsReused)
 
     window.showInformation();
     EXPECT_EQ(window.infoWindowController.get(), sheet);
+    // The texts take no typing unless the sheet is made editable.
+    const auto texts = sheet->window()->findChildren<QPlainTextEdit*>();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_FALSE(sheet->isEditable());
+    for (const bool editable : {false, true}) {
+        sheet->setIsEditable(editable);
+        for (QPlainTextEdit* text : texts) {
+            const QString before = text->toPlainText();
+            text->setFocus();
+            QTest::keyClicks(text, QStringLiteral("typed"));
+            EXPECT_EQ(text->toPlainText() != before, editable);
+        }
+    }
+    sheet->setIsEditable(false);
     sheet->setSystemInformation({});
     sheet->setConsoleInformation({});
     vellora_testing::saveWindowGrab(sheet->window(), QStringLiteral("empty"));

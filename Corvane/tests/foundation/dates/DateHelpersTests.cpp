@@ -1,14 +1,17 @@
 #include "Corvane/foundation/dates/DateFormatter.h"
 #include "Corvane/foundation/dates/DateHelpers.h"
+#include "Corvane/tests/foundation/DefaultLocale.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QLocale>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <ctime>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace corvane;
 using platform::MediaTime;
@@ -130,6 +133,41 @@ TEST(DateHelpers, FormattedTextIsInTheUsersTimeZone)
         EXPECT_FALSE(formatter.date(QStringLiteral("May 1st")).has_value());
     }
     QLocale::setDefault(QLocale::system());
+}
+
+TEST(DateFormatter, UnicodePatternsGiveTheTextsOfTheLocale)
+{
+    struct Case {
+        const char* pattern;
+        const char* english;
+        const char* german;
+    };
+    // Each pattern is one where the Unicode syntax and Qt's own disagree.
+    const std::vector<Case> cases{
+        {"EEE d MMM y", "Wed 1 May 2024", "Mi. 1 Mai 2024"},
+        {"EEEE, d. MMMM y", "Wednesday, 1. May 2024", "Mittwoch, 1. Mai 2024"},
+        {"h:mm a", "2:30 PM", "2:30 PM"},
+        {"HH:mm:ss.SSS", "14:30:05.250", "14:30:05.250"},
+        {"'at' HH:mm 'o''clock'", "at 14:30 o'clock", "at 14:30 o'clock"},
+        {"yyyy-MM-dd'T'HH:mm", "2024-05-01T14:30", "2024-05-01T14:30"},
+    };
+    InTimeZone inZone("UTC");
+    const QDateTime instant = utc("2024-05-01T14:30:05.250Z");
+    for (const auto& [locale, english] : {std::pair{QLocale(QLocale::English, QLocale::UnitedStates), true},
+             std::pair{QLocale(QLocale::German, QLocale::Germany), false}}) {
+        const DefaultLocale pinned(locale);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.pattern) + (english ? " in English" : " in German"));
+            const corvane::DateFormatter formatter(QString::fromUtf8(c.pattern));
+            const QString expected = QString::fromUtf8(english ? c.english : c.german);
+            EXPECT_EQ(formatter.string(instant), expected);
+        }
+        // A text read back with its pattern gives the instant, to the millisecond the pattern keeps.
+        const corvane::DateFormatter exact(QStringLiteral("EEE d MMM y HH:mm:ss.SSS"));
+        EXPECT_EQ(exact.date(exact.string(instant)), instant);
+        EXPECT_FALSE(exact.date(exact.string(instant) + QStringLiteral(" and more")).has_value());
+    }
+    EXPECT_TRUE(corvane::DateFormatter(QStringLiteral("y")).string(QDateTime()).isEmpty());
 }
 
 TEST(DateHelpers, MediaTimeShifts)

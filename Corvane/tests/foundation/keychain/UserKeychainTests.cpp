@@ -8,7 +8,10 @@
 #include <QtCore/QDirIterator>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 using corvane::UserKeychain;
 using Access = UserKeychain::Access;
@@ -100,6 +103,32 @@ TEST_F(UserKeychainTest, LevelsChooseWhichItemsAReadFinds)
     EXPECT_TRUE(keychain.removeAllKeys());
     EXPECT_EQ(other.string(Key("token")), QString("kept")) << "other services keep their items";
     EXPECT_TRUE(other.removeAllKeys());
+}
+
+TEST_F(UserKeychainTest, WritersOfOneKeyAtOnceLeaveOneItem)
+{
+    UserKeychain keychain("com.orvalent.vellora.tests.writers");
+    const Key shared("shared");
+    constexpr int writers = 4;
+    constexpr int writes = 8;
+    std::atomic<int> stored = 0;
+    std::vector<std::thread> threads;
+    for (int writer = 0; writer < writers; ++writer) {
+        threads.emplace_back([&, writer] {
+            for (int write = 0; write < writes; ++write) {
+                if (keychain.set(std::int64_t{writer * 100 + write}, shared))
+                    ++stored;
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(stored, writers * writes);
+    EXPECT_EQ(accounts(keychain.serviceName()), QStringList{"shared"});
+    const auto value = keychain.integer(shared);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value % 100, writes - 1) << "the item holds some writer's last value";
+    EXPECT_TRUE(keychain.removeAllKeys());
 }
 
 TEST(UserKeychain, AccessLevelsAndKeys)
