@@ -5,6 +5,7 @@
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
 #include "Vellora/app/common/ItemAction.h"
+#include "Vellora/app/profiles/ProfileWindowController.h"
 #include "Vellora/app/sections/DocumentContentViewController.h"
 #include "Vellora/model/FrameImporter.h"
 #include "Vellora/model/Timelapse.h"
@@ -373,7 +374,9 @@ void DocumentWindowController::revealSelection(QObject*)
 
 QDialog* DocumentWindowController::makeProfileSheet()
 {
-    return nullptr;
+    profileSheet = std::make_unique<ProfileWindowController>();
+    profileSheet->timelapse = document().sharedTimelapse();
+    return profileSheet->window();
 }
 
 void DocumentWindowController::openProfileSheet(QObject*)

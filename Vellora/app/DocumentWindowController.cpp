@@ -4,6 +4,7 @@
 #include "Vellora/app/DocumentWindow.h"
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/common/ControlNames.h"
+#include "Vellora/app/profiles/ProfileWindowController.h"
 #include "Vellora/app/sections/DocumentContentViewController.h"
 #include "Vellora/app/sections/SectionFactory.h"
 #include "Vellora/model/TextLocalizer.h"

@@ -31,6 +31,7 @@ class FrameImporter;
 class FramePlayer;
 class FramePlayerQueue;
 class LuminanceReader;
+class ProfileWindowController;
 class Timelapse;
 class VideoPreviewer;
 
@@ -234,6 +235,8 @@ private:
     // A section asked for whose fade has not begun yet.
     QPointer<DocumentContentViewController> pendingContent;
     QPointer<QDialog> sheet;
+    // The controller of the last profiles sheet opened, replaced by the next one.
+    std::unique_ptr<ProfileWindowController> profileSheet;
     corvane::DynamicToolbar toolbarBuilder;
     bool liveResizing = false;
     DocumentContentSection storedSection = DocumentContentSection::frames;

@@ -1,0 +1,43 @@
+// Measures the application's window while it works: each mode opens a
+// document in an offscreen window, drives it as a user would and prints its
+// figures, the headline figure last.
+
+#include "GuiBenchCommand.h"
+
+#include <QtWidgets/QApplication>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Each mode adds itself here.
+const std::array<GuiBenchCommand, 0> commands{};
+
+int usage()
+{
+    std::fprintf(stderr, "usage:\n");
+    for (const auto& command : commands)
+        std::fprintf(stderr, "  gui_bench %s %s\n", command.name, command.usage);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc < 2)
+        return usage();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vellora"));
+    QApplication::setOrganizationDomain(QStringLiteral("orvalent.com"));
+    QStringList arguments = QApplication::arguments().mid(2);
+    for (const auto& command : commands) {
+        if (std::strcmp(command.name, argv[1]) == 0)
+            return command.run(arguments);
+    }
+    return usage();
+}
