@@ -318,7 +318,7 @@ TEST_F(VideoExportTest, ACancelDuringTheFinalFlushEitherCompletesOrKeepsTheOldMo
         if (end.data.status == Status::completed) {
             EXPECT_EQ(probeMovie(destination() / "video.mov")["frames"].size(), 48U);
         } else {
-            EXPECT_EQ(kept, "old") << "a cancelled export publishes nothing";
+            EXPECT_TRUE(kept == "old") << "a cancelled export publishes nothing; the file holds " << kept.size() << " bytes";
             EXPECT_TRUE(end.data.errors.empty());
             cancelledDuringFlush = end.data.progress >= 1.0;
         }
