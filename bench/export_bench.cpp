@@ -3,7 +3,8 @@
 //   export_bench FOLDER --edition EDITION.json --export EXPORT.json [--cancel-after N]
 //
 // Imports FOLDER as the frame importer does, reads the edit and export
-// settings from their JSON files, runs the content exporter and prints one
+// settings from their JSON files, checks that the adjustments of the edit
+// settings change a frame, runs the content exporter and prints one
 // line per change of the job it sees (step, status, percent), then the peak
 // resident memory and "frames/s: X" last, over the whole run of the command.
 // `--cancel-after N` cancels the job once N frames of a step are done. Exits
@@ -15,6 +16,7 @@
 
 #include "Vellora/model/FrameImporter.h"
 #include "Vellora/output/ContentExporter.h"
+#include "Vellora/output/ImageRenderer.h"
 
 #include "Corvane/foundation/coding/JSONDecoder.h"
 #include "Platform/foundation/NotificationCenter.h"
@@ -31,6 +33,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +50,34 @@ Record decodeFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + path.toStdString());
     return corvane::JSONDecoder().decode<Record>(file.readAll());
+}
+
+// The first frame drawn small with the time-lapse's edit settings and the
+// given adjustments; empty when it cannot be drawn.
+std::vector<std::uint8_t> firstFrameDrawn(const vellora::Timelapse& timelapse, const vellora::ColorAdjustment& adjustment)
+{
+    vellora::ImageRenderer renderer(std::make_shared<platform::RenderContext>());
+    renderer.frames = timelapse.frames();
+    renderer.steps = vellora::RenderingSteps::forColorAdjustment();
+    renderer.imageSize = {256, 256};
+    renderer.edition = timelapse.edition();
+    renderer.edition.colorAdjustment = adjustment;
+    renderer.createSourceImage();
+    renderer.createEditedImage();
+    renderer.createRenderedImage();
+    if (!renderer.renderedImage)
+        return {};
+    return renderer.renderedImage->bitmap().bytes;
+}
+
+// Adjustments that leave the pixels as they were mean the figures would
+// measure an export without them.
+bool adjustmentsChangeTheFrames(const vellora::Timelapse& timelapse, const vellora::TimelapseEdition& edition)
+{
+    if (edition.colorAdjustment.keyframeIndexes().empty() || timelapse.frames().empty())
+        return true;
+    const auto adjusted = firstFrameDrawn(timelapse, timelapse.edition().colorAdjustment);
+    return !adjusted.empty() && adjusted != firstFrameDrawn(timelapse, vellora::ColorAdjustment());
 }
 
 } // namespace
@@ -78,8 +109,9 @@ int main(int argc, char** argv)
         return usage();
 
     const auto timelapse = std::make_shared<vellora::Timelapse>();
+    vellora::TimelapseEdition edition;
     try {
-        timelapse->setEdition(decodeFile<vellora::TimelapseEdition>(editionPath));
+        edition = decodeFile<vellora::TimelapseEdition>(editionPath);
         timelapse->setExport(decodeFile<vellora::TimelapseExport>(exportPath));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "settings: %s\n", error.what());
@@ -92,6 +124,12 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const auto frameCount = timelapse->frames().size();
     std::printf("frames: %zu\n", frameCount);
+    // Set once the frames are there: the time-lapse keeps only the keyframes of frames it has.
+    timelapse->setEdition(edition);
+    if (!adjustmentsChangeTheFrames(*timelapse, edition)) {
+        std::fprintf(stderr, "settings: the adjustments of %s leave the first frame unchanged\n", editionPath.toUtf8().constData());
+        return 1;
+    }
 
     const auto exporter = vellora::ContentExporter::make(timelapse);
     std::string lastLine;

@@ -2,6 +2,7 @@
 
 #include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/Diagnostics.h"
+#include "Platform/foundation/ProcessLiveness.h"
 #include "Platform/foundation/PropertyListSerialization.h"
 
 #include <nlohmann/json.hpp>
@@ -14,7 +15,6 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <signal.h>
 #include <string_view>
 #include <fcntl.h>
 #include <fstream>
@@ -53,12 +53,6 @@ std::optional<pid_t> temporaryOwner(const std::string& name, const std::string& 
     return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dot))));
 }
 
-// Whether no process with that id runs any more.
-bool hasEnded(pid_t process)
-{
-    return process > 0 && ::kill(process, 0) != 0 && errno == ESRCH;
-}
-
 } // namespace
 
 void UserDefaultsFile::removeStaleTemporaries()
@@ -73,7 +67,7 @@ void UserDefaultsFile::removeStaleTemporaries()
         // name behind: it is stale once its process has ended, or once it is
         // older than any save takes.
         const auto written = entry.last_write_time(error);
-        if (hasEnded(*owner) || (!error && now - written > staleTemporaryAge))
+        if (processHasEnded(*owner) || (!error && now - written > staleTemporaryAge))
             std::filesystem::remove(entry.path(), error);
     }
 }

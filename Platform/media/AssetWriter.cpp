@@ -1,6 +1,7 @@
 #include "Platform/media/AssetWriter.h"
 
 #include "Platform/foundation/ConcurrentPerform.h"
+#include "Platform/foundation/ProcessLiveness.h"
 #include "Platform/foundation/ValueLimits.h"
 #include "Platform/media/FFmpegHandles.h"
 #include "Platform/media/MediaError.h"
@@ -32,7 +33,9 @@ extern "C" {
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <random>
+#include <regex>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -110,7 +113,11 @@ struct FileOutput {
     }
 };
 
-// A hidden name beside the movie for the file being written, new each time.
+constexpr std::string_view partialSuffix = ".partial";
+
+// A hidden name beside the movie for the file being written, new each time:
+// ".<movie name>.<process id>.<16 hex digits>.partial", so that a later
+// writer can tell the ones a killed process left.
 std::filesystem::path temporaryPathBeside(const std::filesystem::path& destination)
 {
     static std::mutex generatorMutex;
@@ -120,11 +127,22 @@ std::filesystem::path temporaryPathBeside(const std::filesystem::path& destinati
         const std::lock_guard guard(generatorMutex);
         random = generator();
     }
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%016" PRIx64 ".partial", random);
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".%ld.%016" PRIx64 "%s", static_cast<long>(::getpid()), random, partialSuffix.data());
     // Short enough for any file system, whatever the movie's own name.
     constexpr std::size_t keptNameBytes = 100;
     return destination.parent_path() / ("." + destination.filename().string().substr(0, keptNameBytes) + suffix);
+}
+
+// The id of the process that wrote a partial movie of that name; none for
+// any other name.
+std::optional<long> partialFileOwner(const std::string& name)
+{
+    static const std::regex pattern(R"(^\..+\.([0-9]{1,10})\.[0-9a-f]{16}\.partial$)");
+    std::smatch match;
+    if (!std::regex_match(name, match, pattern))
+        return std::nullopt;
+    return std::stol(match[1].str());
 }
 
 std::string systemError(const std::string& what, const std::filesystem::path& path, int error)
@@ -175,7 +193,8 @@ public:
 
     void start(std::function<void()> onFailure);
     void setSessionStart(const MediaTime& time);
-    void finish(std::function<void()> completion);
+    void finish(std::function<void()> completion, Publication publication);
+    bool publish();
     void cancel();
     Status status() const;
     std::optional<std::string> error() const;
@@ -199,7 +218,9 @@ private:
     void run();
     void encode(Frame frame);
     void sendToEncoder(const AVFrame* frame);
-    // Writes the file through to the disk and puts it in the movie's place.
+    // Writes the file through to the disk; `publishFile` then puts it in the
+    // movie's place.
+    void completeFile();
     void publishFile();
     void closeFile();
     void removeFile();
@@ -235,6 +256,9 @@ private:
     std::optional<std::string> failure;
     bool inputFinished = false;
     bool finishRequested = false;
+    Publication publication = Publication::whenFinished;
+    // The temporary file holds the whole movie, waiting for `publish`.
+    bool fileComplete = false;
     bool cancelRequested = false;
     std::function<void()> completion;
     std::function<void()> failureHandler;
@@ -460,13 +484,14 @@ void AssetWriter::Session::markAsFinished()
     changed.notify_all();
 }
 
-void AssetWriter::Session::finish(std::function<void()> completion_)
+void AssetWriter::Session::finish(std::function<void()> completion_, Publication publication_)
 {
     {
         const std::lock_guard guard(mutex);
         if (state == Status::writing && !cancelRequested) {
             inputFinished = true;
             finishRequested = true;
+            publication = publication_;
             completion = std::move(completion_);
             changed.notify_all();
             return;
@@ -474,6 +499,22 @@ void AssetWriter::Session::finish(std::function<void()> completion_)
     }
     if (completion_)
         completion_();
+}
+
+bool AssetWriter::Session::publish()
+{
+    const std::lock_guard guard(mutex);
+    if (state != Status::writing || !fileComplete)
+        return false;
+    try {
+        publishFile();
+        state = Status::completed;
+    } catch (const MediaError& error) {
+        failure = error.what();
+        state = Status::failed;
+        removeFile();
+    }
+    return state == Status::completed;
 }
 
 void AssetWriter::Session::cancel()
@@ -543,9 +584,14 @@ void AssetWriter::Session::run()
                 continue;
             lock.unlock();
             ffmpeg::throwIfError(av_write_trailer(format.get()), "Cannot complete the movie");
-            publishFile();
+            completeFile();
+            if (publication == Publication::whenFinished)
+                publishFile();
             lock.lock();
-            state = Status::completed;
+            if (publication == Publication::whenFinished)
+                state = Status::completed;
+            else
+                fileComplete = true;
             done = std::move(completion);
             break;
         }
@@ -622,7 +668,7 @@ void AssetWriter::Session::sendToEncoder(const AVFrame* frame)
     }
 }
 
-void AssetWriter::Session::publishFile()
+void AssetWriter::Session::completeFile()
 {
     format.reset();
     const int synced = ::fsync(output.descriptor);
@@ -632,6 +678,10 @@ void AssetWriter::Session::publishFile()
     output.descriptor = -1;
     if (synced != 0 || closed != 0)
         throw MediaError(systemError("Cannot complete the movie", filePath, synced != 0 ? syncError : closeError));
+}
+
+void AssetWriter::Session::publishFile()
+{
     // Replaces a file or symbolic link in one step; the link's target is left alone.
     if (::rename(temporaryPath.c_str(), filePath.c_str()) != 0)
         throw MediaError(systemError("Cannot complete the movie", filePath, errno));
@@ -666,6 +716,16 @@ AssetWriter::~AssetWriter()
 {
     if (session)
         session->cancel();
+}
+
+void AssetWriter::removeAbandonedPartialFiles(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const auto owner = partialFileOwner(entry.path().filename().string());
+        if (owner && entry.is_regular_file(error) && processHasEnded(*owner))
+            std::filesystem::remove(entry.path(), error);
+    }
 }
 
 bool AssetWriter::canWrite(const FileType& fileType)
@@ -738,7 +798,7 @@ void AssetWriter::startSession(const MediaTime& sourceTime)
         session->setSessionStart(sourceTime);
 }
 
-void AssetWriter::finishWriting(std::function<void()> completion)
+void AssetWriter::finishWriting(std::function<void()> completion, Publication publication)
 {
     if (!session) {
         if (completion)
@@ -747,7 +807,12 @@ void AssetWriter::finishWriting(std::function<void()> completion)
     }
     for (const auto& input : inputs)
         input->finished = true;
-    session->finish(std::move(completion));
+    session->finish(std::move(completion), publication);
+}
+
+bool AssetWriter::publish()
+{
+    return session && session->publish();
 }
 
 void AssetWriter::cancelWriting()

@@ -19,11 +19,11 @@ namespace platform {
 // Writes one movie file (QuickTime, MPEG-4 or M4V) from the frames appended to
 // its video input. Encoding and muxing run on a thread of the writer, a few
 // frames behind the caller; the input is ready for more frames while that
-// queue has room. The movie is written to a temporary file beside its path
-// and takes the path's place only once it is complete, replacing a file or
-// symbolic link there (never a folder); a failed or cancelled movie removes
-// its temporary file and leaves the path as it was. Times are kept in
-// microseconds.
+// queue has room. The movie is written to a temporary file beside its path,
+// named after the writing process, and takes the path's place only once it is
+// complete, replacing a file or symbolic link there (never a folder); a
+// failed or cancelled movie removes its temporary file and leaves the path as
+// it was. Times are kept in microseconds.
 class AssetWriter {
 public:
     enum class Status { unknown, writing, completed, failed, cancelled };
@@ -36,6 +36,9 @@ public:
     AssetWriter& operator=(const AssetWriter&) = delete;
 
     static bool canWrite(const FileType& fileType);
+    // Removes the temporary files that writers of processes that have ended
+    // (killed while writing) left in `folder`.
+    static void removeAbandonedPartialFiles(const std::filesystem::path& folder);
 
     const std::filesystem::path& outputURL() const { return outputURL_; }
     const FileType& outputFileType() const { return outputFileType_; }
@@ -55,10 +58,24 @@ public:
     bool startWriting();
     // Presentation times are counted from this time.
     void startSession(const MediaTime& sourceTime);
-    // Marks the inputs finished, flushes the encoder, completes the file and
-    // puts it in place; `completion` runs afterwards on the writer's thread, or
-    // at once when the writer has already stopped.
-    void finishWriting(std::function<void()> completion);
+    // When a finished movie takes its path's place.
+    enum class Publication {
+        whenFinished,
+        // Only on `publish()`: a caller that may still change its mind keeps
+        // the path as it was until it decides, and a cancel then removes the
+        // finished movie.
+        onPublish,
+    };
+
+    // Marks the inputs finished, flushes the encoder, completes the file and,
+    // unless told to wait for `publish()`, puts it in place; `completion` runs
+    // afterwards on the writer's thread, or at once when the writer has
+    // already stopped. A movie waiting to be published has the status writing.
+    void finishWriting(std::function<void()> completion, Publication publication = Publication::whenFinished);
+    // Puts a movie finished with `Publication::onPublish` in place: true with
+    // the status completed, false with the status failed and an error when it
+    // cannot be, and false, changing nothing, for a movie not waiting.
+    bool publish();
     // Stops at once (at most the frame being encoded is finished), then removes
     // the temporary file. Nothing happens when writing has ended.
     void cancelWriting();

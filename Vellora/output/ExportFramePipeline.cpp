@@ -30,8 +30,10 @@ struct ExportFramePipeline::Slot {
     bool edited = false;
     bool done = false;
     // The frame edited and fitted into the output, drawn, while it waits
-    // for its blend.
+    // for its blend; and the edited image itself, still a recipe, for a
+    // blend with frames of another extent.
     std::optional<platform::ImageRecipe> fitted;
+    std::optional<platform::ImageRecipe> editedImage;
     Frame frame;
 };
 
@@ -137,21 +139,22 @@ void ExportFramePipeline::startDrawing()
         ++nextToDraw;
         if (!slot->fitted)
             continue;
-        const platform::ImageRecipe fitted = *slot->fitted;
+        const WindowFrame frame{*slot->fitted, *slot->editedImage};
         slot->fitted.reset();
+        slot->editedImage.reset();
         ++drawing;
         // Drawings go ahead of the editing queued behind them: the consumer
         // waits for them first.
         pool->start(
-            [this, slot, fitted, windowStack = window] {
-                run(*slot, [&] { finish(*slot, composed(fitted, windowStack)); });
+            [this, slot, frame, windowFrames = window] {
+                run(*slot, [&] { finish(*slot, composed(frame, windowFrames)); });
                 const std::lock_guard lock(mutex);
                 --drawing;
                 slot->done = true;
                 changed.notify_all();
             },
             1);
-        window.push_back(fitted);
+        window.push_back(frame);
         corvane::keepLast(window, settings.job.edition.imageBlending.window);
     }
 }
@@ -167,11 +170,9 @@ void ExportFramePipeline::edit(Slot& slot) const
             slot.frame.failureReason = frameRenderer ? frameRenderer->failureReason : std::string();
             return;
         }
-        const platform::ImageRecipe fitted = settings.job.edition.contentEncoding.aspect == ContentEncoding::Aspect::fill
-            ? corvane::aspectFill(*frameRenderer->editedImage, output)
-            : corvane::aspectFit(*frameRenderer->editedImage, output);
+        const platform::ImageRecipe fitted = fittedIntoOutput(*frameRenderer->editedImage);
         if (!blending) {
-            finish(slot, composed(fitted, {}));
+            finish(slot, overBackground(fitted));
             return;
         }
         auto bitmap = settings.context->createBitmap(fitted, output);
@@ -181,7 +182,14 @@ void ExportFramePipeline::edit(Slot& slot) const
             return;
         }
         slot.fitted = platform::ImageRecipe(platform::Image(std::move(*bitmap)));
+        slot.editedImage = *frameRenderer->editedImage;
     });
+}
+
+platform::ImageRecipe ExportFramePipeline::fittedIntoOutput(const platform::ImageRecipe& image) const
+{
+    return settings.job.edition.contentEncoding.aspect == ContentEncoding::Aspect::fill ? corvane::aspectFill(image, output)
+                                                                                         : corvane::aspectFit(image, output);
 }
 
 void ExportFramePipeline::run(Slot& slot, const std::function<void()>& work)
@@ -190,25 +198,48 @@ void ExportFramePipeline::run(Slot& slot, const std::function<void()>& work)
         work();
     } catch (const std::exception& error) {
         slot.fitted.reset();
+        slot.editedImage.reset();
         slot.frame.failure = Frame::Failure::drawing;
         slot.frame.failureReason = error.what();
     }
 }
 
-platform::ImageRecipe ExportFramePipeline::composed(
-    const platform::ImageRecipe& fitted, const std::vector<platform::ImageRecipe>& windowStack) const
+platform::ImageRecipe ExportFramePipeline::blended(
+    const platform::ImageRecipe& image, const std::vector<platform::ImageRecipe>& windowStack) const
 {
-    platform::ImageRecipe image = fitted;
-    if (!windowStack.empty()) {
-        if (std::unique_ptr<ImageBlendingApplyer> blender = makeApplyer(settings.job.edition.imageBlending.method)) {
-            blender->ciContext = settings.context;
-            blender->inputImage = fitted;
-            blender->windowLength = settings.job.edition.imageBlending.window;
-            blender->windowStack = windowStack;
-            if (std::optional<platform::ImageRecipe> blended = blender->perform())
-                image = std::move(*blended);
-        }
-    }
+    if (windowStack.empty())
+        return image;
+    std::unique_ptr<ImageBlendingApplyer> blender = makeApplyer(settings.job.edition.imageBlending.method);
+    if (!blender)
+        return image;
+    blender->ciContext = settings.context;
+    blender->inputImage = image;
+    blender->windowLength = settings.job.edition.imageBlending.window;
+    blender->windowStack = windowStack;
+    return blender->perform().value_or(image);
+}
+
+platform::ImageRecipe ExportFramePipeline::composed(const WindowFrame& frame, const std::vector<WindowFrame>& windowFrames) const
+{
+    const bool sameExtents = std::all_of(windowFrames.begin(), windowFrames.end(), [&](const WindowFrame& earlier) {
+        return earlier.edited.extent() == frame.edited.extent();
+    });
+    std::vector<platform::ImageRecipe> windowStack;
+    windowStack.reserve(windowFrames.size());
+    for (const auto& earlier : windowFrames)
+        windowStack.push_back(sameExtents ? earlier.fitted : earlier.edited);
+    // Frames of one extent are all fitted alike, so their drawn fitted
+    // images blend into the same picture. Otherwise (a keyframed zoom or
+    // pan, frames of several sizes) the edited images are blended where they
+    // are and their union is fitted, as the player shows them; the earlier
+    // frames are then read again.
+    if (sameExtents)
+        return overBackground(blended(frame.fitted, windowStack));
+    return overBackground(fittedIntoOutput(blended(frame.edited, windowStack)));
+}
+
+platform::ImageRecipe ExportFramePipeline::overBackground(platform::ImageRecipe image) const
+{
     if (settings.background)
         image = image.compositedOver(settings.background->cropped(output));
     return image.cropped(output);

@@ -29,10 +29,13 @@ namespace vellora {
 // Each frame is loaded, edited and fitted into the output rectangle on a
 // thread of the pipeline's own pool, and kept as an 8-bit bitmap of exactly
 // that rectangle. A frame's blend with the frames before it is then made from
-// those bitmaps, at the output size: no frame is edited twice, and memory is
-// that of the frames in flight and the blending window, however long the
-// export is. Finally the frame is laid over the background and drawn in the
-// layout the consumer asks for, and encoded when it asks for that too.
+// those bitmaps, at the output size, while the frames share one extent: no
+// frame is edited twice, and memory is that of the frames in flight and the
+// blending window, however long the export is. Frames of different extents
+// are blended at their own extents and the union fitted, as the player does;
+// the earlier frames are then read again. Finally the frame is laid over the
+// background and drawn in the layout the consumer asks for, and encoded when
+// it asks for that too.
 class ExportFramePipeline {
 public:
     struct Settings {
@@ -91,9 +94,21 @@ private:
     void edit(Slot& slot) const;
     // Runs one piece of a frame's work; an exception fails that frame alone.
     static void run(Slot& slot, const std::function<void()>& work);
-    // The fitted frame blended with the window, over the background, cut to
-    // the output rectangle.
-    platform::ImageRecipe composed(const platform::ImageRecipe& fitted, const std::vector<platform::ImageRecipe>& windowStack) const;
+    // A frame waiting in the blending window: drawn fitted into the output,
+    // and edited at its own extent.
+    struct WindowFrame {
+        platform::ImageRecipe fitted;
+        platform::ImageRecipe edited;
+    };
+
+    platform::ImageRecipe fittedIntoOutput(const platform::ImageRecipe& image) const;
+    // `image` blended with the frames before it; itself without any.
+    platform::ImageRecipe blended(const platform::ImageRecipe& image, const std::vector<platform::ImageRecipe>& windowStack) const;
+    // The frame blended with the window, over the background, cut to the
+    // output rectangle.
+    platform::ImageRecipe composed(const WindowFrame& frame, const std::vector<WindowFrame>& windowFrames) const;
+    // A fitted image over the background, cut to the output rectangle.
+    platform::ImageRecipe overBackground(platform::ImageRecipe image) const;
     void finish(Slot& slot, const platform::ImageRecipe& image) const;
 
     Settings settings;
@@ -107,8 +122,8 @@ private:
     std::size_t nextToEdit = 0;
     std::size_t nextToDraw = 0;
     std::size_t nextToHandOut = 0;
-    // Fitted images of the last frames drawn, oldest first, for the blend.
-    std::vector<platform::ImageRecipe> window;
+    // The last frames drawn, oldest first, for the blend.
+    std::vector<WindowFrame> window;
     std::deque<std::shared_ptr<Slot>> slots;
     std::mutex mutex;
     std::condition_variable changed;

@@ -1,6 +1,7 @@
 #include "Vellora/output/FileWritingProcess.h"
 
 #include "Vellora/output/BitmapDataReader.h"
+#include "Vellora/output/OutputReservation.h"
 #include "Vellora/output/TimelapseWriterFailure.h"
 
 #include "Corvane/foundation/files/FileManagerHelpers.h"
@@ -13,7 +14,11 @@
 #include "Platform/foundation/URLPath.h"
 #include "Platform/foundation/ValueLimits.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QLockFile>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
 
 #include <fcntl.h>
@@ -35,29 +40,8 @@ using Content = TimelapseExport::Content;
 
 namespace {
 
-// Creates an empty file at `path` unless anything (a dangling link included)
-// is there; true when this call created it.
-bool reserveFile(const fs::path& path)
-{
-    const int descriptor = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-        return false;
-    ::close(descriptor);
-    return true;
-}
-
-bool isEmptyReservation(const fs::path& path)
-{
-    std::error_code error;
-    const auto status = fs::symlink_status(path, error);
-    if (error)
-        return false;
-    if (fs::is_regular_file(status))
-        return fs::file_size(path, error) == 0 && !error;
-    if (fs::is_directory(status))
-        return fs::is_empty(path, error) && !error;
-    return false;
-}
+// Held in a frames folder while an export writes into it.
+constexpr char framesFolderLockName[] = ".vellora-export.lock";
 
 // A side of an output size, rounded to the nearest pixel; none when it cannot
 // be one.
@@ -193,10 +177,12 @@ QUrl FileWritingProcess::outputURL(const std::optional<QUrl>& folder, const QStr
     }
     const auto candidate = platform::appendingPathComponent(*folder, name);
     const auto path = platform::filePath(candidate);
+    if (sweptFolders.insert(path.parent_path()).second)
+        OutputReservation::removeAbandoned(path.parent_path());
     std::error_code error;
     const auto status = fs::symlink_status(path, error);
     if (!fs::exists(status)) {
-        if (reserveFile(path)) {
+        if (OutputReservation::reserveFile(path)) {
             reservations.push_back(candidate);
             return candidate;
         }
@@ -207,8 +193,10 @@ QUrl FileWritingProcess::outputURL(const std::optional<QUrl>& folder, const QStr
         return candidate;
     }
     const auto variant = corvane::availableItemURL(candidate);
-    if (isEmptyReservation(platform::filePath(variant)))
+    if (OutputReservation::isUnused(platform::filePath(variant))) {
+        OutputReservation::claimEmptyFile(platform::filePath(variant));
         reservations.push_back(variant);
+    }
     return variant;
 }
 
@@ -241,7 +229,7 @@ void FileWritingProcess::prepareFramesFolderURL()
                 // The first image reports an unusable destination.
             }
             folder = corvane::availableItemURL(*folder, corvane::ReservedItem::folder);
-            if (isEmptyReservation(platform::filePath(*folder)))
+            if (OutputReservation::isUnused(platform::filePath(*folder)))
                 reservations.push_back(*folder);
         }
     }
@@ -291,6 +279,21 @@ void FileWritingProcess::writeImages()
     }
     if (!context)
         throw TimelapseWriterFailure(TimelapseWriterError::invalidCoreImageContext);
+    // Two exports into one folder would interleave their frames. The lock
+    // goes with its process, so a killed export never blocks the folder.
+    const auto folderPath = platform::filePath(*data.framesFolderURL);
+    try {
+        corvane::createDirectory(*data.framesFolderURL);
+    } catch (const fs::filesystem_error&) {
+        // The lock or the first image reports an unusable folder.
+    }
+    QLockFile lock(QString::fromStdString((folderPath / framesFolderLockName).string()));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        throw TimelapseWriterFailure(TimelapseWriterError::invalidFramesFolderURL,
+            lock.error() == QLockFile::LockFailedError ? "another export is writing into " + folderPath.string()
+                                                       : "cannot lock " + folderPath.string());
+    }
 
     const auto format = [&] {
         switch (data.edition.contentEncoding.imageType) {
@@ -331,6 +334,33 @@ void FileWritingProcess::writeImages()
         const auto url = outputURL(data.framesFolderURL, QString::number(index) + u'.' + corvane::ImageExportFormat(format).pathExtension());
         writeAtomically(url, *frame->encoded);
         state()->mutate([](ProcessStateData& changed) { changed.incrementProgress(); });
+    }
+    if (isProcessing())
+        trashEarlierFrames(corvane::ImageExportFormat(format).pathExtension(), frameCount);
+}
+
+void FileWritingProcess::trashEarlierFrames(const QString& ownExtension, std::size_t frameCount) const
+{
+    static const QRegularExpression numberedFrame = [] {
+        QStringList extensions;
+        for (const auto format : corvane::ImageExportFormat::allCases())
+            extensions.append(corvane::ImageExportFormat(format).pathExtension());
+        return QRegularExpression(QStringLiteral("^(0|[1-9][0-9]{0,17})\\.(") + extensions.join(u'|') + QStringLiteral(")$"));
+    }();
+    const QDir folder(QString::fromStdString(platform::filePath(*state()->data().framesFolderURL).string()));
+    // Without the user's data folder the trash would be made relative to the
+    // working folder instead of in it.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    for (const QString& name : folder.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const auto match = numberedFrame.match(name);
+        if (!match.hasMatch() || (match.captured(2) == ownExtension && match.captured(1).toULongLong() < frameCount))
+            continue;
+        // Never deleted outright: the user may still want them.
+        if (!QFile::moveToTrash(folder.filePath(name))) {
+            const auto path = platform::filePath(QUrl::fromLocalFile(folder.filePath(name)));
+            throw fs::filesystem_error("Cannot move a frame of an earlier export to the trash", path,
+                                       std::make_error_code(std::errc::operation_not_permitted));
+        }
     }
 }
 
@@ -462,8 +492,20 @@ void FileWritingProcess::writeVideo()
 
     videoWriterInput->markAsFinished();
     std::promise<void> finished;
-    videoWriter->finishWriting([&finished] { finished.set_value(); });
+    videoWriter->finishWriting([&finished] { finished.set_value(); }, platform::AssetWriter::Publication::onPublish);
     finished.get_future().wait();
+    // A cancel may arrive while the encoder flushes. The movie takes its name
+    // only while the job still runs, and the job completes in the same step,
+    // so a later cancel finds nothing to stop: either the movie is in place
+    // and the job completed, or the old file is kept and the job cancelled.
+    const bool published = state()->mutate([&](ProcessStateData& changed) {
+        if (!changed.isProcessing() || !videoWriter->publish())
+            return false;
+        changed.status = ProcessStateData::Status::completed;
+        return true;
+    });
+    if (!published)
+        cancelVideoWriting();
     applyWriterOutcome();
 }
 
@@ -590,7 +632,7 @@ void FileWritingProcess::removeUnusedReservations()
             continue;
         const auto path = platform::filePath(*reservation);
         std::error_code error;
-        if (isEmptyReservation(path))
+        if (OutputReservation::isUnused(path))
             fs::remove(path, error);
     }
     reservations.clear();

@@ -15,9 +15,11 @@
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace vellora {
@@ -27,9 +29,11 @@ namespace vellora {
 // edits of the time-lapse never reach a running job).
 //
 // Output names are settled here. A name that is free is reserved by creating
-// it empty; writers always write beside their destination and rename over it
-// once complete, so an existing file is replaced only by a finished one, and
-// a failed or cancelled job removes the empty reservations it made itself.
+// it (see `OutputReservation`); writers always write beside their destination
+// and rename over it once complete, so an existing file is replaced only by a
+// finished one, and a failed or cancelled job removes the unused reservations
+// it made itself. The first name settled in a folder removes the reservations
+// and partial movies that killed exports left there.
 // A folder or a symbolic link in the way of a file is never deleted or
 // followed: the numbered variant ("name (0).ext") is used instead.
 class FileWritingProcess : public GenericProcess {
@@ -63,6 +67,9 @@ public:
     std::map<QString, QString> tableRow(std::size_t index) const;
     QByteArray tableText();
     void writeTable();
+    // One export at a time writes into a frames folder: a second one fails.
+    // A completed export leaves exactly its own frames there; the numbered
+    // frames of an earlier export beyond them go to the trash.
     void writeImages();
 
     // The movie: the chosen codec when the container takes it, else H.264,
@@ -96,6 +103,9 @@ private:
     void writeAtomically(const QUrl& url, const QByteArray& bytes);
     // Removes the empty files and folders this job reserved and never filled.
     void removeUnusedReservations();
+    // Moves the numbered frames in the frames folder that this job did not
+    // write to the trash; throws when one cannot be moved.
+    void trashEarlierFrames(const QString& ownExtension, std::size_t frameCount) const;
     // Stops the movie at once: its temporary file goes, the final name is
     // left as it was.
     void cancelVideoWriting();
@@ -106,6 +116,8 @@ private:
     std::optional<platform::ImageRecipe> background;
     std::vector<QUrl> reservations;
     std::vector<QUrl> completed;
+    // Folders whose abandoned reservations were already removed.
+    std::set<std::filesystem::path> sweptFolders;
     std::unique_ptr<platform::AssetWriter> videoWriter;
     std::shared_ptr<platform::AssetWriterInput> videoWriterInput;
     std::optional<platform::AssetWriterInputPixelBufferAdaptor> bufferAdaptor;

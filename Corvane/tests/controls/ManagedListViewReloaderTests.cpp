@@ -158,6 +158,9 @@ TEST(ManagedListViewReloader, FollowsRandomChangesUnderAFilter)
 
 TEST(ManagedListViewReloaderDeathTest, ARecordThatLeavesTheRowsOutOfStepStops)
 {
+#ifndef CORVANE_STRICT_EDITIONS
+    GTEST_SKIP() << "a Release build shows the rows afresh instead of stopping";
+#endif
     List list({"a", "b"});
     Shown shown(list);
     platform::NotificationCenter::defaultCenter().removeObserver(shown.token);

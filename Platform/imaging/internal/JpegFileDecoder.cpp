@@ -1,5 +1,7 @@
 #include "Platform/imaging/internal/JpegFileDecoder.h"
 
+#include "Platform/foundation/Diagnostics.h"
+
 #include <vips/vips8>
 
 #include <csetjmp>
@@ -42,11 +44,16 @@ struct Decoding {
     std::vector<JSAMPLE> wideRow;
     int nextRow = 0;
     std::string failure;
+    // The decoder's first warning; reported once, when the decode ends.
+    std::string warning;
 
     ~Decoding() { close(); }
 
     void close()
     {
+        if (!warning.empty())
+            reportDiagnostic(DiagnosticStream::standardError, path + ": " + warning);
+        warning.clear();
         if (created)
             jpeg_destroy_decompress(&info);
         created = false;
@@ -72,11 +79,19 @@ Decoding& decodingOf(j_decompress_ptr info)
     std::longjmp(decoding.failed, 1);
 }
 
-// Any warning is damaged data: the frame fails rather than showing grey.
-void failOnWarning(j_common_ptr common, int level)
+// Stray bytes before a marker, a damaged restart marker and the like are
+// repaired by the decoder as it goes; the picture is kept, as the image
+// library's loader keeps it when told to fail on a truncated file only, and
+// the first warning says what was repaired. Running out of data fails in
+// `fillInput`.
+void keepFirstWarning(j_common_ptr common, int level)
 {
-    if (level < 0)
-        failDecoding(common);
+    auto& decoding = decodingOf(reinterpret_cast<j_decompress_ptr>(common));
+    if (level >= 0 || !decoding.warning.empty())
+        return;
+    char message[JMSG_LENGTH_MAX];
+    (*common->err->format_message)(common, message);
+    decoding.warning = message;
 }
 
 void startReading(j_decompress_ptr)
@@ -123,7 +138,7 @@ bool start(Decoding& decoding)
     decoding.input = std::make_unique_for_overwrite<JOCTET[]>(inputChunkSize);
     decoding.info.err = jpeg_std_error(&decoding.errors);
     decoding.errors.error_exit = failDecoding;
-    decoding.errors.emit_message = failOnWarning;
+    decoding.errors.emit_message = keepFirstWarning;
     jpeg_create_decompress(&decoding.info);
     decoding.created = true;
     decoding.info.client_data = &decoding;

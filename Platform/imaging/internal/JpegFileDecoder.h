@@ -21,8 +21,10 @@ public:
     // The pixels of the JPEG file that the image library's loader opened as
     // `header` at 1/`shrink` of its size (1, 2, 4 or 8), with that header's
     // size, metadata and colour profile. They are decoded top to bottom when
-    // first asked for; damaged or cut-short data fails the read, as the
-    // loader does when told to fail on a truncated file. Ink (CMYK) and other
+    // first asked for; cut-short or unreadable data fails the read, as the
+    // loader does when told to fail on a truncated file, while data the
+    // decoder repairs only gives a diagnostic line naming the file and the
+    // decoder's first warning. Ink (CMYK) and other
     // files that are not 8-bit RGB or grey give `header` itself, which the
     // loader decodes.
     static vips::VImage decoded(const std::filesystem::path& path, const vips::VImage& header, int shrink);

@@ -7,12 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <jpeglib.h>
+
 #include <algorithm>
 #include <any>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -207,6 +212,13 @@ class ImageSourceTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { platform::ImagingRuntime::ensureStarted(); }
     vellora_testing::TemporaryFolder folder;
+
+    std::filesystem::path saveWith(const VImage& picture, const std::string& name, vips::VOption* options) const
+    {
+        const auto path = folder.path() / (name + ".jpg");
+        picture.jpegsave(path.c_str(), options);
+        return path;
+    }
 };
 
 TEST_F(ImageSourceTest, LargeQuarterTurnedPhotoThumbnailsUpright)
@@ -336,56 +348,180 @@ TEST_F(ImageSourceTest, JpegThumbnailFromReducedDecodeMatchesFullDecode)
     }
 }
 
-TEST_F(ImageSourceTest, JpegPixelsAreExactlyTheImageLibrarysDecode)
+// Detail in every channel, 203 x 131 so that no side divides into whole blocks.
+VImage oddSizedDetail()
 {
     const VImage xyz = VImage::xyz(203, 131);
-    const VImage detail
-        = VImage::bandjoin({(xyz[0] * 37.0).sin() * 60 + (xyz[1] * 23.0).cos() * 50 + 120, (xyz[0] + xyz[1]) * 0.6,
+    return VImage::bandjoin({(xyz[0] * 37.0).sin() * 60 + (xyz[1] * 23.0).cos() * 50 + 120, (xyz[0] + xyz[1]) * 0.6,
                                (xyz[0] * 11.0).cos() * 90 + 100})
-              .cast(VIPS_FORMAT_UCHAR)
-              .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+// Writes `picture` with the chroma halved across only (4:2:2), which the
+// image library's own writer never makes.
+void saveJpeg422(const std::filesystem::path& path, const VImage& picture)
+{
+    std::size_t size = 0;
+    auto* pixels = static_cast<JSAMPLE*>(picture.write_to_memory(&size));
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(file);
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = static_cast<JDIMENSION>(picture.width());
+    info.image_height = static_cast<JDIMENSION>(picture.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    info.comp_info[0].h_samp_factor = 2;
+    info.comp_info[0].v_samp_factor = 1;
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = pixels + static_cast<std::size_t>(info.next_scanline) * picture.width() * 3;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+    g_free(pixels);
+}
+
+// The offset of the first `marker` byte pair (0xff, `code`) at or after `from`.
+std::size_t markerOffset(const std::vector<std::uint8_t>& bytes, std::uint8_t code, std::size_t from = 2)
+{
+    for (std::size_t at = from; at + 1 < bytes.size(); ++at) {
+        if (bytes[at] == 0xff && bytes[at + 1] == code)
+            return at;
+    }
+    ADD_FAILURE() << "no marker 0x" << std::hex << int{code};
+    return bytes.size();
+}
+
+// How many colour values of the picture read through `source` (whole, or as
+// a thumbnail at 1/`shrink`) differ from the image library's own decode with
+// the same setting: failing on a truncated file only. `diagnostics`, when
+// given, receives what our own decode wrote to the standard error.
+int mismatchesWithLibraryDecode(const ImageSource& source, const std::filesystem::path& path, int shrink,
+                                std::string* diagnostics = nullptr)
+{
+    const VImage expected = VImage::new_from_file(path.c_str(),
+        VImage::option()->set("shrink", shrink)->set("fail_on", VIPS_FAIL_ON_TRUNCATED)->set("access", VIPS_ACCESS_SEQUENTIAL));
+    std::size_t size = 0;
+    auto* bytes = static_cast<std::uint8_t*>(expected.write_to_memory(&size));
+    if (diagnostics)
+        testing::internal::CaptureStderr();
+    const auto decoded = shrink == 1 ? source.image(0) : source.thumbnail(0, thumbnailOptions(expected.width(), false));
+    if (diagnostics)
+        *diagnostics = testing::internal::GetCapturedStderr();
+    if (!decoded || decoded->width() != expected.width() || decoded->height() != expected.height()) {
+        g_free(bytes);
+        ADD_FAILURE() << (decoded ? "a different size" : "no image: " + platform::ImagingRuntime::lastFailureReason());
+        return -1;
+    }
+    int mismatches = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const std::uint8_t* pixel = decoded->bitmap().pixel(x, y);
+            const std::uint8_t* wanted = bytes + (static_cast<std::size_t>(y) * expected.width() + x) * expected.bands();
+            for (int channel = 0; channel < 3; ++channel)
+                mismatches += pixel[channel] != wanted[expected.bands() == 1 ? 0 : channel];
+        }
+    }
+    g_free(bytes);
+    return mismatches;
+}
+
+TEST_F(ImageSourceTest, JpegPixelsAreExactlyTheImageLibrarysDecode)
+{
+    const VImage detail = oddSizedDetail();
+    const auto restartsPath = folder.path() / "restarts.jpg";
+    detail.jpegsave(restartsPath.c_str(), VImage::option()->set("Q", 90)->set("restart_interval", 3));
+    // Header segments over a megabyte, more than the decoder buffers at once.
+    const auto longHeaderPath = folder.path() / "long header.jpg";
+    {
+        const auto plainPath = folder.path() / "plain.jpg";
+        detail.jpegsave(plainPath.c_str(), VImage::option()->set("Q", 90));
+        auto bytes = readBytes(plainPath);
+        std::vector<std::uint8_t> segment{0xff, 0xef, 0xff, 0xf0};
+        segment.resize(0xfff0 + 2, 'x');
+        for (int count = 0; count < 18; ++count)
+            bytes.insert(bytes.begin() + 2, segment.begin(), segment.end());
+        ASSERT_GT(bytes.size(), std::size_t{1} << 20);
+        writeBytes(longHeaderPath, bytes);
+    }
+    const auto path422 = folder.path() / "4-2-2.jpg";
+    saveJpeg422(path422, detail);
     const struct {
         const char* name;
-        VImage picture;
-        vips::VOption* options;
+        std::function<std::filesystem::path()> write;
         std::vector<int> shrinks;
     } cases[] = {
-        {"full chroma", detail, VImage::option()->set("Q", 95), {1, 2, 4, 8}},
-        {"subsampled chroma", detail, VImage::option()->set("Q", 75), {1, 2, 4, 8}},
-        {"progressive", detail, VImage::option()->set("Q", 90)->set("interlace", true), {1, 2, 4, 8}},
+        {"full chroma", [&] { return saveWith(detail, "full chroma", VImage::option()->set("Q", 95)); }, {1, 2, 4, 8}},
+        {"subsampled chroma", [&] { return saveWith(detail, "subsampled chroma", VImage::option()->set("Q", 75)); }, {1, 2, 4, 8}},
+        {"progressive", [&] { return saveWith(detail, "progressive", VImage::option()->set("Q", 90)->set("interlace", true)); },
+         {1, 2, 4, 8}},
         // Grey thumbnails come from the library's thumbnailer.
-        {"grey", detail[0].copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W)),
-         VImage::option()->set("Q", 90), {1}},
+        {"grey", [&] {
+             return saveWith(detail[0].copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W)), "grey",
+                             VImage::option()->set("Q", 90));
+         }, {1}},
+        {"4:2:2 chroma", [&] { return path422; }, {1, 2, 4, 8}},
+        {"restart markers", [&] { return restartsPath; }, {1, 2, 4, 8}},
+        {"long header", [&] { return longHeaderPath; }, {1, 2, 4, 8}},
     };
-    for (const auto& [name, picture, options, shrinks] : cases) {
-        const auto path = folder.path() / (std::string(name) + ".jpg");
-        picture.jpegsave(path.c_str(), options);
+    for (const auto& [name, write, shrinks] : cases) {
+        const auto path = write();
         const auto source = ImageSource::create(path);
-        ASSERT_TRUE(source);
+        ASSERT_TRUE(source) << name;
         // A thumbnail of a whole fraction of the size is the picture decoded
         // at that scale, each side rounded down, with nothing resampled.
         for (const int shrink : shrinks) {
             SCOPED_TRACE(std::string(name) + " at 1/" + std::to_string(shrink));
-            const VImage expected = VImage::new_from_file(path.c_str(), VImage::option()->set("shrink", shrink));
-            const auto decoded
-                = shrink == 1 ? source->image(0) : source->thumbnail(0, thumbnailOptions(expected.width(), false));
-            ASSERT_TRUE(decoded);
-            ASSERT_EQ(decoded->width(), expected.width());
-            ASSERT_EQ(decoded->height(), expected.height());
-            std::size_t size = 0;
-            auto* bytes = static_cast<std::uint8_t*>(expected.write_to_memory(&size));
-            int mismatches = 0;
-            for (int y = 0; y < expected.height(); ++y) {
-                for (int x = 0; x < expected.width(); ++x) {
-                    const std::uint8_t* pixel = decoded->bitmap().pixel(x, y);
-                    const std::uint8_t* wanted
-                        = bytes + (static_cast<std::size_t>(y) * expected.width() + x) * expected.bands();
-                    for (int channel = 0; channel < 3; ++channel)
-                        mismatches += pixel[channel] != wanted[expected.bands() == 1 ? 0 : channel];
-                }
-            }
-            g_free(bytes);
-            EXPECT_EQ(mismatches, 0);
+            EXPECT_EQ(mismatchesWithLibraryDecode(*source, path, shrink), 0);
+        }
+    }
+}
+
+TEST_F(ImageSourceTest, JpegWarningsKeepThePictureAndSayWhatWasRepaired)
+{
+    const VImage detail = oddSizedDetail();
+    const auto plain = readBytes(saveWith(detail, "plain", VImage::option()->set("Q", 90)));
+    const auto restarts = readBytes(saveWith(detail, "restarts", VImage::option()->set("Q", 90)->set("restart_interval", 2)));
+
+    auto extraneous = plain;
+    const auto scan = markerOffset(extraneous, 0xda);
+    extraneous.insert(extraneous.begin() + static_cast<std::ptrdiff_t>(scan), {0x12, 0x34});
+    auto badRestart = restarts;
+    badRestart[markerOffset(badRestart, 0xd2, markerOffset(badRestart, 0xda)) + 1] = 0xd6;
+    auto trailing = plain;
+    trailing.insert(trailing.end(), 300, 0xa5);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* warning; // the start of the diagnostic, after the file's path
+    } cases[] = {
+        {"extraneous bytes", extraneous, "Corrupt JPEG data: 2 extraneous bytes before marker 0xda"},
+        {"bad restart marker", badRestart, "Corrupt JPEG data: found marker 0xd6 instead of RST2"},
+        {"trailing garbage", trailing, nullptr},
+    };
+    for (const auto& [name, bytes, warning] : cases) {
+        SCOPED_TRACE(name);
+        const auto path = folder.path() / (std::string(name) + ".jpg");
+        writeBytes(path, bytes);
+        const auto source = ImageSource::create(path);
+        ASSERT_TRUE(source);
+        for (const int shrink : {1, 2, 8}) {
+            SCOPED_TRACE(shrink);
+            std::string diagnostics;
+            EXPECT_EQ(mismatchesWithLibraryDecode(*source, path, shrink, &diagnostics), 0);
+            if (warning)
+                EXPECT_NE(diagnostics.find(path.string() + ": " + warning), std::string::npos) << diagnostics;
+            else
+                EXPECT_EQ(diagnostics, "");
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace vellora;
 using corvane::CodingPath;
@@ -84,14 +85,33 @@ TEST(SettingsCodingTest, EditionIsWrittenInItsOrderAndReadBack)
 
     const QByteArray text = corvane::JSONEncoder().encode(edition);
     // Key order is compared as text, values as parsed JSON.
-    const auto position = [&](const char* key) { return text.indexOf(QByteArray("\"") + key + "\""); };
-    const char* order[] = {"image_transform", "crop_ratio", "crop_region", "rotation", "flip", "image_deflickering", "method", "passes",
-                           "window", "region", "image_blending", "color_adjustment", "motion", "noise_reduction", "color_controls",
-                           "light_adjust", "exposure_adjust", "gamma_adjust", "hue_adjust", "temperature", "sepia_tone",
-                           "content_encoding", "fps", "table_type", "image_type", "video_type", "codec_type", "background",
-                           "resolution", "aspect", "preview_range", "metadata_info", "author", "title", "description", "software"};
-    for (std::size_t index = 1; index < std::size(order); ++index)
-        EXPECT_LT(position(order[index - 1]), position(order[index])) << order[index];
+    // Each record's keys are looked for inside that record only, since
+    // several records share key names ("method", "window").
+    const auto position = [&](const char* key, qsizetype from) { return text.indexOf(QByteArray("\"") + key + "\"", from); };
+    const std::vector<std::pair<const char*, std::vector<const char*>>> records{
+        {"image_transform", {"crop_ratio", "crop_region", "rotation", "flip"}},
+        {"image_deflickering", {"method", "passes", "window", "region"}},
+        {"image_blending", {"method", "window"}},
+        {"color_adjustment", {"motion", "noise_reduction", "color_controls", "light_adjust", "exposure_adjust", "gamma_adjust",
+                              "hue_adjust", "temperature", "sepia_tone"}},
+        {"content_encoding", {"fps", "table_type", "image_type", "video_type", "codec_type", "background", "resolution", "aspect",
+                              "preview_range"}},
+        {"metadata_info", {"author", "title", "description", "software"}},
+    };
+    qsizetype recordStart = 0;
+    for (std::size_t record = 0; record < records.size(); ++record) {
+        const auto& [name, keys] = records[record];
+        const qsizetype start = position(name, 0);
+        ASSERT_GE(start, recordStart) << name << " follows the record before it";
+        const qsizetype end = record + 1 < records.size() ? position(records[record + 1].first, 0) : text.size();
+        qsizetype previous = start;
+        for (const char* key : keys) {
+            const qsizetype at = position(key, previous + 1);
+            EXPECT_TRUE(at > previous && at < end) << name << ": " << key;
+            previous = at;
+        }
+        recordStart = start;
+    }
 
     const Json json = corvane::JSONDecoder::parse(text);
     EXPECT_EQ(json["image_transform"]["crop_region"], Json::parse("[[0.25,0.5],[0.5,0.25]]"));

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFileInfo>
+
 #include <filesystem>
 #include <thread>
 #include <unordered_set>
@@ -61,9 +63,15 @@ TEST(TimelapseFrame, DatesComeFromTheFileOrAreTheTimeOfMaking)
     setModificationTime(path, 1'500'000'000);
     const TimelapseFrame existing(platform::fileURL(path));
     EXPECT_EQ(existing.modificationDate().toSecsSinceEpoch(), 1'500'000'000);
-    // Without a recorded birth time the creation date is the modification date.
-    EXPECT_TRUE(existing.creationDate().isValid());
-    EXPECT_LE(existing.creationDate(), QDateTime::currentDateTime());
+    // The file was born now and modified long ago: the creation date is the
+    // birth time where the file system records one, else the modification date.
+    const QDateTime birth = QFileInfo(QString::fromStdString(path.string())).birthTime();
+    if (birth.isValid()) {
+        EXPECT_EQ(existing.creationDate(), birth);
+        EXPECT_GT(existing.creationDate().toSecsSinceEpoch(), 1'500'000'000);
+    } else {
+        EXPECT_EQ(existing.creationDate(), existing.modificationDate());
+    }
 
     const QDateTime before = QDateTime::currentDateTime();
     const TimelapseFrame missing(QUrl::fromLocalFile(QStringLiteral("/no/such/frame.jpg")));

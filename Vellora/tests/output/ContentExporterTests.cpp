@@ -127,8 +127,12 @@ TEST_F(ExportTest, ACancelEndsCancelledWithOneCompletionAndNoError)
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "out" / "tables.csv"));
 
+    // A cancel with no job running is kept for no later job.
     exporter->cancelExport();
-    EXPECT_EQ(exporter->state().status, Status::cancelled) << "nothing to cancel any more";
+    exporter->launchExport([&] { ++ends; });
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return ends == 2; }));
+    EXPECT_EQ(exporter->state().status, Status::completed);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "out" / "tables.csv"));
 }
 
 TEST_F(ExportTest, AMissingDestinationFailsWithItsErrorAndTheNextExportStopsTheOldPosts)
@@ -181,8 +185,16 @@ TEST_F(ExportTest, TheReaderKeepsValuesValidAcrossDuplicatesAndMethodSwitches)
     EXPECT_EQ(reader->state().expectedLuminances, reader->state().originalLuminances);
     EXPECT_NE(reader->state().expectedLuminances, before);
 
+    // A cancel while idle stops nothing: the next reading, started by a new
+    // window, completes.
     reader->cancelChart();
-    EXPECT_EQ(reader->state().status, Status::completed) << "nothing to cancel while idle";
+    EXPECT_EQ(reader->state().status, Status::completed);
+    edition.imageDeflickering.window = 2;
+    timelapse->setEdition(edition);
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return reader->state().edition.imageDeflickering.window == 2; }));
+    ASSERT_TRUE(waitForReading(*reader));
+    EXPECT_EQ(reader->state().status, Status::completed);
+    EXPECT_NE(reader->state().expectedLuminances, reader->state().originalLuminances);
 }
 
 TEST_F(ExportTest, AReaderCancelLeavesNoTargets)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <map>
 #include <numeric>
 #include <thread>
@@ -102,24 +103,49 @@ TEST(DeflickeringProcessTest, ChunksOfFiveAreMeasuredAndEarlierValuesReusedByURL
     auto data = jobData({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, ImageDeflickering::Method::luminance);
     const auto state = ProcessState::make(data);
     CountingMeasurer measurer;
-    // Which thread measured each frame, in the order it did.
+    // Which thread measured each frame, in the order it did, and the job's
+    // progress at that moment.
+    struct Measured {
+        int frame;
+        double progress;
+    };
     std::mutex mutex;
-    std::map<std::thread::id, std::vector<int>> measuredBy;
+    std::map<std::thread::id, std::vector<Measured>> measuredBy;
     DeflickeringProcess(state, [&](const QUrl& url) {
+        const double progress = state->data().progress;
         {
             std::lock_guard lock(mutex);
-            measuredBy[std::this_thread::get_id()].push_back(url.fileName().section('.', 0, 0).toInt());
+            measuredBy[std::this_thread::get_id()].push_back({url.fileName().section('.', 0, 0).toInt(), progress});
         }
         return measurer(url);
     }).perform();
-    // A chunk is measured in order by one thread: 1-5, 6-10 and 11-12 each
-    // appear as a consecutive run of one thread's list.
-    for (const auto& chunk : std::vector<std::vector<int>>{{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {11, 12}}) {
-        bool found = false;
-        for (const auto& [thread, order] : measuredBy)
-            found = found || std::search(order.begin(), order.end(), chunk.begin(), chunk.end()) != order.end();
-        EXPECT_TRUE(found) << "chunk starting at " << chunk.front();
+    // Chunks of 5, 5 and 2 frames: each thread measures whole chunks, each in
+    // order, and the progress grows by a whole chunk once one is done.
+    const std::vector<std::vector<int>> chunks{{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {11, 12}};
+    const auto isChunkTotal = [](double progress) {
+        for (const int frames : {0, 2, 5, 7, 10, 12}) {
+            if (std::abs(progress - frames / 12.0) < 1e-9)
+                return true;
+        }
+        return false;
+    };
+    std::size_t chunksMeasured = 0;
+    for (const auto& [thread, measured] : measuredBy) {
+        double doneByThisThread = 0;
+        for (std::size_t at = 0; at < measured.size();) {
+            const auto chunk = std::find_if(chunks.begin(), chunks.end(), [&](const auto& c) { return c.front() == measured[at].frame; });
+            ASSERT_NE(chunk, chunks.end()) << "frame " << measured[at].frame << " starts no chunk";
+            for (std::size_t k = 0; k < chunk->size(); ++k, ++at) {
+                ASSERT_LT(at, measured.size());
+                EXPECT_EQ(measured[at].frame, (*chunk)[k]);
+                EXPECT_TRUE(isChunkTotal(measured[at].progress)) << measured[at].progress * 12 << " frames done";
+                EXPECT_GE(measured[at].progress, doneByThisThread - 1e-9) << "the chunk before counted";
+            }
+            doneByThisThread += static_cast<double>(chunk->size()) / 12;
+            ++chunksMeasured;
+        }
     }
+    EXPECT_EQ(chunksMeasured, chunks.size());
     const auto first = state->data();
     EXPECT_EQ(measurer.count, 12);
     EXPECT_EQ(first.step, ProcessStateData::Step::deflickering);

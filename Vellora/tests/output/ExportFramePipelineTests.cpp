@@ -120,6 +120,36 @@ TEST_F(PipelineTest, BlendingAtTheOutputSizeMatchesBlendingAtFullSize)
     }
 }
 
+TEST_F(PipelineTest, FramesOfDifferentExtentsBlendLikeThePlayer)
+{
+    // The edited frames are blended where they lie and their union is fitted:
+    // fitting each frame first would line up frames that do not line up.
+    auto zooming = job(6);
+    vellora::MotionFilter wide;
+    vellora::MotionFilter close;
+    close.zoom = 0.5;
+    zooming.edition.colorAdjustment.motion.filters = {{0, wide}, {4, close}};
+    auto mixedSizes = job(5);
+    const platform::Image large = detailedFrame(7);
+    platform::Bitmap small(60, 90);
+    for (int y = 0; y < small.height; ++y)
+        std::copy_n(large.bitmap().pixel(30, y), 60 * 4, small.pixel(0, y));
+    mixedSizes.frames[2] = vellora::TimelapseFrame(
+        output_test::writtenFile(folder, "narrow.png", output_test::encoded(platform::Image(std::move(small)), "public.png")));
+    for (auto* data : {&zooming, &mixedSizes}) {
+        data->edition.imageBlending.method = ImageBlending::Method::average;
+        data->edition.imageBlending.window = 3;
+        const auto pipelineSettings = settings(*data);
+        const auto expected = drawnAtFullSize(pipelineSettings);
+        ExportFramePipeline pipeline(pipelineSettings);
+        for (std::size_t index = 0; index < expected.size(); ++index) {
+            const auto frame = pipeline.next();
+            ASSERT_TRUE(frame && frame->bitmap) << index;
+            EXPECT_LT(meanDifference(*frame->bitmap, expected[index]), 0.01) << "frame " << index;
+        }
+    }
+}
+
 TEST_F(PipelineTest, FramesComeInOrderWithTheFailureOfTheirOwn)
 {
     auto data = job(6);

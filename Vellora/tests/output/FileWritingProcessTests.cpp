@@ -11,12 +11,22 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QLockFile>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QSysInfo>
 #include <QtGui/QImage>
 
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +66,16 @@ std::vector<std::string> folderItems(const fs::path& folder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// A process id that no process has any more.
+pid_t endedProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
 }
 
 class FileWritingProcessTest : public testing::Test {
@@ -208,6 +228,28 @@ TEST_F(FileWritingProcessTest, ExistingItemsAreReplacedOnlyWhenRegularFilesAndAl
     EXPECT_EQ(contents(folder.path() / "tables.csv"), "index,url,original_luminance,expected_luminance,delta_luminance\n");
 }
 
+TEST_F(FileWritingProcessTest, WhatAKilledExportLeftIsRemovedByTheNextOneIntoTheFolder)
+{
+    const auto ended = std::to_string(endedProcessId());
+    const auto running = std::to_string(::getpid());
+    // A killed export: its reservation under the movie's name and its partial movie.
+    folder.write("video.mov", "vellora reservation " + ended + "\n");
+    folder.write(".video.mov." + ended + ".0123456789abcdef.partial", "half a movie");
+    // Another export of a process still running, and files that only look alike.
+    folder.write("other.mov", "vellora reservation " + running + "\n");
+    folder.write(".other.mov." + running + ".0123456789abcdef.partial", "being written");
+    folder.write("notes.txt", "vellora reservation " + ended + "\nand more");
+    folder.write(".clip.mov.0123456789abcdef.partial", "no process named");
+
+    const auto state = makeState(TimelapseExport::Content::video);
+    FileWritingProcess(state).prepareVideoFileURL();
+    EXPECT_EQ(platform::lastPathComponent(*state->data().videoFileURL), "video.mov") << "the name is free again";
+    EXPECT_EQ(folderItems(folder.path()),
+              (std::vector<std::string>{".clip.mov.0123456789abcdef.partial", ".other.mov." + running + ".0123456789abcdef.partial",
+                                        "notes.txt", "other.mov", "video.mov"}));
+    EXPECT_EQ(contents(folder.path() / "video.mov"), "vellora reservation " + running + "\n") << "reserved by this export";
+}
+
 TEST_F(FileWritingProcessTest, AnImageFolderIsChosenOnceWithAFreeName)
 {
     folder.write("frames/0.png", "old");
@@ -251,6 +293,43 @@ TEST_F(FileWritingProcessTest, AFailedWriteLeavesNothingUnderTheFinalName)
     EXPECT_EQ(items, (std::vector<std::string>{"filler", "tables.csv"})) << "the reservation is removed, the old file kept";
 }
 
+TEST(FileWritingProcessLimitTest, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile)
+{
+    // The write runs in a child process (this test run again) under a
+    // file-size limit, which needs no privilege; the folder is the parent's.
+    constexpr char folderVariable[] = "VELLORA_FILE_SIZE_LIMIT_FOLDER";
+    std::optional<vellora_testing::TemporaryFolder> parentFolder;
+    if (!qEnvironmentVariableIsSet(folderVariable)) {
+        parentFolder.emplace();
+        parentFolder->write("tables.csv", "kept");
+        qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
+    }
+    const fs::path disk = qEnvironmentVariable(folderVariable).toStdString();
+    const auto writeUnderLimit = [&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 16384;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ProcessStateData data;
+        data.status = ProcessStateData::Status::processing;
+        data.timelapseExport.content = TimelapseExport::Content::tables;
+        data.timelapseExport.destinationURL = platform::fileURL(disk);
+        data.edition.contentEncoding.resolution = ContentEncoding::Resolution::Preset::preset1080p;
+        for (int i = 0; i < 2000; ++i)
+            data.frames.emplace_back(QUrl::fromLocalFile(QStringLiteral("/frames/%1.jpg").arg(i)));
+        try {
+            FileWritingProcess(ProcessState::make(data)).perform();
+        } catch (const fs::filesystem_error&) {
+            std::_Exit(0);
+        }
+        std::_Exit(1);
+    };
+    EXPECT_EXIT(writeUnderLimit(), testing::ExitedWithCode(0), "");
+    qunsetenv(folderVariable);
+    EXPECT_EQ(folderItems(disk), std::vector<std::string>{"tables.csv"}) << "the reservation is removed";
+    EXPECT_EQ(contents(disk / "tables.csv"), "kept");
+}
+
 } // namespace
 
 namespace {
@@ -286,6 +365,7 @@ protected:
 TEST_F(ImageFolderTest, EachFormatWritesNumberedFilesOfTheOutputSize)
 {
     using ImageType = ContentEncoding::ImageType;
+    std::string heicUnavailable;
     for (const auto& [type, extension] : std::vector<std::pair<ImageType, std::string>>{
              {ImageType::png, "png"}, {ImageType::jpg, "jpg"}, {ImageType::tiff, "tiff"}, {ImageType::heic, "heic"}}) {
         fs::remove_all(folder.path() / "out");
@@ -296,6 +376,7 @@ TEST_F(ImageFolderTest, EachFormatWritesNumberedFilesOfTheOutputSize)
             // HEIC needs an HEVC encoder, which a system may lack.
             ASSERT_EQ(type, ImageType::heic) << failure.what();
             EXPECT_EQ(failure.error(), TimelapseWriterError::imageDataCreationFailed);
+            heicUnavailable = failure.what();
             continue;
         }
         const auto framesFolder = folder.path() / "out" / "frames";
@@ -305,6 +386,8 @@ TEST_F(ImageFolderTest, EachFormatWritesNumberedFilesOfTheOutputSize)
         EXPECT_EQ(*size, (platform::Size{1920, 1080})) << "fill crops to the output size: " << extension;
         EXPECT_NEAR(state->data().progress, 1.0, 1e-9);
     }
+    if (!heicUnavailable.empty())
+        GTEST_SKIP() << "HEIC not checked, no HEVC encoder here: " << heicUnavailable;
 }
 
 TEST_F(ImageFolderTest, AQuarterTurnKeepsTheWholeFrameSize)
@@ -328,6 +411,65 @@ TEST_F(ImageFolderTest, AnotherExportBesideAnOldOneGetsAFolderOfItsOwn)
     FileWritingProcess(state).perform();
     EXPECT_EQ(folderItems(folder.path() / "out" / "frames (0)"), (std::vector<std::string>{"0.jpg", "1.jpg"}));
     EXPECT_EQ(contents(folder.path() / "out" / "frames" / "0.jpg"), "old");
+}
+
+TEST_F(ImageFolderTest, AnOverwritingExportLeavesOnlyItsOwnFramesAndTrashesTheOthers)
+{
+    for (int i = 0; i < 10; ++i)
+        folder.write("out/frames/" + std::to_string(i) + ".jpg", "old");
+    folder.write("out/frames/3.png", "old png");
+    folder.write("out/frames/notes.txt", "the photographer's");
+    folder.write("out/frames/07.jpg", "not numbered by an export");
+    const auto state = imageJob(3, ContentEncoding::ImageType::jpg);
+    state->mutate([](ProcessStateData& data) { data.timelapseExport.overridesFiles = true; });
+    FileWritingProcess(state).perform();
+    EXPECT_EQ(folderItems(folder.path() / "out" / "frames"),
+              (std::vector<std::string>{"0.jpg", "07.jpg", "1.jpg", "2.jpg", "notes.txt"}));
+    EXPECT_NE(contents(folder.path() / "out" / "frames" / "2.jpg"), "old");
+    // Moved, never deleted: the earlier frames are in the trash.
+    const auto trash = fs::path(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString()) / "Trash" / "files";
+    for (const char* name : {"3.jpg", "9.jpg", "3.png"}) {
+        EXPECT_EQ(std::count_if(fs::directory_iterator(trash), fs::directory_iterator(),
+                                [&](const fs::directory_entry& entry) {
+                                    return entry.path().filename().string().starts_with(fs::path(name).stem().string())
+                                        && entry.path().extension() == fs::path(name).extension() && contents(entry.path()).starts_with("old");
+                                }),
+                  1)
+            << name;
+    }
+}
+
+TEST_F(ImageFolderTest, TwoExportsNeverWriteIntoOneFolderAtOnce)
+{
+    const auto framesFolder = folder.path() / "out" / "frames";
+    fs::create_directories(framesFolder);
+    const auto lockPath = QString::fromStdString((framesFolder / ".vellora-export.lock").string());
+    const auto overwritingJob = [&] {
+        const auto state = imageJob(2, ContentEncoding::ImageType::png);
+        state->mutate([](ProcessStateData& data) { data.timelapseExport.overridesFiles = true; });
+        return state;
+    };
+    {
+        QLockFile running(lockPath);
+        ASSERT_TRUE(running.tryLock(0));
+        try {
+            FileWritingProcess(overwritingJob()).perform();
+            ADD_FAILURE() << "a second export into the folder must be refused";
+        } catch (const vellora::TimelapseWriterFailure& failure) {
+            EXPECT_EQ(failure.error(), TimelapseWriterError::invalidFramesFolderURL);
+            EXPECT_NE(std::string(failure.what()).find("another export"), std::string::npos) << failure.what();
+        }
+        EXPECT_EQ(folderItems(framesFolder), std::vector<std::string>{".vellora-export.lock"}) << "nothing written";
+    }
+
+    // The lock of an export that was killed does not hold the folder.
+    {
+        QFile stale(lockPath);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray::number(endedProcessId()) + "\nvellora\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    FileWritingProcess(overwritingJob()).perform();
+    EXPECT_EQ(folderItems(framesFolder), (std::vector<std::string>{"0.png", "1.png"}));
 }
 
 TEST_F(ImageFolderTest, AnUnreadableFrameFailsTheJobWithThatFramesError)

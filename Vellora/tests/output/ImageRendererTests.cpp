@@ -175,26 +175,31 @@ TEST_F(RendererTest, ABrokenFrameFailsWithItsReasonAndNeverCrashes)
 {
     std::vector<std::uint8_t> cut = output_test::encoded(blockFrame(), "public.jpeg");
     cut.resize(cut.size() * 2 / 3);
+    std::vector<std::uint8_t> cutPng = output_test::encoded(blockFrame(), "public.png");
+    cutPng.resize(cutPng.size() * 2 / 3);
     const std::string text = "words, not pixels";
-    const QUrl broken[] = {
-        output_test::writtenFile(folder, "cut.jpg", cut),
-        output_test::writtenFile(folder, "text.jpg", {text.begin(), text.end()}),
-        output_test::writtenFile(folder, "empty.jpg", {}),
+    const struct {
+        QUrl url;
+        bool headerReadable; // the pixels then fail only when drawn
+    } broken[] = {
+        {output_test::writtenFile(folder, "cut.png", cutPng), true},
+        // A cut-short JPEG is refused as soon as it is opened.
+        {output_test::writtenFile(folder, "cut.jpg", cut), false},
+        {output_test::writtenFile(folder, "text.jpg", {text.begin(), text.end()}), false},
+        {output_test::writtenFile(folder, "empty.jpg", {}), false},
     };
-    for (const QUrl& url : broken) {
+    for (const auto& [url, headerReadable] : broken) {
         SCOPED_TRACE(url.fileName().toStdString());
         ImageRenderer full(std::make_shared<platform::RenderContext>(1));
         full.frames = {vellora::TimelapseFrame(url)};
         full.steps = Step::all();
         full.sourceImage = ImageRecipe::filled({1, 0, 0, 1});
         full.createSourceImage();
-        if (full.sourceImage) {
-            // Only the header was good: the pixels fail when drawn.
+        ASSERT_EQ(full.sourceImage.has_value(), headerReadable);
+        if (headerReadable) {
             full.createEditedImage();
             full.createRenderedImage();
             EXPECT_FALSE(full.renderedImage);
-        } else {
-            EXPECT_FALSE(full.sourceImage);
         }
         EXPECT_NE(full.failureReason.find(url.fileName().toStdString()), std::string::npos) << full.failureReason;
 

@@ -291,6 +291,42 @@ TEST_F(VideoExportTest, ACancelWhileFeedingEndsCancelledAndLeavesNothing)
     EXPECT_TRUE(folderItems(destination()).empty());
 }
 
+TEST_F(VideoExportTest, ACancelDuringTheFinalFlushEitherCompletesOrKeepsTheOldMovie)
+{
+    // The encoder holds its lookahead of frames when the last one is handed
+    // over; a cancel as soon as the job reports every frame done lands while
+    // it flushes them, unless the machine is slow to deliver the report.
+    addFrames(48, 1280, 720);
+    auto exportSettings = timelapse->timelapseExport();
+    exportSettings.overridesFiles = true;
+    timelapse->setExport(exportSettings);
+    bool cancelledDuringFlush = false;
+    for (int attempt = 0; attempt < 3 && !cancelledDuringFlush; ++attempt) {
+        folder.write("out/video.mov", "old");
+        const auto end = runExport([](ContentExporter& exporter) {
+            ASSERT_TRUE(vellora_testing::processEventsUntil([&] {
+                const auto data = exporter.state();
+                return !data.isProcessing() || (data.step == ProcessStateData::Step::exporting && data.progress >= 1.0);
+            }, 120'000));
+            exporter.cancelExport();
+        });
+        std::ifstream movie(destination() / "video.mov");
+        const std::string kept((std::istreambuf_iterator<char>(movie)), {});
+        EXPECT_EQ(folderItems(destination()), std::vector<std::string>{"video.mov"}) << "no partial movie is left";
+        EXPECT_EQ(end.statusAtEnd, end.data.status);
+        ASSERT_TRUE(end.data.status == Status::cancelled || end.data.status == Status::completed);
+        if (end.data.status == Status::completed) {
+            EXPECT_EQ(probeMovie(destination() / "video.mov")["frames"].size(), 48U);
+        } else {
+            EXPECT_TRUE(kept == "old") << "a cancelled export publishes nothing; the file holds " << kept.size() << " bytes";
+            EXPECT_TRUE(end.data.errors.empty());
+            cancelledDuringFlush = end.data.progress >= 1.0;
+        }
+    }
+    if (!cancelledDuringFlush)
+        GTEST_SKIP() << "the cancel never arrived while the movie was being finished";
+}
+
 TEST_F(VideoExportTest, AnUnreadableFrameFailsWithItsErrorAndNoMovie)
 {
     addFrames(10, 64, 48, {5});

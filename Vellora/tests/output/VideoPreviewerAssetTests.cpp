@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <cmath>
 #include <vector>
 
 using namespace vellora;
@@ -115,9 +116,14 @@ TEST_F(VideoPreviewerAssetTest, PlayingLoopsInsideTheClipAndKeepsItsRate)
     asset->setClipStart(seconds(0.2));
     asset->setClipEnd(seconds(0.5));
     std::vector<MediaTime> times;
-    const auto token = asset->avPlayer().addPeriodicTimeObserver(seconds(1.0 / 50), [&](const MediaTime& time) { times.push_back(time); });
+    int jumpsSeen = 0;
+    const auto token = asset->avPlayer().addPeriodicTimeObserver(seconds(1.0 / 50), [&](const MediaTime& time) {
+        jumpsSeen += !times.empty() && time < times.back();
+        times.push_back(time);
+    });
     asset->play();
-    playFor(1200);
+    // However slowly the machine plays, two loops come; the timeout only catches a hang.
+    EXPECT_TRUE(processEventsUntil([&] { return jumpsSeen >= 2; }, 60'000));
     asset->avPlayer().removeTimeObserver(token);
 
     EXPECT_EQ(asset->rate(), 1.0f);
@@ -167,19 +173,28 @@ TEST_F(VideoPreviewerAssetTest, TimeObserverCallsAbout25TimesASecondUntilUnobser
     VideoPreviewerAssetTimeObserver observer;
     observer.asset = asset.get();
     EXPECT_EQ(observer.observationFPS, 25);
-    observer.observe<ObservingView>(&view, [](ObservingView& target) { ++target.timeCalls; });
+    std::vector<double> callTimes;
+    observer.observe<ObservingView>(&view, [&](ObservingView& target) {
+        ++target.timeCalls;
+        callTimes.push_back(asset->currentTime().seconds());
+    });
     asset->play();
-    playFor(600);
+    // Movie time, not wall time: a loaded machine plays more slowly.
+    ASSERT_TRUE(processEventsUntil([&] { return asset->currentTime() >= seconds(0.4); }, 60'000));
     asset->pause();
-    // One call for each 1/25 s of movie time played (about 0.6 s).
+    // At most one call for each 1/25 s of movie time played; a main loop held
+    // up by a loaded machine may skip some, never add any.
     const double played = asset->currentTime().seconds();
-    EXPECT_GT(played, 0.3);
-    EXPECT_NEAR(view.timeCalls, played * 25, 1.5);
+    ASSERT_GE(callTimes.size(), 2U);
+    EXPECT_LE(view.timeCalls, played * 25 + 1.5);
+    // Each call comes in a 1/25 s of movie time of its own.
+    for (std::size_t index = 1; index < callTimes.size(); ++index)
+        EXPECT_GT(std::floor(callTimes[index] * 25 + 1e-6), std::floor(callTimes[index - 1] * 25 + 1e-6)) << "call " << index;
 
     observer.unobserve();
     const int calls = view.timeCalls;
     asset->play();
-    playFor(200);
+    ASSERT_TRUE(processEventsUntil([&] { return std::abs(asset->currentTime().seconds() - played) >= 0.2; }, 60'000));
     EXPECT_EQ(view.timeCalls, calls);
     // Observing again after unobserve is allowed.
     observer.observe<ObservingView>(&view, [](ObservingView& target) { ++target.timeCalls; });

@@ -8,7 +8,6 @@
 #include "testing/TemporaryFolder.h"
 #include "testing/TestMovies.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
 
@@ -367,14 +366,13 @@ TEST(VideoPreviewerMovie, TheFramesBecomeA720pMovieAt60FpsThatPlaysAndGoesWithTh
     EXPECT_FLOAT_EQ(asset.rate(), 0.5F);
     double latest = 0;
     bool loopedBack = false;
-    QElapsedTimer timer;
-    timer.start();
+    // However slowly the machine plays, the loop comes; the timeout only catches a hang.
     processEventsUntil([&] {
         const double now = asset.currentTime().seconds();
         loopedBack = loopedBack || now < latest;
         latest = now;
-        return timer.elapsed() > 600;
-    }, 2000);
+        return loopedBack;
+    }, 60'000);
     EXPECT_TRUE(loopedBack) << "the end of the movie jumps back to its start";
     EXPECT_TRUE(asset.isPlaying());
 

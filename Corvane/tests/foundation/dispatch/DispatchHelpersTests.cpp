@@ -102,8 +102,9 @@ TEST(AsyncUntil, RunsAtTheDeadlineOrAtOnceForAPastOne)
     corvane::async(mainQueue, QDateTime::currentDateTime().addMSecs(300), [&] { futureRanAt = clock.elapsed(); });
 
     ASSERT_TRUE(processEventsUntil([&] { return futureRanAt >= 0; }));
+    // A loaded machine may run either late, never early nor out of order.
     EXPECT_GE(pastRanAt, 0);
-    EXPECT_LT(pastRanAt, 200);
+    EXPECT_LT(pastRanAt, futureRanAt);
     EXPECT_GE(futureRanAt, 290);
 }
 

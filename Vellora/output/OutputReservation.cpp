@@ -1,0 +1,111 @@
+#include "Vellora/output/OutputReservation.h"
+
+#include "Platform/foundation/ProcessLiveness.h"
+#include "Platform/media/AssetWriter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace vellora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char markerPrefix[] = "vellora reservation ";
+// The marker line at its longest: the prefix, ten digits and a line break.
+constexpr std::uintmax_t longestMarker = sizeof markerPrefix - 1 + 10 + 1;
+
+std::string markerOf(long processId)
+{
+    return markerPrefix + std::to_string(processId) + '\n';
+}
+
+bool writeMarker(int descriptor)
+{
+    const std::string marker = markerOf(static_cast<long>(::getpid()));
+    return ::write(descriptor, marker.data(), marker.size()) == static_cast<ssize_t>(marker.size());
+}
+
+// The process a reserved file names; none for anything else.
+std::optional<long> reservationOwner(const fs::path& path)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(path, error)))
+        return std::nullopt;
+    const auto size = fs::file_size(path, error);
+    if (error || size > longestMarker)
+        return std::nullopt;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return std::nullopt;
+    char text[longestMarker + 1] = {};
+    const std::size_t read = std::fread(text, 1, longestMarker, file);
+    std::fclose(file);
+    const std::string content(text, read);
+    const std::string prefix = markerPrefix;
+    if (content.size() < prefix.size() + 2 || content.compare(0, prefix.size(), prefix) != 0 || content.back() != '\n')
+        return std::nullopt;
+    const std::string digits = content.substr(prefix.size(), content.size() - prefix.size() - 1);
+    if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stol(digits);
+}
+
+} // namespace
+
+bool OutputReservation::reserveFile(const fs::path& path)
+{
+    const int descriptor = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return false;
+    // A marker that cannot be written leaves an empty reservation, still ours to remove.
+    writeMarker(descriptor);
+    ::close(descriptor);
+    return true;
+}
+
+void OutputReservation::claimEmptyFile(const fs::path& path)
+{
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0)
+        writeMarker(descriptor);
+    ::close(descriptor);
+}
+
+bool OutputReservation::isUnused(const fs::path& path)
+{
+    std::error_code error;
+    const auto status = fs::symlink_status(path, error);
+    if (error)
+        return false;
+    if (fs::is_directory(status))
+        return fs::is_empty(path, error) && !error;
+    if (!fs::is_regular_file(status))
+        return false;
+    if (fs::file_size(path, error) == 0 && !error)
+        return true;
+    return reservationOwner(path) == static_cast<long>(::getpid());
+}
+
+void OutputReservation::removeAbandoned(const fs::path& folder)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const auto owner = reservationOwner(entry.path());
+        if (owner && platform::processHasEnded(*owner))
+            fs::remove(entry.path(), error);
+    }
+    platform::AssetWriter::removeAbandonedPartialFiles(folder);
+}
+
+} // namespace vellora

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+
+namespace vellora {
+
+// The names an export claims before it writes them. A reserved file holds one
+// line naming the claiming process ("vellora reservation <process id>"), so
+// that the next export into the folder can remove what a killed export left:
+// reservations and partial movies whose process has ended. A reserved folder
+// is created empty.
+class OutputReservation {
+public:
+    // Creates a reserved file at `path` unless anything (a dangling link
+    // included) is there; true when this call created it.
+    static bool reserveFile(const std::filesystem::path& path);
+    // Marks the empty file this process just created at `path` as its
+    // reservation; anything else there is left alone.
+    static void claimEmptyFile(const std::filesystem::path& path);
+    // Whether `path` is still a reservation of this process, or an empty
+    // folder: nothing has been written there.
+    static bool isUnused(const std::filesystem::path& path);
+    // Removes the reserved files and partial movies in `folder` whose process
+    // has ended; nothing else is touched.
+    static void removeAbandoned(const std::filesystem::path& folder);
+};
+
+} // namespace vellora
