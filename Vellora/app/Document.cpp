@@ -9,6 +9,7 @@
 #include "Vellora/output/VideoPreviewer.h"
 
 #include "Corvane/foundation/coding/JsonCoding.h"
+#include "Platform/appkit/DocumentController.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
@@ -71,7 +72,7 @@ bool isReadableFile(const QUrl& url)
 } // namespace
 
 Document::Document(QObject* parent)
-    : QObject(parent)
+    : platform::Document(parent)
     , privateTimelapse(std::make_shared<Timelapse>())
     , privateIdentifier(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
 {
@@ -130,8 +131,13 @@ ContentExporter& Document::contentExporter() const
 
 void Document::makeWindowControllers()
 {
-    if (!windowController)
-        windowController = std::make_unique<DocumentWindowController>(*this);
+    if (windowController)
+        return;
+    windowController = std::make_unique<DocumentWindowController>(*this);
+    // The window's closing closes the document; the controller stays owned here,
+    // so that it goes before the services its sections follow.
+    addWindowController(windowController.get());
+    connect(windowController.get(), &DocumentWindowController::windowWillCloseDocument, this, &Document::windowWillClose);
 }
 
 DocumentWindowController& Document::documentWindowController() const
@@ -253,6 +259,30 @@ void Document::finishRestoration()
         privateTimelapse->setEdition(*restoredEdition);
     restoredEdition.reset();
     Q_EMIT restorationFinished();
+}
+
+Document* Document::firstEmptyDocument(const platform::DocumentController& controller)
+{
+    for (platform::Document* open : controller.documents()) {
+        auto* document = qobject_cast<Document*>(open);
+        if (document && !document->isClosed() && document->timelapse().frames().empty())
+            return document;
+    }
+    return nullptr;
+}
+
+Document* Document::openFrames(platform::DocumentController& controller, const QList<QUrl>& urls)
+{
+    Document* document = firstEmptyDocument(controller);
+    if (!document) {
+        // Through the controller, so the new document is held, has its window and shows it.
+        document = qobject_cast<Document*>(controller.openUntitledDocumentAndDisplay());
+        if (!document)
+            return nullptr;
+    }
+    document->showWindows();
+    document->frameImporter().importFrames(urls);
+    return document;
 }
 
 void Document::invalidateRestorableState()

@@ -5,6 +5,8 @@
 
 #include "Corvane/controls/ProcessingDocument.h"
 #include "Corvane/foundation/coding/Json.h"
+#include "Platform/appkit/Document.h"
+#include "Platform/appkit/DocumentController.h"
 #include "Platform/foundation/NotificationCenter.h"
 
 #include <QtCore/QList>
@@ -30,7 +32,7 @@ class VideoPreviewer;
 // that names it in desktop notifications, and the services that work on the
 // time-lapse, each made the first time it is asked for. It has no file of its
 // own: its frames come from folders through its importer. Main thread only.
-class Document : public QObject, public corvane::ProcessingDocument {
+class Document : public platform::Document, public corvane::ProcessingDocument {
     Q_OBJECT
 
 public:
@@ -58,7 +60,7 @@ public:
     ContentExporter& contentExporter() const;
 
     // Makes the document's window controller; once.
-    void makeWindowControllers();
+    void makeWindowControllers() override;
     bool hasWindowController() const { return windowController != nullptr; }
     // The window controller; the program stops when it has not been made.
     DocumentWindowController& documentWindowController() const;
@@ -83,6 +85,14 @@ public:
     // frames are checked off the main thread and imported again; the edit
     // settings are applied once they have arrived, so their keyframes survive.
     void restoreState(const corvane::Json& state);
+    // The open document without frames that came first, or nullptr.
+    static Document* firstEmptyDocument(const platform::DocumentController& controller);
+    // Hands `urls` to the first empty document, else to a new untitled one
+    // that the controller opens and shows; brings the document's window to the
+    // front and imports the URLs. Gives the document, or nullptr when none
+    // could be found or made.
+    static Document* openFrames(platform::DocumentController& controller, const QList<QUrl>& urls);
+
     // Asks for the state to be saved again.
     void invalidateRestorableState();
     // True from restoreState until the restored frames and edit settings are in.
@@ -90,6 +100,8 @@ public:
 
 Q_SIGNALS:
     void restorableStateInvalidated();
+    // The user is closing the document's window (a quit closes none).
+    void windowWillClose();
     void displayNameChanged(const QString& name);
     // The restored frames and edit settings are in.
     void restorationFinished();

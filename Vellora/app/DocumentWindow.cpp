@@ -1,6 +1,7 @@
 #include "Vellora/app/DocumentWindow.h"
 
 #include "Vellora/app/DocumentWindowController.h"
+#include "Vellora/app/common/ItemAction.h"
 
 #include <QtGui/QKeyEvent>
 
@@ -16,6 +17,17 @@ DocumentWindow::DocumentWindow(DocumentWindowController& controller)
         resizing = false;
         windowController.windowDidEndLiveResize();
     });
+}
+
+void DocumentWindow::performClose(QObject*)
+{
+    windowController.performClose();
+}
+
+bool DocumentWindow::validateUserInterfaceItem(QObject* item) const
+{
+    // Only the close command stops here; the others go on to the controller.
+    return itemAction(item) == "performClose";
 }
 
 void DocumentWindow::keyPressEvent(QKeyEvent* event)

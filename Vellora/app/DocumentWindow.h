@@ -9,7 +9,8 @@ class DocumentWindowController;
 
 // The window of a document. It hands its controller the keys that no widget
 // inside took, its showing and hiding, and the start and end of a resize
-// (a resize ends once the size has held still for a moment).
+// (a resize ends once the size has held still for a moment). It takes the
+// close command itself, before its controller in the responder chain.
 class DocumentWindow : public QMainWindow {
     Q_OBJECT
 
@@ -17,6 +18,10 @@ public:
     static constexpr int resizeSettleMilliseconds = 250;
 
     explicit DocumentWindow(DocumentWindowController& controller);
+
+    // The close command: closes unless the controller refuses, as the close button does.
+    Q_INVOKABLE void performClose(QObject* sender);
+    Q_INVOKABLE bool validateUserInterfaceItem(QObject* item) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -3,6 +3,7 @@
 #include "Vellora/app/Document.h"
 #include "Vellora/app/DocumentWindow.h"
 #include "Vellora/app/DocumentWindowActions.h"
+#include "Vellora/app/application/MainMenu.h"
 #include "Vellora/app/common/ControlNames.h"
 #include "Vellora/app/profiles/ProfileWindowController.h"
 #include "Vellora/app/sections/DocumentContentViewController.h"
@@ -133,6 +134,7 @@ void DocumentWindowController::setUpWindow()
     toolbar->setCenteredItemIdentifiers({QStringLiteral("CenteredItemIdentifier")});
     nameControl(toolbar, QStringLiteral("window.toolbar"), TextLocalizer::localize(QStringLiteral("DocumentWindowToolbarTitle")));
     window->addToolBar(Qt::TopToolBarArea, toolbar);
+    window->setMenuBar(MainMenu::make(window));
     toolbarBuilder.itemSetProvider = [guarded = QPointer<DocumentWindowController>(this)]() -> std::shared_ptr<corvane::DynamicToolbarItemSet> {
         if (!guarded || !guarded->content)
             return nullptr;

@@ -1,13 +1,60 @@
-#include "Vellora/app/MainWindow.h"
+#include "Vellora/app/application/AppController.h"
+#include "Vellora/app/application/BackgroundWork.h"
 
+#include "Platform/appkit/ApplicationLifecycle.h"
+#include "Platform/appkit/Document.h"
+#include "Platform/appkit/DocumentController.h"
+#include "Platform/appkit/WindowRestoration.h"
+#include "Platform/desktop/SingleInstance.h"
+#include "Platform/desktop/UserNotificationCenter.h"
+#include "Quillory/release/ReleaseController.h"
+
+#include <QtCore/QDir>
 #include <QtWidgets/QApplication>
+
+#include <chrono>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellora"));
     QApplication::setOrganizationDomain(QStringLiteral("orvalent.com"));
-    vellora::MainWindow window;
-    window.show();
-    return QApplication::exec();
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.orvalent.vellora"));
+
+    // Files and folders named on the command line (a desktop entry's file
+    // arguments) are open events. One instance runs per session: a later
+    // launch hands them to the running one and leaves before showing anything.
+    const QList<QUrl> urls = platform::SingleInstance::urlsFromArguments(QCoreApplication::arguments(), QDir::currentPath());
+    platform::SingleInstance instance;
+    switch (instance.claim(urls)) {
+    case platform::SingleInstance::Claim::forwarded:
+        return 0;
+    case platform::SingleInstance::Claim::forwardingFailed:
+        std::fputs("Vellora is already running but did not answer.\n", stderr);
+        return 1;
+    case platform::SingleInstance::Claim::running:
+    case platform::SingleInstance::Claim::withoutSessionBus:
+        break;
+    }
+
+    auto& documents = platform::DocumentController::shared();
+    platform::WindowRestoration restoration;
+    vellora::AppController controller({documents, quillory::ReleaseController::shared(), restoration, platform::UserNotificationCenter::current()});
+    platform::ApplicationLifecycle lifecycle(controller, documents);
+    controller.setLifecycle(&lifecycle);
+    QObject::connect(&instance, &platform::SingleInstance::openURLsRequested, &lifecycle, &platform::ApplicationLifecycle::openURLs);
+
+    lifecycle.finishLaunching(urls);
+    const int status = QApplication::exec();
+
+    // The documents go with their jobs and players, and the work they left
+    // running ends while the application can still take its results.
+    const auto open = documents.documents();
+    for (auto* document : open) {
+        documents.removeDocument(document);
+        delete document;
+    }
+    vellora::finishBackgroundWork(std::chrono::seconds(30));
+    return status;
 }

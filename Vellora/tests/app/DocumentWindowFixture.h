@@ -40,6 +40,15 @@ protected:
         document->makeWindowControllers();
     }
 
+    ~DocumentWindowFixture() override
+    {
+        // The render the window asked for last ends within the test that asked for it.
+        if (document) {
+            document->framePlayer().pause();
+            processEventsUntil([&] { return !document->framePlayerQueue().isProcessing(); });
+        }
+    }
+
     vellora::DocumentWindowController& controller() { return document->documentWindowController(); }
     vellora::Timelapse& timelapse() { return document->timelapse(); }
     vellora::DocumentContentViewController* content() { return controller().documentContentViewController(); }

@@ -1,0 +1,390 @@
+#include "Vellora/app/application/AppController.h"
+
+#include "Vellora/app/Document.h"
+#include "Vellora/app/DocumentWindowController.h"
+#include "Vellora/app/application/MainMenu.h"
+#include "Vellora/app/common/ItemAction.h"
+#include "Vellora/app/preferences/PreferencesController.h"
+#include "Vellora/model/TextLocalizer.h"
+
+#include "Corvane/foundation/dates/LaunchStatistics.h"
+#include "Platform/appkit/AlertPresenter.h"
+#include "Platform/appkit/ApplicationLifecycle.h"
+#include "Platform/appkit/DarkLook.h"
+#include "Platform/appkit/DocumentController.h"
+#include "Platform/appkit/ModalResponse.h"
+#include "Platform/appkit/ResponderChain.h"
+#include "Platform/appkit/WindowController.h"
+#include "Platform/appkit/WindowRestoration.h"
+#include "Platform/desktop/UserNotificationCenter.h"
+#include "Platform/foundation/UserDefaults.h"
+#include "Quillory/feedback/FeedbackReporter.h"
+#include "Quillory/marketing/MarketingManager.h"
+#include "Quillory/release/ReleaseController.h"
+#include "Quillory/updates/DesktopUpdateManager.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QUuid>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QWidget>
+
+// VELLORA_FEEDBACK_HOST, VELLORA_FREE_STORE_ID and VELLORA_PAID_STORE_ID are
+// settings of the build (Vellora/CMakeLists.txt).
+
+namespace vellora {
+
+namespace {
+
+const QString documentIdentifierKey = QStringLiteral("DocumentIdentifier");
+
+// A store identifier is ten decimal digits; anything else is no identifier.
+std::optional<QString> storeIdentifier(const char* setting)
+{
+    static const QRegularExpression tenDigits(QStringLiteral("^[0-9]{10}$"));
+    const QString value = QString::fromLatin1(setting);
+    if (!tenDigits.match(value).hasMatch())
+        return std::nullopt;
+    return value;
+}
+
+// The feedback service, over https only; nothing without a host.
+std::optional<QString> feedbackServer(const char* host)
+{
+    const QString name = QString::fromLatin1(host);
+    if (name.isEmpty())
+        return std::nullopt;
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(name, QUrl::StrictMode);
+    url.setPath(QStringLiteral("/api/1.0/voxtrel.php"));
+    if (!url.isValid() || url.host().isEmpty())
+        return std::nullopt;
+    return url.toString();
+}
+
+void centreOnItsScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+}
+
+} // namespace
+
+// One command of the application menu that the release kit carries out: its
+// action, whether the kit can serve it now, and whether its item leaves the
+// menus at launch when the kit cannot.
+struct AppController::KitCommand {
+    QByteArray action;
+    bool (*isAvailable)(quillory::ReleaseController& kit);
+    bool removedWhenUnavailable;
+    void (*perform)(quillory::ReleaseController& kit);
+};
+
+const std::vector<AppController::KitCommand>& AppController::kitCommands()
+{
+    using Kit = quillory::ReleaseController;
+    // In the order the items are taken out at launch; the results of the kit's calls are not needed.
+    static const std::vector<KitCommand> commands = {
+        {"rateOnTheStore", [](Kit& kit) { return kit.marketingManager().hasProductCurrentStore(); }, true,
+            [](Kit& kit) { static_cast<void>(kit.marketingManager().openProductCurrentStore()); }},
+        {"showUpdaterControl", [](Kit& kit) { return kit.updateManager().hasUpdater(); }, true,
+            [](Kit& kit) { static_cast<void>(kit.updateManager().showUpdater(false)); }},
+        {"openCompanyWebsite", [](Kit& kit) { return kit.marketingManager().hasCompanyWebsite(); }, true,
+            [](Kit& kit) { static_cast<void>(kit.marketingManager().openCompanyWebsite()); }},
+        {"openSupportPage", [](Kit& kit) { return kit.feedbackReporter().hasSupportPage(); }, true,
+            [](Kit& kit) { static_cast<void>(kit.feedbackReporter().openSupportPage()); }},
+        {"openSupportForum", [](Kit& kit) { return kit.feedbackReporter().hasSupportForum(); }, true,
+            [](Kit& kit) { static_cast<void>(kit.feedbackReporter().openSupportForum()); }},
+        {"openStorePage", [](Kit& kit) { return kit.marketingManager().hasCompanyCurrentStore(); }, true,
+            [](Kit& kit) { static_cast<void>(kit.marketingManager().openCompanyCurrentStore()); }},
+        {"openTwitterPage", [](Kit& kit) { return kit.feedbackReporter().hasTwitterPage(); }, true,
+            [](Kit& kit) { static_cast<void>(kit.feedbackReporter().openTwitterPage()); }},
+        {"joinNewsletter", [](Kit& kit) { return kit.feedbackReporter().hasNewsletterControl(); }, true,
+            [](Kit& kit) { static_cast<void>(kit.feedbackReporter().showNewsletterControl(false)); }},
+        {"provideFeedback", [](Kit& kit) { return kit.feedbackReporter().hasFeedbackControl(); }, true,
+            [](Kit& kit) { static_cast<void>(kit.feedbackReporter().showFeedbackControl(quillory::FeedbackContent::Kind::suggestion)); }},
+        {"showAboutWindow", [](Kit& kit) { return kit.marketingManager().hasAboutAppControl(); }, false,
+            [](Kit& kit) { static_cast<void>(kit.marketingManager().showAboutAppControl()); }},
+        {"requestReviewManually", [](Kit& kit) { return kit.updateManager().hasReviewPage(); }, false,
+            [](Kit& kit) { static_cast<void>(kit.updateManager().showReviewPage()); }},
+    };
+    return commands;
+}
+
+AppController::AppController(Services appServices, QObject* parent)
+    : ApplicationDelegate(parent), services(appServices)
+{
+    platform::ResponderChain::setApplicationDelegate(this);
+    services.documents.setDocumentFactory([] { return std::make_unique<Document>(); });
+    connect(&services.documents, &platform::DocumentController::documentAdded, this, [this](platform::Document* added) {
+        if (auto* document = qobject_cast<Document*>(added); document && !restorationIdentifiers.contains(document))
+            registerForRestoration(*document, document->identifier());
+    });
+}
+
+AppController::~AppController()
+{
+    if (platform::ResponderChain::applicationDelegate() == this)
+        platform::ResponderChain::setApplicationDelegate(nullptr);
+    services.notifications.setResponseHandler({});
+}
+
+AppController* AppController::shared()
+{
+    return qobject_cast<AppController*>(platform::ResponderChain::applicationDelegate());
+}
+
+void AppController::setLifecycle(platform::ApplicationLifecycle* applicationLifecycle)
+{
+    lifecycle = applicationLifecycle;
+}
+
+// --- Launch ---
+
+void AppController::applicationWillFinishLaunching()
+{
+    setUpApplication();
+    restoreWindows();
+}
+
+void AppController::setUpApplication()
+{
+    platform::DarkLook::apply();
+    corvane::updateStatisticsAtLaunch(corvane::TypedUserDefaults::standard());
+
+    quillory::ReleaseConfiguration configuration = makeReleaseConfiguration();
+    configuration.openFileURLsHandler = [guarded = QPointer<AppController>(this)](const std::vector<QUrl>& urls) {
+        if (guarded)
+            guarded->openFileURLs(urls);
+    };
+    services.kit.setup(configuration);
+
+    pruneMenuItems();
+    services.notifications.setResponseHandler([guarded = QPointer<AppController>(this)](const platform::UserNotificationRequest& request) {
+        if (guarded)
+            guarded->userNotificationCenterDidReceiveResponse(request);
+    });
+    services.kit.applicationWillFinishLaunch();
+}
+
+quillory::ReleaseConfiguration AppController::makeReleaseConfiguration()
+{
+    quillory::ReleaseConfiguration configuration;
+    configuration.feedbackServer = feedbackServer(VELLORA_FEEDBACK_HOST);
+    configuration.feedbackKey = quillory::ReleaseConfiguration::builtFeedbackKey();
+    configuration.freeAppleStoreID = storeIdentifier(VELLORA_FREE_STORE_ID);
+    configuration.paidAppleStoreID = storeIdentifier(VELLORA_PAID_STORE_ID);
+    configuration.marketingFilename = QStringLiteral("Quillory");
+    configuration.marketingTableName = QStringLiteral("Quillory");
+    configuration.referencesFilename = QStringLiteral("acknowledgements");
+    configuration.groupUserDefaults = &platform::UserDefaults::appGroup();
+    return configuration;
+}
+
+void AppController::restoreWindows()
+{
+    for (const auto& saved : services.restoration.savedWindows()) {
+        auto made = services.documents.makeUntitledDocument();
+        auto* document = qobject_cast<Document*>(made.get());
+        if (!document)
+            return;
+        // Registered under the saved window's name, so its next save replaces that file.
+        registerForRestoration(*document, saved.identifier);
+        services.documents.addDocument(std::move(made));
+        document->makeWindowControllers();
+        if (saved.state)
+            document->restoreState(*saved.state);
+        document->showWindows();
+    }
+}
+
+void AppController::registerForRestoration(Document& document, const QString& identifier)
+{
+    restorationIdentifiers.insert(&document, identifier);
+    const QPointer<Document> guarded(&document);
+    services.restoration.registerWindow(identifier, &document, [guarded] {
+        return guarded ? guarded->encodeRestorableState() : platform::WindowRestoration::State::object();
+    });
+    connect(&document, &Document::restorableStateInvalidated, this, [this, identifier] { services.restoration.invalidate(identifier); });
+    // A window the user closes does not come back; the windows open at a quit
+    // do. Forgotten at once, before a quit that the last window's closing asks for saves the others.
+    connect(&document, &Document::windowWillClose, this, [this, identifier] {
+        if (!terminating)
+            services.restoration.forget(identifier);
+    });
+    connect(&document, &QObject::destroyed, this, [this, raw = &document] { restorationIdentifiers.remove(static_cast<Document*>(raw)); });
+}
+
+void AppController::applicationDidFinishLaunching()
+{
+    services.kit.applicationDidFinishLaunch();
+    services.kit.applicationDidBecomeActive();
+}
+
+void AppController::applicationOpenURLs(const QList<QUrl>& urls)
+{
+    // A later launch without files asks the running application to come forward.
+    if (urls.isEmpty()) {
+        bringApplicationForward();
+        return;
+    }
+    // The kit holds them until launching has finished, then hands them to openFileURLs.
+    services.kit.registerFileURLsToOpen(std::vector<QUrl>(urls.cbegin(), urls.cend()));
+}
+
+void AppController::bringApplicationForward()
+{
+    for (platform::Document* document : services.documents.documents()) {
+        if (!document->windowControllers().empty()) {
+            document->showWindows();
+            return;
+        }
+    }
+    services.documents.openUntitledDocumentAndDisplay();
+}
+
+void AppController::openFileURLs(const std::vector<QUrl>& urls)
+{
+    static_cast<void>(Document::openFrames(services.documents, QList<QUrl>(urls.cbegin(), urls.cend())));
+}
+
+// --- Menus ---
+
+void AppController::pruneMenuItems()
+{
+    if (pruned)
+        return;
+    pruned = true;
+    QSet<QByteArray> removed;
+    for (const KitCommand& command : kitCommands()) {
+        if (command.removedWhenUnavailable && !command.isAvailable(services.kit))
+            removed.insert(command.action);
+    }
+    MainMenu::removeItems(removed);
+}
+
+const AppController::KitCommand* AppController::kitCommand(const QByteArray& action) const
+{
+    for (const KitCommand& command : kitCommands()) {
+        if (command.action == action)
+            return &command;
+    }
+    return nullptr;
+}
+
+bool AppController::isAvailable(const QByteArray& action) const
+{
+    if (action == "openPreferences" || action == "newDocument" || action == "terminate")
+        return true;
+    const KitCommand* command = kitCommand(action);
+    return command && command->isAvailable(services.kit);
+}
+
+bool AppController::validateUserInterfaceItem(QObject* item) const
+{
+    return isAvailable(itemAction(item));
+}
+
+void AppController::perform(const QByteArray& action)
+{
+    // Checked again: the capability may have gone since the menu showed.
+    const KitCommand* command = kitCommand(action);
+    if (command && command->isAvailable(services.kit))
+        command->perform(services.kit);
+}
+
+void AppController::openPreferences(QObject*)
+{
+    auto& preferences = PreferencesController::shared();
+    preferences.showWindow();
+    if (QWidget* window = preferences.window())
+        centreOnItsScreen(*window);
+}
+
+void AppController::showAboutWindow(QObject*) { perform("showAboutWindow"); }
+void AppController::rateOnTheStore(QObject*) { perform("rateOnTheStore"); }
+void AppController::showUpdaterControl(QObject*) { perform("showUpdaterControl"); }
+void AppController::openCompanyWebsite(QObject*) { perform("openCompanyWebsite"); }
+void AppController::openSupportPage(QObject*) { perform("openSupportPage"); }
+void AppController::openSupportForum(QObject*) { perform("openSupportForum"); }
+void AppController::openStorePage(QObject*) { perform("openStorePage"); }
+void AppController::openTwitterPage(QObject*) { perform("openTwitterPage"); }
+void AppController::joinNewsletter(QObject*) { perform("joinNewsletter"); }
+void AppController::provideFeedback(QObject*) { perform("provideFeedback"); }
+void AppController::requestReviewManually(QObject*) { perform("requestReviewManually"); }
+
+void AppController::newDocument(QObject*)
+{
+    services.documents.openUntitledDocumentAndDisplay();
+}
+
+void AppController::terminate(QObject*)
+{
+    if (lifecycle)
+        lifecycle->terminate();
+}
+
+// --- Quit ---
+
+platform::ApplicationDelegate::TerminateReply AppController::applicationShouldTerminate()
+{
+    bool goesOn = confirmQuitWhileProcessing();
+    // The kit is asked even after the user kept the application running: its windows may ask their own questions.
+    goesOn = services.kit.askCanQuitApplication() && goesOn;
+    return goesOn ? TerminateReply::terminateNow : TerminateReply::terminateCancel;
+}
+
+bool AppController::confirmQuitWhileProcessing()
+{
+    const int processing = services.documents.processingDocumentsCount();
+    if (processing < 1)
+        return true;
+    platform::Alert alert;
+    alert.messageText = TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertMessageText"), {processing});
+    alert.informativeText = TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertInformativeText"));
+    alert.buttonTitles = {TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertCancelButton")),
+        TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertQuitButton"))};
+    return platform::AlertPresenter::shared().runModal(alert) != platform::ModalResponse::alertFirstButton;
+}
+
+void AppController::applicationWillTerminate()
+{
+    terminating = true;
+    services.restoration.saveAll();
+    services.kit.applicationWillResignActive();
+    services.kit.applicationWillTerminate();
+}
+
+// --- Notifications ---
+
+void AppController::postExportCompletedNotification(const Document& document)
+{
+    services.notifications.add({QUuid::createUuid().toString(QUuid::WithoutBraces),
+        TextLocalizer::localize(QStringLiteral("CompletedExportUserNoteTitle")),
+        TextLocalizer::localize(QStringLiteral("CompletedExportUserNoteInformativeText")),
+        {{documentIdentifierKey, document.identifier()}}});
+}
+
+void AppController::userNotificationCenterDidReceiveResponse(const platform::UserNotificationRequest& request)
+{
+    const QVariant value = request.userInfo.value(documentIdentifierKey);
+    if (value.typeId() != QMetaType::QString)
+        return;
+    const QString identifier = value.toString();
+    for (platform::Document* open : services.documents.documents()) {
+        auto* document = qobject_cast<Document*>(open);
+        if (!document || document->identifier() != identifier)
+            continue;
+        const auto controllers = document->windowControllers();
+        if (!controllers.empty() && controllers.front()->window())
+            controllers.front()->showWindow();
+        return;
+    }
+}
+
+} // namespace vellora

@@ -1,0 +1,26 @@
+#include "Vellora/app/application/BackgroundWork.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QThreadPool>
+
+namespace vellora {
+
+bool finishBackgroundWork(std::chrono::milliseconds limit)
+{
+    const QDeadlineTimer deadline(limit);
+    auto& pool = *QThreadPool::globalInstance();
+    for (;;) {
+        // Delivering what finished work posted may start more work (a render
+        // handing over its frame asks for the next), so the pool is asked again after.
+        const bool idle = pool.waitForDone(10);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (idle && pool.waitForDone(0))
+            return true;
+        if (deadline.hasExpired())
+            return false;
+    }
+}
+
+} // namespace vellora

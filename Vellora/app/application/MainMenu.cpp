@@ -1,0 +1,206 @@
+#include "Vellora/app/application/MainMenu.h"
+
+#include "Vellora/app/DocumentWindowActions.h"
+#include "Vellora/model/TextLocalizer.h"
+
+#include "Platform/appkit/RoutedAction.h"
+
+#include <QtGui/QKeySequence>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+#include <vector>
+
+namespace vellora {
+
+namespace {
+
+using Actions = DocumentWindowActions;
+
+// One line of a menu: an item, a separator (no title), or a submenu's items.
+struct MenuLine {
+    const char* titleKey = nullptr;
+    const char* action = nullptr;
+    QKeySequence shortcut;
+    std::vector<MenuLine> submenu = {};
+};
+
+struct MenuDefinition {
+    const char* titleKey;
+    const char* objectName;
+    std::vector<MenuLine> lines;
+};
+
+MenuLine item(const char* titleKey, const char* action, QKeySequence shortcut = {})
+{
+    return {titleKey, action, std::move(shortcut), {}};
+}
+
+MenuLine submenu(const char* titleKey, std::vector<MenuLine> lines)
+{
+    return {titleKey, nullptr, {}, std::move(lines)};
+}
+
+const MenuLine separator{nullptr, nullptr, {}, {}};
+
+QSet<QByteArray>& removedActions()
+{
+    static QSet<QByteArray> actions;
+    return actions;
+}
+
+// Space and the arrow keys belong to the window (the player) and to text
+// fields, so no item takes them.
+const std::vector<MenuDefinition>& menus()
+{
+    static const std::vector<MenuDefinition> definitions = {
+        {"MainMenuApplication", "menu.application",
+            {
+                item("MainMenuAbout", "showAboutWindow"),
+                separator,
+                item("MainMenuPreferences", "openPreferences", QKeySequence(Qt::CTRL | Qt::Key_Comma)),
+                item("MainMenuCheckForUpdates", "showUpdaterControl"),
+                item("MainMenuRateOnTheStore", "rateOnTheStore"),
+                separator,
+                item("MainMenuQuit", "terminate", QKeySequence(Qt::CTRL | Qt::Key_Q)),
+            }},
+        {"MainMenuFile", "menu.file",
+            {
+                item("MainMenuNewDocument", "newDocument", QKeySequence(Qt::CTRL | Qt::Key_N)),
+                item("MainMenuImportFrames", Actions::importFrames, QKeySequence(Qt::CTRL | Qt::Key_O)),
+                separator,
+                item("MainMenuCloseWindow", "performClose", QKeySequence(Qt::CTRL | Qt::Key_W)),
+            }},
+        {"MainMenuEdit", "menu.edit",
+            {
+                item("MainMenuUndo", Actions::undo, QKeySequence(Qt::CTRL | Qt::Key_Z)),
+                item("MainMenuRedo", Actions::redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)),
+                separator,
+                item("MainMenuResetTransform", Actions::resetTransform),
+                item("MainMenuResetAdjustments", Actions::resetAdjustments),
+                separator,
+                item("MainMenuShowProfiles", Actions::showProfileWindow, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)),
+            }},
+        {"MainMenuFrames", "menu.frames",
+            {
+                item("MainMenuSelectPreviousFrame", Actions::selectPreviousFrame, QKeySequence(Qt::CTRL | Qt::Key_Up)),
+                item("MainMenuSelectNextFrame", Actions::selectNextFrame, QKeySequence(Qt::CTRL | Qt::Key_Down)),
+                separator,
+                item("MainMenuRemoveSelectedFrames", Actions::removeSelectedFrames, QKeySequence(Qt::CTRL | Qt::Key_Backspace)),
+                item("MainMenuRemoveToSelectedFrames", Actions::removeToSelectedFrames),
+                item("MainMenuRemoveFromSelectedFrames", Actions::removeFromSelectedFrames),
+                submenu("MainMenuReduceAmountOfFrames",
+                    {
+                        item("MainMenuReduceBy2", Actions::reduceAmountOfFramesBy2),
+                        item("MainMenuReduceBy3", Actions::reduceAmountOfFramesBy3),
+                        item("MainMenuReduceBy4", Actions::reduceAmountOfFramesBy4),
+                        item("MainMenuReduceBy5", Actions::reduceAmountOfFramesBy5),
+                        item("MainMenuReduceBy10", Actions::reduceAmountOfFramesBy10),
+                    }),
+                separator,
+                submenu("MainMenuSortFrames",
+                    {
+                        item("MainMenuSortByPath", Actions::sortFramesByPath),
+                        item("MainMenuSortByFilename", Actions::sortFramesByFilename),
+                        item("MainMenuSortByCreationDate", Actions::sortFramesByCreationDate),
+                        item("MainMenuSortByModificationDate", Actions::sortFramesByModificationDate),
+                        separator,
+                        item("MainMenuReverseOrder", Actions::reverseFramesOrder),
+                    }),
+                separator,
+                item("MainMenuRevealSelectedFrames", Actions::revealSelectedFrames, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)),
+            }},
+        {"MainMenuPlayer", "menu.player",
+            {
+                item("MainMenuPlayPause", Actions::playPausePlayer),
+                separator,
+                item("MainMenuFirstFrame", Actions::seekPlayerFirstFrame, QKeySequence(Qt::CTRL | Qt::Key_Home)),
+                item("MainMenuPreviousFrame", Actions::seekPlayerPreviousFrame),
+                item("MainMenuNextFrame", Actions::seekPlayerNextFrame),
+                item("MainMenuLastFrame", Actions::seekPlayerLastFrame, QKeySequence(Qt::CTRL | Qt::Key_End)),
+            }},
+        {"MainMenuSections", "menu.sections",
+            {
+                item("MainMenuPreviousSection", Actions::goToPreviousSection, QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)),
+                item("MainMenuNextSection", Actions::goToNextSection, QKeySequence(Qt::CTRL | Qt::Key_BracketRight)),
+                separator,
+                item("ToolbarFramesSectionTitle", Actions::goToFramesSection, QKeySequence(Qt::CTRL | Qt::Key_1)),
+                item("ToolbarTransformsSectionTitle", Actions::goToTransformsSection, QKeySequence(Qt::CTRL | Qt::Key_2)),
+                item("ToolbarAdjustmentsSectionTitle", Actions::goToAdjustmentsSection, QKeySequence(Qt::CTRL | Qt::Key_3)),
+                item("ToolbarBlendingSectionTitle", Actions::goToBlendingSection, QKeySequence(Qt::CTRL | Qt::Key_4)),
+                item("ToolbarRateSectionTitle", Actions::goToPreviewSection, QKeySequence(Qt::CTRL | Qt::Key_5)),
+                item("ToolbarExportSectionTitle", Actions::goToExportSection, QKeySequence(Qt::CTRL | Qt::Key_6)),
+            }},
+        {"MainMenuHelp", "menu.help",
+            {
+                item("MainMenuSupportPage", "openSupportPage"),
+                item("MainMenuSupportForum", "openSupportForum"),
+                item("MainMenuProvideFeedback", "provideFeedback"),
+                separator,
+                item("MainMenuCompanyWebsite", "openCompanyWebsite"),
+                item("MainMenuStorePage", "openStorePage"),
+                item("MainMenuTwitterPage", "openTwitterPage"),
+                item("MainMenuJoinNewsletter", "joinNewsletter"),
+                item("MainMenuRequestReview", "requestReviewManually"),
+            }},
+    };
+    return definitions;
+}
+
+void addLines(QMenu& menu, const std::vector<MenuLine>& lines)
+{
+    for (const MenuLine& line : lines) {
+        if (!line.titleKey) {
+            // No separator at the top, and none twice: items around it may have gone.
+            if (!menu.actions().isEmpty() && !menu.actions().constLast()->isSeparator())
+                menu.addSeparator();
+            continue;
+        }
+        const QString title = TextLocalizer::localize(QString::fromLatin1(line.titleKey));
+        if (!line.submenu.empty()) {
+            QMenu* submenu = menu.addMenu(title);
+            addLines(*submenu, line.submenu);
+            continue;
+        }
+        if (removedActions().contains(line.action))
+            continue;
+        auto* item = new platform::RoutedAction(title, line.action, &menu);
+        item->setObjectName(QStringLiteral("menu.item.") + QString::fromLatin1(line.action));
+        item->setShortcut(line.shortcut);
+        menu.addAction(item);
+    }
+    if (!menu.actions().isEmpty() && menu.actions().constLast()->isSeparator())
+        menu.removeAction(menu.actions().constLast());
+}
+
+} // namespace
+
+void MainMenu::removeItems(const QSet<QByteArray>& actions)
+{
+    removedActions().unite(actions);
+}
+
+const QSet<QByteArray>& MainMenu::removedItems()
+{
+    return removedActions();
+}
+
+QMenuBar* MainMenu::make(QWidget* window)
+{
+    auto* bar = new QMenuBar(window);
+    bar->setObjectName(QStringLiteral("window.menuBar"));
+    bar->setAccessibleName(TextLocalizer::localize(QStringLiteral("MainMenuBar")));
+    for (const MenuDefinition& definition : menus()) {
+        QMenu* menu = bar->addMenu(TextLocalizer::localize(QString::fromLatin1(definition.titleKey)));
+        menu->setObjectName(QString::fromLatin1(definition.objectName));
+        addLines(*menu, definition.lines);
+        platform::RoutedAction::validateBeforeShowing(menu);
+        for (QAction* line : menu->actions()) {
+            if (QMenu* submenu = line->menu())
+                platform::RoutedAction::validateBeforeShowing(submenu);
+        }
+    }
+    return bar;
+}
+
+} // namespace vellora

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QSet>
+
+class QMenuBar;
+class QWidget;
+
+namespace vellora {
+
+// The menu bar of a document window: the application, file, edit, frames,
+// player, sections and help menus. Every item sends its action along the
+// responder chain (the window's section, the window, its controller, then the
+// application controller) and is validated by whoever takes it before its
+// menu shows and again when chosen, so an action nobody takes is disabled.
+// Main thread only.
+class MainMenu {
+public:
+    // Items sending these actions are left out of every menu bar made from
+    // now on (the items the release kit cannot serve, decided at launch).
+    static void removeItems(const QSet<QByteArray>& actions);
+    static const QSet<QByteArray>& removedItems();
+
+    // A new menu bar, to be given to `window`.
+    static QMenuBar* make(QWidget* window);
+};
+
+} // namespace vellora

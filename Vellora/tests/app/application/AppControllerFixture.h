@@ -1,0 +1,202 @@
+#pragma once
+
+#include "Vellora/app/Document.h"
+#include "Vellora/app/DocumentWindowController.h"
+#include "Vellora/app/application/AppController.h"
+#include "Vellora/output/FramePlayer.h"
+
+#include "Platform/appkit/ApplicationLifecycle.h"
+#include "Platform/appkit/DocumentController.h"
+#include "Platform/appkit/WindowRestoration.h"
+#include "Platform/desktop/UserNotificationCenter.h"
+#include "Quillory/feedback/FeedbackReporter.h"
+#include "Quillory/marketing/MarketingManager.h"
+#include "Quillory/release/ReleaseController.h"
+#include "Quillory/updates/DesktopUpdateManager.h"
+#include "testing/EventLoop.h"
+#include "testing/TemporaryFolder.h"
+
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vellora_testing {
+
+// What the scripted release kit can do, switched by a test at any time, and
+// what was asked of it, in order.
+struct KitScript {
+    bool productStore = false;
+    bool updater = false;
+    bool companyWebsite = false;
+    bool supportPage = false;
+    bool supportForum = false;
+    bool companyStore = false;
+    bool twitterPage = false;
+    bool newsletter = false;
+    bool feedback = false;
+    bool aboutWindow = false;
+    bool reviewPage = false;
+    bool canQuit = true;
+    std::vector<std::string> log;
+
+    bool logged(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
+};
+
+class ScriptedUpdateManager : public quillory::DesktopUpdateManager {
+public:
+    ScriptedUpdateManager(quillory::ReleaseController& kit, KitScript& kitScript)
+        : DesktopUpdateManager(kit, [](const QUrl&) { return nullptr; }), script(kitScript)
+    {
+    }
+    bool hasUpdater() const override { return script.updater; }
+    bool hasReviewPage() const override { return script.reviewPage; }
+    bool showUpdater(bool inBackground) override { return note(inBackground ? "updater in background" : "updater"); }
+    bool showReviewPage() override { return note("review page"); }
+    void applicationWillFinishLaunch() override
+    {
+        // What the kit holds when its launch begins.
+        const bool configured = releaseController().configuration().has_value();
+        const bool windowShown = !QApplication::topLevelWidgets().empty()
+            && std::any_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
+                [](const QWidget* window) { return window->isVisible(); });
+        note(std::string("will finish") + (configured ? ", configured" : "") + (windowShown ? ", window shown" : ""));
+    }
+    void applicationDidFinishLaunch() override { note("did finish"); }
+    void applicationDidBecomeActive() override { note("active"); }
+    void applicationWillResignActive() override { note("resign"); }
+    void applicationWillTerminate() override { note("terminate"); }
+    bool askCanQuitApplication() override
+    {
+        note("can quit?");
+        return script.canQuit;
+    }
+
+private:
+    bool note(const std::string& entry)
+    {
+        script.log.push_back(entry);
+        return true;
+    }
+    KitScript& script;
+};
+
+class ScriptedFeedbackReporter : public quillory::FeedbackReporter {
+public:
+    ScriptedFeedbackReporter(quillory::ReleaseController& kit, KitScript& kitScript) : FeedbackReporter(kit), script(kitScript) {}
+    bool hasFeedbackControl() override { return script.feedback; }
+    bool hasNewsletterControl() override { return script.newsletter; }
+    bool hasTwitterPage() override { return script.twitterPage; }
+    bool hasSupportPage() override { return script.supportPage; }
+    bool hasSupportForum() override { return script.supportForum; }
+    bool showFeedbackControl(quillory::FeedbackContent::Kind kind) override
+    {
+        return note(kind == quillory::FeedbackContent::Kind::suggestion ? "feedback suggestion" : "feedback other");
+    }
+    bool showNewsletterControl(bool onlyIfNeeded) override { return note(onlyIfNeeded ? "newsletter if needed" : "newsletter"); }
+    bool openTwitterPage() override { return note("twitter page"); }
+    bool openSupportPage() override { return note("support page"); }
+    bool openSupportForum() override { return note("support forum"); }
+    bool askCanQuitApplication() override { return true; }
+
+private:
+    bool note(const std::string& entry)
+    {
+        script.log.push_back(entry);
+        return true;
+    }
+    KitScript& script;
+};
+
+class ScriptedMarketingManager : public quillory::MarketingManager {
+public:
+    ScriptedMarketingManager(quillory::ReleaseController& kit, KitScript& kitScript) : MarketingManager(kit), script(kitScript) {}
+    bool hasAboutAppControl() override { return script.aboutWindow; }
+    bool hasCompanyCurrentStore() override { return script.companyStore; }
+    bool hasCompanyWebsite() override { return script.companyWebsite; }
+    bool hasProductCurrentStore() override { return script.productStore; }
+    bool showAboutAppControl() override { return note("about"); }
+    bool openCompanyWebsite() override { return note("company website"); }
+    bool openCompanyCurrentStore() override { return note("company store"); }
+    bool openProductCurrentStore() override { return note("product store"); }
+    bool askCanQuitApplication() override { return true; }
+
+private:
+    bool note(const std::string& entry)
+    {
+        script.log.push_back(entry);
+        return true;
+    }
+    KitScript& script;
+};
+
+// The application controller over its own document controller, a scripted
+// release kit, a restoration folder of the test's and the session bus's
+// notification centre, launched by a lifecycle whose quit only counts.
+class AppControllerFixture : public ::testing::Test {
+protected:
+    AppControllerFixture()
+        : kit({
+            [this](quillory::ReleaseController& owner) { return std::make_unique<ScriptedUpdateManager>(owner, script); },
+            [this](quillory::ReleaseController& owner) { return std::make_unique<ScriptedFeedbackReporter>(owner, script); },
+            [this](quillory::ReleaseController& owner) { return std::make_unique<ScriptedMarketingManager>(owner, script); },
+        })
+        , restoration(windowsFolder(), std::chrono::milliseconds(10))
+    {
+    }
+
+    ~AppControllerFixture() override
+    {
+        // The players stop, and the renders they asked for end within the test.
+        for (auto* document : documents()) {
+            document->framePlayer().pause();
+            processEventsUntil([&] { return !document->framePlayerQueue().isProcessing(); });
+        }
+    }
+
+    QString windowsFolder() const { return QString::fromStdString((files.path() / "windows").string()); }
+
+    void launch(const QList<QUrl>& urls = {})
+    {
+        if (!notifications)
+            notifications = std::make_unique<platform::UserNotificationCenter>();
+        controller = std::make_unique<vellora::AppController>(vellora::AppController::Services{documentController, kit, restoration, *notifications});
+        lifecycle = std::make_unique<platform::ApplicationLifecycle>(*controller, documentController, [this] { ++exits; });
+        controller->setLifecycle(lifecycle.get());
+        lifecycle->finishLaunching(urls);
+    }
+
+    std::vector<vellora::Document*> documents() const
+    {
+        std::vector<vellora::Document*> open;
+        for (auto* document : documentController.documents())
+            open.push_back(qobject_cast<vellora::Document*>(document));
+        return open;
+    }
+    QWidget* window(std::size_t index) const { return documents().at(index)->documentWindowController().window(); }
+
+    // A folder holding `count` frame files (the importer tells images by extension).
+    QUrl makeFolder(const std::string& name, int count)
+    {
+        for (int index = 0; index < count; ++index)
+            files.write(name + "/frame-" + std::to_string(index) + ".jpg", "not decoded");
+        return QUrl::fromLocalFile(QString::fromStdString((files.path() / name).string()));
+    }
+
+    TemporaryFolder files;
+    KitScript script;
+    // Before the controller and lifecycle, so the documents outlive them.
+    platform::DocumentController documentController;
+    quillory::ReleaseController kit;
+    platform::WindowRestoration restoration;
+    std::unique_ptr<platform::UserNotificationCenter> notifications;
+    std::unique_ptr<vellora::AppController> controller;
+    std::unique_ptr<platform::ApplicationLifecycle> lifecycle;
+    int exits = 0;
+};
+
+} // namespace vellora_testing

@@ -1,0 +1,410 @@
+#include "AppControllerFixture.h"
+
+#include "../DocumentWindowFixture.h"
+
+#include "Vellora/app/application/MainMenu.h"
+#include "Vellora/app/preferences/PreferencesController.h"
+#include "Vellora/app/sections/welcome/WelcomeSection.h"
+#include "Vellora/model/FrameImporter.h"
+#include "Vellora/model/TextLocalizer.h"
+#include "Vellora/model/Timelapse.h"
+
+#include "Platform/appkit/MessageBoxAlertPresenter.h"
+#include "Platform/appkit/ModalResponse.h"
+#include "Platform/appkit/RoutedAction.h"
+#include "Platform/foundation/UserDefaults.h"
+#include "testing/ScriptedAlertPresenter.h"
+#include "testing/WindowGrab.h"
+
+#include <QtCore/QFile>
+#include <QtGui/QScreen>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
+
+#include <filesystem>
+#include <fstream>
+
+using vellora::AppController;
+using vellora::Document;
+using vellora::DocumentContentSection;
+using vellora::TextLocalizer;
+using vellora_testing::AppControllerFixture;
+using vellora_testing::KitScript;
+using vellora_testing::processEventsUntil;
+
+namespace {
+
+using AppControllerTest = AppControllerFixture;
+
+// The routed items of a window's menu bar by action, submenus included.
+std::map<QByteArray, platform::RoutedAction*> menuItems(QWidget* window)
+{
+    std::map<QByteArray, platform::RoutedAction*> items;
+    for (auto* item : window->findChild<QMenuBar*>()->findChildren<platform::RoutedAction*>())
+        items[item->action()] = item;
+    return items;
+}
+
+bool isEnabledAfterValidation(platform::RoutedAction* item)
+{
+    item->validate();
+    return item->isEnabled();
+}
+
+TEST_F(AppControllerTest, ALaunchSetsTheKitUpFirstThenShowsOneUntitledWelcomeWindow)
+{
+    launch();
+
+    ASSERT_EQ(documents().size(), 1u);
+    QWidget* shown = window(0);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->windowTitle(), TextLocalizer::localize(QStringLiteral("UntitledDocument")));
+    EXPECT_TRUE(qobject_cast<vellora::WelcomeSection*>(documents()[0]->documentWindowController().documentContentViewController()));
+    auto* openFolder = shown->findChild<QAbstractButton*>(QStringLiteral("welcome.toolbarOpenFolder"));
+    ASSERT_TRUE(openFolder);
+    EXPECT_TRUE(openFolder->isVisibleTo(shown));
+    EXPECT_TRUE(shown->findChild<QMenuBar*>()) << "each document window has its menu bar";
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(shown, QStringLiteral("welcome-window")).isEmpty());
+
+    // The kit had its configuration before its launch began, and before any window showed.
+    EXPECT_EQ(script.log, (std::vector<std::string>{"will finish, configured", "did finish", "active"}));
+    const auto& configuration = *kit.configuration();
+    EXPECT_EQ(configuration.marketingFilename, QStringLiteral("Quillory"));
+    EXPECT_EQ(configuration.marketingTableName, QStringLiteral("Quillory"));
+    EXPECT_EQ(configuration.referencesFilename, QStringLiteral("acknowledgements"));
+    EXPECT_EQ(configuration.groupUserDefaults, &platform::UserDefaults::appGroup());
+    EXPECT_EQ(configuration.feedbackKey, quillory::ReleaseConfiguration::builtFeedbackKey()) << "the key comes from the build, never the source";
+    EXPECT_FALSE(configuration.currentProductName.has_value());
+    EXPECT_FALSE(configuration.checkForUpdatesAtLaunch.has_value());
+    EXPECT_TRUE(static_cast<bool>(configuration.openFileURLsHandler));
+}
+
+TEST_F(AppControllerTest, FoldersNamedAtLaunchOpenAsFramesInPlaceOfTheUntitledWindow)
+{
+    const QUrl folder = makeFolder("Harbour", 3);
+    launch({folder});
+    ASSERT_EQ(documents().size(), 1u);
+    EXPECT_TRUE(window(0)->isVisible());
+    EXPECT_TRUE(processEventsUntil([&] { return documents()[0]->timelapse().frames().size() == 3; }));
+}
+
+TEST_F(AppControllerTest, OpeningFramesReusesAnEmptyDocumentElseOpensAndShowsANewOne)
+{
+    launch();
+    Document* untitled = documents().at(0);
+    controller->openFileURLs({makeFolder("Dunes", 3)});
+    ASSERT_EQ(documents().size(), 1u) << "the empty window takes the frames";
+    ASSERT_TRUE(processEventsUntil([&] { return untitled->timelapse().frames().size() == 3; }));
+
+    controller->openFileURLs({makeFolder("Clouds", 2)});
+    ASSERT_EQ(documents().size(), 2u);
+    Document* opened = documents().at(1);
+    EXPECT_TRUE(opened->hasWindowController());
+    EXPECT_TRUE(window(1)->isVisible()) << "never a document without a window";
+    EXPECT_TRUE(processEventsUntil([&] { return opened->timelapse().frames().size() == 2; }));
+    EXPECT_EQ(untitled->timelapse().frames().size(), 3u);
+
+    platform::DocumentController withoutFactory;
+    EXPECT_EQ(Document::openFrames(withoutFactory, {makeFolder("Fog", 1)}), nullptr);
+}
+
+// The saved state of a window with three frames (the third deleted since), the
+// rate section and keyframes at frames 0 and 1.
+corvane::Json savedWindow(vellora_testing::TemporaryFolder& files)
+{
+    std::vector<vellora::TimelapseFrame> frames;
+    for (int index = 0; index < 3; ++index)
+        frames.emplace_back(QUrl::fromLocalFile(QString::fromStdString(files.write("saved/frame-" + std::to_string(index) + ".jpg", "x").string())));
+    Document saved;
+    saved.makeWindowControllers();
+    saved.timelapse().setFrames(frames);
+    auto edition = saved.timelapse().edition();
+    edition.colorAdjustment.exposureAdjust.toggleKey(0);
+    edition.colorAdjustment.exposureAdjust.toggleKey(1);
+    saved.timelapse().setEdition(edition);
+    saved.setSection(DocumentContentSection::preview);
+    const corvane::Json state = saved.encodeRestorableState();
+    saved.framePlayer().pause();
+    processEventsUntil([&] { return !saved.framePlayerQueue().isProcessing(); });
+    std::filesystem::remove(frames[2].url().toLocalFile().toStdString());
+    return state;
+}
+
+TEST_F(AppControllerTest, SavedWindowsComeBackInPlaceOfTheUntitledOneAndADamagedFileRestoresNothing)
+{
+    const corvane::Json state = savedWindow(files);
+    files.write("windows/SAVED.json", state.dump());
+    files.write("windows/DAMAGED.json", "{\"Frames\": [");
+
+    launch();
+    ASSERT_EQ(documents().size(), 2u) << "no untitled window besides the restored ones";
+    // Saved windows come back in the order of their names.
+    Document* damaged = documents()[0];
+    Document* restored = documents()[1];
+    EXPECT_TRUE(window(0)->isVisible());
+    EXPECT_TRUE(window(1)->isVisible());
+
+    ASSERT_TRUE(processEventsUntil([&] { return !restored->isRestoring(); }));
+    EXPECT_EQ(restored->timelapse().frames().size(), 2u);
+    EXPECT_EQ(restored->timelapse().edition().colorAdjustment.keyframeIndexes(), (std::set<std::int64_t>{0, 1}));
+    EXPECT_TRUE(processEventsUntil([&] {
+        auto* shown = restored->documentWindowController().documentContentViewController();
+        return shown && shown->contentSection() == DocumentContentSection::preview;
+    }));
+    EXPECT_TRUE(damaged->timelapse().frames().empty());
+
+    // The next save replaces the damaged file with the window's state.
+    restoration.saveAll();
+    std::ifstream rewritten(files.path() / "windows/DAMAGED.json");
+    const auto parsed = corvane::Json::parse(rewritten, nullptr, false);
+    EXPECT_TRUE(parsed.is_object());
+
+    // A window the user closes does not come back.
+    ASSERT_TRUE(window(1)->close());
+    restoration.waitForWrites();
+    EXPECT_TRUE(processEventsUntil([&] { return !std::filesystem::exists(files.path() / "windows/SAVED.json"); }));
+    EXPECT_TRUE(std::filesystem::exists(files.path() / "windows/DAMAGED.json"));
+}
+
+TEST_F(AppControllerTest, QuittingSavesTheOpenWindowsSoTheyComeBack)
+{
+    launch();
+    controller->openFileURLs({makeFolder("Dunes", 2)});
+    ASSERT_TRUE(processEventsUntil([&] { return documents()[0]->timelapse().frames().size() == 2; }));
+    const QString identifier = documents()[0]->identifier();
+
+    lifecycle->terminate();
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(script.logged("resign"));
+    EXPECT_TRUE(script.logged("terminate"));
+    std::ifstream saved(files.path() / "windows" / (identifier + QStringLiteral(".json")).toStdString());
+    const auto state = corvane::Json::parse(saved, nullptr, false);
+    ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state.at(Document::framesKey).size(), 2u);
+}
+
+TEST_F(AppControllerTest, ClosingTheLastWindowQuitsAndThatWindowDoesNotComeBack)
+{
+    launch();
+    controller->openFileURLs({makeFolder("Dunes", 2)});
+    ASSERT_TRUE(processEventsUntil([&] { return documents()[0]->timelapse().frames().size() == 2; }));
+    const auto file = files.path() / "windows" / (documents()[0]->identifier() + QStringLiteral(".json")).toStdString();
+    restoration.saveAll();
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    ASSERT_TRUE(window(0)->close());
+    EXPECT_EQ(exits, 1);
+    restoration.waitForWrites();
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// Puts a section that says it is processing on the document's window.
+void makeProcessing(Document& document)
+{
+    auto& windowController = document.documentWindowController();
+    auto section = std::make_unique<vellora_testing::ScriptedSection>(DocumentContentSection::frames, windowController);
+    section->processing = true;
+    auto* shown = section.get();
+    windowController.showContentViewController(std::move(section));
+    ASSERT_TRUE(processEventsUntil([&] { return windowController.documentContentViewController() == shown; }));
+}
+
+TEST_F(AppControllerTest, QuittingWhileTwoDocumentsProcessAsksFirstAndTheKitIsAskedAllTheSame)
+{
+    launch();
+    controller->newDocument(nullptr);
+    controller->newDocument(nullptr);
+    ASSERT_EQ(documents().size(), 3u);
+    makeProcessing(*documents()[0]);
+    makeProcessing(*documents()[2]);
+    ASSERT_EQ(documentController.processingDocumentsCount(), 2);
+
+    vellora_testing::ScriptedAlertPresenter alerts;
+    alerts.answer(platform::ModalResponse::alertFirstButton);
+    lifecycle->terminate();
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    const platform::Alert& alert = alerts.shown()[0].alert;
+    EXPECT_FALSE(alerts.shown()[0].asSheet) << "the alert is application-modal";
+    EXPECT_EQ(alert.messageText, TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertMessageText"), {2}));
+    EXPECT_TRUE(alert.messageText.contains(QLatin1Char('2')));
+    EXPECT_EQ(alert.buttonTitles, (QStringList{TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertCancelButton")),
+                                      TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertQuitButton"))}));
+    EXPECT_EQ(exits, 0) << "the first button keeps the application running";
+    EXPECT_TRUE(script.logged("can quit?"));
+    EXPECT_EQ(documents().size(), 3u);
+
+    std::unique_ptr<QMessageBox> box(platform::MessageBoxAlertPresenter::makeMessageBox(alert, nullptr));
+    box->setObjectName(QStringLiteral("quit-alert"));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(box.get(), QStringLiteral("two-processing")).isEmpty());
+    box->close();
+
+    alerts.answer(platform::ModalResponse::alertSecondButton);
+    lifecycle->terminate();
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(AppControllerTest, WithNothingProcessingNoAlertShowsButTheKitCanStillRefuse)
+{
+    launch();
+    // The window's player draws its first frame, which counts as processing while it lasts.
+    ASSERT_TRUE(processEventsUntil([&] { return documentController.processingDocumentsCount() == 0; }));
+    vellora_testing::ScriptedAlertPresenter alerts;
+    script.canQuit = false;
+    lifecycle->terminate();
+    EXPECT_TRUE(alerts.shown().empty());
+    EXPECT_TRUE(script.logged("can quit?"));
+    EXPECT_EQ(exits, 0);
+
+    script.canQuit = true;
+    lifecycle->terminate();
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(AppControllerTest, APlayingPlayerCountsAsProcessingWhenQuitting)
+{
+    launch();
+    controller->openFileURLs({makeFolder("Dunes", 3)});
+    Document* document = documents()[0];
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* shown = document->documentWindowController().documentContentViewController();
+        return shown && shown->contentSection() == DocumentContentSection::frames;
+    }));
+    document->framePlayer().play();
+
+    vellora_testing::ScriptedAlertPresenter alerts;
+    lifecycle->terminate();
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(alerts.shown()[0].alert.messageText, TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertMessageText"), {1}));
+    EXPECT_EQ(exits, 0);
+}
+
+// One application-menu item, the kit capability that serves it, and what the
+// kit is asked to do when it is chosen.
+struct KitItem {
+    const char* action;
+    bool KitScript::*capability;
+    bool leavesTheMenu;
+    const char* effect;
+};
+
+const KitItem kitItems[] = {
+    {"rateOnTheStore", &KitScript::productStore, true, "product store"},
+    {"showUpdaterControl", &KitScript::updater, true, "updater"},
+    {"openCompanyWebsite", &KitScript::companyWebsite, true, "company website"},
+    {"openSupportPage", &KitScript::supportPage, true, "support page"},
+    {"openSupportForum", &KitScript::supportForum, true, "support forum"},
+    {"openStorePage", &KitScript::companyStore, true, "company store"},
+    {"openTwitterPage", &KitScript::twitterPage, true, "twitter page"},
+    {"joinNewsletter", &KitScript::newsletter, true, "newsletter"},
+    {"provideFeedback", &KitScript::feedback, true, "feedback suggestion"},
+    {"showAboutWindow", &KitScript::aboutWindow, false, "about"},
+    {"requestReviewManually", &KitScript::reviewPage, false, "review page"},
+};
+
+TEST_F(AppControllerTest, ItemsTheKitCannotServeLeaveTheMenusAtLaunchForGoodAndTheRestFollowItsCapabilities)
+{
+    launch();
+    auto items = menuItems(window(0));
+    for (const KitItem& row : kitItems) {
+        SCOPED_TRACE(row.action);
+        if (row.leavesTheMenu) {
+            EXPECT_FALSE(items.count(row.action));
+            continue;
+        }
+        ASSERT_TRUE(items.count(row.action));
+        EXPECT_FALSE(isEnabledAfterValidation(items[row.action]));
+    }
+    ASSERT_TRUE(items.count("openPreferences")) << "the preferences item never leaves";
+    EXPECT_TRUE(isEnabledAfterValidation(items["openPreferences"]));
+
+    // Capabilities that come later enable the items that stayed; the removed ones do not come back.
+    for (const KitItem& row : kitItems)
+        script.*(row.capability) = true;
+    controller->newDocument(nullptr);
+    auto later = menuItems(window(1));
+    for (const KitItem& row : kitItems) {
+        SCOPED_TRACE(row.action);
+        EXPECT_EQ(later.count(row.action), row.leavesTheMenu ? 0u : 1u);
+        if (!row.leavesTheMenu) {
+            EXPECT_TRUE(isEnabledAfterValidation(later[row.action]));
+        }
+    }
+}
+
+TEST_F(AppControllerTest, EachKitItemIsEnabledByItsCapabilityAtTheMomentAndCheckedAgainWhenChosen)
+{
+    for (const KitItem& row : kitItems)
+        script.*(row.capability) = true;
+    launch();
+    window(0)->activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == window(0); }));
+    auto items = menuItems(window(0));
+    for (const KitItem& row : kitItems) {
+        SCOPED_TRACE(row.action);
+        ASSERT_TRUE(items.count(row.action));
+        platform::RoutedAction* item = items[row.action];
+        EXPECT_TRUE(isEnabledAfterValidation(item));
+        item->trigger();
+        EXPECT_TRUE(script.logged(row.effect));
+
+        // The capability goes while the item still shows enabled: choosing it does nothing.
+        script.log.clear();
+        script.*(row.capability) = false;
+        item->setEnabled(true);
+        item->trigger();
+        EXPECT_FALSE(script.logged(row.effect));
+        EXPECT_FALSE(item->isEnabled());
+    }
+
+    // An action nothing on the chain takes is disabled; the window's own commands answer for themselves.
+    platform::RoutedAction unknown(QStringLiteral("Unknown"), "noSuchAction");
+    EXPECT_FALSE(isEnabledAfterValidation(&unknown));
+    EXPECT_FALSE(isEnabledAfterValidation(items["undo"])) << "nothing to undo yet";
+    EXPECT_TRUE(isEnabledAfterValidation(items["importFrames"]));
+    EXPECT_TRUE(isEnabledAfterValidation(items["terminate"]));
+    QObject stranger;
+    stranger.setProperty("action", QByteArray("importFrames"));
+    EXPECT_FALSE(controller->validateUserInterfaceItem(&stranger)) << "the application controller answers only for its own actions";
+}
+
+TEST_F(AppControllerTest, EveryMenuItemHasATitleAndTheWindowKeysAreLeftToTheWindow)
+{
+    launch();
+    auto* bar = window(0)->findChild<QMenuBar*>();
+    EXPECT_FALSE(bar->accessibleName().isEmpty());
+    std::vector<QMenu*> menus;
+    for (auto* entry : bar->actions())
+        menus.push_back(entry->menu());
+    for (std::size_t index = 0; index < menus.size(); ++index) {
+        QMenu* menu = menus[index];
+        EXPECT_FALSE(menu->title().isEmpty()) << menu->objectName().toStdString();
+        for (auto* item : menu->actions()) {
+            if (item->menu())
+                menus.push_back(item->menu());
+            if (item->isSeparator())
+                continue;
+            EXPECT_FALSE(item->text().isEmpty()) << item->objectName().toStdString();
+            for (const QKeySequence& taken : {QKeySequence(Qt::Key_Space), QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Right)})
+                EXPECT_NE(item->shortcut(), taken) << item->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(AppControllerTest, ThePreferencesItemShowsTheSameWindowEachTimeCentred)
+{
+    launch();
+    controller->openPreferences(nullptr);
+    QWidget* first = vellora::PreferencesController::shared().window();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isVisible());
+    first->move(0, 0);
+    controller->openPreferences(nullptr);
+    EXPECT_EQ(vellora::PreferencesController::shared().window(), first);
+    const QRect available = first->screen()->availableGeometry();
+    EXPECT_LE((first->frameGeometry().center() - available.center()).manhattanLength(), 2);
+    first->close();
+}
+
+} // namespace
