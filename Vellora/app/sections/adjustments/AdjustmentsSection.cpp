@@ -3,12 +3,10 @@
 #include "Vellora/app/DocumentWindowController.h"
 #include "Vellora/app/sections/adjustments/AdjustmentsView.h"
 #include "Vellora/app/views/adjustments/AdjustmentPanel.h"
-#include "Vellora/app/views/player/FramePlayerControlsView.h"
 #include "Vellora/app/views/player/FramePlayerControlsViewController.h"
 #include "Vellora/output/FramePlayer.h"
 
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QVBoxLayout>
 
 namespace vellora {
 
@@ -51,29 +49,17 @@ void AdjustmentsSection::setUpViews()
     DocumentContentViewController::setUpViews();
     FramePlayerControlsViewController& playerControls = framePlayerControlsViewController();
     playerControls.setFramePlayer(framePlayer().shared_from_this());
-    auto* fill = new QVBoxLayout(&shownView->contentContainer());
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(&playerControls.controlsView());
+    playerControls.placeIn(shownView->contentContainer());
 }
 
 void AdjustmentsSection::setUpToolbar()
 {
-    addBackToolbarItem();
-    addToolbarFlexibleSpace();
-    addSectionGroupToolbarItem(sectionIndex);
-    addToolbarFlexibleSpace();
-    addProfileToolbarItem();
-    addHelpToolbarItem();
+    addEditingToolbarItems(sectionIndex);
 }
 
 void AdjustmentsSection::setUpTouchBar()
 {
-    dynamicTouchBar().addItemSet([] { return true; });
-    addBackTouchBarItem();
-    addTouchBarFlexibleSpace();
-    addSectionControlTouchBarItem(sectionIndex);
-    addTouchBarFlexibleSpace();
-    addContinueTouchBarItem();
+    addEditingTouchBarItems(sectionIndex);
 }
 
 void AdjustmentsSection::preparePlayer()

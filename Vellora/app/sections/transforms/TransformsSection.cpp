@@ -4,14 +4,12 @@
 #include "Vellora/app/DocumentWindowController.h"
 #include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/sections/transforms/TransformsView.h"
-#include "Vellora/app/views/player/FramePlayerControlsView.h"
 #include "Vellora/app/views/player/FramePlayerControlsViewController.h"
 #include "Vellora/app/views/sidebar/SidebarCheckView.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/output/FramePlayer.h"
 
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QVBoxLayout>
 
 namespace vellora {
 
@@ -202,29 +200,17 @@ void TransformsSection::setUpViews()
     DocumentContentViewController::setUpViews();
     FramePlayerControlsViewController& playerControls = framePlayerControlsViewController();
     playerControls.setFramePlayer(framePlayer().shared_from_this());
-    auto* fill = new QVBoxLayout(&shownView->contentContainer());
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(&playerControls.controlsView());
+    playerControls.placeIn(shownView->contentContainer());
 }
 
 void TransformsSection::setUpToolbar()
 {
-    addBackToolbarItem();
-    addToolbarFlexibleSpace();
-    addSectionGroupToolbarItem(sectionIndex);
-    addToolbarFlexibleSpace();
-    addProfileToolbarItem();
-    addHelpToolbarItem();
+    addEditingToolbarItems(sectionIndex);
 }
 
 void TransformsSection::setUpTouchBar()
 {
-    dynamicTouchBar().addItemSet([] { return true; });
-    addBackTouchBarItem();
-    addTouchBarFlexibleSpace();
-    addSectionControlTouchBarItem(sectionIndex);
-    addTouchBarFlexibleSpace();
-    addContinueTouchBarItem();
+    addEditingTouchBarItems(sectionIndex);
 }
 
 void TransformsSection::preparePlayer()

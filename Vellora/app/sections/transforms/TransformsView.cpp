@@ -1,12 +1,11 @@
 #include "Vellora/app/sections/transforms/TransformsView.h"
 
 #include "Vellora/app/common/ControlNames.h"
+#include "Vellora/app/sections/SectionSidebarLayout.h"
 #include "Vellora/app/views/sidebar/SidebarCheckView.h"
 #include "Vellora/model/ImageTransform.h"
 #include "Vellora/model/TextLocalizer.h"
 
-#include <QtWidgets/QFrame>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
@@ -85,34 +84,13 @@ TransformsView::TransformsView(QWidget* parent)
     }
     choicesLayout->addStretch(1);
 
-    auto* scrollArea = new QScrollArea(this);
-    scrollArea->setObjectName(QStringLiteral("transforms.sidebar"));
-    scrollArea->setWidget(choices);
-    scrollArea->setWidgetResizable(true);
-    scrollArea->setFrameShape(QFrame::NoFrame);
-    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
     const QString continueTitle = TextLocalizer::localize(QStringLiteral("TransformsContinueButton"));
     continueAction = new QPushButton(continueTitle, this);
     nameControl(continueAction, QStringLiteral("transforms.continue"), continueTitle);
     continueAction->setDefault(true);
 
-    auto* sidebarBox = new QWidget(this);
-    sidebarBox->setFixedWidth(sidebarWidth);
-    auto* sidebarLayout = new QVBoxLayout(sidebarBox);
-    sidebarLayout->setContentsMargins(0, 0, 0, 12);
-    sidebarLayout->addWidget(scrollArea, 1);
-    sidebarLayout->addWidget(continueAction, 0, Qt::AlignHCenter);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(content, 1);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::VLine);
-    divider->setForegroundRole(QPalette::Mid);
-    layout->addWidget(divider);
-    layout->addWidget(sidebarBox);
+    auto* layout = new SectionSidebarLayout(*this, *content, *choices, *continueAction, sidebarWidth);
+    layout->sidebar().setObjectName(QStringLiteral("transforms.sidebar"));
 }
 
 } // namespace vellora

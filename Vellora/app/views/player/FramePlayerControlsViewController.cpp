@@ -17,6 +17,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
 
 namespace vellora {
 
@@ -34,6 +35,13 @@ FramePlayerControlsView& FramePlayerControlsViewController::controlsView()
 {
     forceLoadIfNeeded();
     return *shownView;
+}
+
+void FramePlayerControlsViewController::placeIn(QWidget& container)
+{
+    auto* fill = new QVBoxLayout(&container);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(&controlsView());
 }
 
 void FramePlayerControlsViewController::loadView()

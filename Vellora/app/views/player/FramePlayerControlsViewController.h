@@ -40,6 +40,8 @@ public:
     ~FramePlayerControlsViewController() override;
 
     FramePlayerControlsView& controlsView();
+    // Adds the controls' view to `container`, filling it.
+    void placeIn(QWidget& container);
 
     const std::shared_ptr<FramePlayer>& framePlayer() const { return boundPlayer; }
     // Binding the player already bound does nothing.

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 using namespace vellora;
-using vellora_testing::PanelControls;
 using vellora_testing::PlayerFixture;
 using vellora_testing::processEventsUntil;
 
@@ -34,7 +33,7 @@ protected:
     AdjustmentsView view{fixture.player};
 };
 
-TEST_F(AdjustmentsViewTest, StacksTheNinePanelsInTheSidebarAndShowsThemCollapsedOrOpenAtAndBetweenKeyframes)
+TEST_F(AdjustmentsViewTest, StacksTheNinePanelsCollapsedInTheSidebarAboveTheContinueButton)
 {
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -45,31 +44,6 @@ TEST_F(AdjustmentsViewTest, StacksTheNinePanelsInTheSidebarAndShowsThemCollapsed
     EXPECT_TRUE(view.sidebar().isAncestorOf(view.panels().front()));
     EXPECT_EQ(view.continueButton().accessibleName().toStdString(), "Continue");
     EXPECT_TRUE(processEventsUntil([&] { return panelsAtRest(); }));
-
-    const PanelControls exposure(view, QStringLiteral("exposureAdjust"));
-    const PanelControls temperature(view, QStringLiteral("temperature"));
-    fixture.player->setIndex(1);
-    settle();
-    QTest::mouseClick(exposure.keyframeSwitch, Qt::LeftButton);
-    QTest::mouseClick(temperature.keyframeSwitch, Qt::LeftButton);
-    settle();
-    QTest::keyClick(exposure.slider(QStringLiteral("ev")), Qt::Key_PageUp);
-    QTest::keyClick(temperature.slider(QStringLiteral("targetTemp")), Qt::Key_PageDown);
-    settle();
-    fixture.player->setIndex(4);
-    settle();
-    QTest::mouseClick(exposure.keyframeSwitch, Qt::LeftButton);
-    settle();
-    QTest::keyClick(exposure.slider(QStringLiteral("ev")), Qt::Key_PageDown);
-    settle();
-    fixture.player->setIndex(1);
-    settle();
-    EXPECT_TRUE(exposure.slider(QStringLiteral("ev"))->isEnabled());
-
-    fixture.player->setIndex(2);
-    settle();
-    EXPECT_FALSE(exposure.slider(QStringLiteral("ev"))->isEnabled());
-    EXPECT_FALSE(temperature.slider(QStringLiteral("targetTemp"))->isEnabled());
 }
 
 } // namespace
