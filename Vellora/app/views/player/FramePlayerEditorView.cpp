@@ -48,17 +48,22 @@ void fadeOpacity(QWidget* view, double from, double to, QObject* owner, std::fun
     auto* effect = new QGraphicsOpacityEffect(view);
     effect->setOpacity(from);
     view->setGraphicsEffect(effect);
-    auto* animation = new QPropertyAnimation(effect, "opacity", owner);
+    // The animation goes with its effect, which a later fade of the same view replaces.
+    auto* animation = new QPropertyAnimation(effect, "opacity", effect);
     animation->setDuration(fadeMilliseconds);
     animation->setStartValue(from);
     animation->setEndValue(to);
-    QObject::connect(animation, &QPropertyAnimation::finished, owner, [view = QPointer<QWidget>(view), to, finished] {
-        if (view && to >= 1)
-            view->setGraphicsEffect(nullptr);
-        if (finished)
-            finished();
-    });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    // Queued, so that removing the effect never deletes the animation inside its own signal.
+    QObject::connect(
+        animation, &QPropertyAnimation::finished, owner,
+        [view = QPointer<QWidget>(view), shownEffect = QPointer<QGraphicsEffect>(effect), to, finished] {
+            if (view && to >= 1 && view->graphicsEffect() == shownEffect)
+                view->setGraphicsEffect(nullptr);
+            if (finished)
+                finished();
+        },
+        Qt::QueuedConnection);
+    animation->start();
 }
 
 } // namespace
