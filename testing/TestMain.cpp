@@ -1,5 +1,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThreadPool>
 #include <gtest/gtest.h>
 
 #ifdef VELLORA_TEST_WIDGETS
@@ -30,5 +31,10 @@ int main(int argc, char** argv)
 #ifdef VELLORA_TEST_WIDGETS
     platform::DarkLook::apply();
 #endif
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Work still running on the shared pool (a frame render) hands its result
+    // to the main thread when it ends: let it end while the application is
+    // there to receive it.
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
 }

@@ -524,6 +524,26 @@ void DocumentContentViewController::addTouchBarFlexibleSpace()
     touchBar.addItem(QStringLiteral("flexibleSpace"));
 }
 
+void DocumentContentViewController::addEditingToolbarItems(int sectionIndex)
+{
+    addBackToolbarItem();
+    addToolbarFlexibleSpace();
+    addSectionGroupToolbarItem(sectionIndex);
+    addToolbarFlexibleSpace();
+    addProfileToolbarItem();
+    addHelpToolbarItem();
+}
+
+void DocumentContentViewController::addEditingTouchBarItems(int sectionIndex)
+{
+    touchBar.addItemSet([] { return true; });
+    addBackTouchBarItem();
+    addTouchBarFlexibleSpace();
+    addSectionControlTouchBarItem(sectionIndex);
+    addTouchBarFlexibleSpace();
+    addContinueTouchBarItem();
+}
+
 void DocumentContentViewController::addUndoTouchBarItem()
 {
     touchBar.addButton(

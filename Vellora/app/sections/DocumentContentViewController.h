@@ -160,6 +160,11 @@ protected:
     void addContinueTouchBarItem();
     void addSectionControlTouchBarItem(std::optional<int> selectedIndex);
     void addTouchBarFlexibleSpace();
+    // The layout the editing sections share: back, the section group (the
+    // section control on the touch bar) at `sectionIndex` between flexible
+    // spaces, then profile and help on the toolbar, continue on the touch bar.
+    void addEditingToolbarItems(int sectionIndex);
+    void addEditingTouchBarItems(int sectionIndex);
 
     // The shown section is processing (false without one).
     bool isShownContentProcessing() const;

@@ -3,6 +3,7 @@
 #include "Vellora/app/DocumentWindowController.h"
 #include "Vellora/app/sections/adjustments/AdjustmentsView.h"
 #include "Vellora/app/views/adjustments/AdjustmentPanel.h"
+#include "Vellora/app/views/player/FramePlayerControlsViewController.h"
 #include "Vellora/output/FramePlayer.h"
 
 #include <QtWidgets/QPushButton>
@@ -21,6 +22,15 @@ AdjustmentsSection::AdjustmentsSection(DocumentWindowController& windowControlle
 {
 }
 
+AdjustmentsSection::~AdjustmentsSection() = default;
+
+FramePlayerControlsViewController& AdjustmentsSection::framePlayerControlsViewController()
+{
+    if (!controls)
+        controls = std::make_unique<FramePlayerControlsViewController>(*this);
+    return *controls;
+}
+
 NavigablePlayerItem* AdjustmentsSection::navigablePlayerItem() const
 {
     return &framePlayer();
@@ -34,24 +44,22 @@ QWidget* AdjustmentsSection::makeView()
     return shownView;
 }
 
+void AdjustmentsSection::setUpViews()
+{
+    DocumentContentViewController::setUpViews();
+    FramePlayerControlsViewController& playerControls = framePlayerControlsViewController();
+    playerControls.setFramePlayer(framePlayer().shared_from_this());
+    playerControls.placeIn(shownView->contentContainer());
+}
+
 void AdjustmentsSection::setUpToolbar()
 {
-    addBackToolbarItem();
-    addToolbarFlexibleSpace();
-    addSectionGroupToolbarItem(sectionIndex);
-    addToolbarFlexibleSpace();
-    addProfileToolbarItem();
-    addHelpToolbarItem();
+    addEditingToolbarItems(sectionIndex);
 }
 
 void AdjustmentsSection::setUpTouchBar()
 {
-    dynamicTouchBar().addItemSet([] { return true; });
-    addBackTouchBarItem();
-    addTouchBarFlexibleSpace();
-    addSectionControlTouchBarItem(sectionIndex);
-    addTouchBarFlexibleSpace();
-    addContinueTouchBarItem();
+    addEditingTouchBarItems(sectionIndex);
 }
 
 void AdjustmentsSection::preparePlayer()
@@ -60,6 +68,8 @@ void AdjustmentsSection::preparePlayer()
     FramePlayerRequest request = framePlayerQueue().request();
     request.steps = RenderingSteps::forColorAdjustment();
     framePlayerQueue().update(request);
+    // The panels edit colour only: the player shows no editing tool here.
+    framePlayerControlsViewController().setEditorTool(FramePlayerEditorTool::none);
 }
 
 void AdjustmentsSection::reloadInterface()

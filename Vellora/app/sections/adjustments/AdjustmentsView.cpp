@@ -1,12 +1,12 @@
 #include "Vellora/app/sections/adjustments/AdjustmentsView.h"
 
 #include "Vellora/app/common/ControlNames.h"
+#include "Vellora/app/sections/SectionSidebarLayout.h"
 #include "Vellora/app/views/adjustments/AdjustmentPanel.h"
 #include "Vellora/app/views/adjustments/AdjustmentPanelTable.h"
 #include "Vellora/model/TextLocalizer.h"
 
 #include <QtWidgets/QFrame>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
@@ -50,34 +50,14 @@ AdjustmentsView::AdjustmentsView(const std::shared_ptr<FramePlayer>& framePlayer
     }
     stackLayout->addStretch(1);
 
-    scrollArea = new QScrollArea(this);
-    scrollArea->setObjectName(QStringLiteral("adjustments.sidebar"));
-    scrollArea->setWidget(stack);
-    scrollArea->setWidgetResizable(true);
-    scrollArea->setFrameShape(QFrame::NoFrame);
-    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
     const QString continueTitle = TextLocalizer::localize(QStringLiteral("AdjustmentsContinueButton"));
     continueAction = new QPushButton(continueTitle, this);
     nameControl(continueAction, QStringLiteral("adjustments.continue"), continueTitle);
     continueAction->setDefault(true);
 
-    auto* sidebarBox = new QWidget(this);
-    sidebarBox->setFixedWidth(sidebarWidth);
-    auto* sidebarLayout = new QVBoxLayout(sidebarBox);
-    sidebarLayout->setContentsMargins(0, 0, 0, 12);
-    sidebarLayout->addWidget(scrollArea, 1);
-    sidebarLayout->addWidget(continueAction, 0, Qt::AlignHCenter);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(content, 1);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::VLine);
-    divider->setForegroundRole(QPalette::Mid);
-    layout->addWidget(divider);
-    layout->addWidget(sidebarBox);
+    auto* layout = new SectionSidebarLayout(*this, *content, *stack, *continueAction, sidebarWidth);
+    scrollArea = &layout->sidebar();
+    scrollArea->setObjectName(QStringLiteral("adjustments.sidebar"));
 }
 
 } // namespace vellora

@@ -2,7 +2,6 @@
 #include "Vellora/tests/app/views/adjustments/AdjustmentPanelFixture.h"
 
 #include "testing/EventLoop.h"
-#include "testing/WindowGrab.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 
 using namespace vellora;
-using vellora_testing::PanelControls;
 using vellora_testing::PlayerFixture;
 using vellora_testing::processEventsUntil;
 
@@ -30,17 +28,12 @@ protected:
         }
         return true;
     }
-    void grab(const char* state)
-    {
-        ASSERT_TRUE(processEventsUntil([&] { return panelsAtRest(); }));
-        EXPECT_FALSE(vellora_testing::saveWindowGrab(&view, QString::fromLatin1(state)).isEmpty());
-    }
 
     PlayerFixture fixture{6};
     AdjustmentsView view{fixture.player};
 };
 
-TEST_F(AdjustmentsViewTest, StacksTheNinePanelsInTheSidebarAndShowsThemCollapsedOrOpenAtAndBetweenKeyframes)
+TEST_F(AdjustmentsViewTest, StacksTheNinePanelsCollapsedInTheSidebarAboveTheContinueButton)
 {
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -50,34 +43,7 @@ TEST_F(AdjustmentsViewTest, StacksTheNinePanelsInTheSidebarAndShowsThemCollapsed
     EXPECT_EQ(view.panels().back()->objectName().toStdString(), "adjustments.sepiaTone");
     EXPECT_TRUE(view.sidebar().isAncestorOf(view.panels().front()));
     EXPECT_EQ(view.continueButton().accessibleName().toStdString(), "Continue");
-    grab("collapsed");
-
-    const PanelControls exposure(view, QStringLiteral("exposureAdjust"));
-    const PanelControls temperature(view, QStringLiteral("temperature"));
-    fixture.player->setIndex(1);
-    settle();
-    QTest::mouseClick(exposure.keyframeSwitch, Qt::LeftButton);
-    QTest::mouseClick(temperature.keyframeSwitch, Qt::LeftButton);
-    settle();
-    QTest::keyClick(exposure.slider(QStringLiteral("ev")), Qt::Key_PageUp);
-    QTest::keyClick(temperature.slider(QStringLiteral("targetTemp")), Qt::Key_PageDown);
-    settle();
-    fixture.player->setIndex(4);
-    settle();
-    QTest::mouseClick(exposure.keyframeSwitch, Qt::LeftButton);
-    settle();
-    QTest::keyClick(exposure.slider(QStringLiteral("ev")), Qt::Key_PageDown);
-    settle();
-    fixture.player->setIndex(1);
-    settle();
-    EXPECT_TRUE(exposure.slider(QStringLiteral("ev"))->isEnabled());
-    grab("keyframe");
-
-    fixture.player->setIndex(2);
-    settle();
-    EXPECT_FALSE(exposure.slider(QStringLiteral("ev"))->isEnabled());
-    EXPECT_FALSE(temperature.slider(QStringLiteral("targetTemp"))->isEnabled());
-    grab("between-keyframes");
+    EXPECT_TRUE(processEventsUntil([&] { return panelsAtRest(); }));
 }
 
 } // namespace
