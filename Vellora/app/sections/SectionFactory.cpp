@@ -2,6 +2,7 @@
 
 #include "Vellora/app/sections/PlaceholderSection.h"
 #include "Vellora/app/sections/adjustments/AdjustmentsSection.h"
+#include "Vellora/app/sections/export/ExportSection.h"
 #include "Vellora/app/sections/welcome/WelcomeSection.h"
 
 namespace vellora {
@@ -11,11 +12,12 @@ std::unique_ptr<DocumentContentViewController> SectionFactory::make(DocumentCont
     switch (section) {
     case DocumentContentSection::adjustments:
         return std::make_unique<AdjustmentsSection>(windowController);
+    case DocumentContentSection::export_:
+        return std::make_unique<ExportSection>(windowController);
     case DocumentContentSection::frames:
     case DocumentContentSection::transforms:
     case DocumentContentSection::blending:
     case DocumentContentSection::preview:
-    case DocumentContentSection::export_:
         break;
     }
     return std::make_unique<PlaceholderSection>(section, windowController);
