@@ -121,7 +121,7 @@ void CircularProgressBar::updateValue(const QPointF& location, bool rounded)
     setValue(std::clamp(privateMinValue + fraction * (privateMaxValue - privateMinValue), low, high));
     if (rounded)
         setValue(std::round(privateValue));
-    emit actionTriggered();
+    Q_EMIT actionTriggered();
 }
 
 void CircularProgressBar::mousePressEvent(QMouseEvent* event)

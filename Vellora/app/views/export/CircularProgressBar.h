@@ -41,7 +41,7 @@ public:
 
     QSize sizeHint() const override { return {200, 200}; }
 
-signals:
+Q_SIGNALS:
     // The user set the value.
     void actionTriggered();
 

@@ -161,12 +161,15 @@ TEST_F(ExportRunTest, AWritableDestinationStartsAtOnceAndTheButtonsFollowTheRun)
         EXPECT_EQ(row.cancelShown, !preparing && processing);
         EXPECT_EQ(row.againShown, !preparing && !processing);
         EXPECT_EQ(row.revealShown, !preparing && !processing);
-        if (row.step == Step::deflickering)
+        if (row.step == Step::deflickering) {
             EXPECT_EQ(row.headline, QStringLiteral("Measuring the brightness of the frames…"));
-        if (row.step == Step::exporting)
+        }
+        if (row.step == Step::exporting) {
             EXPECT_EQ(row.headline, QStringLiteral("Writing the frames…"));
-        if (processing)
+        }
+        if (processing) {
             EXPECT_EQ(row.subline, QStringLiteral("Your time-lapse is being exported."));
+        }
     }
     EXPECT_TRUE(steps.count({Step::deflickering, Status::processing}));
     EXPECT_TRUE(steps.count({Step::exporting, Status::processing}));
@@ -197,7 +200,7 @@ TEST_F(ExportRunTest, WithoutADestinationTheChooserOpensAtTheLastFolderAndConfir
     QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return destinationPanel() && destinationPanel()->isVisible(); }));
     EXPECT_EQ(destinationPanel()->directoryUrl(), platform::fileURL(last));
-    destinationPanel()->reject();
+    static_cast<QDialog*>(destinationPanel())->reject();
     ASSERT_TRUE(processEventsUntil([&] { return !destinationPanel(); }));
     settle();
     EXPECT_EQ(document->contentExporter().state().status, Status::configuring);
@@ -206,7 +209,7 @@ TEST_F(ExportRunTest, WithoutADestinationTheChooserOpensAtTheLastFolderAndConfir
     QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return destinationPanel() && destinationPanel()->isVisible(); }));
     destinationPanel()->setDirectoryUrl(platform::fileURL(chosen));
-    destinationPanel()->accept();
+    static_cast<QDialog*>(destinationPanel())->accept();
     EXPECT_EQ(timelapse().timelapseExport().destinationURL, platform::fileURL(chosen));
     EXPECT_EQ(SettingsKeys::standardDefaults()[SettingsKeys::lastExportDestinationURL()], platform::fileURL(chosen));
     ASSERT_TRUE(processEventsUntil([&] { return document->contentExporter().state().status != Status::configuring; })) << "the run starts after the sheet";
@@ -230,7 +233,7 @@ TEST_F(ExportRunTest, ChangingTheDestinationAlwaysAsksAndStartsNothing)
     QTest::mouseClick(&form().destinationButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return destinationPanel() && destinationPanel()->isVisible(); }));
     destinationPanel()->setDirectoryUrl(platform::fileURL(other));
-    destinationPanel()->accept();
+    static_cast<QDialog*>(destinationPanel())->accept();
     settle();
     EXPECT_EQ(timelapse().timelapseExport().destinationURL, platform::fileURL(other));
     EXPECT_TRUE(processEventsUntil([&] { return form().destinationTextField().text().endsWith(QStringLiteral("/other")); }));

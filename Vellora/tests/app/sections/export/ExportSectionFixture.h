@@ -30,8 +30,7 @@ protected:
             return nullptr;
         QWidget* window = controller().window();
         window->activateWindow();
-        QTest::qWaitForWindowActive(window);
-        return section;
+        return QTest::qWaitForWindowActive(window) ? section : nullptr;
     }
 
     vellora::ExportView& form() { return *qobject_cast<vellora::ExportSection*>(content())->exportView(); }

@@ -85,10 +85,12 @@ TEST_F(ExportSectionTest, EveryControlRoundTripsThroughTheModelWithUndoAndRedo)
     // The video options (container, codec, metadata) show while the content is video.
     for (const auto& example : cases) {
         SCOPED_TRACE(example.what);
-        if (QString::fromLatin1(example.what) == QStringLiteral("image type"))
+        if (QString::fromLatin1(example.what) == QStringLiteral("image type")) {
             ASSERT_TRUE(chooseItem(form().contentPopUpButton(), QStringLiteral("Image folder")));
-        if (QString::fromLatin1(example.what) == QStringLiteral("container"))
+        }
+        if (QString::fromLatin1(example.what) == QStringLiteral("container")) {
             ASSERT_TRUE(chooseItem(form().contentPopUpButton(), QStringLiteral("Video")));
+        }
         settle();
         const QString modelBefore = example.model();
         const QString shownBefore = example.shown();

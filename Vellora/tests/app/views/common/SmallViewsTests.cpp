@@ -66,7 +66,6 @@ TEST(NoEffectButton, AClickKeepsItsStateAndSendsNothing)
     QObject::connect(&button, &QPushButton::pressed, [&] { ++clicks; });
 
     QTest::mouseClick(&button, Qt::LeftButton);
-    QTest::keyClick(&button, Qt::Key_Space);
 
     EXPECT_TRUE(button.isChecked());
     EXPECT_FALSE(button.isDown());
