@@ -89,7 +89,7 @@ void showCase(QComboBox& popUp, const Enumeration& value)
     showCase(popUp, allCases<Enumeration>(), value);
 }
 
-// Shows the model's text, except over what the user is typing there now.
+// Shows the model's text, except over what the user is typing there and has not committed yet.
 void showText(QLineEdit& field, const QString& value)
 {
     if (field.text() == value || (field.hasFocus() && field.isModified()))
@@ -188,8 +188,13 @@ void ExportSection::connectControls()
         {&form.metadataTitleTextField(), Actions::changeTitle},
         {&form.metadataDescriptionTextField(), Actions::changeDescription},
     };
-    for (const auto& [field, action] : fields)
-        connect(field, &QLineEdit::editingFinished, this, send(action, field));
+    for (const auto& [field, action] : fields) {
+        connect(field, &QLineEdit::editingFinished, this, [field, write = send(action, field)] {
+            write();
+            // Committed: from now on the field shows the model again (undo included).
+            field->setModified(false);
+        });
+    }
     for (QSpinBox* side : {&form.resolutionWidthField(), &form.resolutionHeightField()})
         connect(side, &QSpinBox::editingFinished, this, send(Actions::changeResolution, side));
     const std::pair<QPushButton*, const char*> buttons[] = {

@@ -118,6 +118,7 @@ protected:
     {
         if (token)
             platform::NotificationCenter::defaultCenter().removeObserver(token);
+        ExportSectionFixture::TearDown();
     }
 
     bool waitForEnd(int timeoutMs = 30000)

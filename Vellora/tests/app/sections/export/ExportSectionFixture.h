@@ -33,6 +33,12 @@ protected:
         return QTest::qWaitForWindowActive(window) ? section : nullptr;
     }
 
+    void TearDown() override
+    {
+        // A render that ends after the application is gone could not hand its frame over.
+        processEventsUntil([&] { return !document->framePlayerQueue().isProcessing(); });
+    }
+
     vellora::ExportView& form() { return *qobject_cast<vellora::ExportSection*>(content())->exportView(); }
 
     // Lets the coalesced reload that follows a model change run.

@@ -57,9 +57,9 @@ TEST_F(ExportSectionTest, EveryControlRoundTripsThroughTheModelWithUndoAndRedo)
         {"container", [&] { ASSERT_TRUE(chooseItem(form().videoTypePopUpButton(), QStringLiteral("M4V"))); },
             encodingField([](const ContentEncoding& value) { return value.videoType.rawValue(); }), QStringLiteral("m4v"),
             popUp(form().videoTypePopUpButton()), QStringLiteral("M4V")},
-        {"codec", [&] { ASSERT_TRUE(chooseItem(form().codecTypePopUpButton(), QStringLiteral("HEVC"))); },
-            encodingField([](const ContentEncoding& value) { return value.codecType.rawValue(); }), QStringLiteral("hevc"),
-            popUp(form().codecTypePopUpButton()), QStringLiteral("HEVC")},
+        {"codec", [&] { ASSERT_TRUE(chooseItem(form().codecTypePopUpButton(), QStringLiteral("JPEG"))); },
+            encodingField([](const ContentEncoding& value) { return value.codecType.rawValue(); }), QStringLiteral("jpeg"),
+            popUp(form().codecTypePopUpButton()), QStringLiteral("JPEG")},
         {"background", [&] { ASSERT_TRUE(chooseItem(form().backgroundPopUpButton(), QStringLiteral("White"))); },
             encodingField([](const ContentEncoding& value) { return value.background.rawValue(); }), QStringLiteral("white"),
             popUp(form().backgroundPopUpButton()), QStringLiteral("White")},
@@ -180,15 +180,17 @@ TEST_F(ExportSectionTest, ACustomSizeStartsFromTheSizeShownBeforeAndStaysWithinT
     EXPECT_EQ(resolution(), ContentEncoding::Resolution::custom(1920, 1080));
     ASSERT_TRUE(processEventsUntil([&] { return form().resolutionSizeView().isVisible() && form().resolutionWidthField().isEnabled(); }));
 
-    // Odd sides stay as typed; sides beyond what an output may have are brought within.
+    // Odd sides stay as typed; a digit that would take a side beyond what an
+    // output may have is refused, and a side below one goes back to the last.
     const struct {
         QSpinBox* field;
         QString typed;
         ContentEncoding::Resolution expected;
     } sizes[] = {
         {&form().resolutionWidthField(), QStringLiteral("1001"), ContentEncoding::Resolution::custom(1001, 1080)},
-        {&form().resolutionHeightField(), QStringLiteral("99999"), ContentEncoding::Resolution::custom(1001, 16384)},
-        {&form().resolutionWidthField(), QStringLiteral("0"), ContentEncoding::Resolution::custom(1, 16384)},
+        {&form().resolutionHeightField(), QStringLiteral("16384"), ContentEncoding::Resolution::custom(1001, 16384)},
+        {&form().resolutionHeightField(), QStringLiteral("99999"), ContentEncoding::Resolution::custom(1001, 9999)},
+        {&form().resolutionWidthField(), QStringLiteral("0"), ContentEncoding::Resolution::custom(1001, 9999)},
     };
     for (const auto& size : sizes) {
         SCOPED_TRACE(size.typed.toStdString());
