@@ -342,7 +342,12 @@ QString ExportSection::progressText() const
 
 QString ExportSection::headlineText() const
 {
-    switch (contentExporter().readState([](const ProcessStateData& job) { return job.step; })) {
+    // A run ends in the step it was in (the writer completes a movie while
+    // still writing), so the step is told only while the run goes on.
+    const auto [step, processing] = contentExporter().readState([](const ProcessStateData& job) { return std::pair(job.step, job.isProcessing()); });
+    if (!processing)
+        return {};
+    switch (step) {
     case Step::deflickering:
         return text("ExportContentDeflickeringHeadline");
     case Step::exporting:

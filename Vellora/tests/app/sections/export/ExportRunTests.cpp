@@ -14,6 +14,7 @@
 #include "testing/WindowGrab.h"
 
 #include <QtGui/QImage>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -107,8 +108,9 @@ protected:
                 seen.push_back({job.step, job.status, view.exportVideoButton().isVisible(), view.cancelExportButton().isVisible(),
                     view.exportAgainButton().isVisible(), view.showInFinderButton().isVisible(), view.headlineTextField().text(),
                     view.sublineTextField().text()});
-                if (job.step == Step::exporting && job.isProcessing() && job.progress > 0.3 && !grabbedMidway)
-                    grabbedMidway = !vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("run-exporting")).isEmpty();
+                // Taken now: the run goes on while a grab lets the main loop turn.
+                if (job.step == Step::exporting && job.isProcessing() && job.progress > 0.3 && midway.isNull())
+                    midway = controller().window()->grab();
                 if (job.isProcessFinished())
                     windowWasActiveAtEnd = controller().window()->isActiveWindow();
             });
@@ -133,7 +135,7 @@ protected:
 
     platform::NotificationCenter::ObserverToken token{};
     std::vector<Seen> seen;
-    bool grabbedMidway = false;
+    QPixmap midway;
     std::optional<bool> windowWasActiveAtEnd;
 };
 
@@ -150,7 +152,12 @@ TEST_F(ExportRunTest, AWritableDestinationStartsAtOnceAndTheButtonsFollowTheRun)
     EXPECT_TRUE(document->contentExporter().isProcessing());
     ASSERT_TRUE(waitForEnd());
     ASSERT_EQ(document->contentExporter().state().status, Status::completed);
-    EXPECT_TRUE(grabbedMidway);
+    ASSERT_FALSE(midway.isNull());
+    QLabel midwayShot;
+    midwayShot.setObjectName(QStringLiteral("documentWindow"));
+    midwayShot.setPixmap(midway);
+    midwayShot.setFixedSize(midway.deviceIndependentSize().toSize());
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(&midwayShot, QStringLiteral("export-run-exporting")).isEmpty());
 
     std::set<std::pair<int, int>> steps;
     for (const Seen& row : seen) {
@@ -162,10 +169,13 @@ TEST_F(ExportRunTest, AWritableDestinationStartsAtOnceAndTheButtonsFollowTheRun)
         EXPECT_EQ(row.cancelShown, !preparing && processing);
         EXPECT_EQ(row.againShown, !preparing && !processing);
         EXPECT_EQ(row.revealShown, !preparing && !processing);
-        if (row.step == Step::deflickering) {
+        if (!processing) {
+            EXPECT_TRUE(row.headline.isEmpty()) << "the step is told only while the run goes on";
+        }
+        if (row.step == Step::deflickering && processing) {
             EXPECT_EQ(row.headline, QStringLiteral("Measuring the brightness of the frames…"));
         }
-        if (row.step == Step::exporting) {
+        if (row.step == Step::exporting && processing) {
             EXPECT_EQ(row.headline, QStringLiteral("Writing the frames…"));
         }
         if (processing) {
@@ -185,7 +195,7 @@ TEST_F(ExportRunTest, AWritableDestinationStartsAtOnceAndTheButtonsFollowTheRun)
     // Each start renders on the GPU setting and saves the output format as last used.
     EXPECT_EQ(timelapse().timelapseExport().rendering, TimelapseExport::Rendering::gpu);
     EXPECT_EQ(SettingsKeys::appGroupDefaults()[SettingsKeys::lastContentEncodingVideoType()], ContentEncoding::VideoType::mp4);
-    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("run-completed")).isEmpty());
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("export-run-completed")).isEmpty());
 }
 
 TEST_F(ExportRunTest, WithoutADestinationTheChooserOpensAtTheLastFolderAndConfirmingStartsTheRun)
@@ -256,7 +266,7 @@ TEST_F(ExportRunTest, ACancelledRunOffersToExportAgainAndRevealsNothingWritten)
     EXPECT_EQ(form().sublineTextField().text(), QStringLiteral("The export was cancelled."));
     EXPECT_TRUE(form().exportAgainButton().isVisible());
     EXPECT_FALSE(form().cancelExportButton().isVisible());
-    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("run-cancelled")).isEmpty());
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("export-run-cancelled")).isEmpty());
 
     // Export again runs the whole export anew.
     QTest::mouseClick(&form().exportAgainButton(), Qt::LeftButton);
@@ -276,7 +286,7 @@ TEST_F(ExportRunTest, ARunWithoutDestinationFailsAndSaysSo)
     EXPECT_EQ(form().sublineTextField().text(), QStringLiteral("The export failed."));
     EXPECT_TRUE(form().exportAgainButton().isVisible());
     EXPECT_FALSE(form().showInFinderButton().isVisible()) << "the run had no destination";
-    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("run-failed")).isEmpty());
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("export-run-failed")).isEmpty());
 }
 
 TEST_F(ExportRunTest, RevealAsksTheFileManagerToShowTheWrittenMovie)

@@ -28,6 +28,9 @@ protected:
         auto* section = qobject_cast<vellora::ExportSection*>(content());
         if (section && !processEventsUntil([&] { return section->isOnScreen() && section->exportView()->isVisible(); }))
             return nullptr;
+        // The welcome view goes once the fade is over.
+        if (!processEventsUntil([&] { return controller().opaqueContentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() == 1; }))
+            return nullptr;
         QWidget* window = controller().window();
         window->activateWindow();
         return QTest::qWaitForWindowActive(window) ? section : nullptr;

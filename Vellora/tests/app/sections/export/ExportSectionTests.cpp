@@ -127,9 +127,9 @@ TEST_F(ExportSectionTest, EachContentShowsOnlyItsOptionsAndNamesItsPlaceholder)
         bool table, image, video;
         QString placeholder;
     } contents[] = {
-        {QStringLiteral("Luminance table"), "form-tables", true, false, false, QStringLiteral("tables")},
-        {QStringLiteral("Image folder"), "form-images", false, true, false, QStringLiteral("frames")},
-        {QStringLiteral("Video"), "form-video", false, false, true, QStringLiteral("video")},
+        {QStringLiteral("Luminance table"), "export-form-tables", true, false, false, QStringLiteral("tables")},
+        {QStringLiteral("Image folder"), "export-form-images", false, true, false, QStringLiteral("frames")},
+        {QStringLiteral("Video"), "export-form-video", false, false, true, QStringLiteral("video")},
     };
     for (const auto& content : contents) {
         SCOPED_TRACE(content.grab);
@@ -197,7 +197,7 @@ TEST_F(ExportSectionTest, ACustomSizeStartsFromTheSizeShownBeforeAndStaysWithinT
         typeNumber(*size.field, size.typed);
         EXPECT_EQ(resolution(), size.expected);
     }
-    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("form-custom-size")).isEmpty());
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("export-form-custom-size")).isEmpty());
 }
 
 TEST_F(ExportSectionTest, APopUpWithoutSelectionWritesTheDefaultCase)
