@@ -2,6 +2,7 @@
 
 #include "Vellora/app/sections/PlaceholderSection.h"
 #include "Vellora/app/sections/adjustments/AdjustmentsSection.h"
+#include "Vellora/app/sections/export/ExportSection.h"
 #include "Vellora/app/sections/transforms/TransformsSection.h"
 #include "Vellora/app/sections/welcome/WelcomeSection.h"
 
@@ -12,12 +13,13 @@ std::unique_ptr<DocumentContentViewController> SectionFactory::make(DocumentCont
     switch (section) {
     case DocumentContentSection::adjustments:
         return std::make_unique<AdjustmentsSection>(windowController);
+    case DocumentContentSection::export_:
+        return std::make_unique<ExportSection>(windowController);
     case DocumentContentSection::transforms:
         return std::make_unique<TransformsSection>(windowController);
     case DocumentContentSection::frames:
     case DocumentContentSection::blending:
     case DocumentContentSection::preview:
-    case DocumentContentSection::export_:
         break;
     }
     return std::make_unique<PlaceholderSection>(section, windowController);
