@@ -10,10 +10,14 @@
 #include <cstdio>
 #include <cstring>
 
+int runGridBench(const QStringList& arguments);
+
 namespace {
 
 // Each mode adds itself here.
-const std::array<GuiBenchCommand, 0> commands{};
+const std::array<GuiBenchCommand, 1> commands{{
+    {"grid", "FOLDER", &runGridBench},
+}};
 
 int usage()
 {

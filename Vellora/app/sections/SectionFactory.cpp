@@ -2,6 +2,7 @@
 
 #include "Vellora/app/sections/PlaceholderSection.h"
 #include "Vellora/app/sections/adjustments/AdjustmentsSection.h"
+#include "Vellora/app/sections/frames/FramesSection.h"
 #include "Vellora/app/sections/welcome/WelcomeSection.h"
 
 namespace vellora {
@@ -12,6 +13,7 @@ std::unique_ptr<DocumentContentViewController> SectionFactory::make(DocumentCont
     case DocumentContentSection::adjustments:
         return std::make_unique<AdjustmentsSection>(windowController);
     case DocumentContentSection::frames:
+        return std::make_unique<FramesSection>(windowController);
     case DocumentContentSection::transforms:
     case DocumentContentSection::blending:
     case DocumentContentSection::preview:
