@@ -51,6 +51,9 @@ ImportAccessoryViewController::ImportAccessoryViewController(QObject* parent)
 ImportAccessoryViewController::~ImportAccessoryViewController()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(*userDefaultsDidSetKeySubscriber);
+    // A view never placed in a panel is still ours.
+    if (accessory && !accessory->parent())
+        delete accessory.data();
 }
 
 void ImportAccessoryViewController::reloadInterface()

@@ -255,10 +255,14 @@ protected:
         return true;
     }
 
+    // Clicks the panel's choose button; the window is active again once the panel has gone.
     static void choose(QFileDialog* panel)
     {
+        QWidget* window = panel->parentWidget();
         auto* buttons = panel->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         QTest::mouseClick(buttons->buttons().first(), Qt::LeftButton);
+        window->activateWindow();
+        processEventsUntil([window] { return window->isActiveWindow(); });
     }
 
     QString folderPath(const char* name) { return QString::fromStdString((files.path() / name).string()); }
@@ -333,10 +337,18 @@ TEST_F(ImportPanelTest, TwoOpenPanelsMirrorTheirOptions)
 TEST_F(DocumentWindowCommandsTest, EachFrameEditIsOneUndoStepThatRestoresOrderAndSelection)
 {
     const char* actions[] = {DocumentWindowActions::removeToSelectedFrames, DocumentWindowActions::removeFromSelectedFrames,
-        DocumentWindowActions::removeSelectedFrames, DocumentWindowActions::reduceAmountOfFramesBy3, DocumentWindowActions::sortFramesByCreationDate,
-        DocumentWindowActions::sortFramesByFilename, DocumentWindowActions::reverseFramesOrder};
+        DocumentWindowActions::removeSelectedFrames, DocumentWindowActions::reduceAmountOfFramesBy3,
+        DocumentWindowActions::sortFramesByModificationDate, DocumentWindowActions::sortFramesByFilename, DocumentWindowActions::reverseFramesOrder};
+    // Named in order, dated in the reverse order.
     auto frames = makeFrames(10);
-    std::reverse(frames.begin() + 3, frames.end());
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(1'700'000'000);
+    for (std::size_t index = 0; index < frames.size(); ++index) {
+        QFile file(frames[index].url().toLocalFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(start.addSecs(-static_cast<qint64>(index)), QFileDevice::FileModificationTime));
+        frames[index] = vellora::TimelapseFrame(frames[index].url());
+    }
+    std::swap(frames[3], frames[7]);
     for (const char* action : actions) {
         SCOPED_TRACE(action);
         timelapse().setFrames(frames);
@@ -346,7 +358,6 @@ TEST_F(DocumentWindowCommandsTest, EachFrameEditIsOneUndoStepThatRestoresOrderAn
         const auto before = names(timelapse());
         ASSERT_TRUE(platform::ActionRouter::sendAction(action, &controller(), nullptr));
         EXPECT_NE(names(timelapse()), before);
-        QCoreApplication::processEvents();
         timelapse().undoManager().undo();
         EXPECT_EQ(names(timelapse()), before);
         EXPECT_EQ(timelapse().selection(), platform::IndexSet({2, 3, 4}));
@@ -387,6 +398,8 @@ TEST_F(DocumentWindowCommandsTest, CommandsAreEnabledByTheStateOfTheWindow)
             giveFrames(5);
             const platform::IndexSet selection = state == firstSelected ? platform::IndexSet({0}) : state == lastSelected ? platform::IndexSet({4}) : platform::IndexSet({2});
             timelapse().setSelection(selection);
+            ASSERT_TRUE(waitForContent(DocumentContentSection::frames));
+            QCoreApplication::processEvents();
         }
         vellora_testing::ScriptedSection* scripted = showScripted(DocumentContentSection::frames);
         scripted->processing = state == processing;
@@ -404,6 +417,7 @@ TEST_F(DocumentWindowCommandsTest, CommandsAreEnabledByTheStateOfTheWindow)
             sheet->reject();
             ASSERT_TRUE(processEventsUntil([&] { return !controller().hasSheet(); }));
         }
+        scripted->processing = false;
     }
 }
 

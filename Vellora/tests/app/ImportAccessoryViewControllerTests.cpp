@@ -64,6 +64,7 @@ TEST_F(ImportAccessoryTest, FirstUseFiltersNothingAndSearchesNoSubfolders)
 TEST_F(ImportAccessoryTest, EachControlStoresAllThreeOptions)
 {
     ImportAccessoryViewController accessory;
+    accessory.view()->show();
     int changes = 0;
     accessory.onChange = [&] { ++changes; };
 
@@ -101,6 +102,7 @@ TEST_F(ImportAccessoryTest, TwoOpenAccessoriesShowEachOthersChanges)
 {
     ImportAccessoryViewController first;
     ImportAccessoryViewController second;
+    first.view()->show();
     choose(first, FilenameFilterMethod::matchPrefix);
     type(first, QStringLiteral("DSC"));
     QTest::mouseClick(first.useRecursiveRadioButton(), Qt::LeftButton);

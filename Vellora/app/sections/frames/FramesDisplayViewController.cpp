@@ -30,7 +30,9 @@ FramesDisplayViewController::~FramesDisplayViewController()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(*timelapseDidChangeFramesSubscriber);
     // The view goes first: it must not outlive the model it shows.
-    delete displayView.data();
+    if (items)
+        items->removeEventFilter(this);
+    delete items.data();
 }
 
 Timelapse& FramesDisplayViewController::timelapse() const
@@ -38,10 +40,14 @@ Timelapse& FramesDisplayViewController::timelapse() const
     return owner.timelapse();
 }
 
-void FramesDisplayViewController::setUpItemView(QWidget* view)
+QWidget* FramesDisplayViewController::view() const
 {
-    displayView = view;
-    QAbstractItemView* items = itemView();
+    return items;
+}
+
+void FramesDisplayViewController::setUpItemView(QAbstractItemView* view)
+{
+    items = view;
     items->setModel(itemModel);
     items->setSelectionMode(QAbstractItemView::ExtendedSelection);
     items->setDragEnabled(true);
@@ -54,7 +60,7 @@ void FramesDisplayViewController::setUpItemView(QWidget* view)
     items->installEventFilter(this);
     items->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(items, &QWidget::customContextMenuRequested, this,
-        [this, items](const QPoint& position) { editionMenu()->popup(items->viewport()->mapToGlobal(position)); });
+        [this](const QPoint& position) { editionMenu()->popup(items->viewport()->mapToGlobal(position)); });
     connect(items->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { viewSelectionDidChange(); });
     showSelection(timelapse().selection());
 }
@@ -65,11 +71,11 @@ QMenu* FramesDisplayViewController::editionMenu()
         return contextMenu;
     contextMenu = new QMenu(itemView());
     contextMenu->setObjectName(itemView()->objectName() + QStringLiteral(".menu"));
-    const std::pair<const char*, const char*> items[] = {
+    const std::pair<const char*, const char*> entries[] = {
         {"FramesRevealSelectedMenuTitle", DocumentWindowActions::revealSelectedFrames},
         {"FramesRemoveSelectedMenuTitle", DocumentWindowActions::removeSelectedFrames},
     };
-    for (const auto& [title, action] : items) {
+    for (const auto& [title, action] : entries) {
         auto* item = new platform::RoutedAction(TextLocalizer::localize(QString::fromLatin1(title)), QByteArray(action), contextMenu);
         item->setObjectName(QString::fromLatin1(action));
         item->setTarget(&owner.documentWindowController());

@@ -33,8 +33,8 @@ class FramesDisplayViewController : public QObject {
 public:
     ~FramesDisplayViewController() override;
 
-    QWidget* view() const { return displayView; }
-    virtual QAbstractItemView* itemView() const = 0;
+    QWidget* view() const;
+    QAbstractItemView* itemView() const { return items; }
     FramesItemModel& model() const { return *itemModel; }
     FramesSection& section() const { return owner; }
     Timelapse& timelapse() const;
@@ -55,8 +55,8 @@ public:
 protected:
     FramesDisplayViewController(FramesSection& section, const QString& dragTypePrefix, bool dropsOnItems);
 
-    // Connects the view made by the subclass to the model, the selection and the keys.
-    void setUpItemView(QWidget* view);
+    // Connects the item view made by the subclass to the model, the selection and the keys.
+    void setUpItemView(QAbstractItemView* view);
     virtual void applyEdition(const corvane::SelectableArrayEdition& edition);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -67,7 +67,7 @@ private:
 
     FramesSection& owner;
     FramesItemModel* itemModel;
-    QPointer<QWidget> displayView;
+    QPointer<QAbstractItemView> items;
     QPointer<QMenu> contextMenu;
     bool showingSelection = false;
     std::optional<platform::NotificationCenter::ObserverToken> timelapseDidChangeFramesSubscriber;

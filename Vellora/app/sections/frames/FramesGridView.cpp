@@ -2,6 +2,8 @@
 
 #include <QtCore/QItemSelectionModel>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
 
 namespace vellora {
 
@@ -25,7 +27,10 @@ FramesGridView::FramesGridView(QWidget* parent)
 
 int FramesGridView::contentWidth() const
 {
-    return viewport()->width() - itemSpacing;
+    // The list lays items out as if the vertical scroll bar were shown, so
+    // that showing it never takes a column away.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    return maximumViewportSize().width() - scrollBar - itemSpacing;
 }
 
 void FramesGridView::mousePressEvent(QMouseEvent* event)

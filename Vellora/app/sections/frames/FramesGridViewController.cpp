@@ -32,11 +32,6 @@ FramesGridViewController::FramesGridViewController(FramesSection& section)
     grid->scrollToTop();
 }
 
-QAbstractItemView* FramesGridViewController::itemView() const
-{
-    return grid;
-}
-
 QSizeF FramesGridViewController::itemSize(double width, bool liveResizing)
 {
     const double zoom = collectionZoomFactor;

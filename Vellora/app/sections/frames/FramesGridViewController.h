@@ -26,7 +26,6 @@ public:
 
     explicit FramesGridViewController(FramesSection& section);
 
-    QAbstractItemView* itemView() const override;
     FramesGridView* framesCollectionView() const { return grid; }
 
     // The size of one item for a content `width`: settled, or narrower while

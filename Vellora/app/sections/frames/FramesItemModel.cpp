@@ -10,6 +10,7 @@
 #include <QtCore/QMimeData>
 
 #include <algorithm>
+#include <numeric>
 
 namespace vellora {
 
@@ -20,6 +21,8 @@ FramesItemModel::FramesItemModel(Timelapse& timelapse_, QString dragType, bool d
     , dropsOnItems(dropsOnItems_)
     , shownFrames(timelapse_.frames())
 {
+    for (std::size_t row = 0; row < shownFrames.size(); ++row)
+        shownNumbers.push_back(static_cast<int>(row) + 1);
 }
 
 void FramesItemModel::applyEdition(const corvane::SelectableArrayEdition& edition)
@@ -53,6 +56,9 @@ void FramesItemModel::insertRows(int count, int at)
         return;
     beginInsertRows({}, at, at + count - 1);
     shownFrames.insert(shownFrames.begin() + at, frames.begin() + at, frames.begin() + at + count);
+    std::vector<int> numbers(static_cast<std::size_t>(count));
+    std::iota(numbers.begin(), numbers.end(), at + 1);
+    shownNumbers.insert(shownNumbers.begin() + at, numbers.begin(), numbers.end());
     endInsertRows();
 }
 
@@ -64,6 +70,7 @@ void FramesItemModel::removeRowSet(const platform::IndexSet& rows)
             return;
         beginRemoveRows({}, range->lower, range->upper - 1);
         shownFrames.erase(shownFrames.begin() + range->lower, shownFrames.begin() + range->upper);
+        shownNumbers.erase(shownNumbers.begin() + range->lower, shownNumbers.begin() + range->upper);
         endRemoveRows();
     }
 }
@@ -81,6 +88,9 @@ void FramesItemModel::moveRowSet(const platform::IndexSet& rows, int to)
         TimelapseFrame moved = shownFrames[static_cast<std::size_t>(move.from)];
         shownFrames.erase(shownFrames.begin() + move.from);
         shownFrames.insert(shownFrames.begin() + move.to, std::move(moved));
+        const int number = shownNumbers[static_cast<std::size_t>(move.from)];
+        shownNumbers.erase(shownNumbers.begin() + move.from);
+        shownNumbers.insert(shownNumbers.begin() + move.to, number);
         endMoveRows();
     }
 }
@@ -92,9 +102,12 @@ void FramesItemModel::reloadRows()
     if (rowCount() > wanted) {
         beginRemoveRows({}, wanted, rowCount() - 1);
         shownFrames.erase(shownFrames.begin() + wanted, shownFrames.end());
+        shownNumbers.resize(static_cast<std::size_t>(wanted));
         endRemoveRows();
     } else if (rowCount() < wanted) {
         beginInsertRows({}, rowCount(), wanted - 1);
+        for (int row = rowCount(); row < wanted; ++row)
+            shownNumbers.push_back(row + 1);
         shownFrames.insert(shownFrames.end(), frames.begin() + rowCount(), frames.end());
         endInsertRows();
     }
@@ -105,8 +118,18 @@ void FramesItemModel::reloadRows()
 
 void FramesItemModel::renumber()
 {
-    if (rowCount() > 0)
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DisplayRole});
+    std::optional<int> first;
+    int last = 0;
+    for (int row = 0; row < rowCount(); ++row) {
+        int& number = shownNumbers[static_cast<std::size_t>(row)];
+        if (number == row + 1)
+            continue;
+        number = row + 1;
+        first = first.value_or(row);
+        last = row;
+    }
+    if (first)
+        Q_EMIT dataChanged(index(*first, 0), index(last, 0), {Qt::DisplayRole, Qt::AccessibleTextRole});
 }
 
 int FramesItemModel::rowCount(const QModelIndex& parent) const
@@ -127,7 +150,7 @@ QVariant FramesItemModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return FramesListColumn::all()[static_cast<std::size_t>(index.column())].content(frame, index.row());
+        return FramesListColumn::all()[static_cast<std::size_t>(index.column())].content(frame, shownNumbers[static_cast<std::size_t>(index.row())]);
     case Qt::ToolTipRole:
         return frame.url().toLocalFile();
     case frameURLRole:
@@ -150,10 +173,9 @@ Qt::ItemFlags FramesItemModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
-    Qt::ItemFlags itemFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
-    if (dropsOnItems)
-        itemFlags |= Qt::ItemIsDropEnabled;
-    return itemFlags;
+    // Every item takes drops, so that a drop on a row is told from a drop
+    // between rows; the list then refuses it.
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled | Qt::ItemNeverHasChildren;
 }
 
 QStringList FramesItemModel::mimeTypes() const

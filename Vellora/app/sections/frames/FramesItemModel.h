@@ -66,6 +66,9 @@ private:
     QString privateDragType;
     bool dropsOnItems;
     std::vector<TimelapseFrame> shownFrames;
+    // The number each row shows. Numbers travel with their rows through an
+    // edit and are brought up to date after it, as one change of the column.
+    std::vector<int> shownNumbers;
 };
 
 } // namespace vellora

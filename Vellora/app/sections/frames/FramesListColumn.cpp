@@ -18,7 +18,7 @@ QVariant dateText(const QDateTime& date)
 const std::array<FramesListColumn, 4>& FramesListColumn::all()
 {
     static const std::array<FramesListColumn, 4> columns{{
-        {"FrameIndexTableColumn", "FrameIndexTableCellView", [](const TimelapseFrame&, int row) { return QVariant(row + 1); }},
+        {"FrameIndexTableColumn", "FrameIndexTableCellView", [](const TimelapseFrame&, int number) { return QVariant(number); }},
         {"FrameFilenameTableColumn", "FrameFilenameTableCellView", [](const TimelapseFrame& frame, int) { return QVariant(frame.filename()); }},
         {"FrameCreationTableColumn", "FrameCreationTableCellView", [](const TimelapseFrame& frame, int) { return dateText(frame.creationDate()); }},
         {"FrameModificationTableColumn", "FrameModificationTableCellView",

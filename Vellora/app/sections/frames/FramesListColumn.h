@@ -16,8 +16,8 @@ struct FramesListColumn {
     // The column's identifier; also the start of its title's key ("<identifier>Title").
     const char* columnIdentifier;
     const char* cellIdentifier;
-    // What the cell shows for the frame at `row`.
-    QVariant (*content)(const TimelapseFrame& frame, int row);
+    // What the cell shows for the frame numbered `number`.
+    QVariant (*content)(const TimelapseFrame& frame, int number);
 
     static const std::array<FramesListColumn, 4>& all();
     QString title() const;

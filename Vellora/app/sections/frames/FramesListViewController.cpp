@@ -39,11 +39,6 @@ FramesListViewController::FramesListViewController(FramesSection& section)
     table->scrollToTop();
 }
 
-QAbstractItemView* FramesListViewController::itemView() const
-{
-    return table;
-}
-
 void FramesListViewController::viewDidAppear()
 {
     if (const auto first = timelapse().selection().first(); first && *first < model().rowCount())

@@ -16,7 +16,6 @@ public:
 
     explicit FramesListViewController(FramesSection& section);
 
-    QAbstractItemView* itemView() const override;
     RightClickTableView* framesTableView() const { return table; }
 
     // Scrolls the first selected row into view and takes the keyboard.
