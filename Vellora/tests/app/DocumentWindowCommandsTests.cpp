@@ -416,6 +416,8 @@ TEST_F(DocumentWindowCommandsTest, CommandsAreEnabledByTheStateOfTheWindow)
         if (sheet) {
             sheet->reject();
             ASSERT_TRUE(processEventsUntil([&] { return !controller().hasSheet(); }));
+            controller().window()->activateWindow();
+            ASSERT_TRUE(processEventsUntil([&] { return controller().window()->isActiveWindow(); }));
         }
         scripted->processing = false;
     }

@@ -67,6 +67,10 @@ protected:
         EXPECT_TRUE(waitForContent(DocumentContentSection::frames));
         auto* shown = qobject_cast<FramesSection*>(content());
         EXPECT_TRUE(processEventsUntil([&] { return shown->framesView()->isVisible(); }));
+        // The window moves the selection to the player's frame when the player
+        // reports; the player settles before the test selects.
+        EXPECT_TRUE(processEventsUntil([&] { return !shown->isBusy(); }, 20000));
+        QCoreApplication::processEvents();
         return *shown;
     }
 
@@ -185,10 +189,6 @@ TEST_F(FramesSectionTest, OnlyTheLastOfQuickSelectionsIsPreviewed)
         frames.emplace_back(vellora_testing::writeFile(files, "sizes/frame-" + std::to_string(index) + ".jpg",
             vellora_testing::solidJpeg(QSize(600 + 10 * index, 400), palette[index % std::size(palette)])));
     auto& section = showFrames(frames);
-    ASSERT_TRUE(previewSettles(section));
-    // The window follows the player's frame with the selection; let the player settle first.
-    ASSERT_TRUE(processEventsUntil([&] { return !section.isBusy(); }, 20000));
-    QCoreApplication::processEvents();
     QStringList shown;
     for (int index = 1; index < 10; ++index) {
         timelapse().selectFrames(platform::IndexSet(index));
