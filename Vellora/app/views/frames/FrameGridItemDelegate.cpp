@@ -4,6 +4,7 @@
 #include "Vellora/app/views/frames/FrameThumbnailQueue.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QPixmapCache>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QApplication>
 
@@ -28,6 +29,21 @@ void drawBusyMark(QPainter& painter, const QRectF& area, const QColor& color)
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawArc(mark, 90 * 16, 270 * 16);
+}
+
+// The thumbnail at the size it is drawn, made once per size: drawing a
+// scaled pixmap smoothly on every repaint would hold up the main loop.
+QPixmap shownPixmap(const QUrl& url, const QPixmap& thumbnail, const QSizeF& size, double pixelRatio)
+{
+    const QSize pixels = (size * pixelRatio).toSize();
+    const QString key = QStringLiteral("frame-grid:%1x%2:").arg(pixels.width()).arg(pixels.height()) + url.toString();
+    QPixmap shown;
+    if (!QPixmapCache::find(key, &shown)) {
+        shown = thumbnail.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        shown.setDevicePixelRatio(pixelRatio);
+        QPixmapCache::insert(key, shown);
+    }
+    return shown;
 }
 
 } // namespace
@@ -71,7 +87,8 @@ void FrameGridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const std::optional<QPixmap> thumbnail = thumbnails.thumbnail(url);
     if (thumbnail) {
         const QSizeF pictureSize = thumbnail->deviceIndependentSize();
-        painter->drawPixmap(imageRect(item, pictureSize), *thumbnail, QRectF(thumbnail->rect()));
+        const QRectF picture = imageRect(item, pictureSize);
+        painter->drawPixmap(picture.topLeft(), shownPixmap(url, *thumbnail, picture.size(), painter->device()->devicePixelRatioF()));
         if (selected) {
             const double half = borderWidth / 2;
             painter->setPen(QPen(option.palette.color(QPalette::Highlight), borderWidth));

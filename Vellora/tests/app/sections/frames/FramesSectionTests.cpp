@@ -9,6 +9,7 @@
 #include "Vellora/app/sections/frames/FramesListViewController.h"
 #include "Vellora/app/sections/frames/FramesSection.h"
 #include "Vellora/app/sections/frames/FramesView.h"
+#include "Vellora/app/sections/welcome/WelcomeView.h"
 #include "Vellora/app/views/frames/FrameGridItemDelegate.h"
 #include "Vellora/app/views/frames/FrameSetView.h"
 #include "Vellora/app/views/frames/FrameThumbnailQueue.h"
@@ -67,6 +68,11 @@ protected:
         EXPECT_TRUE(waitForContent(DocumentContentSection::frames));
         auto* shown = qobject_cast<FramesSection*>(content());
         EXPECT_TRUE(processEventsUntil([&] { return shown->framesView()->isVisible(); }));
+        // The welcome section fades out.
+        EXPECT_TRUE(processEventsUntil([&] {
+            const auto welcome = controller().window()->findChildren<vellora::WelcomeView*>();
+            return std::none_of(welcome.begin(), welcome.end(), [](QWidget* view) { return view->isVisible(); });
+        }));
         // The window moves the selection to the player's frame when the player
         // reports; the player settles before the test selects.
         EXPECT_TRUE(processEventsUntil([&] { return !shown->isBusy(); }, 20000));
@@ -116,12 +122,14 @@ protected:
 
 TEST_F(FramesSectionTest, TheListShowsTheFramesAndTheirPreviewAndIsGrabbed)
 {
-    auto& section = showFrames(jpegFrames(12));
+    const auto frames = jpegFrames(12);
+    auto& section = showFrames(frames);
     auto* list = dynamic_cast<FramesListViewController*>(&section.framesDisplayViewController());
     ASSERT_TRUE(list);
     timelapse().selectFrames({2});
-    ASSERT_TRUE(processEventsUntil([&] { return section.framesView()->frameSetView()->image().has_value(); }));
-    ASSERT_TRUE(previewSettles(section));
+    ASSERT_TRUE(processEventsUntil([&] { return section.loadedFrameItem() == frames[2] && !section.isLoadingFrameItem(); }, 20000));
+    const QImage preview = *section.framesView()->frameSetView()->image();
+    EXPECT_NEAR(preview.pixelColor(preview.width() / 2, preview.height() / 2).blue(), palette[2].blue(), 10);
     EXPECT_EQ(resolution(section), QStringLiteral("640 x 480"));
     EXPECT_EQ(section.framesView()->frameCountTextField()->text(), QStringLiteral("12"));
     EXPECT_EQ(list->model().rowCount(), 12);
@@ -138,7 +146,7 @@ TEST_F(FramesSectionTest, TheGridShowsRealThumbnailsFiveToARowAndIsGrabbed)
     ASSERT_TRUE(grid);
     timelapse().selectFrames({1, 2});
     ASSERT_TRUE(thumbnailsSettle(frames));
-    ASSERT_TRUE(previewSettles(section));
+    ASSERT_TRUE(processEventsUntil([&] { return section.loadedFrameItem() == frames[1] && !section.isLoadingFrameItem(); }, 20000));
 
     vellora::FramesGridView* view = grid->framesCollectionView();
     const double width = view->contentWidth();
