@@ -4,6 +4,7 @@
 #include "Vellora/app/Document.h"
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
+#include "Vellora/app/ImportAccessoryViewController.h"
 #include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/profiles/ProfileWindowController.h"
 #include "Vellora/app/sections/DocumentContentViewController.h"
@@ -15,12 +16,13 @@
 #include "Corvane/foundation/files/URLHelpers.h"
 #include "Corvane/foundation/text/StringHelpers.h"
 #include "Platform/appkit/Sheet.h"
+#include "Platform/desktop/FileViewer.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFileInfo>
-#include <QtGui/QDesktopServices>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QGridLayout>
 
 namespace vellora {
 
@@ -45,6 +47,29 @@ QString pathOf(const TimelapseFrame& frame)
 QString titleOf(const TimelapseFrame& frame)
 {
     return corvane::lastPathTitle(frame.url());
+}
+
+// A folder chooser that takes several folders at once: the chooser's own
+// views select one folder only unless told otherwise. The import options sit
+// below the views, in the chooser's own layout.
+QFileDialog* makeImportPanel()
+{
+    auto* panel = new QFileDialog;
+    panel->setObjectName(QStringLiteral("importPanel"));
+    panel->setOption(QFileDialog::DontUseNativeDialog);
+    panel->setOption(QFileDialog::ShowDirsOnly);
+    panel->setFileMode(QFileDialog::Directory);
+    panel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    for (auto* folders : panel->findChildren<QAbstractItemView*>())
+        folders->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The panel owns the accessory's controller, so it lives while the panel is up.
+    auto* accessory = new ImportAccessoryViewController(panel);
+    if (auto* grid = qobject_cast<QGridLayout*>(panel->layout()))
+        grid->addWidget(accessory->view(), grid->rowCount(), 0, 1, grid->columnCount());
+    else
+        qFatal("The folder chooser has no grid layout");
+    return panel;
 }
 
 } // namespace
@@ -263,13 +288,7 @@ void DocumentWindowController::openImportSheet(QObject*)
 {
     if (!window())
         return;
-    auto* panel = new QFileDialog;
-    panel->setObjectName(QStringLiteral("importPanel"));
-    panel->setOption(QFileDialog::DontUseNativeDialog);
-    panel->setOption(QFileDialog::ShowDirsOnly);
-    panel->setFileMode(QFileDialog::Directory);
-    panel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    panel->setAttribute(Qt::WA_DeleteOnClose);
+    QFileDialog* panel = makeImportPanel();
     platform::Sheet::begin(panel, window(), [this, panel = QPointer<QFileDialog>(panel)](int code) {
         if (!panel || code != QDialog::Accepted)
             return;
@@ -368,8 +387,10 @@ void DocumentWindowController::seekLast(QObject*)
 
 void DocumentWindowController::revealSelection(QObject*)
 {
-    const auto selected = timelapse().selectedFrames();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(selected.front().url().toLocalFile()).absolutePath()));
+    QList<QUrl> files;
+    for (const TimelapseFrame& frame : timelapse().selectedFrames())
+        files.append(frame.url());
+    platform::FileViewer::shared().activateFileViewerSelectingURLs(files);
 }
 
 QDialog* DocumentWindowController::makeProfileSheet()

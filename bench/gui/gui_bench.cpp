@@ -11,13 +11,15 @@
 #include <cstring>
 
 int runExportBench(const QStringList& arguments);
+int runGridBench(const QStringList& arguments);
 int runScrubBench(const QStringList& arguments);
 
 namespace {
 
 // Each mode adds itself here.
-const std::array<GuiBenchCommand, 2> commands{{
+const std::array<GuiBenchCommand, 3> commands{{
     {"export", "FOLDER --edition EDITION.json --export EXPORT.json", &runExportBench},
+    {"grid", "FOLDER", &runGridBench},
     {"scrub", "FOLDER", &runScrubBench},
 }};
 

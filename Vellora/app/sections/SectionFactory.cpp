@@ -3,6 +3,7 @@
 #include "Vellora/app/sections/PlaceholderSection.h"
 #include "Vellora/app/sections/adjustments/AdjustmentsSection.h"
 #include "Vellora/app/sections/export/ExportSection.h"
+#include "Vellora/app/sections/frames/FramesSection.h"
 #include "Vellora/app/sections/transforms/TransformsSection.h"
 #include "Vellora/app/sections/welcome/WelcomeSection.h"
 
@@ -15,9 +16,10 @@ std::unique_ptr<DocumentContentViewController> SectionFactory::make(DocumentCont
         return std::make_unique<AdjustmentsSection>(windowController);
     case DocumentContentSection::export_:
         return std::make_unique<ExportSection>(windowController);
+    case DocumentContentSection::frames:
+        return std::make_unique<FramesSection>(windowController);
     case DocumentContentSection::transforms:
         return std::make_unique<TransformsSection>(windowController);
-    case DocumentContentSection::frames:
     case DocumentContentSection::blending:
     case DocumentContentSection::preview:
         break;

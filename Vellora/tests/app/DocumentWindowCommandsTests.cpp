@@ -1,10 +1,23 @@
 #include "DocumentWindowFixture.h"
 
 #include "Vellora/app/DocumentWindowActions.h"
+#include "Vellora/model/FilenameFilterMethod.h"
+#include "Vellora/model/SettingsKeys.h"
 
 #include "Platform/appkit/ActionRouter.h"
 #include "Platform/appkit/RoutedAction.h"
 #include "Platform/appkit/Sheet.h"
+#include "testing/FileManagerService.h"
+#include "testing/PrivateSessionBus.h"
+#include "testing/WindowGrab.h"
+
+#include <QtGui/QFileSystemModel>
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QPushButton>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -204,6 +217,234 @@ TEST_F(DocumentWindowCommandsTest, MenuItemsAreValidatedByTheTableAndUnknownActi
     EXPECT_TRUE(controller().validateUserInterfaceItem(&known));
     EXPECT_FALSE(controller().validateUserInterfaceItem(&unknown));
     EXPECT_FALSE(controller().validateUserInterfaceItem(nullptr));
+}
+
+// Works the import panel's own widgets, as a user does.
+class ImportPanelTest : public DocumentWindowFixture {
+protected:
+    void TearDown() override
+    {
+        auto& store = platform::UserDefaults::standard();
+        store.removeObjectForKey(vellora::SettingsKeys::preferredImportMatchingMethod().name());
+        store.removeObjectForKey(vellora::SettingsKeys::preferredImportMatchingPattern().name());
+    }
+
+    QFileDialog* openPanel(vellora::DocumentWindowController& window)
+    {
+        window.importFrames(nullptr);
+        return qobject_cast<QFileDialog*>(platform::Sheet::attachedSheet(window.window()));
+    }
+
+    // Shows `parent` in the panel's list and selects the named folders in it.
+    static bool selectFolders(QFileDialog* panel, const QString& parent, const QStringList& folders)
+    {
+        panel->setDirectory(parent);
+        auto* list = panel->findChild<QListView*>(QStringLiteral("listView"));
+        auto* model = panel->findChild<QFileSystemModel*>();
+        if (!list || !model)
+            return false;
+        const QModelIndex root = model->index(parent);
+        if (!processEventsUntil([&] { return model->rowCount(root) >= folders.size(); }))
+            return false;
+        list->selectionModel()->clearSelection();
+        for (const QString& folder : folders) {
+            const QModelIndex index = model->index(parent + QLatin1Char('/') + folder);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, folders.indexOf(folder) ? Qt::ControlModifier : Qt::KeyboardModifiers(),
+                list->visualRect(index).center());
+        }
+        return true;
+    }
+
+    // Clicks the panel's choose button; the window is active again once the panel has gone.
+    static void choose(QFileDialog* panel)
+    {
+        QWidget* window = panel->parentWidget();
+        auto* buttons = panel->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QTest::mouseClick(buttons->buttons().first(), Qt::LeftButton);
+        window->activateWindow();
+        processEventsUntil([window] { return window->isActiveWindow(); });
+    }
+
+    QString folderPath(const char* name) { return QString::fromStdString((files.path() / name).string()); }
+};
+
+TEST_F(ImportPanelTest, APrefixFilterSetInThePanelGivesItsFramesInNaturalOrder)
+{
+    for (const char* name : {"img10.jpg", "img2.jpg", "img1.jpg", "other.jpg", "img3.txt"})
+        files.write(std::string("Harbour/") + name, "not decoded");
+    files.write("Quay/img5.jpg", "not decoded");
+    controller().showWindow();
+    ASSERT_TRUE(waitForContent(std::nullopt));
+
+    QFileDialog* panel = openPanel(controller());
+    ASSERT_TRUE(panel);
+    auto* method = panel->findChild<QComboBox*>(QStringLiteral("import.matchingMethod"));
+    auto* pattern = panel->findChild<QLineEdit*>(QStringLiteral("import.matchingPattern"));
+    ASSERT_TRUE(method && pattern) << "the import options sit in the panel";
+    method->setCurrentIndex(method->findData(static_cast<int>(vellora::FilenameFilterMethod::matchPrefix)));
+    Q_EMIT method->activated(method->currentIndex());
+    QTest::keyClicks(pattern, QStringLiteral("img"));
+    ASSERT_TRUE(selectFolders(panel, QString::fromStdString(files.path().string()), {QStringLiteral("Harbour")}));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(panel, QStringLiteral("import-panel")).isEmpty());
+    choose(panel);
+
+    ASSERT_TRUE(processEventsUntil([&] { return timelapse().frames().size() == 3; }));
+    EXPECT_EQ(names(timelapse()), (std::vector<QString>{"img1", "img2", "img10"}));
+    EXPECT_EQ(timelapse().timelapseExport().filename, QStringLiteral("Harbour"));
+    EXPECT_TRUE(waitForContent(DocumentContentSection::frames));
+
+    panel = openPanel(controller());
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(selectFolders(panel, QString::fromStdString(files.path().string()), {QStringLiteral("Quay")}));
+    choose(panel);
+    ASSERT_TRUE(processEventsUntil([&] { return timelapse().frames().size() == 4; }));
+    EXPECT_EQ(timelapse().timelapseExport().filename, QStringLiteral("Harbour")) << "a second import keeps the name";
+}
+
+TEST_F(ImportPanelTest, SeveralFoldersAreChosenAtOnce)
+{
+    files.write("Dawn/a.jpg", "x");
+    files.write("Dusk/b.jpg", "x");
+    controller().showWindow();
+    QFileDialog* panel = openPanel(controller());
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(selectFolders(panel, QString::fromStdString(files.path().string()), {QStringLiteral("Dawn"), QStringLiteral("Dusk")}));
+    choose(panel);
+    ASSERT_TRUE(processEventsUntil([&] { return timelapse().frames().size() == 2; }));
+    EXPECT_EQ(timelapse().timelapseExport().filename, QStringLiteral("Dawn"));
+}
+
+TEST_F(ImportPanelTest, TwoOpenPanelsMirrorTheirOptions)
+{
+    vellora::Document other;
+    other.makeWindowControllers();
+    controller().showWindow();
+    other.documentWindowController().showWindow();
+    QFileDialog* first = openPanel(controller());
+    QFileDialog* second = openPanel(other.documentWindowController());
+    ASSERT_TRUE(first && second);
+    auto* firstMethod = first->findChild<QComboBox*>(QStringLiteral("import.matchingMethod"));
+    firstMethod->setCurrentIndex(firstMethod->findData(static_cast<int>(vellora::FilenameFilterMethod::matchSuffix)));
+    Q_EMIT firstMethod->activated(firstMethod->currentIndex());
+    QTest::keyClicks(first->findChild<QLineEdit*>(QStringLiteral("import.matchingPattern")), QStringLiteral("_a"));
+    EXPECT_EQ(second->findChild<QComboBox*>(QStringLiteral("import.matchingMethod"))->currentData().toInt(),
+        static_cast<int>(vellora::FilenameFilterMethod::matchSuffix));
+    EXPECT_EQ(second->findChild<QLineEdit*>(QStringLiteral("import.matchingPattern"))->text(), QStringLiteral("_a"));
+    first->reject();
+    second->reject();
+}
+
+TEST_F(DocumentWindowCommandsTest, EachFrameEditIsOneUndoStepThatRestoresOrderAndSelection)
+{
+    const char* actions[] = {DocumentWindowActions::removeToSelectedFrames, DocumentWindowActions::removeFromSelectedFrames,
+        DocumentWindowActions::removeSelectedFrames, DocumentWindowActions::reduceAmountOfFramesBy3,
+        DocumentWindowActions::sortFramesByModificationDate, DocumentWindowActions::sortFramesByFilename, DocumentWindowActions::reverseFramesOrder};
+    // Named in order, dated in the reverse order.
+    auto frames = makeFrames(10);
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(1'700'000'000);
+    for (std::size_t index = 0; index < frames.size(); ++index) {
+        QFile file(frames[index].url().toLocalFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(start.addSecs(-static_cast<qint64>(index)), QFileDevice::FileModificationTime));
+        frames[index] = vellora::TimelapseFrame(frames[index].url());
+    }
+    std::swap(frames[3], frames[7]);
+    for (const char* action : actions) {
+        SCOPED_TRACE(action);
+        timelapse().setFrames(frames);
+        timelapse().setSelection({2, 3, 4});
+        QCoreApplication::processEvents();
+        timelapse().undoManager().removeAllActions();
+        const auto before = names(timelapse());
+        ASSERT_TRUE(platform::ActionRouter::sendAction(action, &controller(), nullptr));
+        EXPECT_NE(names(timelapse()), before);
+        timelapse().undoManager().undo();
+        EXPECT_EQ(names(timelapse()), before);
+        EXPECT_EQ(timelapse().selection(), platform::IndexSet({2, 3, 4}));
+        EXPECT_FALSE(timelapse().undoManager().canUndo()) << "one step";
+    }
+}
+
+TEST_F(DocumentWindowCommandsTest, CommandsAreEnabledByTheStateOfTheWindow)
+{
+    using A = DocumentWindowActions;
+    enum State { noFrames, frames, processing, sheetOpen, firstSelected, lastSelected };
+    const struct {
+        const char* action;
+        std::array<bool, 6> enabled;
+    } table[] = {
+        //                                 none   frames processing sheet  first  last
+        {A::importFrames, {true, true, false, true, true, true}},
+        {A::removeSelectedFrames, {false, true, true, true, true, true}},
+        {A::revealSelectedFrames, {false, true, true, true, true, true}},
+        {A::removeToSelectedFrames, {false, true, false, true, false, true}},
+        {A::selectPreviousFrame, {false, true, false, true, false, true}},
+        {A::removeFromSelectedFrames, {false, true, false, true, true, false}},
+        {A::selectNextFrame, {false, true, false, true, true, false}},
+        {A::sortFramesByPath, {false, true, false, true, true, true}},
+        {A::reverseFramesOrder, {false, true, false, true, true, true}},
+        {A::reduceAmountOfFramesBy5, {false, true, true, true, true, true}},
+        {A::showProfileWindow, {true, true, false, false, true, true}},
+        {A::goToNextSection, {false, true, false, true, true, true}},
+        {A::goToFramesSection, {false, true, false, true, true, true}},
+        {A::goToPreviousSection, {false, false, false, false, false, false}},
+    };
+    controller().showWindow();
+    for (int state = noFrames; state <= lastSelected; ++state) {
+        SCOPED_TRACE(state);
+        if (state == noFrames) {
+            timelapse().setFrames({});
+        } else {
+            giveFrames(5);
+            const platform::IndexSet selection = state == firstSelected ? platform::IndexSet({0}) : state == lastSelected ? platform::IndexSet({4}) : platform::IndexSet({2});
+            timelapse().setSelection(selection);
+            ASSERT_TRUE(waitForContent(DocumentContentSection::frames));
+            QCoreApplication::processEvents();
+        }
+        vellora_testing::ScriptedSection* scripted = showScripted(DocumentContentSection::frames);
+        scripted->processing = state == processing;
+        QFileDialog* sheet = nullptr;
+        if (state == sheetOpen) {
+            controller().importFrames(nullptr);
+            sheet = qobject_cast<QFileDialog*>(platform::Sheet::attachedSheet(controller().window()));
+            ASSERT_TRUE(sheet);
+        }
+        for (const auto& row : table) {
+            platform::RoutedAction item(QStringLiteral("item"), row.action);
+            EXPECT_EQ(controller().validateUserInterfaceItem(&item), row.enabled[static_cast<std::size_t>(state)]) << row.action;
+        }
+        if (sheet) {
+            sheet->reject();
+            ASSERT_TRUE(processEventsUntil([&] { return !controller().hasSheet(); }));
+            controller().window()->activateWindow();
+            ASSERT_TRUE(processEventsUntil([&] { return controller().window()->isActiveWindow(); }));
+        }
+        scripted->processing = false;
+    }
+}
+
+// The file manager is a fake one on a session bus of the test's own.
+class RevealTest : public DocumentWindowFixture {
+protected:
+    void SetUp() override
+    {
+        const auto failure = vellora_testing::startPrivateSessionBus(false);
+        if (!failure.empty())
+            GTEST_SKIP() << failure;
+    }
+};
+
+TEST_F(RevealTest, TheSelectedFramesAreShownInTheFileManagerInOrder)
+{
+    vellora_testing::FileManagerService fileManager(QStringLiteral("fileManagerForTest"));
+    ASSERT_TRUE(fileManager.isRunning());
+    giveFrames(5);
+    timelapse().setSelection({3, 1});
+    ASSERT_TRUE(controller().canRevealSelectedFrames());
+    controller().revealSelectedFrames(nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return !fileManager.shownItems().empty(); }));
+    EXPECT_EQ(fileManager.shownItems().front(),
+        (QStringList{timelapse().frames()[1].url().toString(), timelapse().frames()[3].url().toString()}));
 }
 
 } // namespace

@@ -1,0 +1,107 @@
+#include "Vellora/app/views/frames/FrameThumbnailQueue.h"
+
+#include "Vellora/app/common/QtImage.h"
+#include "Vellora/output/BitmapDataReader.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <algorithm>
+
+namespace vellora {
+
+namespace {
+
+// What a remembered failure costs in the cache, so failures are bounded too.
+constexpr qsizetype failureCost = 64;
+
+} // namespace
+
+FrameThumbnailQueue::FrameThumbnailQueue(qsizetype cacheBytes, QObject* parent)
+    : QObject(parent)
+    , cache(cacheBytes)
+{
+    pool.setMaxThreadCount(maximumConcurrentDecodes);
+}
+
+FrameThumbnailQueue::~FrameThumbnailQueue()
+{
+    waiting.clear();
+    pool.waitForDone();
+}
+
+FrameThumbnailQueue& FrameThumbnailQueue::shared()
+{
+    auto* application = QCoreApplication::instance();
+    if (!application)
+        qFatal("FrameThumbnailQueue requires a QCoreApplication");
+    static auto* queue = new FrameThumbnailQueue(defaultCacheBytes, application);
+    return *queue;
+}
+
+FrameThumbnailQueue::State FrameThumbnailQueue::state(const QUrl& url) const
+{
+    if (const Entry* entry = cache.object(url))
+        return entry->pixmap ? State::loaded : State::failed;
+    if (running.contains(url) || std::find(waiting.begin(), waiting.end(), url) != waiting.end())
+        return State::loading;
+    return State::absent;
+}
+
+std::optional<QPixmap> FrameThumbnailQueue::thumbnail(const QUrl& url) const
+{
+    const Entry* entry = cache.object(url);
+    return entry ? entry->pixmap : std::nullopt;
+}
+
+void FrameThumbnailQueue::request(const QUrl& url)
+{
+    if (cache.contains(url) || running.contains(url))
+        return;
+    const auto queued = std::find(waiting.begin(), waiting.end(), url);
+    if (queued != waiting.end())
+        waiting.erase(queued);
+    waiting.push_front(url);
+    if (waiting.size() > maximumWaitingRequests)
+        waiting.pop_back();
+    startWaiting();
+}
+
+void FrameThumbnailQueue::startWaiting()
+{
+    while (!waiting.empty() && static_cast<int>(running.size()) < maximumConcurrentDecodes) {
+        const QUrl url = waiting.front();
+        waiting.pop_front();
+        running.insert(url);
+        pool.start([this, url] { decode(url); });
+    }
+}
+
+void FrameThumbnailQueue::decode(const QUrl& url)
+{
+    const int now = ++decodes;
+    int peak = peakDecodes.load();
+    while (now > peak && !peakDecodes.compare_exchange_weak(peak, now)) {
+    }
+    std::optional<QImage> image;
+    if (const auto decoded = BitmapDataReader::thumbnailImage(url, thumbnailEdge))
+        image = qtImage(*decoded);
+    --decodes;
+    QMetaObject::invokeMethod(this, [this, url, image = std::move(image)]() mutable { deliver(url, std::move(image)); }, Qt::QueuedConnection);
+}
+
+void FrameThumbnailQueue::deliver(const QUrl& url, std::optional<QImage> image)
+{
+    running.erase(url);
+    ++finished;
+    auto* entry = new Entry;
+    qsizetype cost = failureCost;
+    if (image) {
+        entry->pixmap = QPixmap::fromImage(std::move(*image));
+        cost = std::max<qsizetype>(failureCost, static_cast<qsizetype>(entry->pixmap->width()) * entry->pixmap->height() * 4);
+    }
+    cache.insert(url, entry, cost);
+    Q_EMIT thumbnailChanged(url);
+    startWaiting();
+}
+
+} // namespace vellora

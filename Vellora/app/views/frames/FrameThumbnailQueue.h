@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QtCore/QCache>
+#include <QtCore/QObject>
+#include <QtCore/QThreadPool>
+#include <QtCore/QUrl>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
+
+#include <atomic>
+#include <deque>
+#include <optional>
+#include <set>
+
+namespace vellora {
+
+// The thumbnails of the frames grid, shared by every window: at most eight
+// are decoded at once, each at 400 pixels on its longer side, upright, from
+// a JPEG decoded at a reduced scale where the file allows, off the main
+// thread; they become pixmaps on the main thread and are kept in a cache
+// bounded by bytes (least recently used go first).
+//
+// The grid asks for the thumbnails of the items it draws. Waiting requests
+// are served newest first and only the newest few are kept, so that items
+// scrolled past long ago are not decoded; a request that already runs ends
+// and is kept. A file that gives no image is remembered as such and not
+// decoded again. Main thread only, but for the decoding.
+class FrameThumbnailQueue : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int thumbnailEdge = 400;
+    static constexpr int maximumConcurrentDecodes = 8;
+    static constexpr qsizetype defaultCacheBytes = 192 * 1024 * 1024;
+    // Waiting requests beyond this many (the oldest) are dropped.
+    static constexpr std::size_t maximumWaitingRequests = 96;
+
+    enum class State { absent, loading, loaded, failed };
+
+    explicit FrameThumbnailQueue(qsizetype cacheBytes = defaultCacheBytes, QObject* parent = nullptr);
+    ~FrameThumbnailQueue() override;
+
+    // The application's queue, owned by the application object.
+    static FrameThumbnailQueue& shared();
+
+    State state(const QUrl& url) const;
+    // The cached thumbnail; none while loading, absent or for a file without an image.
+    std::optional<QPixmap> thumbnail(const QUrl& url) const;
+    // Starts loading the thumbnail unless it is cached, waiting or running.
+    void request(const QUrl& url);
+
+    qsizetype cachedBytes() const { return cache.totalCost(); }
+    qsizetype cacheBytesLimit() const { return cache.maxCost(); }
+    int runningCount() const { return static_cast<int>(running.size()); }
+    // The most decodes that ran at the same moment since the queue was made.
+    int peakConcurrentDecodes() const { return peakDecodes.load(); }
+    // Thumbnails made since the queue was made, images and failures.
+    int finishedCount() const { return finished; }
+
+Q_SIGNALS:
+    // The thumbnail of `url` is cached (or known to be missing).
+    void thumbnailChanged(const QUrl& url);
+
+private:
+    struct Entry {
+        std::optional<QPixmap> pixmap;
+    };
+
+    void startWaiting();
+    void decode(const QUrl& url);
+    void deliver(const QUrl& url, std::optional<QImage> image);
+
+    QThreadPool pool;
+    QCache<QUrl, Entry> cache;
+    std::deque<QUrl> waiting;
+    std::set<QUrl> running;
+    std::atomic<int> decodes{0};
+    std::atomic<int> peakDecodes{0};
+    int finished = 0;
+};
+
+} // namespace vellora
