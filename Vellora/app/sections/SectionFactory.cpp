@@ -2,6 +2,7 @@
 
 #include "Vellora/app/sections/PlaceholderSection.h"
 #include "Vellora/app/sections/adjustments/AdjustmentsSection.h"
+#include "Vellora/app/sections/blending/BlendingSection.h"
 #include "Vellora/app/sections/welcome/WelcomeSection.h"
 
 namespace vellora {
@@ -11,9 +12,10 @@ std::unique_ptr<DocumentContentViewController> SectionFactory::make(DocumentCont
     switch (section) {
     case DocumentContentSection::adjustments:
         return std::make_unique<AdjustmentsSection>(windowController);
+    case DocumentContentSection::blending:
+        return std::make_unique<BlendingSection>(windowController);
     case DocumentContentSection::frames:
     case DocumentContentSection::transforms:
-    case DocumentContentSection::blending:
     case DocumentContentSection::preview:
     case DocumentContentSection::export_:
         break;
