@@ -96,10 +96,15 @@ QRectF VideoPreviewEditorView::drawingRect() const
 
 QRectF VideoPreviewEditorView::contentRect() const
 {
-    const QRectF area = drawingRect();
-    if (!frameImage || frameQImage.isNull())
+    return contentRect(QRectF(rect()), frameQImage.size());
+}
+
+QRectF VideoPreviewEditorView::contentRect(const QRectF& bounds, const QSize& imageSize)
+{
+    const QRectF area = bounds.adjusted(contentMargin, contentMargin, -contentMargin, -contentMargin);
+    if (imageSize.isEmpty())
         return area;
-    return fitted(QSizeF(frameQImage.size()), area);
+    return fitted(QSizeF(imageSize), area);
 }
 
 QSize VideoPreviewEditorView::sizeHint() const

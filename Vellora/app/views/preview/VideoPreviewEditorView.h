@@ -41,6 +41,8 @@ public:
     QRectF drawingRect() const;
     // The frame image's shape fitted and centred in drawingRect(); all of it without an image.
     QRectF contentRect() const;
+    // The same for a view of `bounds` showing an image of `imageSize` (none: no image).
+    static QRectF contentRect(const QRectF& bounds, const QSize& imageSize);
     // The movie shown, none while the frame image is.
     VideoPreviewerAsset* shownMovie() const { return movie; }
     bool showsFrameImage() const { return !movie; }
