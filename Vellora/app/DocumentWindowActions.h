@@ -66,6 +66,25 @@ struct DocumentWindowActions {
     static constexpr const char* generatePreview = "generatePreview";
     static constexpr const char* cancelPreview = "cancelPreview";
     static constexpr const char* updatePreview = "updatePreview";
+    // Sent by the export section's controls and taken by the export section.
+    static constexpr const char* launchWriting = "launchWriting";
+    static constexpr const char* exportVideo = "exportVideo";
+    static constexpr const char* cancelExport = "cancelExport";
+    static constexpr const char* exportAgain = "exportAgain";
+    static constexpr const char* showInFinder = "showInFinder";
+    static constexpr const char* changeContent = "changeContent";
+    static constexpr const char* changeFilename = "changeFilename";
+    static constexpr const char* changeDestination = "changeDestination";
+    static constexpr const char* changeTableType = "changeTableType";
+    static constexpr const char* changeImageType = "changeImageType";
+    static constexpr const char* changeVideoType = "changeVideoType";
+    static constexpr const char* changeCodecType = "changeCodecType";
+    static constexpr const char* changeResolution = "changeResolution";
+    static constexpr const char* changeAspect = "changeAspect";
+    static constexpr const char* changeBackground = "changeBackground";
+    static constexpr const char* changeAuthor = "changeAuthor";
+    static constexpr const char* changeTitle = "changeTitle";
+    static constexpr const char* changeDescription = "changeDescription";
 };
 
 } // namespace vellora

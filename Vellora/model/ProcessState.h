@@ -37,6 +37,15 @@ public:
         return privateData;
     }
 
+    // What `reader` gives from the current data, read in place: a view that
+    // wants a field or two pays for those, not for a copy of every frame.
+    template <typename Reader>
+    auto read(Reader&& reader) const -> std::invoke_result_t<Reader, const ProcessStateData&>
+    {
+        std::shared_lock lock(atomicQueue);
+        return reader(std::as_const(privateData));
+    }
+
     // Runs `change` alone on a copy of the data, stores the copy when it
     // returns normally and then announces the change. An exception leaves the
     // data untouched, announces nothing and reaches the caller.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace vellora {
 
@@ -27,7 +28,13 @@ public:
     const std::shared_ptr<Timelapse>& timelapse() const { return privateTimelapse; }
     // A copy of the current (or last) job's data.
     ProcessStateData state() const { return privateState->data(); }
-    bool isProcessing() const { return state().isProcessing(); }
+    // What `reader` gives from the current (or last) job's data, without copying it.
+    template <typename Reader>
+    auto readState(Reader&& reader) const
+    {
+        return privateState->read(std::forward<Reader>(reader));
+    }
+    bool isProcessing() const { return readState([](const ProcessStateData& data) { return data.isProcessing(); }); }
     bool canLaunchExport() const { return !isProcessing(); }
     bool canCancelExport() const { return isProcessing(); }
 

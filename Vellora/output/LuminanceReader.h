@@ -29,7 +29,7 @@ public:
 
     const std::shared_ptr<Timelapse>& timelapse() const { return privateTimelapse; }
     ProcessStateData state() const { return privateState->data(); }
-    bool isProcessing() const { return state().isProcessing(); }
+    bool isProcessing() const { return privateState->read([](const ProcessStateData& data) { return data.isProcessing(); }); }
 
     // The last reading covers the time-lapse's frames (as a set) with the same
     // smoothing, and holds a value for every distinct frame.

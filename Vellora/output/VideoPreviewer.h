@@ -42,7 +42,7 @@ public:
     const std::shared_ptr<Timelapse>& timelapse() const { return privateTimelapse; }
     // A copy of the current (or last) preview job's data.
     ProcessStateData state() const { return privateState->data(); }
-    bool isProcessing() const { return state().isProcessing(); }
+    bool isProcessing() const { return privateState->read([](const ProcessStateData& data) { return data.isProcessing(); }); }
     // The movie, only while it matches the time-lapse.
     VideoPreviewerAsset* asset() const { return isPreviewUpToDate() ? privateAsset.get() : nullptr; }
     bool isPreviewValid() const { return isPreviewUpToDate(); }

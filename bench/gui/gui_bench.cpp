@@ -10,10 +10,14 @@
 #include <cstdio>
 #include <cstring>
 
+int runExportBench(const QStringList& arguments);
+
 namespace {
 
 // Each mode adds itself here.
-const std::array<GuiBenchCommand, 0> commands{};
+const std::array<GuiBenchCommand, 1> commands{{
+    {"export", "FOLDER --edition EDITION.json --export EXPORT.json", &runExportBench},
+}};
 
 int usage()
 {

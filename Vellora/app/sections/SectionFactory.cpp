@@ -3,6 +3,7 @@
 #include "Vellora/app/sections/PlaceholderSection.h"
 #include "Vellora/app/sections/adjustments/AdjustmentsSection.h"
 #include "Vellora/app/sections/blending/BlendingSection.h"
+#include "Vellora/app/sections/export/ExportSection.h"
 #include "Vellora/app/sections/welcome/WelcomeSection.h"
 
 namespace vellora {
@@ -14,10 +15,11 @@ std::unique_ptr<DocumentContentViewController> SectionFactory::make(DocumentCont
         return std::make_unique<AdjustmentsSection>(windowController);
     case DocumentContentSection::blending:
         return std::make_unique<BlendingSection>(windowController);
+    case DocumentContentSection::export_:
+        return std::make_unique<ExportSection>(windowController);
     case DocumentContentSection::frames:
     case DocumentContentSection::transforms:
     case DocumentContentSection::preview:
-    case DocumentContentSection::export_:
         break;
     }
     return std::make_unique<PlaceholderSection>(section, windowController);

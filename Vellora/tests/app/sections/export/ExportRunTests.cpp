@@ -1,0 +1,396 @@
+#include "ExportSectionFixture.h"
+
+#include "Vellora/app/views/export/BigProgressIndicator.h"
+#include "Vellora/model/SettingsKeys.h"
+#include "Vellora/model/Timelapse.h"
+#include "Vellora/output/ContentExporter.h"
+
+#include "Platform/foundation/NotificationCenter.h"
+#include "Platform/foundation/UndoManager.h"
+#include "Platform/foundation/URLPath.h"
+#include "testing/FileManagerService.h"
+#include "testing/NotificationServer.h"
+#include "testing/PrivateSessionBus.h"
+#include "testing/WindowGrab.h"
+
+#include <QtGui/QImage>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace vellora;
+using vellora_testing::processEventsUntil;
+using Status = ProcessStateData::Status;
+using Step = ProcessStateData::Step;
+
+namespace {
+
+// What the section showed at one change of the job.
+struct Seen {
+    Step step;
+    Status status;
+    bool exportShown, cancelShown, againShown, revealShown;
+    QString headline;
+    QString subline;
+
+    bool operator<(const Seen& other) const
+    {
+        return std::tie(step, status, exportShown, cancelShown, againShown, revealShown)
+            < std::tie(other.step, other.status, other.exportShown, other.cancelShown, other.againShown, other.revealShown);
+    }
+};
+
+class ExportRunTest : public vellora_testing::ExportSectionFixture {
+protected:
+    void SetUp() override
+    {
+        // Reveal and notifications reach test services on a bus of the test's own.
+        const auto failure = vellora_testing::startPrivateSessionBus(false);
+        if (!failure.empty())
+            GTEST_SKIP() << failure;
+    }
+
+    // Frames of rising grey, small enough for a quick run.
+    std::vector<TimelapseFrame> imageFrames(int count, int width = 96, int height = 64)
+    {
+        std::vector<TimelapseFrame> frames;
+        for (int index = 0; index < count; ++index) {
+            QImage image(width, height, QImage::Format_RGB32);
+            image.fill(qRgb(20 + 4 * index, 40 + 3 * index, 60 + 2 * index));
+            const auto path = files.path() / "photos" / ("frame-" + std::to_string(100 + index) + ".png");
+            std::filesystem::create_directories(path.parent_path());
+            image.save(QString::fromStdString(path.string()));
+            frames.emplace_back(platform::fileURL(path));
+        }
+        return frames;
+    }
+
+    // A video export with deflickering, so the run goes through both steps.
+    void prepareVideoExport(std::optional<std::filesystem::path> destination)
+    {
+        auto edition = timelapse().edition();
+        edition.imageDeflickering.method = ImageDeflickering::Method::luminance;
+        edition.imageDeflickering.passes = 1;
+        edition.imageDeflickering.window = 3;
+        edition.contentEncoding.videoType = ContentEncoding::VideoType::mp4;
+        edition.contentEncoding.codecType = ContentEncoding::VideoCodec::h264;
+        edition.contentEncoding.resolution = ContentEncoding::Resolution::custom(96, 64);
+        timelapse().setEdition(edition);
+        TimelapseExport exportSettings = timelapse().timelapseExport();
+        exportSettings.content = TimelapseExport::Content::video;
+        exportSettings.filename = QStringLiteral("harbour");
+        exportSettings.destinationURL = destination ? std::optional<QUrl>(platform::fileURL(*destination)) : std::nullopt;
+        timelapse().setExport(exportSettings);
+    }
+
+    std::filesystem::path folder(const std::string& name)
+    {
+        const auto path = files.path() / name;
+        std::filesystem::create_directories(path);
+        return path;
+    }
+
+    // Records what the section shows at every change of the job, reloading it
+    // then (the coalesced reload would skip some).
+    void watch(ExportSection* section)
+    {
+        token = platform::NotificationCenter::defaultCenter().addObserver(
+            ContentExporter::didChangeStateNotification(), &document->contentExporter(), [this, section](const platform::Notification&) {
+                section->stateDidChange();
+                const auto job = document->contentExporter().state();
+                ExportView& view = *section->exportView();
+                seen.push_back({job.step, job.status, view.exportVideoButton().isVisible(), view.cancelExportButton().isVisible(),
+                    view.exportAgainButton().isVisible(), view.showInFinderButton().isVisible(), view.headlineTextField().text(),
+                    view.sublineTextField().text()});
+                if (job.step == Step::exporting && job.isProcessing() && job.progress > 0.3 && !grabbedMidway)
+                    grabbedMidway = !vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("run-exporting")).isEmpty();
+                if (job.isProcessFinished())
+                    windowWasActiveAtEnd = controller().window()->isActiveWindow();
+            });
+    }
+
+    void TearDown() override
+    {
+        if (token)
+            platform::NotificationCenter::defaultCenter().removeObserver(token);
+    }
+
+    bool waitForEnd(int timeoutMs = 30000)
+    {
+        const bool ended = processEventsUntil(
+            [&] { return document->contentExporter().state().isProcessFinished() && !document->contentExporter().state().activity; }, timeoutMs);
+        settle();
+        return ended;
+    }
+
+    QFileDialog* destinationPanel() { return controller().window()->findChild<QFileDialog*>(QStringLiteral("exportDestinationPanel")); }
+
+    platform::NotificationCenter::ObserverToken token{};
+    std::vector<Seen> seen;
+    bool grabbedMidway = false;
+    std::optional<bool> windowWasActiveAtEnd;
+};
+
+TEST_F(ExportRunTest, AWritableDestinationStartsAtOnceAndTheButtonsFollowTheRun)
+{
+    ExportSection* section = showExportSection(imageFrames(24));
+    ASSERT_NE(section, nullptr);
+    const auto out = folder("out");
+    prepareVideoExport(out);
+    watch(section);
+
+    QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
+    EXPECT_EQ(destinationPanel(), nullptr) << "no chooser for a writable destination";
+    EXPECT_TRUE(document->contentExporter().isProcessing());
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(document->contentExporter().state().status, Status::completed);
+    EXPECT_TRUE(grabbedMidway);
+
+    std::set<std::pair<int, int>> steps;
+    for (const Seen& row : seen) {
+        SCOPED_TRACE(std::string(row.step.rawText()) + " " + std::string(row.status.rawText()));
+        steps.insert({static_cast<int>(row.step), static_cast<int>(row.status)});
+        const bool preparing = row.step == Step::preparing;
+        const bool processing = row.status == Status::processing;
+        EXPECT_EQ(row.exportShown, preparing && !processing);
+        EXPECT_EQ(row.cancelShown, !preparing && processing);
+        EXPECT_EQ(row.againShown, !preparing && !processing);
+        EXPECT_EQ(row.revealShown, !preparing && !processing);
+        if (row.step == Step::deflickering) {
+            EXPECT_EQ(row.headline, QStringLiteral("Measuring the brightness of the frames…"));
+        }
+        if (row.step == Step::exporting) {
+            EXPECT_EQ(row.headline, QStringLiteral("Writing the frames…"));
+        }
+        if (processing) {
+            EXPECT_EQ(row.subline, QStringLiteral("Your time-lapse is being exported."));
+        }
+    }
+    EXPECT_TRUE(steps.count({Step::deflickering, Status::processing}));
+    EXPECT_TRUE(steps.count({Step::exporting, Status::processing}));
+
+    EXPECT_EQ(form().sublineTextField().text(), QStringLiteral("Your time-lapse has been exported."));
+    EXPECT_EQ(form().progressTextField().text(), QStringLiteral("100%"));
+    EXPECT_DOUBLE_EQ(form().bigProgressIndicator().progressValue(), 1);
+    EXPECT_TRUE(form().exportAgainButton().isVisible());
+    EXPECT_TRUE(form().showInFinderButton().isVisible());
+    EXPECT_TRUE(form().contentPopUpButton().isEnabled()) << "the form is back once the run ended";
+    EXPECT_TRUE(std::filesystem::exists(out / "harbour.mp4"));
+    // Each start renders on the GPU setting and saves the output format as last used.
+    EXPECT_EQ(timelapse().timelapseExport().rendering, TimelapseExport::Rendering::gpu);
+    EXPECT_EQ(SettingsKeys::appGroupDefaults()[SettingsKeys::lastContentEncodingVideoType()], ContentEncoding::VideoType::mp4);
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("run-completed")).isEmpty());
+}
+
+TEST_F(ExportRunTest, WithoutADestinationTheChooserOpensAtTheLastFolderAndConfirmingStartsTheRun)
+{
+    const auto last = folder("last chosen");
+    const auto chosen = folder("chosen");
+    SettingsKeys::standardDefaults().set(SettingsKeys::lastExportDestinationURL(), platform::fileURL(last));
+    ExportSection* section = showExportSection(imageFrames(4));
+    ASSERT_NE(section, nullptr);
+    prepareVideoExport(std::nullopt);
+
+    // Dismissing the chooser starts nothing.
+    QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return destinationPanel() && destinationPanel()->isVisible(); }));
+    EXPECT_EQ(destinationPanel()->directoryUrl(), platform::fileURL(last));
+    static_cast<QDialog*>(destinationPanel())->reject();
+    ASSERT_TRUE(processEventsUntil([&] { return !destinationPanel(); }));
+    settle();
+    EXPECT_EQ(document->contentExporter().state().status, Status::configuring);
+    EXPECT_FALSE(timelapse().timelapseExport().destinationURL);
+
+    QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return destinationPanel() && destinationPanel()->isVisible(); }));
+    destinationPanel()->setDirectoryUrl(platform::fileURL(chosen));
+    static_cast<QDialog*>(destinationPanel())->accept();
+    EXPECT_EQ(timelapse().timelapseExport().destinationURL, platform::fileURL(chosen));
+    EXPECT_EQ(SettingsKeys::standardDefaults()[SettingsKeys::lastExportDestinationURL()], platform::fileURL(chosen));
+    ASSERT_TRUE(processEventsUntil([&] { return document->contentExporter().state().status != Status::configuring; })) << "the run starts after the sheet";
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(document->contentExporter().state().status, Status::completed);
+    EXPECT_TRUE(std::filesystem::exists(chosen / "harbour.mp4"));
+
+    // The chosen folder was one undoable change of the export settings.
+    while (timelapse().timelapseExport().destinationURL && timelapse().undoManager().canUndo())
+        timelapse().undoManager().undo();
+    EXPECT_FALSE(timelapse().timelapseExport().destinationURL);
+}
+
+TEST_F(ExportRunTest, ChangingTheDestinationAlwaysAsksAndStartsNothing)
+{
+    ExportSection* section = showExportSection(imageFrames(2));
+    ASSERT_NE(section, nullptr);
+    prepareVideoExport(folder("current"));
+    const auto other = folder("other");
+
+    QTest::mouseClick(&form().destinationButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return destinationPanel() && destinationPanel()->isVisible(); }));
+    destinationPanel()->setDirectoryUrl(platform::fileURL(other));
+    static_cast<QDialog*>(destinationPanel())->accept();
+    settle();
+    EXPECT_EQ(timelapse().timelapseExport().destinationURL, platform::fileURL(other));
+    EXPECT_TRUE(processEventsUntil([&] { return form().destinationTextField().text().endsWith(QStringLiteral("/other")); }));
+    EXPECT_EQ(document->contentExporter().state().status, Status::configuring);
+}
+
+TEST_F(ExportRunTest, ACancelledRunOffersToExportAgainAndRevealsNothingWritten)
+{
+    ExportSection* section = showExportSection(imageFrames(40));
+    ASSERT_NE(section, nullptr);
+    prepareVideoExport(folder("out"));
+    watch(section);
+
+    QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return form().cancelExportButton().isVisible(); }));
+    QTest::mouseClick(&form().cancelExportButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(document->contentExporter().state().status, Status::cancelled);
+    EXPECT_EQ(form().sublineTextField().text(), QStringLiteral("The export was cancelled."));
+    EXPECT_TRUE(form().exportAgainButton().isVisible());
+    EXPECT_FALSE(form().cancelExportButton().isVisible());
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("run-cancelled")).isEmpty());
+
+    // Export again runs the whole export anew.
+    QTest::mouseClick(&form().exportAgainButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(document->contentExporter().state().status, Status::completed);
+}
+
+TEST_F(ExportRunTest, ARunWithoutDestinationFailsAndSaysSo)
+{
+    ExportSection* section = showExportSection(imageFrames(2));
+    ASSERT_NE(section, nullptr);
+    prepareVideoExport(std::nullopt);
+
+    section->launchWriting(nullptr);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(document->contentExporter().state().status, Status::failed);
+    EXPECT_EQ(form().sublineTextField().text(), QStringLiteral("The export failed."));
+    EXPECT_TRUE(form().exportAgainButton().isVisible());
+    EXPECT_FALSE(form().showInFinderButton().isVisible()) << "the run had no destination";
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("run-failed")).isEmpty());
+}
+
+TEST_F(ExportRunTest, RevealAsksTheFileManagerToShowTheWrittenMovie)
+{
+    vellora_testing::FileManagerService fileManager(QStringLiteral("file-manager"));
+    ASSERT_TRUE(fileManager.isRunning());
+    ExportSection* section = showExportSection(imageFrames(3));
+    ASSERT_NE(section, nullptr);
+    const auto out = folder("out");
+    prepareVideoExport(out);
+    // A name that tries to leave the folder still writes into it.
+    TimelapseExport exportSettings = timelapse().timelapseExport();
+    exportSettings.filename = QStringLiteral("../../escaped");
+    timelapse().setExport(exportSettings);
+
+    QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(document->contentExporter().state().status, Status::completed);
+    const auto movie = document->contentExporter().state().videoFileURL;
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(platform::filePath(*movie).parent_path(), out);
+
+    QTest::mouseClick(&form().showInFinderButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !fileManager.shownItems().empty(); }));
+    EXPECT_EQ(fileManager.shownItems().front(), QStringList{movie->toString(QUrl::FullyEncoded)});
+}
+
+class ExportNotificationTest : public ExportRunTest {
+protected:
+    void SetUp() override
+    {
+        ExportRunTest::SetUp();
+        if (IsSkipped())
+            return;
+        server = std::make_unique<vellora_testing::NotificationServer>(QStringLiteral("notification-server"));
+        ASSERT_TRUE(server->isRunning());
+        other.setObjectName(QStringLiteral("other-window"));
+        other.resize(200, 100);
+    }
+
+    // Another window comes to the front while the run goes on.
+    void bringOtherWindowForward()
+    {
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    }
+
+    std::unique_ptr<vellora_testing::NotificationServer> server;
+    QWidget other;
+};
+
+TEST_F(ExportNotificationTest, ARunCompletedBehindAnotherWindowPostsOneNotification)
+{
+    ExportSection* section = showExportSection(imageFrames(40, 320, 240));
+    ASSERT_NE(section, nullptr);
+    prepareVideoExport(folder("out"));
+    watch(section);
+
+    QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
+    bringOtherWindowForward();
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(document->contentExporter().state().status, Status::completed);
+    ASSERT_EQ(windowWasActiveAtEnd, std::optional<bool>(false));
+    ASSERT_TRUE(processEventsUntil([&] { return !server->notifications().empty(); }));
+    settle();
+    ASSERT_EQ(server->notifications().size(), 1u);
+    EXPECT_EQ(server->notifications().front().summary, QStringLiteral("Export Completed"));
+    EXPECT_EQ(server->notifications().front().body, QStringLiteral("Your time-lapse has been exported."));
+}
+
+TEST_F(ExportNotificationTest, ARunCompletedInTheActiveWindowPostsNothing)
+{
+    ExportSection* section = showExportSection(imageFrames(3));
+    ASSERT_NE(section, nullptr);
+    prepareVideoExport(folder("out"));
+    watch(section);
+
+    QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(document->contentExporter().state().status, Status::completed);
+    ASSERT_EQ(windowWasActiveAtEnd, std::optional<bool>(true));
+    processEventsUntil([] { return false; }, 300);
+    EXPECT_TRUE(server->notifications().empty());
+}
+
+TEST_F(ExportNotificationTest, CancelledAndFailedRunsBehindAnotherWindowPostNothing)
+{
+    ExportSection* section = showExportSection(imageFrames(40, 320, 240));
+    ASSERT_NE(section, nullptr);
+    prepareVideoExport(folder("out"));
+    watch(section);
+
+    QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
+    bringOtherWindowForward();
+    section->cancelExport(nullptr);
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(document->contentExporter().state().status, Status::cancelled);
+    ASSERT_EQ(windowWasActiveAtEnd, std::optional<bool>(false));
+
+    // A movie without a folder fails.
+    controller().window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller().window()));
+    TimelapseExport exportSettings = timelapse().timelapseExport();
+    exportSettings.destinationURL.reset();
+    timelapse().setExport(exportSettings);
+    windowWasActiveAtEnd.reset();
+    section->launchWriting(nullptr);
+    bringOtherWindowForward();
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(document->contentExporter().state().status, Status::failed);
+    ASSERT_EQ(windowWasActiveAtEnd, std::optional<bool>(false));
+
+    processEventsUntil([] { return false; }, 300);
+    EXPECT_TRUE(server->notifications().empty());
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// gui_bench export FOLDER --edition EDITION.json --export EXPORT.json
+//
+// Opens FOLDER in a document window (offscreen unless a platform is set),
+// shows the export section, applies the edit and export settings of the two
+// JSON files (those export_bench takes), presses the section's export button
+// and waits for the run to end, while a probe measures how long the main
+// loop goes without serving events. Prints the job's changes of step and
+// status, the output, the peak resident memory, the 99th-percentile and the
+// longest main-loop pause during the run, then "frames/s: X" last: frames
+// over the whole mode (window, import and export), as export_bench counts
+// its whole command. The overwrite preference is taken from EXPORT.json; the
+// settings the run saves go to a private folder, not the user's. Exits 0
+// only when the job completed.
+
+#include "MainLoopProbe.h"
+#include "PeakResidentMemory.h"
+
+#include "Vellora/app/Document.h"
+#include "Vellora/app/DocumentWindowController.h"
+#include "Vellora/app/sections/export/ExportSection.h"
+#include "Vellora/app/sections/export/ExportView.h"
+#include "Vellora/model/FrameImporter.h"
+#include "Vellora/model/SettingsKeys.h"
+#include "Vellora/model/Timelapse.h"
+#include "Vellora/output/ContentExporter.h"
+
+#include "Corvane/foundation/coding/JSONDecoder.h"
+#include "Platform/foundation/NotificationCenter.h"
+#include "Platform/foundation/URLPath.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QWidget>
+
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+int exportUsage()
+{
+    std::fprintf(stderr, "usage: gui_bench export FOLDER --edition EDITION.json --export EXPORT.json\n");
+    return 2;
+}
+
+template <typename Record>
+Record decodeFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return corvane::JSONDecoder().decode<Record>(file.readAll());
+}
+
+// Serves the main loop until `condition` holds.
+void waitUntil(const std::function<bool()>& condition)
+{
+    while (!condition())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+} // namespace
+
+int runExportBench(const QStringList& arguments)
+{
+    QElapsedTimer wholeRun;
+    wholeRun.start();
+    QString folder;
+    QString editionPath;
+    QString exportPath;
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        const auto& argument = arguments[index];
+        const bool hasValue = index + 1 < arguments.size();
+        if (argument == QLatin1String("--edition") && hasValue)
+            editionPath = arguments[++index];
+        else if (argument == QLatin1String("--export") && hasValue)
+            exportPath = arguments[++index];
+        else if (folder.isEmpty() && !argument.startsWith(QLatin1String("--")))
+            folder = argument;
+        else
+            return exportUsage();
+    }
+    if (folder.isEmpty() || editionPath.isEmpty() || exportPath.isEmpty())
+        return exportUsage();
+
+    vellora::TimelapseEdition edition;
+    vellora::TimelapseExport exportSettings;
+    try {
+        edition = decodeFile<vellora::TimelapseEdition>(editionPath);
+        exportSettings = decodeFile<vellora::TimelapseExport>(exportPath);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "settings: %s\n", error.what());
+        return 1;
+    }
+
+    QTemporaryDir settingsHome;
+    if (!settingsHome.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", QDir(settingsHome.path()).filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_STATE_HOME", QDir(settingsHome.path()).filePath(QStringLiteral("state")).toUtf8());
+    vellora::SettingsKeys::standardDefaults().set(vellora::SettingsKeys::prefersOverwriteFiles(), exportSettings.overridesFiles);
+
+    vellora::Document document;
+    document.makeWindowControllers();
+    vellora::DocumentWindowController& controller = document.documentWindowController();
+    controller.setSection(vellora::DocumentContentSection::export_);
+    controller.showWindow();
+    controller.window()->resize(1280, 800);
+    controller.window()->activateWindow();
+
+    document.frameImporter().importFrames({QUrl::fromLocalFile(folder)});
+    waitUntil([&] { return !document.frameImporter().isProcessing(); });
+    const auto frameCount = document.timelapse().frames().size();
+    std::printf("frames: %zu\n", frameCount);
+    if (frameCount == 0) {
+        std::fprintf(stderr, "no frames in %s\n", qPrintable(folder));
+        return 1;
+    }
+    document.timelapse().setEdition(edition);
+    document.timelapse().setExport(exportSettings);
+
+    vellora::ExportSection* section = nullptr;
+    waitUntil([&] {
+        section = qobject_cast<vellora::ExportSection*>(controller.documentContentViewController());
+        return section && section->isOnScreen() && section->exportView()->exportVideoButton().isVisible();
+    });
+
+    vellora::ContentExporter& exporter = document.contentExporter();
+    std::string lastLine;
+    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        vellora::ContentExporter::didChangeStateNotification(), &exporter, [&](const platform::Notification&) {
+            const auto [step, status] = exporter.readState([](const vellora::ProcessStateData& job) { return std::pair(job.step, job.status); });
+            const std::string line = std::string(step.rawText()) + " " + std::string(status.rawText());
+            if (line != lastLine) {
+                std::printf("%s\n", line.c_str());
+                lastLine = line;
+            }
+        });
+
+    MainLoopProbe probe;
+    probe.start();
+    section->exportView()->exportVideoButton().click();
+    waitUntil([&] { return exporter.readState([](const vellora::ProcessStateData& job) { return job.isProcessFinished() && !job.activity; }); });
+    probe.stop();
+    const double seconds = static_cast<double>(wholeRun.nsecsElapsed()) / 1e9;
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+
+    const auto data = exporter.state();
+    for (const auto& url : data.contentsURLs())
+        std::printf("output: %s\n", platform::filePath(url).c_str());
+    std::printf("peak RSS MB: %.1f\n", peakResidentMegabytes());
+    std::printf("main-loop longest pause ms: %.1f\n", probe.longest());
+    std::printf("main-loop p99 pause ms: %.1f\n", probe.percentile(0.99));
+    const bool completed = data.status == vellora::ProcessStateData::Status::completed;
+    // A job that stopped early counts the frames of its last step that were done.
+    const double framesDone = completed ? static_cast<double>(frameCount) : data.progress * static_cast<double>(frameCount);
+    std::printf("frames/s: %.2f\n", framesDone / seconds);
+    if (completed)
+        return 0;
+    const auto errors = data.errorDescriptions();
+    std::fprintf(stderr, "%s\n", errors.empty() ? std::string(data.status.rawText()).c_str() : errors.front().toUtf8().constData());
+    return 1;
+}
