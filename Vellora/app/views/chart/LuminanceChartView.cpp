@@ -1,21 +1,13 @@
 #include "Vellora/app/views/chart/LuminanceChartView.h"
 
+#include "Vellora/app/views/common/NamedColors.h"
+#include "Vellora/app/views/common/SystemColors.h"
 #include "Vellora/model/TextLocalizer.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
 
 namespace vellora {
-
-namespace {
-
-// The measured curve, then the corrected one.
-std::vector<QColor> curveColors()
-{
-    return {QColor(0x8e, 0x8e, 0x93), QColor(0xff, 0x9f, 0x0a)};
-}
-
-} // namespace
 
 LuminanceChartView::LuminanceChartView(QWidget* parent)
     : QWidget(parent)
@@ -32,14 +24,14 @@ void LuminanceChartView::setUp()
     privateChartDrawer.ordinateFractionDigits = 2;
     privateChartDrawer.dataNames = {TextLocalizer::localize(QStringLiteral("ChartLegendOriginalLuminances")),
                                     TextLocalizer::localize(QStringLiteral("ChartLegendCorrectedLuminances"))};
-    privateChartDrawer.dataColor = curveColors();
+    privateChartDrawer.dataColor = {NamedColors::named(u"ChartPrimaryCurveColor"), NamedColors::named(u"ChartSecondaryCurveColor")};
     takeStyle();
 }
 
 void LuminanceChartView::takeStyle()
 {
-    privateChartDrawer.textLegendColor = palette().color(QPalette::WindowText);
-    privateChartDrawer.seperatorColor = palette().color(QPalette::PlaceholderText);
+    privateChartDrawer.textLegendColor = SystemColors::label(palette());
+    privateChartDrawer.seperatorColor = SystemColors::separator(palette());
     privateChartDrawer.textLegendFont = font();
 }
 

@@ -35,9 +35,9 @@ protected:
     BlendingSectionTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     ~BlendingSectionTest() override
     {
-        // A reading that ends after the document is gone could not report.
+        // A reading or a render that ends after the application is gone could not report.
         document->luminanceReader().cancelChart();
-        processEventsUntil([&] { return !document->luminanceReader().state().activity; });
+        processEventsUntil([&] { return !document->luminanceReader().state().activity && !document->framePlayerQueue().isProcessing(); });
         QLocale::setDefault(previous);
     }
 
