@@ -11,12 +11,14 @@
 #include <cstring>
 
 int runExportBench(const QStringList& arguments);
+int runScrubBench(const QStringList& arguments);
 
 namespace {
 
 // Each mode adds itself here.
-const std::array<GuiBenchCommand, 1> commands{{
+const std::array<GuiBenchCommand, 2> commands{{
     {"export", "FOLDER --edition EDITION.json --export EXPORT.json", &runExportBench},
+    {"scrub", "FOLDER", &runScrubBench},
 }};
 
 int usage()

@@ -4,6 +4,7 @@
 #include "Vellora/app/sections/adjustments/AdjustmentsSection.h"
 #include "Vellora/app/sections/blending/BlendingSection.h"
 #include "Vellora/app/sections/export/ExportSection.h"
+#include "Vellora/app/sections/transforms/TransformsSection.h"
 #include "Vellora/app/sections/welcome/WelcomeSection.h"
 
 namespace vellora {
@@ -17,8 +18,9 @@ std::unique_ptr<DocumentContentViewController> SectionFactory::make(DocumentCont
         return std::make_unique<BlendingSection>(windowController);
     case DocumentContentSection::export_:
         return std::make_unique<ExportSection>(windowController);
-    case DocumentContentSection::frames:
     case DocumentContentSection::transforms:
+        return std::make_unique<TransformsSection>(windowController);
+    case DocumentContentSection::frames:
     case DocumentContentSection::preview:
         break;
     }

@@ -3,9 +3,12 @@
 #include "Vellora/app/DocumentWindowController.h"
 #include "Vellora/app/sections/adjustments/AdjustmentsView.h"
 #include "Vellora/app/views/adjustments/AdjustmentPanel.h"
+#include "Vellora/app/views/player/FramePlayerControlsView.h"
+#include "Vellora/app/views/player/FramePlayerControlsViewController.h"
 #include "Vellora/output/FramePlayer.h"
 
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
 
 namespace vellora {
 
@@ -21,6 +24,15 @@ AdjustmentsSection::AdjustmentsSection(DocumentWindowController& windowControlle
 {
 }
 
+AdjustmentsSection::~AdjustmentsSection() = default;
+
+FramePlayerControlsViewController& AdjustmentsSection::framePlayerControlsViewController()
+{
+    if (!controls)
+        controls = std::make_unique<FramePlayerControlsViewController>(*this);
+    return *controls;
+}
+
 NavigablePlayerItem* AdjustmentsSection::navigablePlayerItem() const
 {
     return &framePlayer();
@@ -32,6 +44,16 @@ QWidget* AdjustmentsSection::makeView()
     QPushButton* continueButton = &shownView->continueButton();
     connect(continueButton, &QPushButton::clicked, this, [this, continueButton] { continueToNextStep(continueButton); });
     return shownView;
+}
+
+void AdjustmentsSection::setUpViews()
+{
+    DocumentContentViewController::setUpViews();
+    FramePlayerControlsViewController& playerControls = framePlayerControlsViewController();
+    playerControls.setFramePlayer(framePlayer().shared_from_this());
+    auto* fill = new QVBoxLayout(&shownView->contentContainer());
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(&playerControls.controlsView());
 }
 
 void AdjustmentsSection::setUpToolbar()
@@ -60,6 +82,8 @@ void AdjustmentsSection::preparePlayer()
     FramePlayerRequest request = framePlayerQueue().request();
     request.steps = RenderingSteps::forColorAdjustment();
     framePlayerQueue().update(request);
+    // The panels edit colour only: the player shows no editing tool here.
+    framePlayerControlsViewController().setEditorTool(FramePlayerEditorTool::none);
 }
 
 void AdjustmentsSection::reloadInterface()

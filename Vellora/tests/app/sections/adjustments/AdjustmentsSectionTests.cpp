@@ -3,10 +3,17 @@
 #include "Vellora/app/sections/adjustments/AdjustmentsSection.h"
 #include "Vellora/app/sections/adjustments/AdjustmentsView.h"
 #include "Vellora/app/views/adjustments/AdjustmentPanel.h"
+#include "Vellora/app/views/adjustments/AdjustmentSlider.h"
+#include "Vellora/app/views/player/FramePlayerControlsView.h"
+#include "Vellora/app/views/player/FramePlayerControlsViewController.h"
+#include "Vellora/app/views/player/FramePlayerEditorView.h"
 #include "Vellora/output/FramePlayer.h"
+#include "Vellora/tests/app/PhotoFrames.h"
+#include "Vellora/tests/app/views/adjustments/AdjustmentPanelFixture.h"
 
 #include "testing/WindowGrab.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
 
@@ -16,7 +23,15 @@ using vellora_testing::processEventsUntil;
 
 namespace {
 
-class AdjustmentsSectionTest : public DocumentWindowFixture {};
+class AdjustmentsSectionTest : public DocumentWindowFixture {
+protected:
+    ~AdjustmentsSectionTest() override
+    {
+        // A render that ends after the application is gone could not hand its frame over.
+        document->framePlayer().pause();
+        processEventsUntil([&] { return !document->framePlayerQueue().isProcessing(); });
+    }
+};
 
 TEST_F(AdjustmentsSectionTest, ShowsThePanelsBesideThePlayerRenderingUpToTheAdjustments)
 {
@@ -50,6 +65,68 @@ TEST_F(AdjustmentsSectionTest, ShowsThePanelsBesideThePlayerRenderingUpToTheAdju
     EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("adjustments-section")).isEmpty());
     // A render that ends after the application is gone could not hand its frame over.
     EXPECT_TRUE(processEventsUntil([&] { return !document->framePlayerQueue().isProcessing(); }));
+}
+
+TEST_F(AdjustmentsSectionTest, ShowsTheFrameWithoutAToolBesideThePanelsCollapsedOpenAndBetweenKeyframes)
+{
+    controller().showWindow();
+    controller().window()->resize(1280, 820);
+    controller().setSection(DocumentContentSection::adjustments);
+    timelapse().setFrames(vellora_testing::writePhotoFrames(files, 6));
+    ASSERT_TRUE(waitForContent(DocumentContentSection::adjustments));
+    auto* section = qobject_cast<AdjustmentsSection*>(content());
+    ASSERT_NE(section, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return section->isOnScreen(); }));
+
+    FramePlayerControlsViewController& controls = section->framePlayerControlsViewController();
+    FramePlayerEditorView& editor = controls.controlsView().editorView();
+    EXPECT_TRUE(section->adjustmentsView()->contentContainer().isAncestorOf(&controls.controlsView()));
+    EXPECT_EQ(controls.framePlayer().get(), &document->framePlayer());
+    EXPECT_EQ(controls.editorTool(), FramePlayerEditorTool::none) << "no editing tool over the frame here";
+    EXPECT_EQ(editor.toolView(), nullptr);
+
+    const std::vector<AdjustmentPanel*>& panels = section->adjustmentsView()->panels();
+    auto settle = [&] { vellora_testing::PlayerFixture::settle(panels); };
+    auto grab = [&](const char* state) {
+        ASSERT_TRUE(processEventsUntil([&] {
+            for (auto* panel : panels) {
+                if (panel->settingsContainer().height() != panel->settingsHeight())
+                    return false;
+            }
+            return editor.shownImage().has_value() && !document->framePlayerQueue().isProcessing();
+        }, 20000));
+        EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QString::fromLatin1(state)).isEmpty());
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return controller().opaqueContentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() == 1; }));
+    settle();
+    grab("adjustments-collapsed");
+
+    const vellora_testing::PanelControls exposure(*section->adjustmentsView(), QStringLiteral("exposureAdjust"));
+    const vellora_testing::PanelControls temperature(*section->adjustmentsView(), QStringLiteral("temperature"));
+    document->framePlayer().setIndex(1);
+    settle();
+    QTest::mouseClick(exposure.keyframeSwitch, Qt::LeftButton);
+    QTest::mouseClick(temperature.keyframeSwitch, Qt::LeftButton);
+    settle();
+    QTest::keyClick(exposure.slider(QStringLiteral("ev")), Qt::Key_PageUp);
+    QTest::keyClick(temperature.slider(QStringLiteral("targetTemp")), Qt::Key_PageDown);
+    settle();
+    document->framePlayer().setIndex(4);
+    settle();
+    QTest::mouseClick(exposure.keyframeSwitch, Qt::LeftButton);
+    settle();
+    QTest::keyClick(exposure.slider(QStringLiteral("ev")), Qt::Key_PageDown);
+    settle();
+    document->framePlayer().setIndex(1);
+    settle();
+    EXPECT_TRUE(exposure.slider(QStringLiteral("ev"))->isEnabled());
+    grab("adjustments-keyframe");
+
+    document->framePlayer().setIndex(2);
+    settle();
+    EXPECT_FALSE(exposure.slider(QStringLiteral("ev"))->isEnabled());
+    EXPECT_FALSE(temperature.slider(QStringLiteral("targetTemp"))->isEnabled());
+    grab("adjustments-between-keyframes");
 }
 
 } // namespace

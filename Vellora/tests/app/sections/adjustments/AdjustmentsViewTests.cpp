@@ -2,7 +2,6 @@
 #include "Vellora/tests/app/views/adjustments/AdjustmentPanelFixture.h"
 
 #include "testing/EventLoop.h"
-#include "testing/WindowGrab.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
@@ -30,11 +29,6 @@ protected:
         }
         return true;
     }
-    void grab(const char* state)
-    {
-        ASSERT_TRUE(processEventsUntil([&] { return panelsAtRest(); }));
-        EXPECT_FALSE(vellora_testing::saveWindowGrab(&view, QString::fromLatin1(state)).isEmpty());
-    }
 
     PlayerFixture fixture{6};
     AdjustmentsView view{fixture.player};
@@ -50,7 +44,7 @@ TEST_F(AdjustmentsViewTest, StacksTheNinePanelsInTheSidebarAndShowsThemCollapsed
     EXPECT_EQ(view.panels().back()->objectName().toStdString(), "adjustments.sepiaTone");
     EXPECT_TRUE(view.sidebar().isAncestorOf(view.panels().front()));
     EXPECT_EQ(view.continueButton().accessibleName().toStdString(), "Continue");
-    grab("collapsed");
+    EXPECT_TRUE(processEventsUntil([&] { return panelsAtRest(); }));
 
     const PanelControls exposure(view, QStringLiteral("exposureAdjust"));
     const PanelControls temperature(view, QStringLiteral("temperature"));
@@ -71,13 +65,11 @@ TEST_F(AdjustmentsViewTest, StacksTheNinePanelsInTheSidebarAndShowsThemCollapsed
     fixture.player->setIndex(1);
     settle();
     EXPECT_TRUE(exposure.slider(QStringLiteral("ev"))->isEnabled());
-    grab("keyframe");
 
     fixture.player->setIndex(2);
     settle();
     EXPECT_FALSE(exposure.slider(QStringLiteral("ev"))->isEnabled());
     EXPECT_FALSE(temperature.slider(QStringLiteral("targetTemp"))->isEnabled());
-    grab("between-keyframes");
 }
 
 } // namespace

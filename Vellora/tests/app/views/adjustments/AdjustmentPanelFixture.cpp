@@ -14,7 +14,7 @@ vellora::FramePlayerQueue::RenderStep HeldRenderer::step()
         std::unique_lock lock(state->mutex);
         ++state->renders;
         state->changed.wait(lock, [&] { return !state->held; });
-        rendering.renderedImage = platform::Image(platform::Bitmap(1, 1));
+        rendering.renderedImage = platform::Image(platform::Bitmap(state->imageWidth, state->imageHeight));
     };
 }
 
@@ -37,7 +37,8 @@ int HeldRenderer::renderCount()
     return state->renders;
 }
 
-PlayerFixture::PlayerFixture(int frameCount)
+PlayerFixture::PlayerFixture(int frameCount, int imageWidth, int imageHeight)
+    : renderer(imageWidth, imageHeight)
 {
     std::vector<vellora::TimelapseFrame> frames;
     for (int frame = 0; frame < frameCount; ++frame)

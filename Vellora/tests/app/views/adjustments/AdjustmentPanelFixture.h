@@ -16,9 +16,11 @@
 namespace vellora_testing {
 
 // A render step that counts its renders and, while held, waits before it
-// finishes, so that a test can keep the renderer busy.
+// finishes, so that a test can keep the renderer busy. Its frames are blank
+// images of the given size.
 class HeldRenderer {
 public:
+    explicit HeldRenderer(int imageWidth = 1, int imageHeight = 1) : state(std::make_shared<State>(imageWidth, imageHeight)) {}
     vellora::FramePlayerQueue::RenderStep step();
     void hold();
     void release();
@@ -26,17 +28,21 @@ public:
 
 private:
     struct State {
+        State(int width, int height) : imageWidth(width), imageHeight(height) {}
+        const int imageWidth;
+        const int imageHeight;
         std::mutex mutex;
         std::condition_variable changed;
         bool held = false;
         int renders = 0;
     };
-    std::shared_ptr<State> state = std::make_shared<State>();
+    std::shared_ptr<State> state;
 };
 
-// A time-lapse of `frameCount` frames (named, never read) and a frame player over it.
+// A time-lapse of `frameCount` frames (named, never read) and a frame player
+// over it, whose frames are blank images of the given size.
 struct PlayerFixture {
-    explicit PlayerFixture(int frameCount);
+    explicit PlayerFixture(int frameCount, int imageWidth = 1, int imageHeight = 1);
     ~PlayerFixture();
 
     // Runs posted notifications and the panels' pending reloads.

@@ -1,0 +1,364 @@
+#include "Vellora/app/views/player/FramePlayerControlsViewController.h"
+
+#include "Vellora/app/DocumentWindowActions.h"
+#include "Vellora/app/DocumentWindowController.h"
+#include "Vellora/app/common/ItemAction.h"
+#include "Vellora/app/sections/DocumentContentViewController.h"
+#include "Vellora/app/views/player/FramePlayerControlsView.h"
+#include "Vellora/app/views/player/FramePlayerEditorView.h"
+#include "Vellora/app/views/player/FramePlayerSliderView.h"
+#include "Vellora/model/TextLocalizer.h"
+#include "Vellora/output/FramePlayer.h"
+
+#include "Corvane/controls/EventKeyCode.h"
+#include "Corvane/controls/SymbolOrNamedImage.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+
+namespace vellora {
+
+using Actions = DocumentWindowActions;
+
+FramePlayerControlsViewController::FramePlayerControlsViewController(DocumentContentViewController& contentViewController)
+    : content(&contentViewController)
+    , followed([this] { refresh(); })
+{
+}
+
+FramePlayerControlsViewController::~FramePlayerControlsViewController() = default;
+
+FramePlayerControlsView& FramePlayerControlsViewController::controlsView()
+{
+    forceLoadIfNeeded();
+    return *shownView;
+}
+
+void FramePlayerControlsViewController::loadView()
+{
+    shownView = new FramePlayerControlsView(*this);
+    setView(shownView);
+    addMenuItem(Actions::undo, "FramePlayerUndoMenuItem", transformsTag);
+    addMenuItem(Actions::redo, "FramePlayerRedoMenuItem", transformsTag);
+    addMenuItem(Actions::resetTransform, "FramePlayerResetTransformMenuItem", transformsTag);
+    addMenuItem(Actions::seekPreviousKeyframe, "FramePlayerPreviousKeyframeMenuItem", adjustmentsTag);
+    addMenuItem(Actions::seekNextKeyframe, "FramePlayerNextKeyframeMenuItem", adjustmentsTag);
+    addMenuItem(Actions::undo, "FramePlayerUndoMenuItem", adjustmentsTag);
+    addMenuItem(Actions::redo, "FramePlayerRedoMenuItem", adjustmentsTag);
+
+    QMenu* menu = shownView->morePopUpButton().menu();
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        for (QAction* item : menu->actions())
+            item->setEnabled(validateUserInterfaceItem(item));
+    });
+    const std::pair<QToolButton*, void (FramePlayerControlsViewController::*)(QObject*)> buttons[] = {
+        {&shownView->pausePlayButton(), &FramePlayerControlsViewController::playPausePlayer},
+        {&shownView->frameFirstButton(), &FramePlayerControlsViewController::seekPlayerFirstFrame},
+        {&shownView->frameBackwardButton(), &FramePlayerControlsViewController::seekPlayerPreviousFrame},
+        {&shownView->frameForwardButton(), &FramePlayerControlsViewController::seekPlayerNextFrame},
+        {&shownView->frameLastButton(), &FramePlayerControlsViewController::seekPlayerLastFrame},
+    };
+    for (const auto& [button, action] : buttons)
+        connect(button, &QToolButton::clicked, this, [this, button, action] { (this->*action)(button); });
+}
+
+void FramePlayerControlsViewController::viewDidLoad()
+{
+    if (tool)
+        shownView->editorView().setEditingTool(*tool);
+    refresh();
+}
+
+QAction* FramePlayerControlsViewController::addMenuItem(const char* action, const char* titleKey, int tag)
+{
+    QMenu* menu = shownView->morePopUpButton().menu();
+    QAction* item = menu->addAction(TextLocalizer::localize(QString::fromLatin1(titleKey)));
+    item->setObjectName(QStringLiteral("player.more.%1.%2").arg(QString::fromLatin1(action)).arg(tag));
+    item->setProperty("action", QByteArray(action));
+    item->setData(tag);
+    connect(item, &QAction::triggered, this, [this, item, action = QByteArray(action)] { actions().perform(*this, action, item); });
+    return item;
+}
+
+void FramePlayerControlsViewController::setFramePlayer(const std::shared_ptr<FramePlayer>& player)
+{
+    if (player == boundPlayer)
+        return;
+    followed.unsubscribe();
+    boundPlayer = player;
+    if (boundPlayer)
+        followed.subscribe({{FramePlayerQueue::didChangeStateNotification(), boundPlayer.get()}});
+    refresh();
+}
+
+void FramePlayerControlsViewController::setEditorTool(FramePlayerEditorTool editorTool)
+{
+    if (tool == editorTool)
+        return;
+    tool = editorTool;
+    if (shownView)
+        shownView->editorView().setEditingTool(editorTool);
+}
+
+void FramePlayerControlsViewController::refresh()
+{
+    if (!shownView)
+        return;
+    shownView->editorView().setFramePlayer(boundPlayer);
+    shownView->sliderView().setFramePlayer(boundPlayer);
+
+    const bool playing = boundPlayer && boundPlayer->isPlaying();
+    const QString imageName = playing ? QStringLiteral("pause") : QStringLiteral("play");
+    if (const std::optional<QIcon> image = corvane::symbolOrNamedImage(imageName))
+        shownView->pausePlayButton().setIcon(*image);
+    shownView->pausePlayButton().setProperty("imageName", imageName);
+    for (QToolButton* button : {&shownView->pausePlayButton(), &shownView->frameFirstButton(), &shownView->frameLastButton(),
+                                &shownView->frameForwardButton(), &shownView->frameBackwardButton()})
+        button->setEnabled(boundPlayer != nullptr);
+
+    const std::int64_t shown = boundPlayer ? boundPlayer->index() + 1 : 0;
+    const std::int64_t count = boundPlayer ? boundPlayer->count() : 0;
+    shownView->framesTextField().setText(QStringLiteral("%1 / %2").arg(shown).arg(count));
+
+    const RenderingSteps steps = boundPlayer ? boundPlayer->steps() : RenderingSteps();
+    const int shownTag = steps == RenderingSteps::forColorAdjustment() ? adjustmentsTag
+                       : steps == RenderingSteps::forImageTransform()  ? transformsTag
+                                                                        : 0;
+    for (QAction* item : shownView->morePopUpButton().menu()->actions())
+        item->setVisible(shownTag != 0 && item->data().toInt() == shownTag);
+}
+
+DocumentWindowController* FramePlayerControlsViewController::windowController() const
+{
+    return content ? &content->documentWindowController() : nullptr;
+}
+
+bool FramePlayerControlsViewController::canPlayPausePlayer() const
+{
+    return windowController() && windowController()->canPlayPausePlayer();
+}
+
+bool FramePlayerControlsViewController::canSeekPlayerPreviousFrame() const
+{
+    return windowController() && windowController()->canSeekPlayerPreviousFrame();
+}
+
+bool FramePlayerControlsViewController::canSeekPlayerNextFrame() const
+{
+    return windowController() && windowController()->canSeekPlayerNextFrame();
+}
+
+bool FramePlayerControlsViewController::canSeekPlayerFirstFrame() const
+{
+    return windowController() && windowController()->canSeekPlayerFirstFrame();
+}
+
+bool FramePlayerControlsViewController::canSeekPlayerLastFrame() const
+{
+    return windowController() && windowController()->canSeekPlayerLastFrame();
+}
+
+bool FramePlayerControlsViewController::hasFrames() const
+{
+    return content && boundPlayer && boundPlayer->count() > 0;
+}
+
+bool FramePlayerControlsViewController::canSeekPreviousKeyframe() const
+{
+    return hasFrames()
+        && boundPlayer->timelapse()->edition().colorAdjustment.previousKeyframeIndex(boundPlayer->playerQueue().request().index);
+}
+
+bool FramePlayerControlsViewController::canSeekNextKeyframe() const
+{
+    return hasFrames()
+        && boundPlayer->timelapse()->edition().colorAdjustment.nextKeyframeIndex(boundPlayer->playerQueue().request().index);
+}
+
+bool FramePlayerControlsViewController::canUndo() const
+{
+    return content && content->canUndo();
+}
+
+bool FramePlayerControlsViewController::canRedo() const
+{
+    return content && content->canRedo();
+}
+
+bool FramePlayerControlsViewController::canResetTransform() const
+{
+    return windowController() && windowController()->canResetTransform();
+}
+
+const ActionTable<FramePlayerControlsViewController>& FramePlayerControlsViewController::actions()
+{
+    using C = FramePlayerControlsViewController;
+    static const ActionTable<C> table{
+        {Actions::playPausePlayer, &C::forwardPlayPause, &C::canPlayPausePlayer},
+        {Actions::seekPlayerPreviousFrame, &C::forwardPreviousFrame, &C::canSeekPlayerPreviousFrame},
+        {Actions::seekPlayerNextFrame, &C::forwardNextFrame, &C::canSeekPlayerNextFrame},
+        {Actions::seekPlayerFirstFrame, &C::forwardFirstFrame, &C::canSeekPlayerFirstFrame},
+        {Actions::seekPlayerLastFrame, &C::forwardLastFrame, &C::canSeekPlayerLastFrame},
+        {Actions::seekPreviousKeyframe, &C::jumpToPreviousKeyframe, &C::canSeekPreviousKeyframe},
+        {Actions::seekNextKeyframe, &C::jumpToNextKeyframe, &C::canSeekNextKeyframe},
+        {Actions::undo, &C::forwardUndo, &C::canUndo},
+        {Actions::redo, &C::forwardRedo, &C::canRedo},
+        {Actions::resetTransform, &C::forwardResetTransform, &C::canResetTransform},
+    };
+    return table;
+}
+
+bool FramePlayerControlsViewController::validateUserInterfaceItem(QObject* item) const
+{
+    return actions().isEnabled(*this, itemAction(item)).value_or(false);
+}
+
+// The transport buttons forward without a test of their own: the window
+// controller's commands test before they act.
+void FramePlayerControlsViewController::playPausePlayer(QObject* sender)
+{
+    forwardPlayPause(sender);
+}
+
+void FramePlayerControlsViewController::seekPlayerPreviousFrame(QObject* sender)
+{
+    forwardPreviousFrame(sender);
+}
+
+void FramePlayerControlsViewController::seekPlayerNextFrame(QObject* sender)
+{
+    forwardNextFrame(sender);
+}
+
+void FramePlayerControlsViewController::seekPlayerFirstFrame(QObject* sender)
+{
+    forwardFirstFrame(sender);
+}
+
+void FramePlayerControlsViewController::seekPlayerLastFrame(QObject* sender)
+{
+    forwardLastFrame(sender);
+}
+
+void FramePlayerControlsViewController::seekPreviousKeyframe(QObject* sender)
+{
+    jumpToPreviousKeyframe(sender);
+}
+
+void FramePlayerControlsViewController::seekNextKeyframe(QObject* sender)
+{
+    jumpToNextKeyframe(sender);
+}
+
+void FramePlayerControlsViewController::undo(QObject* sender)
+{
+    actions().perform(*this, Actions::undo, sender);
+}
+
+void FramePlayerControlsViewController::redo(QObject* sender)
+{
+    actions().perform(*this, Actions::redo, sender);
+}
+
+void FramePlayerControlsViewController::resetTransform(QObject* sender)
+{
+    forwardResetTransform(sender);
+}
+
+void FramePlayerControlsViewController::moveLeft(QObject* sender)
+{
+    forwardPreviousFrame(sender);
+}
+
+void FramePlayerControlsViewController::moveRight(QObject* sender)
+{
+    forwardNextFrame(sender);
+}
+
+bool FramePlayerControlsViewController::keyDown(const QKeyEvent& event)
+{
+    const std::optional<corvane::EventKeyCode> key = corvane::EventKeyCode::fromKeyEvent(event);
+    if (key == corvane::EventKeyCode::space)
+        playPausePlayer(nullptr);
+    else if (key == corvane::EventKeyCode::leftArrow)
+        moveLeft(nullptr);
+    else if (key == corvane::EventKeyCode::rightArrow)
+        moveRight(nullptr);
+    else
+        return false;
+    return true;
+}
+
+void FramePlayerControlsViewController::forwardPlayPause(QObject* sender)
+{
+    if (DocumentWindowController* window = windowController())
+        window->playPausePlayer(sender);
+}
+
+void FramePlayerControlsViewController::forwardPreviousFrame(QObject* sender)
+{
+    if (DocumentWindowController* window = windowController())
+        window->seekPlayerPreviousFrame(sender);
+}
+
+void FramePlayerControlsViewController::forwardNextFrame(QObject* sender)
+{
+    if (DocumentWindowController* window = windowController())
+        window->seekPlayerNextFrame(sender);
+}
+
+void FramePlayerControlsViewController::forwardFirstFrame(QObject* sender)
+{
+    if (DocumentWindowController* window = windowController())
+        window->seekPlayerFirstFrame(sender);
+}
+
+void FramePlayerControlsViewController::forwardLastFrame(QObject* sender)
+{
+    if (DocumentWindowController* window = windowController())
+        window->seekPlayerLastFrame(sender);
+}
+
+void FramePlayerControlsViewController::jumpToPreviousKeyframe(QObject*)
+{
+    if (boundPlayer)
+        jumpTo(boundPlayer->timelapse()->edition().colorAdjustment.previousKeyframeIndex(boundPlayer->playerQueue().request().index));
+}
+
+void FramePlayerControlsViewController::jumpToNextKeyframe(QObject*)
+{
+    if (boundPlayer)
+        jumpTo(boundPlayer->timelapse()->edition().colorAdjustment.nextKeyframeIndex(boundPlayer->playerQueue().request().index));
+}
+
+void FramePlayerControlsViewController::jumpTo(std::optional<std::int64_t> keyframe)
+{
+    if (!keyframe)
+        return;
+    // Only the index changes, so playback that was running goes on from the keyframe.
+    FramePlayerRequest request = boundPlayer->playerQueue().request();
+    request.index = *keyframe;
+    boundPlayer->playerQueue().update(request);
+}
+
+void FramePlayerControlsViewController::forwardUndo(QObject* sender)
+{
+    if (DocumentWindowController* window = windowController())
+        window->undo(sender);
+}
+
+void FramePlayerControlsViewController::forwardRedo(QObject* sender)
+{
+    if (DocumentWindowController* window = windowController())
+        window->redo(sender);
+}
+
+void FramePlayerControlsViewController::forwardResetTransform(QObject* sender)
+{
+    if (content)
+        content->resetTransform(sender);
+}
+
+} // namespace vellora

@@ -1,0 +1,54 @@
+#include "Vellora/app/views/sidebar/SidebarCheckView.h"
+
+#include "Corvane/controls/SymbolOrNamedImage.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+namespace vellora {
+
+namespace {
+
+constexpr int checkSide = 16;
+
+} // namespace
+
+SidebarCheckView::SidebarCheckView(const QString& title, QWidget* parent)
+    : QWidget(parent)
+    , checkImage(new QLabel(this))
+    , button(new QPushButton(title, this))
+{
+    checkImage->setFixedSize(checkSide, checkSide);
+    const std::optional<QIcon> check = corvane::symbolOrNamedImage(QStringLiteral("checkmark"));
+    if (check && !check->isNull())
+        checkImage->setPixmap(check->pixmap(checkSide, checkSide));
+    else
+        checkImage->setText(QStringLiteral("\u2713"));
+    // The mark keeps its place while hidden, so the buttons stay aligned.
+    QSizePolicy keepsPlace = checkImage->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    checkImage->setSizePolicy(keepsPlace);
+    checkImage->hide();
+
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("text-align: left; padding: 2px 4px;"));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setSpacing(4);
+    layout->addWidget(checkImage);
+    layout->addWidget(button, 1);
+}
+
+bool SidebarCheckView::isChecked() const
+{
+    return !checkImage->isHidden();
+}
+
+void SidebarCheckView::setChecked(bool checked)
+{
+    checkImage->setHidden(!checked);
+}
+
+} // namespace vellora

@@ -1,0 +1,190 @@
+#include "../../DocumentWindowFixture.h"
+
+#include "Vellora/app/sections/transforms/TransformsSection.h"
+#include "Vellora/app/sections/transforms/TransformsView.h"
+#include "Vellora/app/views/player/CropFramePlayerEditorToolView.h"
+#include "Vellora/app/views/player/FramePlayerControlsView.h"
+#include "Vellora/app/views/player/FramePlayerControlsViewController.h"
+#include "Vellora/app/views/player/FramePlayerEditorView.h"
+#include "Vellora/app/views/sidebar/SidebarCheckView.h"
+
+#include "Vellora/tests/app/PhotoFrames.h"
+#include "testing/WindowGrab.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
+
+using namespace vellora;
+using vellora_testing::DocumentWindowFixture;
+using vellora_testing::processEventsUntil;
+using CropRatio = ImageTransform::CropRatio;
+
+namespace {
+
+class TransformsSectionTest : public DocumentWindowFixture {
+protected:
+    ~TransformsSectionTest() override
+    {
+        // A render that ends after the application is gone could not hand its frame over.
+        document->framePlayer().pause();
+        processEventsUntil([&] { return !document->framePlayerQueue().isProcessing(); });
+    }
+
+    TransformsSection* showTransforms(const std::vector<TimelapseFrame>& frames)
+    {
+        controller().showWindow();
+        controller().setSection(DocumentContentSection::transforms);
+        timelapse().setFrames(frames);
+        EXPECT_TRUE(waitForContent(DocumentContentSection::transforms));
+        auto* section = qobject_cast<TransformsSection*>(content());
+        EXPECT_NE(section, nullptr);
+        EXPECT_TRUE(processEventsUntil([&] { return section->isOnScreen(); }));
+        timelapse().undoManager().removeAllActions();
+        return section;
+    }
+
+    struct Marks {
+        bool rotateLeft, rotateRight, flipVertical, flipHorizontal, cropOriginal, cropFreeForm;
+        std::optional<std::size_t> ratioRow;
+    };
+
+    Marks marks(TransformsSection& section)
+    {
+        section.stateDidChange();
+        const TransformsView& view = *section.transformsView();
+        std::optional<std::size_t> ratioRow;
+        for (std::size_t at = 0; at < view.cropRatioCheckViews().size(); ++at) {
+            if (view.cropRatioCheckViews()[at]->isChecked())
+                ratioRow = at;
+        }
+        return {view.rotateLeftCheckView().isChecked(),   view.rotateRightCheckView().isChecked(),
+                view.flipVerticalCheckView().isChecked(), view.flipHorizontalCheckView().isChecked(),
+                view.cropOriginalCheckView().isChecked(), view.cropFreeFormCheckView().isChecked(),
+                ratioRow};
+    }
+
+    static void click(SidebarCheckView& row) { QTest::mouseClick(&row.checkButton(), Qt::LeftButton); }
+
+    const ImageTransform& transform() { return timelapse().edition().imageTransform; }
+};
+
+TEST_F(TransformsSectionTest, RotationsAndFlipsToggleAndMarkTheirChoices)
+{
+    TransformsSection* section = showTransforms(makeFrames(3));
+    TransformsView& view = *section->transformsView();
+    struct Step {
+        SidebarCheckView* row;
+        ImageTransform::Rotation rotation;
+        ImageTransform::Flip flip;
+        bool left, right, vertical, horizontal;
+    };
+    using R = ImageTransform::Rotation;
+    using F = ImageTransform::Flip;
+    const Step steps[] = {
+        {&view.rotateLeftCheckView(), R::left, F::none, true, false, false, false},
+        {&view.rotateLeftCheckView(), R::none, F::none, false, false, false, false},
+        {&view.rotateLeftCheckView(), R::left, F::none, true, false, false, false},
+        {&view.rotateRightCheckView(), R::right, F::none, false, true, false, false},
+        {&view.flipVerticalCheckView(), R::right, F::vertical, false, true, true, false},
+        {&view.flipHorizontalCheckView(), R::right, F::bothAxes, false, true, true, true},
+        {&view.flipVerticalCheckView(), R::right, F::horizontal, false, true, false, true},
+        {&view.flipHorizontalCheckView(), R::right, F::none, false, true, false, false},
+    };
+    int at = 0;
+    for (const Step& step : steps) {
+        click(*step.row);
+        const Marks shown = marks(*section);
+        EXPECT_EQ(transform().rotation, step.rotation) << "step " << at;
+        EXPECT_EQ(transform().flip, step.flip) << "step " << at;
+        EXPECT_EQ(shown.rotateLeft, step.left) << "step " << at;
+        EXPECT_EQ(shown.rotateRight, step.right) << "step " << at;
+        EXPECT_EQ(shown.flipVertical, step.vertical) << "step " << at;
+        EXPECT_EQ(shown.flipHorizontal, step.horizontal) << "step " << at;
+        ++at;
+    }
+}
+
+TEST_F(TransformsSectionTest, CropChoicesKeepOrSetTheRegionAndMarkOneChoice)
+{
+    TransformsSection* section = showTransforms(makeFrames(3));
+    TransformsView& view = *section->transformsView();
+    Marks shown = marks(*section);
+    EXPECT_TRUE(shown.cropOriginal) << "no region and free: the original frame";
+    EXPECT_FALSE(shown.cropFreeForm);
+
+    click(*view.cropRatioCheckViews()[2]);
+    EXPECT_EQ(transform().cropRatio, CropRatio::ratio16w9h);
+    EXPECT_EQ(transform().cropRegion, platform::Rect(0, 0, 1, 1)) << "a ratio without a region takes the whole frame";
+    shown = marks(*section);
+    EXPECT_EQ(shown.ratioRow, 2u);
+    EXPECT_FALSE(shown.cropOriginal);
+
+    ImageTransform drawn = transform();
+    drawn.cropRegion = platform::Rect(0.1, 0.2, 0.5, 0.4);
+    timelapse().setImageTransform(drawn);
+    click(*view.cropRatioCheckViews()[0]);
+    EXPECT_EQ(transform().cropRatio, CropRatio::square);
+    EXPECT_EQ(transform().cropRegion, platform::Rect(0.1, 0.2, 0.5, 0.4)) << "another ratio keeps the region drawn";
+
+    timelapse().undoManager().removeAllActions();
+    click(*view.cropRatioCheckViews()[0]);
+    EXPECT_FALSE(timelapse().undoManager().canUndo()) << "the ratio in force again: no change, no undo step";
+
+    click(view.cropOriginalCheckView());
+    EXPECT_FALSE(transform().cropRegion);
+    EXPECT_EQ(transform().cropRatio, CropRatio::freeform);
+    shown = marks(*section);
+    EXPECT_TRUE(shown.cropOriginal);
+    EXPECT_FALSE(shown.ratioRow);
+
+    click(view.cropFreeFormCheckView());
+    EXPECT_EQ(transform().cropRegion, platform::Rect(0, 0, 1, 1));
+    shown = marks(*section);
+    EXPECT_TRUE(shown.cropFreeForm);
+    EXPECT_FALSE(shown.cropOriginal);
+
+    // No region with a fixed ratio (a profile may bring it) marks no crop choice.
+    ImageTransform profiled;
+    profiled.cropRatio = CropRatio::ratio4w3h;
+    timelapse().setImageTransform(profiled);
+    shown = marks(*section);
+    EXPECT_FALSE(shown.cropOriginal || shown.cropFreeForm || shown.ratioRow);
+}
+
+TEST_F(TransformsSectionTest, ShowsTheUncroppedFrameUnderTheCropTool)
+{
+    TransformsSection* section = showTransforms(vellora_testing::writePhotoFrames(files, 3));
+    FramePlayerControlsViewController& controls = section->framePlayerControlsViewController();
+    FramePlayerEditorView& editor = controls.controlsView().editorView();
+    EXPECT_EQ(document->framePlayer().steps(), RenderingSteps::forImageTransform()) << "rotation and flip, no crop";
+    EXPECT_EQ(controls.editorTool(), FramePlayerEditorTool::crop);
+    auto* crop = qobject_cast<CropFramePlayerEditorToolView*>(editor.toolView());
+    ASSERT_NE(crop, nullptr);
+    EXPECT_EQ(section->navigablePlayerItem(), &document->framePlayer());
+
+    ASSERT_TRUE(processEventsUntil([&] { return editor.shownImage().has_value(); }, 20000)) << "the real frame arrives";
+    ASSERT_TRUE(processEventsUntil([&] { return controller().opaqueContentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() == 1; }));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("transforms-section")).isEmpty());
+
+    click(*section->transformsView()->cropRatioCheckViews()[2]);
+    ImageTransform framed = transform();
+    framed.cropRegion = platform::Rect(0.15, 0.1, 0.7, 0.6);
+    timelapse().setImageTransform(framed);
+    ASSERT_TRUE(processEventsUntil([&] { return crop->showsCrop(); }));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("transforms-crop16w9h")).isEmpty());
+
+    // Mid-drag: the bottom right corner pulled in; only that handle shows.
+    const platform::Rect shown = *crop->displayedCropRect();
+    const QPoint corner(int(shown.maxX()), crop->height() - int(shown.minY()));
+    QTest::mousePress(crop, Qt::LeftButton, {}, corner);
+    QTest::mouseMove(crop, corner - QPoint(60, -20));
+    QTest::mouseMove(crop, corner - QPoint(120, -40));
+    EXPECT_TRUE(crop->isDragging());
+    EXPECT_EQ(crop->movedAnchor(), corvane::RectAnchor::bottomRight);
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("transforms-cropDrag")).isEmpty());
+    QTest::mouseRelease(crop, Qt::LeftButton, {}, corner - QPoint(120, -40));
+    EXPECT_LT(transform().cropRegion->width(), 0.7);
+    EXPECT_TRUE(timelapse().undoManager().canUndo());
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+#include "Vellora/tests/app/views/adjustments/AdjustmentPanelFixture.h"
+
+#include "Vellora/app/views/player/CropFramePlayerEditorToolView.h"
+#include "Vellora/app/views/player/FramePlayerEditorView.h"
+
+#include "testing/EventLoop.h"
+#include "testing/WindowGrab.h"
+
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vellora;
+using corvane::RectAnchor;
+using vellora_testing::PlayerFixture;
+using vellora_testing::processEventsUntil;
+
+namespace {
+
+// An editor of 448 x 248 points showing 400 x 200 frames: the image fills
+// x 24...424 and y 24...224 (y up), and one point is one pixel of the frame.
+class CropToolTest : public ::testing::Test {
+protected:
+    static constexpr int viewHeight = 248;
+
+    CropToolTest()
+    {
+        editor.resize(448, viewHeight);
+        editor.setFramePlayer(fixture.player);
+        editor.setEditingTool(FramePlayerEditorTool::crop);
+        editor.show();
+        processEventsUntil([&] { return editor.shownImage().has_value() && tool() != nullptr; });
+    }
+
+    CropFramePlayerEditorToolView* tool() const { return qobject_cast<CropFramePlayerEditorToolView*>(editor.toolView()); }
+    Timelapse& timelapse() { return *fixture.timelapse; }
+    platform::UndoManager& undoManager() { return timelapse().undoManager(); }
+
+    // Stores a crop without an undo step of its own.
+    void storeCrop(std::optional<platform::Rect> region, ImageTransform::CropRatio ratio = ImageTransform::CropRatio::freeform)
+    {
+        ImageTransform transform;
+        transform.cropRegion = region;
+        transform.cropRatio = ratio;
+        timelapse().setImageTransform(transform);
+        undoManager().removeAllActions();
+        QCoreApplication::processEvents();
+    }
+
+    std::optional<platform::Rect> storedRegion() { return timelapse().edition().imageTransform.cropRegion; }
+
+    // A point of the view given y up.
+    static QPoint at(int x, int y) { return {x, viewHeight - y}; }
+    void press(int x, int y) { QTest::mousePress(tool(), Qt::LeftButton, {}, at(x, y)); }
+    void move(int x, int y) { QTest::mouseMove(tool(), at(x, y)); }
+    void release(int x, int y) { QTest::mouseRelease(tool(), Qt::LeftButton, {}, at(x, y)); }
+
+    PlayerFixture fixture{3, 400, 200};
+    FramePlayerEditorView editor;
+};
+
+// The stored region (0.1, 0.2, 0.5, 0.6) stands at (64, 64, 200, 120): an
+// asymmetric rectangle whose top left handle point is (64, 184).
+const platform::Rect asymmetricRegion(0.1, 0.2, 0.5, 0.6);
+
+void expectRegion(const std::optional<platform::Rect>& region, const platform::Rect& expected)
+{
+    ASSERT_TRUE(region.has_value());
+    EXPECT_NEAR(region->origin.x, expected.origin.x, 1e-9);
+    EXPECT_NEAR(region->origin.y, expected.origin.y, 1e-9);
+    EXPECT_NEAR(region->size.width, expected.size.width, 1e-9);
+    EXPECT_NEAR(region->size.height, expected.size.height, 1e-9);
+}
+
+TEST_F(CropToolTest, AHandleDragResizesAndIsOneUndoStep)
+{
+    storeCrop(asymmetricRegion);
+    ASSERT_EQ(editor.imageRect(), platform::Rect(24, 24, 400, 200));
+    EXPECT_EQ(tool()->displayedCropRect(), platform::Rect(64, 64, 200, 120));
+
+    press(64, 184);
+    EXPECT_EQ(tool()->movedAnchor(), RectAnchor::topLeft);
+    for (int step = 1; step <= 20; ++step)
+        move(64 + step, 184 - step);
+    EXPECT_EQ(tool()->displayedCropRect(), platform::Rect(84, 64, 180, 100));
+    EXPECT_TRUE(tool()->showsAnchor(RectAnchor::topLeft));
+    EXPECT_FALSE(tool()->showsAnchor(RectAnchor::bottomRight)) << "only the dragged handle shows during a drag";
+    EXPECT_EQ(storedRegion(), asymmetricRegion) << "nothing is written before the mouse-up";
+    release(84, 164);
+
+    expectRegion(storedRegion(), platform::Rect(0.15, 0.2, 0.45, 0.5));
+    ASSERT_TRUE(undoManager().canUndo());
+    undoManager().undo();
+    EXPECT_EQ(storedRegion(), asymmetricRegion);
+    EXPECT_FALSE(undoManager().canUndo()) << "twenty drag events, one undo step";
+}
+
+TEST_F(CropToolTest, AHandleDraggedPastTheOppositeEdgeMirrors)
+{
+    storeCrop(asymmetricRegion);
+    press(64, 184);
+    move(200, 184);
+    move(300, 184);
+    EXPECT_EQ(tool()->movedAnchor(), RectAnchor::topRight) << "the drag goes on with the mirrored handle";
+    EXPECT_EQ(tool()->displayedCropRect(), platform::Rect(264, 64, 36, 120));
+    move(320, 200);
+    EXPECT_EQ(tool()->displayedCropRect(), platform::Rect(264, 64, 56, 136));
+    release(320, 200);
+    expectRegion(storedRegion(), platform::Rect(0.6, 0.2, 0.14, 0.68));
+}
+
+TEST_F(CropToolTest, MovingTheRectangleStopsAtTheImageEdge)
+{
+    storeCrop(asymmetricRegion);
+    press(164, 124);
+    EXPECT_FALSE(tool()->movedAnchor());
+    for (const RectAnchor anchor : RectAnchor::allValues())
+        EXPECT_FALSE(tool()->showsAnchor(anchor)) << "a move hides every handle";
+    move(64, 24);
+    EXPECT_EQ(tool()->displayedCropRect(), platform::Rect(24, 24, 200, 120)) << "stopped at the bottom left corner";
+    move(74, 34);
+    EXPECT_EQ(tool()->displayedCropRect(), platform::Rect(34, 34, 200, 120)) << "moving back moves it at once";
+    move(900, 900);
+    EXPECT_EQ(tool()->displayedCropRect(), platform::Rect(224, 104, 200, 120));
+    release(900, 900);
+    expectRegion(storedRegion(), platform::Rect(0.5, 0.4, 0.5, 0.6));
+}
+
+TEST_F(CropToolTest, AHandleDragStopsAPixelShortOfTheOppositeSide)
+{
+    storeCrop(asymmetricRegion);
+    press(264, 124);
+    EXPECT_EQ(tool()->movedAnchor(), RectAnchor::middleRight);
+    move(64, 124);
+    EXPECT_EQ(tool()->displayedCropRect(), platform::Rect(64, 64, 1, 120));
+    release(64, 124);
+    ASSERT_TRUE(storedRegion().has_value());
+    EXPECT_NEAR(storedRegion()->width(), 1.0 / 400, 1e-12) << "never a region of zero width";
+
+    // Dragged onto the image's edge, the handle still leaves a pixel.
+    storeCrop(platform::Rect(0, 0.2, 0.5, 0.6));
+    press(224, 184);
+    move(10, 184);
+    release(10, 184);
+    ASSERT_TRUE(storedRegion().has_value());
+    EXPECT_GT(storedRegion()->width(), 0);
+    EXPECT_GE(storedRegion()->origin.x, 0);
+}
+
+TEST_F(CropToolTest, HandlesShowBySizeRatioAndPlayback)
+{
+    struct Case {
+        platform::Rect region;
+        ImageTransform::CropRatio ratio;
+        bool corner, center, middle;
+    };
+    // 0.2 of the width is 80 points; 0.4 of the height is 80 points.
+    const Case cases[] = {
+        {asymmetricRegion, ImageTransform::CropRatio::freeform, true, true, true},
+        {platform::Rect(0.1, 0.1, 0.2, 0.6), ImageTransform::CropRatio::freeform, true, false, true},
+        {platform::Rect(0.1, 0.1, 0.2025, 0.6), ImageTransform::CropRatio::freeform, true, true, true},
+        {platform::Rect(0.1, 0.1, 0.5, 0.4), ImageTransform::CropRatio::freeform, true, true, false},
+        {platform::Rect(0.1, 0.1, 0.1, 0.6), ImageTransform::CropRatio::freeform, false, false, true},
+        {platform::Rect(0.1, 0.1, 0.5, 0.6), ImageTransform::CropRatio::ratio16w9h, true, false, false},
+    };
+    for (const Case& c : cases) {
+        storeCrop(c.region, c.ratio);
+        EXPECT_EQ(tool()->showsAnchor(RectAnchor::topRight), c.corner) << c.region.size.width << " " << c.region.size.height;
+        EXPECT_EQ(tool()->showsAnchor(RectAnchor::bottomCenter), c.center) << c.region.size.width << " " << c.region.size.height;
+        EXPECT_EQ(tool()->showsAnchor(RectAnchor::middleLeft), c.middle) << c.region.size.width << " " << c.region.size.height;
+    }
+
+    storeCrop(asymmetricRegion);
+    EXPECT_TRUE(tool()->showsGrid());
+    fixture.player->play();
+    EXPECT_FALSE(tool()->showsGrid()) << "the grid hides while playing";
+    EXPECT_FALSE(tool()->showsAnchor(RectAnchor::topLeft));
+    EXPECT_TRUE(tool()->showsCrop()) << "the darkening stays";
+    fixture.player->pause();
+}
+
+TEST_F(CropToolTest, AClickStoresTheDisplayedRectangleOnlyWhenItDiffers)
+{
+    storeCrop(asymmetricRegion);
+    press(164, 124);
+    release(164, 124);
+    EXPECT_FALSE(undoManager().canUndo()) << "the stored region is what shows: no undo step";
+
+    storeCrop(asymmetricRegion, ImageTransform::CropRatio::ratio16w9h);
+    // Shown fitted to 16:9 (200 x 112.5, centred), stored as it was.
+    EXPECT_EQ(tool()->displayedCropRect(), platform::Rect(64, 67.75, 200, 112.5));
+    press(164, 124);
+    release(164, 124);
+    EXPECT_TRUE(undoManager().canUndo()) << "the click stores the fitted rectangle";
+    expectRegion(storedRegion(), platform::Rect(0.1, 0.21875, 0.5, 0.5625));
+}
+
+TEST_F(CropToolTest, WithARatioEveryDragIsRefittedKeepingTheOppositeSides)
+{
+    storeCrop(asymmetricRegion, ImageTransform::CropRatio::square);
+    ASSERT_EQ(tool()->displayedCropRect(), platform::Rect(104, 64, 120, 120));
+    // The hidden bottom centre handle still takes the press.
+    press(164, 64);
+    EXPECT_EQ(tool()->movedAnchor(), RectAnchor::bottomCenter);
+    move(164, 94);
+    EXPECT_EQ(tool()->displayedCropRect(), platform::Rect(134, 94, 90, 90)) << "the right and top edges stay";
+    release(164, 94);
+    expectRegion(storedRegion(), platform::Rect(0.275, 0.35, 0.225, 0.45));
+}
+
+TEST_F(CropToolTest, WithoutARegionNothingIsEditedButADoubleClickStillPlays)
+{
+    storeCrop(std::nullopt);
+    EXPECT_FALSE(tool()->showsCrop());
+    press(164, 124);
+    EXPECT_FALSE(tool()->isDragging());
+    release(164, 124);
+    EXPECT_FALSE(undoManager().canUndo());
+
+    QTest::mouseDClick(tool(), Qt::LeftButton, {}, at(164, 124));
+    EXPECT_TRUE(fixture.player->isPlaying());
+    QTest::mouseDClick(tool(), Qt::LeftButton, {}, at(164, 124));
+    EXPECT_FALSE(fixture.player->isPlaying());
+    release(164, 124);
+}
+
+} // namespace
