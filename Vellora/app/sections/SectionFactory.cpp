@@ -4,6 +4,7 @@
 #include "Vellora/app/sections/adjustments/AdjustmentsSection.h"
 #include "Vellora/app/sections/blending/BlendingSection.h"
 #include "Vellora/app/sections/export/ExportSection.h"
+#include "Vellora/app/sections/rate/RateSection.h"
 #include "Vellora/app/sections/transforms/TransformsSection.h"
 #include "Vellora/app/sections/welcome/WelcomeSection.h"
 
@@ -20,8 +21,9 @@ std::unique_ptr<DocumentContentViewController> SectionFactory::make(DocumentCont
         return std::make_unique<ExportSection>(windowController);
     case DocumentContentSection::transforms:
         return std::make_unique<TransformsSection>(windowController);
-    case DocumentContentSection::frames:
     case DocumentContentSection::preview:
+        return std::make_unique<RateSection>(windowController);
+    case DocumentContentSection::frames:
         break;
     }
     return std::make_unique<PlaceholderSection>(section, windowController);
