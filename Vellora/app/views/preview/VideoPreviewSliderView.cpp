@@ -27,6 +27,13 @@ VideoPreviewerAsset* VideoPreviewSliderView::currentAsset() const
     return privatePreviewer ? privatePreviewer->asset() : nullptr;
 }
 
+VideoPreviewerAsset* VideoPreviewSliderView::usableAsset() const
+{
+    // Between an edit and the previewer's word about it, the bound movie is
+    // already out of date: it is not changed any more.
+    return privateAsset && privateAsset.data() == currentAsset() ? privateAsset.data() : nullptr;
+}
+
 void VideoPreviewSliderView::setPreviewer(std::shared_ptr<VideoPreviewer> previewer)
 {
     if (previewer == privatePreviewer)
@@ -109,20 +116,20 @@ double VideoPreviewSliderView::clipEnd() const
 
 void VideoPreviewSliderView::seekPlayerPosition(double fraction)
 {
-    if (privateAsset)
-        privateAsset->seekAccurately(time(fraction));
+    if (VideoPreviewerAsset* asset = usableAsset())
+        asset->seekAccurately(time(fraction));
 }
 
 void VideoPreviewSliderView::savePlayerClipStart(double fraction)
 {
-    if (privateAsset)
-        privateAsset->setClipStart(time(fraction));
+    if (VideoPreviewerAsset* asset = usableAsset())
+        asset->setClipStart(time(fraction));
 }
 
 void VideoPreviewSliderView::savePlayerClipEnd(double fraction)
 {
-    if (privateAsset)
-        privateAsset->setClipEnd(time(fraction));
+    if (VideoPreviewerAsset* asset = usableAsset())
+        asset->setClipEnd(time(fraction));
 }
 
 void VideoPreviewSliderView::saveCurrentPosition()

@@ -61,6 +61,8 @@ protected:
 
 private:
     VideoPreviewerAsset* currentAsset() const;
+    // The bound movie while it is still the previewer's up-to-date one.
+    VideoPreviewerAsset* usableAsset() const;
     void stopObserving();
     void startObserving();
     void previewerDidChangeState();
