@@ -1,4 +1,5 @@
 #include "../../DocumentWindowFixture.h"
+#include "../../FrameImages.h"
 
 #include "Vellora/app/sections/blending/BlendingSection.h"
 #include "Vellora/app/sections/blending/BlendingView.h"
@@ -13,7 +14,6 @@
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QThread>
-#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -44,19 +44,8 @@ protected:
     // Grey frames whose brightness climbs slowly and flickers from frame to frame.
     std::vector<TimelapseFrame> flickeringFrames(int first, int count)
     {
-        std::vector<TimelapseFrame> frames;
-        for (int index = first; index < first + count; ++index) {
-            const double level = 0.3 + 0.3 * index / 200.0 + 0.06 * std::sin(index * 2.3);
-            QImage image(480, 360, QImage::Format_RGB32);
-            const int grey = static_cast<int>(std::lround(level * 255));
-            image.fill(qRgb(grey, grey, grey));
-            const std::string name = "frames/frame-" + std::to_string(1000 + index) + ".png";
-            const auto path = files.path() / name;
-            std::filesystem::create_directories(path.parent_path());
-            image.save(QString::fromStdString(path.string()));
-            frames.emplace_back(platform::fileURL(path));
-        }
-        return frames;
+        return vellora_testing::greyFrames(files.path() / "frames", first, count,
+                                           [](int index) { return 0.3 + 0.3 * index / 200.0 + 0.06 * std::sin(index * 2.3); });
     }
 
     // The window turns to the stored section once frames arrive.
