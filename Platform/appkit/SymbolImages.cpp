@@ -13,6 +13,7 @@ constexpr std::array symbolNames{
     "arrow.up.arrow.down",
     "arrow.uturn.backward",
     "arrow.uturn.forward",
+    "chart.xyaxis.line",
     "chevron.backward",
     "chevron.forward",
     "doc.badge.gearshape",
@@ -27,6 +28,7 @@ constexpr std::array symbolNames{
     "square.grid.2x2",
     "tablecells",
     "video",
+    "xmark",
 };
 
 } // namespace

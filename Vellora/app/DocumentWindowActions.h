@@ -68,6 +68,22 @@ struct DocumentWindowActions {
     static constexpr const char* changeContentSection = "changeContentSection";
     static constexpr const char* continueToNextStep = "continueToNextStep";
 
+    // The blending section's settings and luminance chart.
+    static constexpr const char* changeDeflickeringMethod = "changeDeflickeringMethod";
+    static constexpr const char* changeDeflickeringPasses = "changeDeflickeringPasses";
+    static constexpr const char* changeDeflickeringWindow = "changeDeflickeringWindow";
+    static constexpr const char* changeBlendingMethod = "changeBlendingMethod";
+    static constexpr const char* changeBlendingWindow = "changeBlendingWindow";
+    static constexpr const char* generateChart = "generateChart";
+    static constexpr const char* cancelChart = "cancelChart";
+    static constexpr const char* updateChart = "updateChart";
+    // The rate section's settings and preview movie.
+    static constexpr const char* slideCustomFPS = "slideCustomFPS";
+    static constexpr const char* changeCustomFPS = "changeCustomFPS";
+    static constexpr const char* changePreviewRange = "changePreviewRange";
+    static constexpr const char* generatePreview = "generatePreview";
+    static constexpr const char* cancelPreview = "cancelPreview";
+    static constexpr const char* updatePreview = "updatePreview";
     // Sent by the export section's controls and taken by the export section.
     static constexpr const char* launchWriting = "launchWriting";
     static constexpr const char* exportVideo = "exportVideo";

@@ -2,8 +2,10 @@
 
 #include "Vellora/app/sections/PlaceholderSection.h"
 #include "Vellora/app/sections/adjustments/AdjustmentsSection.h"
+#include "Vellora/app/sections/blending/BlendingSection.h"
 #include "Vellora/app/sections/export/ExportSection.h"
 #include "Vellora/app/sections/frames/FramesSection.h"
+#include "Vellora/app/sections/rate/RateSection.h"
 #include "Vellora/app/sections/transforms/TransformsSection.h"
 #include "Vellora/app/sections/welcome/WelcomeSection.h"
 
@@ -14,15 +16,16 @@ std::unique_ptr<DocumentContentViewController> SectionFactory::make(DocumentCont
     switch (section) {
     case DocumentContentSection::adjustments:
         return std::make_unique<AdjustmentsSection>(windowController);
+    case DocumentContentSection::blending:
+        return std::make_unique<BlendingSection>(windowController);
     case DocumentContentSection::export_:
         return std::make_unique<ExportSection>(windowController);
     case DocumentContentSection::frames:
         return std::make_unique<FramesSection>(windowController);
+    case DocumentContentSection::preview:
+        return std::make_unique<RateSection>(windowController);
     case DocumentContentSection::transforms:
         return std::make_unique<TransformsSection>(windowController);
-    case DocumentContentSection::blending:
-    case DocumentContentSection::preview:
-        break;
     }
     return std::make_unique<PlaceholderSection>(section, windowController);
 }

@@ -1,0 +1,149 @@
+#include "Vellora/app/sections/blending/BlendingView.h"
+
+#include "Vellora/app/common/ControlNames.h"
+#include "Vellora/app/views/buttons/CircularButton.h"
+#include "Vellora/app/views/chart/LuminanceChartView.h"
+#include "Vellora/model/ImageBlending.h"
+#include "Vellora/model/ImageDeflickering.h"
+#include "Vellora/model/TextLocalizer.h"
+
+#include "Corvane/controls/CasePickers.h"
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace vellora {
+
+namespace {
+
+constexpr int sidebarWidth = 360;
+
+QString text(const char* key)
+{
+    return TextLocalizer::localize(QString::fromLatin1(key));
+}
+
+QLabel* header(const char* key, QWidget* parent)
+{
+    auto* label = new QLabel(text(key), parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+QComboBox* popUp(const QString& role, const char* titleKey, QWidget* parent)
+{
+    auto* button = new QComboBox(parent);
+    nameControl(button, QStringLiteral("blending.") + role, text(titleKey));
+    return button;
+}
+
+// A whole number of frames or passes, with its unit after it.
+QLineEdit* numberField(const QString& role, const char* titleKey, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    nameControl(field, QStringLiteral("blending.") + role, text(titleKey));
+    field->setAlignment(Qt::AlignRight);
+    field->setMaximumWidth(90);
+    return field;
+}
+
+QWidget* withUnit(QLineEdit* field, const char* unitKey, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(field);
+    if (unitKey)
+        layout->addWidget(new QLabel(text(unitKey), row));
+    layout->addStretch(1);
+    return row;
+}
+
+} // namespace
+
+std::vector<ImageDeflickering::Method> BlendingView::deflickeringMethods()
+{
+    const auto all = ImageDeflickering::Method::allCases();
+    return {all.begin(), all.end()};
+}
+
+std::vector<ImageBlending::Method> BlendingView::blendingMethods()
+{
+    const auto all = ImageBlending::Method::allCases();
+    return {all.begin(), all.end()};
+}
+
+BlendingView::BlendingView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("blending"));
+
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("blending.content"));
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    chart = new LuminanceChartView(content);
+    nameControl(chart, QStringLiteral("blending.chart"), text("BlendingContentChartTitle"));
+    chartButton = new CircularButton(content);
+    nameControl(chartButton, QStringLiteral("blending.chartButton"), text("BlendingContentGenerateChartTitle"));
+    auto* contentLayout = new QGridLayout(content);
+    contentLayout->setContentsMargins(12, 12, 12, 12);
+    // The button lies over the middle of the chart.
+    contentLayout->addWidget(chart, 0, 0);
+    contentLayout->addWidget(chartButton, 0, 0, Qt::AlignCenter);
+
+    auto* sidebar = new QWidget(this);
+    sidebar->setObjectName(QStringLiteral("blending.sidebar"));
+    sidebar->setFixedWidth(sidebarWidth);
+
+    deflickeringMode = popUp(QStringLiteral("deflickeringMethod"), "BlendingContentDeflickeringMethodTitle", sidebar);
+    corvane::setCaseList(*deflickeringMode, deflickeringMethods(), [](const ImageDeflickering::Method& method) { return method.localizedDescription(); });
+    deflickeringPasses = numberField(QStringLiteral("deflickeringPasses"), "BlendingContentDeflickeringPassesTitle", sidebar);
+    deflickeringWindow = numberField(QStringLiteral("deflickeringWindow"), "BlendingContentDeflickeringWindowTitle", sidebar);
+    blendingMode = popUp(QStringLiteral("blendingMethod"), "BlendingContentBlendingMethodTitle", sidebar);
+    corvane::setCaseList(*blendingMode, blendingMethods(), [](const ImageBlending::Method& method) { return method.localizedDescription(); });
+    blendingWindow = numberField(QStringLiteral("blendingWindow"), "BlendingContentBlendingWindowTitle", sidebar);
+
+    auto* deflickeringForm = new QFormLayout;
+    deflickeringForm->addRow(text("ProfileKeyMethod"), deflickeringMode);
+    deflickeringForm->addRow(text("ProfileKeyPasses"), withUnit(deflickeringPasses, nullptr, sidebar));
+    deflickeringForm->addRow(text("ProfileKeyWindow"), withUnit(deflickeringWindow, "BlendingContentFramesUnit", sidebar));
+    auto* blendingForm = new QFormLayout;
+    blendingForm->addRow(text("ProfileKeyMethod"), blendingMode);
+    blendingForm->addRow(text("ProfileKeyWindow"), withUnit(blendingWindow, "BlendingContentFramesUnit", sidebar));
+
+    const QString continueTitle = text("BlendingContinueButton");
+    continueAction = new QPushButton(continueTitle, sidebar);
+    nameControl(continueAction, QStringLiteral("blending.continue"), continueTitle);
+    continueAction->setDefault(true);
+
+    auto* sidebarLayout = new QVBoxLayout(sidebar);
+    sidebarLayout->setContentsMargins(16, 16, 16, 12);
+    sidebarLayout->addWidget(header("ProfileHeaderDeflickering", sidebar));
+    sidebarLayout->addLayout(deflickeringForm);
+    sidebarLayout->addSpacing(16);
+    sidebarLayout->addWidget(header("ProfileHeaderBlending", sidebar));
+    sidebarLayout->addLayout(blendingForm);
+    sidebarLayout->addStretch(1);
+    sidebarLayout->addWidget(continueAction, 0, Qt::AlignHCenter);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(content, 1);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setForegroundRole(QPalette::Mid);
+    layout->addWidget(divider);
+    layout->addWidget(sidebar);
+}
+
+} // namespace vellora

@@ -1,0 +1,121 @@
+#include "Vellora/app/sections/rate/RateView.h"
+
+#include "Vellora/app/common/ControlNames.h"
+#include "Vellora/app/views/export/CircularProgressBar.h"
+#include "Vellora/model/TextLocalizer.h"
+
+#include "Corvane/controls/CasePickers.h"
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace vellora {
+
+namespace {
+
+constexpr int sidebarWidth = 360;
+// The dial is drawn this much lower in its frame, clear of the header above it.
+constexpr int dialDrop = 14;
+
+QString text(const char* key)
+{
+    return TextLocalizer::localize(QString::fromLatin1(key));
+}
+
+QLabel* header(const char* key, QWidget* parent)
+{
+    auto* label = new QLabel(text(key), parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+} // namespace
+
+std::vector<ContentEncoding::PreviewRange> RateView::previewRanges()
+{
+    const auto all = ContentEncoding::PreviewRange::allCases();
+    return {all.begin(), all.end()};
+}
+
+RateView::RateView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("rate"));
+
+    content = new QWidget(this);
+    content->setObjectName(QStringLiteral("rate.content"));
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    auto* sidebar = new QWidget(this);
+    sidebar->setObjectName(QStringLiteral("rate.sidebar"));
+    sidebar->setFixedWidth(sidebarWidth);
+
+    auto* dialBox = new QWidget(sidebar);
+    dial = new CircularProgressBar(dialBox);
+    nameControl(dial, QStringLiteral("rate.dial"), text("RateContentFramesPerSecondDialTitle"));
+    dial->setFixedSize(220, 220);
+    fpsProgress = new QLabel(dialBox);
+    nameControl(fpsProgress, QStringLiteral("rate.dialValue"), text("RateContentFramesPerSecondTitle"));
+    QFont large = fpsProgress->font();
+    large.setPointSizeF(large.pointSizeF() * 2.2);
+    fpsProgress->setFont(large);
+    fpsProgress->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* dialLayout = new QGridLayout(dialBox);
+    dialLayout->setContentsMargins(0, dialDrop, 0, 0);
+    dialLayout->addWidget(dial, 0, 0, Qt::AlignCenter);
+    dialLayout->addWidget(fpsProgress, 0, 0, Qt::AlignCenter);
+
+    customFPS = new QLineEdit(sidebar);
+    nameControl(customFPS, QStringLiteral("rate.fps"), text("RateContentFramesPerSecondTitle"));
+    customFPS->setAlignment(Qt::AlignRight);
+    customFPS->setMaximumWidth(90);
+    duration = new QLabel(sidebar);
+    nameControl(duration, QStringLiteral("rate.duration"), text("RateContentDurationTitle"));
+
+    previewRange = new QComboBox(sidebar);
+    nameControl(previewRange, QStringLiteral("rate.previewRange"), text("RateContentPreviewRangeTitle"));
+    corvane::setCaseList(*previewRange, previewRanges(), [](const ContentEncoding::PreviewRange& range) { return range.title(); });
+
+    auto* rateForm = new QFormLayout;
+    rateForm->addRow(text("RateContentFramesPerSecondTitle"), customFPS);
+    rateForm->addRow(text("RateContentDurationTitle"), duration);
+    auto* previewForm = new QFormLayout;
+    previewForm->addRow(text("RateContentPreviewRangeTitle"), previewRange);
+
+    const QString continueTitle = text("RateContinueButton");
+    continueAction = new QPushButton(continueTitle, sidebar);
+    nameControl(continueAction, QStringLiteral("rate.continue"), continueTitle);
+    continueAction->setDefault(true);
+
+    auto* sidebarLayout = new QVBoxLayout(sidebar);
+    sidebarLayout->setContentsMargins(16, 16, 16, 12);
+    sidebarLayout->addWidget(header("RateContentRateHeader", sidebar));
+    sidebarLayout->addWidget(dialBox);
+    sidebarLayout->addLayout(rateForm);
+    sidebarLayout->addSpacing(16);
+    sidebarLayout->addWidget(header("RateContentPreviewHeader", sidebar));
+    sidebarLayout->addLayout(previewForm);
+    sidebarLayout->addStretch(1);
+    sidebarLayout->addWidget(continueAction, 0, Qt::AlignHCenter);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(content, 1);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setForegroundRole(QPalette::Mid);
+    layout->addWidget(divider);
+    layout->addWidget(sidebar);
+}
+
+} // namespace vellora

@@ -1,0 +1,94 @@
+#include "Vellora/app/views/preview/VideoPreviewControlsView.h"
+
+#include "Vellora/app/common/ControlNames.h"
+#include "Vellora/app/views/buttons/CircularButton.h"
+#include "Vellora/app/views/player/PlayerToolbarView.h"
+#include "Vellora/app/views/preview/VideoPreviewEditorView.h"
+#include "Vellora/app/views/preview/VideoPreviewSliderView.h"
+#include "Vellora/model/TextLocalizer.h"
+
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace vellora {
+
+namespace {
+
+constexpr int barHeight = 44;
+
+QString text(const char* key)
+{
+    return TextLocalizer::localize(QString::fromLatin1(key));
+}
+
+QToolButton* transportButton(QWidget* parent, const QString& role, const char* toolTipKey, QStyle::StandardPixmap icon)
+{
+    auto* button = new QToolButton(parent);
+    const QString toolTip = text(toolTipKey);
+    nameControl(button, QStringLiteral("preview.") + role, toolTip);
+    button->setToolTip(toolTip);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+VideoPreviewControlsView::VideoPreviewControlsView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("preview"));
+
+    auto* picture = new QWidget(this);
+    editor = new VideoPreviewEditorView(picture);
+    nameControl(editor, QStringLiteral("preview.picture"), text("RateContentPreviewPictureToolTip"));
+    editor->setToolTip(text("RateContentPreviewPictureToolTip"));
+    previewButton = new CircularButton(picture);
+    nameControl(previewButton, QStringLiteral("preview.generate"), text("RateContentGenerateVideoTitle"));
+    auto* pictureLayout = new QGridLayout(picture);
+    pictureLayout->setContentsMargins(0, 0, 0, 0);
+    // The button lies over the middle of the picture.
+    pictureLayout->addWidget(editor, 0, 0);
+    pictureLayout->addWidget(previewButton, 0, 0, Qt::AlignCenter);
+
+    infoText = new QLabel(text("RateContentPreviewInfo"), this);
+    nameControl(infoText, QStringLiteral("preview.info"), text("RateContentPreviewInfo"));
+    infoText->setAlignment(Qt::AlignCenter);
+    infoText->setForegroundRole(QPalette::PlaceholderText);
+
+    bar = new PlayerToolbarView(this);
+    frameFirst = transportButton(bar, QStringLiteral("first"), "FramePlayerFirstFrameToolTip", QStyle::SP_MediaSkipBackward);
+    frameBackward = transportButton(bar, QStringLiteral("backward"), "FramePlayerPreviousFrameToolTip", QStyle::SP_MediaSeekBackward);
+    pausePlay = transportButton(bar, QStringLiteral("playPause"), "FramePlayerPlayPauseToolTip", QStyle::SP_MediaPlay);
+    frameForward = transportButton(bar, QStringLiteral("forward"), "FramePlayerNextFrameToolTip", QStyle::SP_MediaSeekForward);
+    frameLast = transportButton(bar, QStringLiteral("last"), "FramePlayerLastFrameToolTip", QStyle::SP_MediaSkipForward);
+    slider = new VideoPreviewSliderView(bar);
+    nameControl(slider, QStringLiteral("preview.timeline"), text("RateContentPreviewTimelineToolTip"));
+    timeText = new QLabel(bar);
+    nameControl(timeText, QStringLiteral("preview.time"), text("RateContentPreviewTimeToolTip"));
+    timeText->setMinimumWidth(timeText->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00:000")) + 8);
+    timeText->setAlignment(Qt::AlignCenter);
+
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(8, 2, 8, 2);
+    barLayout->setSpacing(2);
+    for (QToolButton* button : {frameFirst, frameBackward, pausePlay, frameForward, frameLast})
+        barLayout->addWidget(button);
+    barLayout->addWidget(slider, 1);
+    barLayout->addWidget(timeText);
+    bar->setFixedHeight(barHeight);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(picture, 1);
+    layout->addWidget(infoText);
+    layout->addWidget(bar);
+}
+
+} // namespace vellora

@@ -1,0 +1,383 @@
+#include "Vellora/app/views/preview/VideoPreviewControlsViewController.h"
+
+#include "Vellora/app/DocumentWindowActions.h"
+#include "Vellora/app/DocumentWindowController.h"
+#include "Vellora/app/common/ItemAction.h"
+#include "Vellora/app/sections/DocumentContentViewController.h"
+#include "Vellora/app/views/buttons/CircularButton.h"
+#include "Vellora/app/views/preview/VideoPreviewControlsView.h"
+#include "Vellora/app/views/preview/VideoPreviewEditorView.h"
+#include "Vellora/app/views/preview/VideoPreviewSliderView.h"
+#include "Vellora/model/TextLocalizer.h"
+#include "Vellora/output/FramePlayer.h"
+#include "Vellora/output/FramePlayerQueue.h"
+#include "Vellora/output/VideoPreviewer.h"
+
+#include "Corvane/controls/SymbolOrNamedImage.h"
+#include "Corvane/controls/ViewHelpers.h"
+#include "Corvane/controls/WindowHelpers.h"
+#include "Corvane/foundation/text/DoubleExtensions.h"
+#include "Corvane/graphics/MediaTimeExtensions.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
+
+namespace vellora {
+
+namespace {
+
+using Actions = DocumentWindowActions;
+using Step = ProcessStateData::Step;
+
+constexpr double buttonFadeSeconds = 0.3;
+
+QString text(const char* key)
+{
+    return TextLocalizer::localize(QString::fromLatin1(key));
+}
+
+} // namespace
+
+VideoPreviewControlsViewController::VideoPreviewControlsViewController(DocumentContentViewController& contentViewController)
+    : content(&contentViewController), followed([this] { stateDidChange(); })
+{
+}
+
+VideoPreviewControlsViewController::~VideoPreviewControlsViewController()
+{
+    unsubscribe();
+}
+
+VideoPreviewControlsView& VideoPreviewControlsViewController::controlsView()
+{
+    forceLoadIfNeeded();
+    return *shownView;
+}
+
+void VideoPreviewControlsViewController::loadView()
+{
+    shownView = new VideoPreviewControlsView;
+    setView(shownView);
+    const std::pair<QToolButton*, void (VideoPreviewControlsViewController::*)(QObject*)> buttons[] = {
+        {&shownView->pausePlayButton(), &VideoPreviewControlsViewController::playPausePlayer},
+        {&shownView->frameFirstButton(), &VideoPreviewControlsViewController::seekPlayerFirstFrame},
+        {&shownView->frameBackwardButton(), &VideoPreviewControlsViewController::seekPlayerPreviousFrame},
+        {&shownView->frameForwardButton(), &VideoPreviewControlsViewController::seekPlayerNextFrame},
+        {&shownView->frameLastButton(), &VideoPreviewControlsViewController::seekPlayerLastFrame},
+    };
+    for (const auto& [button, action] : buttons)
+        connect(button, &QToolButton::clicked, this, [this, button, action] { (this->*action)(button); });
+    // Held weakly: a click after the controls have gone does nothing.
+    connect(&shownView->previewView(), &QAbstractButton::clicked, this, [controls = QPointer<VideoPreviewControlsViewController>(this)] {
+        if (controls)
+            controls->updatePreview(&controls->shownView->previewView());
+    });
+}
+
+void VideoPreviewControlsViewController::viewDidLoad()
+{
+    shownView->editorView().setFramePlayer(privateFramePlayer);
+    shownView->editorView().setVideoPreviewer(privateVideoPreviewer);
+    shownView->sliderView().setPreviewer(privateVideoPreviewer);
+    refresh();
+}
+
+void VideoPreviewControlsViewController::setFramePlayer(std::shared_ptr<FramePlayer> framePlayer)
+{
+    if (framePlayer == privateFramePlayer)
+        return;
+    unsubscribe();
+    privateFramePlayer = std::move(framePlayer);
+    if (shownView)
+        shownView->editorView().setFramePlayer(privateFramePlayer);
+    subscribe();
+    refresh();
+}
+
+void VideoPreviewControlsViewController::setVideoPreviewer(std::shared_ptr<VideoPreviewer> videoPreviewer)
+{
+    if (videoPreviewer == privateVideoPreviewer)
+        return;
+    unsubscribe();
+    privateVideoPreviewer = std::move(videoPreviewer);
+    privatePreviewerAsset = privateVideoPreviewer ? privateVideoPreviewer->asset() : nullptr;
+    if (shownView) {
+        shownView->editorView().setVideoPreviewer(privateVideoPreviewer);
+        shownView->sliderView().setPreviewer(privateVideoPreviewer);
+    }
+    subscribe();
+    refresh();
+}
+
+void VideoPreviewControlsViewController::setPreviewerAsset(VideoPreviewerAsset* asset)
+{
+    if (asset == privatePreviewerAsset.data())
+        return;
+    stopObservingAsset();
+    privatePreviewerAsset = asset;
+    startObservingAsset();
+    refresh();
+}
+
+void VideoPreviewControlsViewController::subscribe()
+{
+    std::vector<Subscription> table;
+    if (privateFramePlayer)
+        table.push_back({FramePlayerQueue::didChangeStateNotification(), privateFramePlayer.get()});
+    if (privateVideoPreviewer)
+        table.push_back({VideoPreviewer::didChangeStateNotification(), privateVideoPreviewer.get()});
+    followed.subscribe(table);
+    startObservingAsset();
+}
+
+void VideoPreviewControlsViewController::unsubscribe()
+{
+    followed.unsubscribe();
+    stopObservingAsset();
+}
+
+void VideoPreviewControlsViewController::startObservingAsset()
+{
+    VideoPreviewerAsset* asset = privatePreviewerAsset;
+    if (!asset)
+        return;
+    // While the movie plays the time and the cursor move at the observer's rate.
+    videoPreviewerAssetTimeObserver.asset = asset;
+    videoPreviewerAssetTimeObserver.observe<VideoPreviewControlsViewController>(this, [](auto& controls) { controls.refresh(); });
+    videoPreviewerAssetStateObserver.asset = asset;
+    videoPreviewerAssetStateObserver.observe<VideoPreviewControlsViewController>(this, [](auto& controls) { controls.refresh(); });
+}
+
+void VideoPreviewControlsViewController::stopObservingAsset()
+{
+    videoPreviewerAssetTimeObserver.unobserve();
+    videoPreviewerAssetStateObserver.unobserve();
+}
+
+void VideoPreviewControlsViewController::stateDidChange()
+{
+    setPreviewerAsset(privateVideoPreviewer ? privateVideoPreviewer->asset() : nullptr);
+    refresh();
+}
+
+ProcessStateData VideoPreviewControlsViewController::jobState() const
+{
+    return privateVideoPreviewer ? privateVideoPreviewer->state() : ProcessStateData();
+}
+
+double VideoPreviewControlsViewController::overallProgress(const ProcessStateData& job)
+{
+    struct Share {
+        double weight;
+        double base;
+    };
+    Share share{0.01, 0};
+    switch (static_cast<ProcessStateData::StepCases::Case>(job.step)) {
+    case Step::preparing: share = {0.01, 0}; break;
+    case Step::deflickering: share = {0.09, 0.01}; break;
+    case Step::exporting: share = {0.89, 0.1}; break;
+    case Step::finalizing: share = {0.01, 0.99}; break;
+    }
+    return job.progress * share.weight + share.base;
+}
+
+QString VideoPreviewControlsViewController::previewTitle() const
+{
+    const ProcessStateData job = jobState();
+    if (!job.isProcessing())
+        return text("RateContentGenerateVideoTitle");
+    return text("RateContentGeneratingVideoTitle") + QStringLiteral(" : ") + corvane::formatPercent(overallProgress(job));
+}
+
+void VideoPreviewControlsViewController::refresh()
+{
+    if (!shownView)
+        return;
+    VideoPreviewControlsView& view = *shownView;
+    const ProcessStateData job = jobState();
+    VideoPreviewerAsset* movie = privateVideoPreviewer ? privateVideoPreviewer->asset() : nullptr;
+    const bool playing = movie && movie->isPlaying();
+
+    const QString imageName = playing ? QStringLiteral("pause") : QStringLiteral("play");
+    if (const std::optional<QIcon> image = corvane::symbolOrNamedImage(imageName))
+        view.pausePlayButton().setIcon(*image);
+    view.pausePlayButton().setProperty("imageName", imageName);
+    for (QToolButton* button : {&view.pausePlayButton(), &view.frameFirstButton(), &view.frameLastButton(), &view.frameForwardButton(),
+                                &view.frameBackwardButton()})
+        button->setEnabled(movie != nullptr);
+    view.timeTextField().setHidden(!movie);
+    corvane::setAlphaValue(view.infoTextField(), movie ? 1.0 : 0.5);
+    refreshTimeText();
+
+    CircularButton& button = view.previewView();
+    const bool rendering = job.isProcessing();
+    const QString title = previewTitle();
+    button.setText(title);
+    button.setAccessibleName(title);
+    button.setIcon(corvane::symbolOrNamedImage(rendering ? QStringLiteral("xmark") : QStringLiteral("video")).value_or(QIcon()));
+    const bool hidden = movie && !rendering;
+    if (previewButtonHidden != hidden) {
+        previewButtonHidden = hidden;
+        corvane::setWithAnimation(button, buttonFadeSeconds, hidden);
+    }
+}
+
+void VideoPreviewControlsViewController::refreshTimeText()
+{
+    if (!shownView)
+        return;
+    VideoPreviewerAsset* movie = privateVideoPreviewer ? privateVideoPreviewer->asset() : nullptr;
+    shownView->timeTextField().setText(movie ? corvane::hhmmssmsDesc(movie->currentTime()) : corvane::hhmmssDesc(platform::MediaTime::zero()));
+}
+
+DocumentWindowController* VideoPreviewControlsViewController::windowController() const
+{
+    return content ? &content->documentWindowController() : nullptr;
+}
+
+bool VideoPreviewControlsViewController::hasPlayablePreview() const
+{
+    return privateVideoPreviewer && privateVideoPreviewer->asset();
+}
+
+bool VideoPreviewControlsViewController::canPlayPausePlayer() const
+{
+    return windowController() && windowController()->canPlayPausePlayer();
+}
+
+bool VideoPreviewControlsViewController::canSeekPlayerPreviousFrame() const
+{
+    return windowController() && windowController()->canSeekPlayerPreviousFrame();
+}
+
+bool VideoPreviewControlsViewController::canSeekPlayerNextFrame() const
+{
+    return windowController() && windowController()->canSeekPlayerNextFrame();
+}
+
+bool VideoPreviewControlsViewController::canSeekPlayerFirstFrame() const
+{
+    return windowController() && windowController()->canSeekPlayerFirstFrame();
+}
+
+bool VideoPreviewControlsViewController::canSeekPlayerLastFrame() const
+{
+    return windowController() && windowController()->canSeekPlayerLastFrame();
+}
+
+bool VideoPreviewControlsViewController::canGeneratePreview() const
+{
+    return privateVideoPreviewer && privateVideoPreviewer->canGeneratePreview();
+}
+
+bool VideoPreviewControlsViewController::canCancelPreview() const
+{
+    return privateVideoPreviewer && privateVideoPreviewer->isProcessing();
+}
+
+const ActionTable<VideoPreviewControlsViewController>& VideoPreviewControlsViewController::actions()
+{
+    using C = VideoPreviewControlsViewController;
+    static const ActionTable<C> table{
+        {Actions::playPausePlayer, &C::forwardPlayPause, &C::canPlayPausePlayer},
+        {Actions::seekPlayerPreviousFrame, &C::forwardPreviousFrame, &C::canSeekPlayerPreviousFrame},
+        {Actions::seekPlayerNextFrame, &C::forwardNextFrame, &C::canSeekPlayerNextFrame},
+        {Actions::seekPlayerFirstFrame, &C::forwardFirstFrame, &C::canSeekPlayerFirstFrame},
+        {Actions::seekPlayerLastFrame, &C::forwardLastFrame, &C::canSeekPlayerLastFrame},
+        {Actions::generatePreview, &C::startRendering, &C::canGeneratePreview},
+        {Actions::cancelPreview, &C::cancelRendering, &C::canCancelPreview},
+    };
+    return table;
+}
+
+bool VideoPreviewControlsViewController::validateUserInterfaceItem(QObject* item) const
+{
+    return actions().isEnabled(*this, itemAction(item)).value_or(false);
+}
+
+void VideoPreviewControlsViewController::playPausePlayer(QObject* sender)
+{
+    actions().perform(*this, Actions::playPausePlayer, sender);
+}
+
+void VideoPreviewControlsViewController::seekPlayerPreviousFrame(QObject* sender)
+{
+    actions().perform(*this, Actions::seekPlayerPreviousFrame, sender);
+}
+
+void VideoPreviewControlsViewController::seekPlayerNextFrame(QObject* sender)
+{
+    actions().perform(*this, Actions::seekPlayerNextFrame, sender);
+}
+
+void VideoPreviewControlsViewController::seekPlayerFirstFrame(QObject* sender)
+{
+    actions().perform(*this, Actions::seekPlayerFirstFrame, sender);
+}
+
+void VideoPreviewControlsViewController::seekPlayerLastFrame(QObject* sender)
+{
+    actions().perform(*this, Actions::seekPlayerLastFrame, sender);
+}
+
+void VideoPreviewControlsViewController::generatePreview(QObject* sender)
+{
+    actions().perform(*this, Actions::generatePreview, sender);
+}
+
+void VideoPreviewControlsViewController::cancelPreview(QObject* sender)
+{
+    actions().perform(*this, Actions::cancelPreview, sender);
+}
+
+void VideoPreviewControlsViewController::updatePreview(QObject* sender)
+{
+    if (!privateVideoPreviewer)
+        return;
+    if (privateVideoPreviewer->canGeneratePreview())
+        startRendering(sender);
+    else if (privateVideoPreviewer->isProcessing())
+        cancelRendering(sender);
+}
+
+void VideoPreviewControlsViewController::forwardPlayPause(QObject* sender)
+{
+    windowController()->playPausePlayer(sender);
+}
+
+void VideoPreviewControlsViewController::forwardPreviousFrame(QObject* sender)
+{
+    windowController()->seekPlayerPreviousFrame(sender);
+}
+
+void VideoPreviewControlsViewController::forwardNextFrame(QObject* sender)
+{
+    windowController()->seekPlayerNextFrame(sender);
+}
+
+void VideoPreviewControlsViewController::forwardFirstFrame(QObject* sender)
+{
+    windowController()->seekPlayerFirstFrame(sender);
+}
+
+void VideoPreviewControlsViewController::forwardLastFrame(QObject* sender)
+{
+    windowController()->seekPlayerLastFrame(sender);
+}
+
+void VideoPreviewControlsViewController::startRendering(QObject*)
+{
+    QWidget* window = shownView ? shownView->window() : nullptr;
+    if (!window || !corvane::endEditing(*window))
+        return;
+    if (privateVideoPreviewer && privateVideoPreviewer->canGeneratePreview())
+        privateVideoPreviewer->generatePreview();
+}
+
+void VideoPreviewControlsViewController::cancelRendering(QObject*)
+{
+    if (privateVideoPreviewer && privateVideoPreviewer->isProcessing())
+        privateVideoPreviewer->cancelPreview();
+}
+
+} // namespace vellora

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "Vellora/app/common/ActionTable.h"
+#include "Vellora/app/common/Subscriptions.h"
+#include "Vellora/model/ProcessStateData.h"
+#include "Vellora/output/VideoPreviewerAssetStateObserver.h"
+#include "Vellora/output/VideoPreviewerAssetTimeObserver.h"
+
+#include "Corvane/controls/ViewController.h"
+
+#include <QtCore/QPointer>
+
+#include <memory>
+#include <optional>
+
+namespace vellora {
+
+class DocumentContentViewController;
+class DocumentWindowController;
+class FramePlayer;
+class VideoPreviewControlsView;
+class VideoPreviewer;
+class VideoPreviewerAsset;
+
+// The player of the rate section. It binds the document's frame player
+// (whose image shows while there is no up-to-date movie), its video
+// previewer (which renders the preview movie in the background) and that
+// previewer's movie once it is up to date. The round preview button starts a
+// rendering when one can be made and cancels it while it runs, with the
+// progress in its title; the transport buttons and the time work on the
+// movie only. Transport commands go to the document window controller, which
+// also enables them. Main thread only.
+class VideoPreviewControlsViewController : public corvane::ViewController {
+    Q_OBJECT
+
+public:
+    explicit VideoPreviewControlsViewController(DocumentContentViewController& contentViewController);
+    ~VideoPreviewControlsViewController() override;
+
+    VideoPreviewControlsView& controlsView();
+
+    const std::shared_ptr<FramePlayer>& framePlayer() const { return privateFramePlayer; }
+    void setFramePlayer(std::shared_ptr<FramePlayer> framePlayer);
+    const std::shared_ptr<VideoPreviewer>& videoPreviewer() const { return privateVideoPreviewer; }
+    void setVideoPreviewer(std::shared_ptr<VideoPreviewer> videoPreviewer);
+    // The movie observed: the previewer's up-to-date one as of its last announcement.
+    VideoPreviewerAsset* previewerAsset() const { return privatePreviewerAsset; }
+
+    void refresh();
+    void refreshTimeText();
+    QString previewTitle() const;
+    // The share of a whole rendering done, each step weighted by its usual length.
+    static double overallProgress(const ProcessStateData& job);
+
+    bool hasPlayablePreview() const;
+    bool canPlayPausePlayer() const;
+    bool canSeekPlayerPreviousFrame() const;
+    bool canSeekPlayerNextFrame() const;
+    bool canSeekPlayerFirstFrame() const;
+    bool canSeekPlayerLastFrame() const;
+    bool canGeneratePreview() const;
+    bool canCancelPreview() const;
+
+    static const ActionTable<VideoPreviewControlsViewController>& actions();
+    Q_INVOKABLE bool validateUserInterfaceItem(QObject* item) const;
+
+    Q_INVOKABLE void playPausePlayer(QObject* sender);
+    Q_INVOKABLE void seekPlayerPreviousFrame(QObject* sender);
+    Q_INVOKABLE void seekPlayerNextFrame(QObject* sender);
+    Q_INVOKABLE void seekPlayerFirstFrame(QObject* sender);
+    Q_INVOKABLE void seekPlayerLastFrame(QObject* sender);
+    Q_INVOKABLE void generatePreview(QObject* sender);
+    Q_INVOKABLE void cancelPreview(QObject* sender);
+    // Generates when a preview can be made, else cancels the one rendering:
+    // what the preview button does.
+    Q_INVOKABLE void updatePreview(QObject* sender);
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    DocumentWindowController* windowController() const;
+    ProcessStateData jobState() const;
+    void setPreviewerAsset(VideoPreviewerAsset* asset);
+    void subscribe();
+    void unsubscribe();
+    void startObservingAsset();
+    void stopObservingAsset();
+    void stateDidChange();
+    void forwardPlayPause(QObject* sender);
+    void forwardPreviousFrame(QObject* sender);
+    void forwardNextFrame(QObject* sender);
+    void forwardFirstFrame(QObject* sender);
+    void forwardLastFrame(QObject* sender);
+    void startRendering(QObject* sender);
+    void cancelRendering(QObject* sender);
+
+    QPointer<DocumentContentViewController> content;
+    std::shared_ptr<FramePlayer> privateFramePlayer;
+    std::shared_ptr<VideoPreviewer> privateVideoPreviewer;
+    QPointer<VideoPreviewerAsset> privatePreviewerAsset;
+    QPointer<VideoPreviewControlsView> shownView;
+    Subscriptions followed;
+    VideoPreviewerAssetTimeObserver videoPreviewerAssetTimeObserver;
+    VideoPreviewerAssetStateObserver videoPreviewerAssetStateObserver;
+    std::optional<bool> previewButtonHidden;
+};
+
+} // namespace vellora

@@ -1,0 +1,176 @@
+#include "Vellora/app/views/preview/VideoPreviewEditorView.h"
+
+#include "Vellora/output/FramePlayer.h"
+#include "Vellora/output/FramePlayerQueue.h"
+#include "Vellora/output/VideoPreviewer.h"
+
+#include "Platform/media/PixelBuffer.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+namespace vellora {
+
+namespace {
+
+// The image's pixels as Qt reads them; shares them when the byte order allows.
+QImage qtImage(const platform::Image& image)
+{
+    const platform::Bitmap& bitmap = image.bitmap();
+    const auto bytesPerLine = static_cast<qsizetype>(bitmap.bytesPerRow);
+    switch (bitmap.layout) {
+    case platform::BitmapLayout::rgba:
+        return QImage(bitmap.bytes.data(), bitmap.width, bitmap.height, bytesPerLine, QImage::Format_RGBA8888_Premultiplied);
+    case platform::BitmapLayout::bgra:
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+            return QImage(bitmap.bytes.data(), bitmap.width, bitmap.height, bytesPerLine, QImage::Format_ARGB32_Premultiplied);
+        break;
+    case platform::BitmapLayout::argb:
+        break;
+    }
+    QImage converted(bitmap.width, bitmap.height, QImage::Format_RGBA8888_Premultiplied);
+    const auto indices = platform::rgbaByteIndices(bitmap.layout);
+    for (int y = 0; y < bitmap.height; ++y) {
+        uchar* target = converted.scanLine(y);
+        for (int x = 0; x < bitmap.width; ++x) {
+            const std::uint8_t* source = bitmap.pixel(x, y);
+            for (int channel = 0; channel < 4; ++channel)
+                target[x * 4 + channel] = source[indices[static_cast<std::size_t>(channel)]];
+        }
+    }
+    return converted;
+}
+
+QRectF fitted(const QSizeF& size, const QRectF& area)
+{
+    QRectF rect(QPointF(), size.scaled(area.size(), Qt::KeepAspectRatio));
+    rect.moveCenter(area.center());
+    return rect;
+}
+
+} // namespace
+
+VideoPreviewEditorView::VideoPreviewEditorView(QWidget* parent)
+    : QWidget(parent), subscriptions([this] { refreshContent(); })
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+VideoPreviewEditorView::~VideoPreviewEditorView()
+{
+    QObject::disconnect(movieFrames);
+}
+
+void VideoPreviewEditorView::setFramePlayer(std::shared_ptr<FramePlayer> framePlayer)
+{
+    if (framePlayer == privateFramePlayer)
+        return;
+    privateFramePlayer = std::move(framePlayer);
+    rebind();
+}
+
+void VideoPreviewEditorView::setVideoPreviewer(std::shared_ptr<VideoPreviewer> videoPreviewer)
+{
+    if (videoPreviewer == privateVideoPreviewer)
+        return;
+    privateVideoPreviewer = std::move(videoPreviewer);
+    rebind();
+}
+
+void VideoPreviewEditorView::rebind()
+{
+    std::vector<Subscription> table;
+    if (privateFramePlayer)
+        table.push_back({FramePlayerQueue::didChangeStateNotification(), privateFramePlayer.get()});
+    if (privateVideoPreviewer)
+        table.push_back({VideoPreviewer::didChangeStateNotification(), privateVideoPreviewer.get()});
+    subscriptions.subscribe(table);
+    updateGeometry();
+    refreshContent();
+}
+
+QRectF VideoPreviewEditorView::drawingRect() const
+{
+    return QRectF(rect()).adjusted(contentMargin, contentMargin, -contentMargin, -contentMargin);
+}
+
+QRectF VideoPreviewEditorView::contentRect() const
+{
+    return contentRect(QRectF(rect()), frameQImage.size());
+}
+
+QRectF VideoPreviewEditorView::contentRect(const QRectF& bounds, const QSize& imageSize)
+{
+    const QRectF area = bounds.adjusted(contentMargin, contentMargin, -contentMargin, -contentMargin);
+    if (imageSize.isEmpty())
+        return area;
+    return fitted(QSizeF(imageSize), area);
+}
+
+QSize VideoPreviewEditorView::sizeHint() const
+{
+    return frameQImage.isNull() ? QSize(100, 100) : frameQImage.size();
+}
+
+void VideoPreviewEditorView::refreshContent()
+{
+    const auto& image = privateFramePlayer ? privateFramePlayer->displayedImage() : std::optional<platform::Image>();
+    const bool sameImage = image && frameImage && image->isSameObject(*frameImage);
+    if (!sameImage) {
+        frameImage = image;
+        frameQImage = image ? qtImage(*image) : QImage();
+    }
+
+    VideoPreviewerAsset* upToDate = privateVideoPreviewer ? privateVideoPreviewer->asset() : nullptr;
+    if (upToDate != movie.data()) {
+        QObject::disconnect(movieFrames);
+        movie = upToDate;
+        if (upToDate)
+            movieFrames = connect(&upToDate->avPlayer(), &platform::Player::currentFrameChanged, this, qOverload<>(&QWidget::update));
+    }
+    update();
+}
+
+void VideoPreviewEditorView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRectF content = contentRect();
+    painter.fillRect(content, Qt::black);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (movie) {
+        const auto& item = movie->avPlayer().currentItem();
+        const auto frame = item ? item->currentFrame() : nullptr;
+        if (!frame)
+            return;
+        frame->lockBaseAddress(platform::PixelBufferLockFlags::readOnly);
+        const QImage picture(frame->baseAddress(), frame->width(), frame->height(), static_cast<qsizetype>(frame->bytesPerRow()),
+                             QImage::Format_ARGB32_Premultiplied);
+        // The movie fills the frame's rectangle, cropped rather than letterboxed.
+        QRectF source(QPointF(), content.size().scaled(QSizeF(picture.size()), Qt::KeepAspectRatio));
+        source.moveCenter(QRectF(picture.rect()).center());
+        painter.drawImage(content, picture, source);
+        frame->unlockBaseAddress(platform::PixelBufferLockFlags::readOnly);
+        return;
+    }
+    if (!frameQImage.isNull())
+        painter.drawImage(content, frameQImage);
+}
+
+void VideoPreviewEditorView::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void VideoPreviewEditorView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    VideoPreviewerAsset* upToDate = privateVideoPreviewer ? privateVideoPreviewer->asset() : nullptr;
+    if (!upToDate)
+        return;
+    if (upToDate->isPaused())
+        upToDate->play();
+    else
+        upToDate->pause();
+}
+
+} // namespace vellora

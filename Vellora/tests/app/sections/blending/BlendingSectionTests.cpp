@@ -1,0 +1,223 @@
+#include "../../DocumentWindowFixture.h"
+#include "../../FrameImages.h"
+
+#include "Vellora/app/sections/blending/BlendingSection.h"
+#include "Vellora/app/sections/blending/BlendingView.h"
+#include "Vellora/app/views/buttons/CircularButton.h"
+#include "Vellora/app/views/chart/LuminanceChartView.h"
+#include "Vellora/output/DeflickeringProcess.h"
+#include "Vellora/output/LuminanceReader.h"
+
+#include "Platform/foundation/URLPath.h"
+#include "testing/WindowGrab.h"
+
+#include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QThread>
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+
+#include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <string>
+
+using namespace vellora;
+using vellora_testing::DocumentWindowFixture;
+using vellora_testing::processEventsUntil;
+
+namespace {
+
+class BlendingSectionTest : public DocumentWindowFixture {
+protected:
+    BlendingSectionTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~BlendingSectionTest() override
+    {
+        // A reading or a render that ends after the application is gone could not report.
+        document->luminanceReader().cancelChart();
+        processEventsUntil([&] { return !document->luminanceReader().state().activity && !document->framePlayerQueue().isProcessing(); });
+        QLocale::setDefault(previous);
+    }
+
+    // Grey frames whose brightness climbs slowly and flickers from frame to frame.
+    std::vector<TimelapseFrame> flickeringFrames(int first, int count)
+    {
+        return vellora_testing::greyFrames(files.path() / "frames", first, count,
+                                           [](int index) { return 0.3 + 0.3 * index / 200.0 + 0.06 * std::sin(index * 2.3); });
+    }
+
+    // The window turns to the stored section once frames arrive.
+    BlendingSection* showSection(std::vector<TimelapseFrame> frames)
+    {
+        controller().showWindow();
+        controller().setSection(DocumentContentSection::blending);
+        timelapse().setFrames(std::move(frames));
+        EXPECT_TRUE(waitForContent(DocumentContentSection::blending));
+        auto* section = qobject_cast<BlendingSection*>(content());
+        EXPECT_NE(section, nullptr);
+        if (section) {
+            EXPECT_TRUE(processEventsUntil([&] { return section->isOnScreen(); }));
+        }
+        return section;
+    }
+
+    // Types into a field as a user does and presses return.
+    static void type(QLineEdit& field, const QString& text)
+    {
+        field.setFocus();
+        field.selectAll();
+        QTest::keyClicks(&field, text);
+        QTest::keyClick(&field, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    QLocale previous;
+};
+
+TEST_F(BlendingSectionTest, FieldsFollowTheMethodsAndRefuseNumbersOutOfRange)
+{
+    BlendingSection* section = showSection(makeFrames(3));
+    ASSERT_NE(section, nullptr);
+    BlendingView& view = *section->blendingView();
+    processEventsUntil([] { return false; }, 50);
+
+    EXPECT_TRUE(view.deflickeringModePopUpButton().isEnabled());
+    EXPECT_TRUE(view.blendingModePopUpButton().isEnabled());
+    EXPECT_FALSE(view.deflickeringPassesTextField().isEnabled()) << "deflickering is off";
+    EXPECT_FALSE(view.deflickeringWindowTextField().isEnabled());
+    EXPECT_FALSE(view.blendingWindowTextField().isEnabled()) << "blending is off";
+    EXPECT_EQ(view.deflickeringPassesTextField().text(), "2");
+    EXPECT_EQ(view.deflickeringWindowTextField().text(), "30");
+
+    QTest::keyClick(&view.deflickeringModePopUpButton(), Qt::Key_Down);
+    QTest::keyClick(&view.blendingModePopUpButton(), Qt::Key_Down);
+    QTest::keyClick(&view.blendingModePopUpButton(), Qt::Key_Down);
+    EXPECT_EQ(timelapse().edition().imageDeflickering.method, ImageDeflickering::Method::luminance);
+    EXPECT_EQ(timelapse().edition().imageBlending.method, ImageBlending::Method::lighten);
+    ASSERT_TRUE(processEventsUntil([&] { return view.deflickeringPassesTextField().isEnabled() && view.blendingWindowTextField().isEnabled(); }));
+    EXPECT_TRUE(view.deflickeringWindowTextField().isEnabled());
+
+    struct Case {
+        const char* typed;
+        QLineEdit* field;
+        std::int64_t expected;
+        QString shown;
+    };
+    const auto passes = [&] { return timelapse().edition().imageDeflickering.passes; };
+    const auto window = [&] { return timelapse().edition().imageDeflickering.window; };
+    const auto blend = [&] { return timelapse().edition().imageBlending.window; };
+    const std::vector<std::pair<Case, std::function<std::int64_t()>>> cases{
+        {{"-3", &view.deflickeringPassesTextField(), 2, "2"}, passes},
+        {{"two", &view.deflickeringPassesTextField(), 2, "2"}, passes},
+        {{"101", &view.deflickeringPassesTextField(), 2, "2"}, passes},
+        {{"0", &view.deflickeringPassesTextField(), 0, "0"}, passes},
+        {{"7", &view.deflickeringPassesTextField(), 7, "7"}, passes},
+        {{"-1", &view.deflickeringWindowTextField(), 30, "30"}, window},
+        {{"10001", &view.deflickeringWindowTextField(), 30, "30"}, window},
+        {{"1,500", &view.deflickeringWindowTextField(), 1500, "1,500"}, window},
+        {{"-1", &view.blendingWindowTextField(), 1, "1"}, blend},
+        {{"101", &view.blendingWindowTextField(), 1, "1"}, blend},
+        {{"12", &view.blendingWindowTextField(), 12, "12"}, blend},
+    };
+    for (const auto& [c, stored] : cases) {
+        type(*c.field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(stored(), c.expected) << c.typed;
+        EXPECT_EQ(c.field->text(), c.shown) << c.typed;
+    }
+
+    // Back to no deflickering: its fields close again, the pop-up stays open.
+    QTest::keyClick(&view.deflickeringModePopUpButton(), Qt::Key_Up);
+    EXPECT_EQ(timelapse().edition().imageDeflickering.method, ImageDeflickering::Method::none);
+    ASSERT_TRUE(processEventsUntil([&] { return !view.deflickeringPassesTextField().isEnabled(); }));
+    EXPECT_TRUE(view.deflickeringModePopUpButton().isEnabled());
+    EXPECT_EQ(timelapse().edition().imageDeflickering.passes, 7);
+}
+
+TEST_F(BlendingSectionTest, TheRoundButtonReadsFollowsAndLeavesTheChart)
+{
+    ImageDeflickering deflickering;
+    deflickering.method = ImageDeflickering::Method::luminance;
+    deflickering.passes = 2;
+    deflickering.window = 9;
+    timelapse().setImageDeflickering(deflickering);
+    BlendingSection* section = showSection(flickeringFrames(0, 60));
+    ASSERT_NE(section, nullptr);
+    BlendingView& view = *section->blendingView();
+    CircularButton& button = view.previewView();
+    LuminanceReader& reader = document->luminanceReader();
+    ASSERT_TRUE(processEventsUntil([&] { return button.isVisible(); }));
+    EXPECT_EQ(button.text(), "Read Luminances");
+    EXPECT_TRUE(section->canGenerateChart());
+    EXPECT_FALSE(section->canCancelChart());
+
+    const QRegularExpression percentTitle(QStringLiteral("^Reading : \\d+%$"));
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    ASSERT_TRUE(reader.isProcessing());
+    ASSERT_TRUE(processEventsUntil([&] { return percentTitle.match(button.text()).hasMatch(); })) << button.text().toStdString();
+    EXPECT_FALSE(view.deflickeringModePopUpButton().isEnabled()) << "settings wait for the reading";
+    EXPECT_FALSE(view.deflickeringPassesTextField().isEnabled());
+    EXPECT_FALSE(view.blendingModePopUpButton().isEnabled());
+
+    // Once complete, the button fades away and the chart shows both curves over every frame.
+    ASSERT_TRUE(processEventsUntil([&] { return !reader.isProcessing() && button.isHidden(); }, 20000));
+    LuminanceChartView& chart = view.luminanceChartView();
+    EXPECT_EQ(chart.originalLuminances().size(), 60u);
+    EXPECT_EQ(chart.expectedLuminances().size(), 60u);
+    EXPECT_EQ(chart.chartDrawer().abscissaLabels.texts, QStringList({"1", "13", "25", "36", "48", "60"}));
+    EXPECT_FALSE(chart.chartDrawer().ordinateLabels.texts.isEmpty());
+
+    // New passes make the luminances stale: the button comes back while the reader reads again.
+    type(view.deflickeringPassesTextField(), QStringLiteral("3"));
+    ASSERT_TRUE(processEventsUntil([&] { return button.isVisible(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !reader.isProcessing() && button.isHidden(); }, 20000));
+
+    // More frames: the reading measures only those, over the curves read so
+    // far. Halfway through, pipes stand in for frames, one at the head of each
+    // chunk the reading threads take next: each holds its thread until the
+    // test lets go, so the reading is caught halfway whatever the machine's speed.
+    std::vector<TimelapseFrame> more = flickeringFrames(60, 60);
+    std::vector<std::filesystem::path> pipes;
+    const int chunk = static_cast<int>(DeflickeringProcess::chunkSize);
+    for (int held = 0; held <= QThread::idealThreadCount(); ++held) {
+        pipes.push_back(files.path() / ("frames/frame-5" + std::to_string(100 + held) + ".png"));
+        ASSERT_EQ(mkfifo(pipes.back().c_str(), 0600), 0);
+        more.emplace_back(platform::fileURL(pipes.back()));
+        for (const auto& frame : flickeringFrames(120 + held * (chunk - 1), chunk - 1))
+            more.push_back(frame);
+    }
+    timelapse().appendFrames(more);
+    const int frameCount = static_cast<int>(timelapse().frames().size());
+    ASSERT_TRUE(processEventsUntil([&] { return button.isVisible() && button.text() == "Read Luminances"; }));
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto reading = reader.state();
+        return reading.isProcessing() && reading.progress >= 0.5 && button.text() == BlendingSection::previewText(reading);
+    }, 20000)) << button.text().toStdString();
+    EXPECT_TRUE(percentTitle.match(button.text()).hasMatch()) << button.text().toStdString();
+    EXPECT_NE(button.text(), "Reading : 0%") << "the title follows the reading's progress";
+    EXPECT_EQ(chart.luminanceCount(), frameCount);
+    EXPECT_EQ(chart.expectedLuminances().size(), 60u) << "the corrected curve of the last reading stays until this one ends";
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("blending-reading")).isEmpty());
+
+    // A click while reading cancels it; once the pipes let go (the image
+    // library opens each a few times as it looks for a decoder), the reading
+    // ends and the button asks for a reading again.
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (const auto& pipe : pipes) {
+            const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                close(writer);
+        }
+        const auto reading = reader.state();
+        return reading.isProcessFinished() && !reading.activity;
+    }, 20000));
+    for (const auto& pipe : pipes)
+        std::filesystem::remove(pipe);
+    ASSERT_TRUE(processEventsUntil([&] { return !reader.isProcessing() && button.text() == "Read Luminances"; }));
+    EXPECT_TRUE(button.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+#include "../../DocumentWindowFixture.h"
+#include "../../FrameImages.h"
+
+#include "Vellora/app/sections/rate/RateSection.h"
+#include "Vellora/app/sections/rate/RateView.h"
+#include "Vellora/app/views/buttons/CircularButton.h"
+#include "Vellora/app/views/export/CircularProgressBar.h"
+#include "Vellora/app/views/preview/VideoPreviewControlsView.h"
+#include "Vellora/app/views/preview/VideoPreviewControlsViewController.h"
+#include "Vellora/app/views/preview/VideoPreviewEditorView.h"
+#include "Vellora/output/VideoPreviewer.h"
+
+#include "testing/WindowGrab.h"
+
+#include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+
+#include <cmath>
+#include <numbers>
+
+using namespace vellora;
+using vellora_testing::DocumentWindowFixture;
+using vellora_testing::processEventsUntil;
+using Step = ProcessStateData::Step;
+
+namespace {
+
+class RateSectionTest : public DocumentWindowFixture {
+protected:
+    RateSectionTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~RateSectionTest() override
+    {
+        // A job or a render that ends after the application is gone could not report.
+        document->videoPreviewer().cancelPreview();
+        processEventsUntil([&] { return !document->videoPreviewer().state().activity && !document->framePlayerQueue().isProcessing(); });
+        QLocale::setDefault(previous);
+    }
+
+    // The window turns to the stored section once frames arrive.
+    RateSection* showSection(std::vector<TimelapseFrame> frames)
+    {
+        controller().showWindow();
+        controller().setSection(DocumentContentSection::preview);
+        timelapse().setFrames(std::move(frames));
+        EXPECT_TRUE(waitForContent(DocumentContentSection::preview));
+        auto* section = qobject_cast<RateSection*>(content());
+        if (section) {
+            EXPECT_TRUE(processEventsUntil([&] { return section->isOnScreen(); }));
+        }
+        return section;
+    }
+
+    static void type(QLineEdit& field, const QString& text)
+    {
+        field.setFocus();
+        field.selectAll();
+        QTest::keyClicks(&field, text);
+        QTest::keyClick(&field, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    double fps() { return timelapse().contentEncoding().fps; }
+
+    QLocale previous;
+};
+
+TEST(RateSectionRules, TypedRatesAndDurations)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    struct Typed {
+        const char* text;
+        std::optional<double> stored;
+    };
+    const Typed typed[] = {
+        {"23.976", 23.98}, {"24", 24}, {"0.5", 0.5}, {"240", 240}, {"0", std::nullopt}, {"0.004", std::nullopt},
+        {"-5", std::nullopt}, {"240.01", std::nullopt}, {"fast", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"", std::nullopt},
+    };
+    for (const Typed& t : typed)
+        EXPECT_EQ(RateSection::acceptedFramesPerSecond(QString::fromLatin1(t.text)), t.stored) << t.text;
+
+    EXPECT_EQ(RateSection::durationText(240, 24), "10s");
+    EXPECT_EQ(RateSection::durationText(0, 24), "0s");
+    EXPECT_EQ(RateSection::durationText(240, 0.5), "4m") << "rates of 1 or less count as 1";
+    QLocale::setDefault(previous);
+}
+
+TEST(PreviewTitle, WeighsEachStepOfTheRendering)
+{
+    struct Case {
+        Step step;
+        double progress;
+        double overall;
+    };
+    const Case cases[] = {
+        {Step::preparing, 0.5, 0.005}, {Step::deflickering, 0.5, 0.055}, {Step::exporting, 0.5, 0.545}, {Step::finalizing, 1, 1},
+    };
+    for (const Case& c : cases) {
+        ProcessStateData job;
+        job.step = c.step;
+        job.progress = c.progress;
+        EXPECT_NEAR(VideoPreviewControlsViewController::overallProgress(job), c.overall, 1e-12) << c.step.rawText();
+    }
+}
+
+TEST_F(RateSectionTest, TheDialAndTheFieldStoreCheckedRates)
+{
+    RateSection* section = showSection(makeFrames(240));
+    ASSERT_NE(section, nullptr);
+    RateView& view = *section->rateView();
+    CircularProgressBar& dial = view.circularProgressBar();
+    EXPECT_EQ(dial.minValue(), 1);
+    EXPECT_EQ(dial.maxValue(), 120);
+
+    // The dial's track runs clockwise from its lower left to its lower right.
+    const QPointF centre(dial.width() / 2.0, dial.height() / 2.0);
+    const double reach = dial.width() / 3.0;
+    const auto clickAt = [&](double angle) {
+        const QPointF point = centre + QPointF(std::cos(angle), std::sin(angle)) * reach;
+        QTest::mouseClick(&dial, Qt::LeftButton, {}, point.toPoint());
+        QCoreApplication::processEvents();
+    };
+    clickAt(3 * std::numbers::pi / 2);
+    EXPECT_EQ(fps(), 61) << "straight up is the middle, rounded to a whole rate";
+    clickAt(std::numbers::pi / 4);
+    EXPECT_EQ(fps(), 120);
+    clickAt(3 * std::numbers::pi / 4);
+    EXPECT_EQ(fps(), 1);
+
+    type(view.customFPSTextField(), QStringLiteral("24"));
+    EXPECT_EQ(fps(), 24);
+    ASSERT_TRUE(processEventsUntil([&] { return view.durationTextField().text() == "10s"; }));
+    EXPECT_EQ(view.fpsProgressTextField().text(), "24");
+    EXPECT_EQ(dial.value(), 24);
+
+    type(view.customFPSTextField(), QStringLiteral("23.976"));
+    EXPECT_EQ(fps(), 23.98);
+    EXPECT_EQ(view.customFPSTextField().text(), "23.98");
+    for (const char* refused : {"0", "-1", "abc", "0.004", "500"}) {
+        type(view.customFPSTextField(), QString::fromLatin1(refused));
+        EXPECT_EQ(fps(), 23.98) << refused;
+        EXPECT_EQ(view.customFPSTextField().text(), "23.98") << refused;
+    }
+    type(view.customFPSTextField(), QStringLiteral("0.5"));
+    EXPECT_EQ(fps(), 0.5);
+    ASSERT_TRUE(processEventsUntil([&] { return view.durationTextField().text() == "4m"; }));
+
+    // The preview covers the chosen frames.
+    QComboBox& ranges = view.previewRangePopUpButton();
+    QTest::keyClick(&ranges, Qt::Key_End);
+    EXPECT_EQ(timelapse().contentEncoding().previewRange, ContentEncoding::PreviewRange::end);
+    EXPECT_EQ(section->navigablePlayerItem(), nullptr) << "no preview yet";
+}
+
+TEST_F(RateSectionTest, ThePlayerShowsAnUpToDatePreviewElseTheFrame)
+{
+    RateSection* section = showSection(vellora_testing::greyFrames(files.path() / "frames", 0, 24, [](int index) { return 0.2 + index * 0.025; }));
+    ASSERT_NE(section, nullptr);
+    VideoPreviewControlsViewController& preview = section->videoPreviewControlsViewController();
+    VideoPreviewControlsView& controls = preview.controlsView();
+    CircularButton& button = controls.previewView();
+    VideoPreviewer& previewer = document->videoPreviewer();
+    ASSERT_TRUE(processEventsUntil([&] { return button.isVisible(); }));
+    EXPECT_EQ(button.text(), "Make Preview");
+    EXPECT_FALSE(controls.pausePlayButton().isEnabled());
+    EXPECT_TRUE(controls.timeTextField().isHidden());
+
+    const QRegularExpression renderingTitle(QStringLiteral("^Rendering : \\d+%$"));
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    ASSERT_TRUE(previewer.isProcessing());
+    ASSERT_TRUE(processEventsUntil([&] { return renderingTitle.match(button.text()).hasMatch() || previewer.asset(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return previewer.asset() && button.isHidden(); }, 30000));
+
+    // Up to date: the movie plays in the picture, the transport and the time work.
+    VideoPreviewEditorView& picture = controls.editorView();
+    EXPECT_EQ(picture.shownMovie(), previewer.asset());
+    EXPECT_EQ(section->navigablePlayerItem(), previewer.asset());
+    EXPECT_TRUE(controls.pausePlayButton().isEnabled());
+    EXPECT_TRUE(controls.frameLastButton().isEnabled());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d$")).match(controls.timeTextField().text()).hasMatch())
+        << controls.timeTextField().text().toStdString();
+    QTest::mouseClick(&controls.frameLastButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return controls.timeTextField().text() != "00:00:00:000"; }));
+    QTest::mouseDClick(&picture, Qt::LeftButton, {}, picture.rect().center());
+    EXPECT_TRUE(previewer.asset()->isPlaying());
+    ASSERT_TRUE(processEventsUntil([&] { return controls.pausePlayButton().property("imageName") == "pause"; }));
+    QTest::mouseDClick(&picture, Qt::LeftButton, {}, picture.rect().center());
+    ASSERT_TRUE(processEventsUntil([&] { return previewer.asset()->isPaused() && controls.pausePlayButton().property("imageName") == "play"; }));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("rate-preview")).isEmpty());
+
+    // Other pictures put the movie out of date: the frame comes back and the transport stops.
+    ImageBlending blending;
+    blending.method = ImageBlending::Method::average;
+    blending.window = 3;
+    timelapse().setImageBlending(blending);
+    ASSERT_TRUE(processEventsUntil([&] { return picture.showsFrameImage() && button.isVisible(); }));
+    EXPECT_EQ(button.text(), "Make Preview");
+    EXPECT_FALSE(controls.pausePlayButton().isEnabled());
+    EXPECT_TRUE(controls.timeTextField().isHidden());
+    EXPECT_EQ(section->navigablePlayerItem(), nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return document->framePlayer().displayedImage().has_value() && !document->framePlayerQueue().isProcessing(); }));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("rate-outdated")).isEmpty());
+}
+
+} // namespace
