@@ -30,12 +30,20 @@ public:
     ProcessState(const ProcessState&) = delete;
     ProcessState& operator=(const ProcessState&) = delete;
 
-    // A copy of the current data.
+    // A copy of the current data; the frames are shared, not copied.
     ProcessStateData data() const
     {
         std::shared_lock lock(atomicQueue);
         return privateData;
     }
+
+    // Single values, read without copying the rest: cheap enough to ask
+    // before every piece of work, from any thread.
+    ProcessStateData::Status status() const { return read(&ProcessStateData::status); }
+    ProcessStateData::Step step() const { return read(&ProcessStateData::step); }
+    double progress() const { return read(&ProcessStateData::progress); }
+    bool isProcessing() const { return status() == ProcessStateData::Status::processing; }
+    SharedFrames frames() const { return read(&ProcessStateData::frames); }
 
     // Runs `change` alone on a copy of the data, stores the copy when it
     // returns normally and then announces the change. An exception leaves the
@@ -79,6 +87,13 @@ public:
     void onEnd(Handler handler);
 
 private:
+    template <typename Value>
+    Value read(Value ProcessStateData::*member) const
+    {
+        std::shared_lock lock(atomicQueue);
+        return privateData.*member;
+    }
+
     explicit ProcessState(ProcessStateData data) : privateData(std::move(data)) {}
 
     static void store(Handler& slot, Handler handler);
