@@ -437,7 +437,9 @@ void FileWritingProcess::writeVideo()
         throw TimelapseWriterFailure(TimelapseWriterError::invalidCoreImageContext);
 
     const auto data = state()->data();
-    const platform::MediaTime frameDuration = corvane::timeWithSeconds(1 / data.edition.contentEncoding.fps);
+    // Exact multiples of the rate's own frame duration, the movie's time base:
+    // no frame time is rounded, at any rate.
+    const platform::MediaTime frameDuration = platform::MediaTime::frameDuration(data.edition.contentEncoding.fps);
     platform::MediaTime presentationTime = platform::MediaTime::zero();
 
     // Frames are drawn ahead on every core while the writer encodes and
