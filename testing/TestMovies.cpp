@@ -74,7 +74,7 @@ std::string writeTestMovie(const std::filesystem::path& path, const TestMovie& m
     if (!writer.startWriting())
         return writer.error().value_or("not started");
     writer.startSession(platform::MediaTime::zero());
-    const platform::MediaTime frameDuration = platform::MediaTime::makeWithSeconds(1 / movie.framesPerSecond, 1'000'000);
+    const platform::MediaTime frameDuration = platform::MediaTime::frameDuration(movie.framesPerSecond);
     platform::MediaTime time = platform::MediaTime::zero();
     for (int index = 0; index < movie.frameCount; ++index) {
         const auto buffer = adaptor.pixelBufferPool()->createPixelBuffer();

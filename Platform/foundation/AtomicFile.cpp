@@ -3,6 +3,7 @@
 #include <QtCore/QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,16 +29,20 @@ bool writeAll(int descriptor, std::string_view text)
     return true;
 }
 
+void fillRandomSuffix(std::string& pattern)
+{
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (std::size_t at = pattern.size() - 6; at < pattern.size(); ++at)
+        pattern[at] = letters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof letters - 1))];
+}
+
 // Gives the unnamed file open at `descriptor` a free name made from
 // `pattern` ("...XXXXXX"), which it fills in.
 bool linkUnnamed(int descriptor, std::string& pattern)
 {
-    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     const std::string source = "/proc/self/fd/" + std::to_string(descriptor);
-    const auto suffix = pattern.size() - 6;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        for (std::size_t at = suffix; at < pattern.size(); ++at)
-            pattern[at] = letters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof letters - 1))];
+        fillRandomSuffix(pattern);
         if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, pattern.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return true;
         if (errno != EEXIST)
@@ -46,9 +51,40 @@ bool linkUnnamed(int descriptor, std::string& pattern)
     return false;
 }
 
+// Creates a new file with a free name made from `pattern`, which it fills in.
+int createNamed(std::string& pattern, mode_t mode)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fillRandomSuffix(pattern);
+        const int descriptor = ::open(pattern.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+        if (descriptor >= 0 || errno != EEXIST)
+            return descriptor;
+    }
+    return -1;
+}
+
+// "<file name>.<process id>.XXXXXX" in the file's folder, the file name cut
+// (at a character's start) so that the whole stays within the longest name
+// the folder takes.
+std::string temporaryPattern(const std::filesystem::path& folder, const std::filesystem::path& path)
+{
+    const std::string suffix = "." + std::to_string(::getpid()) + ".XXXXXX";
+    const long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t room = longestName > static_cast<long>(suffix.size()) ? static_cast<std::size_t>(longestName) - suffix.size()
+                                                                            : std::size_t{NAME_MAX} - suffix.size();
+    std::string name = path.filename().string();
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xc0) == 0x80)
+            --cut; // inside a multi-byte character
+        name.resize(cut);
+    }
+    return (folder / (name + suffix)).string();
+}
+
 } // namespace
 
-std::optional<std::string> AtomicFile::write(const std::filesystem::path& path, std::string_view data)
+std::optional<std::string> AtomicFile::write(const std::filesystem::path& path, std::string_view data, mode_t mode)
 {
     const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
     // The new contents are written to an unnamed file, which a process killed
@@ -56,11 +92,11 @@ std::optional<std::string> AtomicFile::write(const std::filesystem::path& path, 
     // instant between linking it into the folder and renaming it over the
     // file. Where the file system has no unnamed files, a named temporary is
     // written instead.
-    std::string temporary = (folder / (path.filename().string() + "." + std::to_string(::getpid()) + ".XXXXXX")).string();
-    int descriptor = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    std::string temporary = temporaryPattern(folder, path);
+    int descriptor = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     const bool unnamed = descriptor >= 0;
     if (!unnamed)
-        descriptor = ::mkstemp(temporary.data());
+        descriptor = createNamed(temporary, mode);
     if (descriptor < 0)
         return std::string(std::strerror(errno));
     bool written = writeAll(descriptor, data) && ::fsync(descriptor) == 0;

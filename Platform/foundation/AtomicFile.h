@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,11 +13,14 @@ namespace platform {
 // flushed to disk beside the file, then renamed over it, so a reader (or the
 // next start after a crash or a full disk) finds either the old file or the
 // new one, whole. A named temporary is "<file name>.<process id>.XXXXXX", so
-// that whoever owns the folder can remove the ones a killed process left.
+// that whoever owns the folder can remove the ones a killed process left; the
+// file name in it is shortened where needed, so that every name that fits as
+// the file's own also fits for its temporary.
 class AtomicFile {
 public:
-    // Nothing when `data` is in place; else the system's reason, and the old file is untouched.
-    static std::optional<std::string> write(const std::filesystem::path& path, std::string_view data);
+    // Nothing when `data` is in place; else the system's reason, and the old
+    // file is untouched. The new file has `mode` less the process's umask.
+    static std::optional<std::string> write(const std::filesystem::path& path, std::string_view data, mode_t mode = 0600);
 };
 
 } // namespace platform

@@ -35,6 +35,8 @@ struct ValueLimits {
     static constexpr ValueRange<std::int64_t> deflickeringWindow{0, 10000};
     static constexpr ValueRange<std::int64_t> blendingWindow{0, 100};
     static constexpr ValueRange<double> zoom{0, largestReal, true};
+    // A coordinate of a region given as a fraction of an image's extent.
+    static constexpr ValueRange<double> unitCoordinate{0, 1};
     static constexpr ValueRange<std::int64_t> keyframeIndex{0, std::numeric_limits<std::int64_t>::max()};
     // Pixels of an image we decode; larger ones are refused as unreadable.
     static constexpr ValueRange<std::int64_t> pixelCount{1, 250'000'000};

@@ -12,6 +12,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavformat/avio.h>
 #include <libavutil/buffer.h>
+#include <libavutil/mathematics.h>
 #include <libavutil/mem.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
@@ -32,6 +33,7 @@ extern "C" {
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -44,7 +46,6 @@ namespace platform {
 
 namespace {
 
-constexpr int microsecondsPerSecond = 1'000'000;
 // Frames queued in front of the encoder; the caller renders ahead by this much.
 constexpr std::size_t queueCapacity = 3;
 constexpr double defaultFrameRate = 30;
@@ -57,14 +58,32 @@ struct CodecChoice {
     bool evenWidth = false;
     bool evenHeight = false;
     bool fullRange = false;
+    // The smallest side the encoder opens with, once made even.
+    int smallestSide = 1;
+
+    int encodedWidth(int width) const { return evenWidth ? width & ~1 : width; }
+    int encodedHeight(int height) const { return evenHeight ? height & ~1 : height; }
 };
+
+// Whether the encoder opens at this size: its smallest side, and the rule
+// every FFmpeg picture obeys, which the encoders check when they open (a row
+// of 8 bytes a pixel plus 1024, times the rows plus 128, below 2^31 bytes:
+// 16384 x 16000 passes, 16384 x 16384 does not).
+bool encoderTakesSize(const CodecChoice& choice, int width, int height)
+{
+    const std::int64_t encodedWidth = choice.encodedWidth(width);
+    const std::int64_t encodedHeight = choice.encodedHeight(height);
+    if (encodedWidth < choice.smallestSide || encodedHeight < choice.smallestSide)
+        return false;
+    return (8 * encodedWidth + 1024) * (encodedHeight + 128) < std::numeric_limits<int>::max();
+}
 
 std::optional<CodecChoice> codecChoice(const VideoCodecType& codec)
 {
     if (codec == VideoCodecType::h264)
         return CodecChoice{"libx264", AV_PIX_FMT_YUV420P, -1, true, true};
     if (codec == VideoCodecType::hevc || codec == VideoCodecType::hevcWithAlpha)
-        return CodecChoice{"libx265", AV_PIX_FMT_YUV420P, -1, true, true};
+        return CodecChoice{"libx265", AV_PIX_FMT_YUV420P, -1, true, true, false, 16};
     // JPEG decoders read JFIF: full range and the BT.601 matrix, whatever the container says.
     if (codec == VideoCodecType::jpeg)
         return CodecChoice{"mjpeg", AV_PIX_FMT_YUVJ420P, -1, false, false, true};
@@ -208,7 +227,8 @@ public:
 private:
     struct Frame {
         std::shared_ptr<PixelBuffer> buffer;
-        std::int64_t microseconds;
+        // In the encoder's time base.
+        std::int64_t pts;
     };
 
     void openFile(const FileType& fileType);
@@ -273,8 +293,8 @@ AssetWriter::Session::Session(const std::filesystem::path& path, const FileType&
     ffmpeg::quietLogging();
     const CodecChoice choice = *codecChoice(settings.codec);
     // Odd sides are made even for the subsampled codecs by dropping the last column or row.
-    encodedWidth = choice.evenWidth ? settings.width & ~1 : settings.width;
-    encodedHeight = choice.evenHeight ? settings.height & ~1 : settings.height;
+    encodedWidth = choice.encodedWidth(settings.width);
+    encodedHeight = choice.encodedHeight(settings.height);
     const int bufferWidth = attributes.width > 0 ? attributes.width : settings.width;
     const int bufferHeight = attributes.height > 0 ? attributes.height : settings.height;
     if (bufferWidth < encodedWidth || bufferHeight < encodedHeight)
@@ -335,8 +355,14 @@ void AssetWriter::Session::openEncoder(const CodecChoice& choice, const VideoSet
     codec->width = encodedWidth;
     codec->height = encodedHeight;
     codec->pix_fmt = choice.pixelFormat;
-    codec->time_base = AVRational{1, microsecondsPerSecond};
-    codec->framerate = av_d2q(frameRate, 1'001'000);
+    // The frame rate's own time base: every frame time is a whole number of
+    // its units at any rate (240 fps stays 240, a frame every 100 s starts at
+    // 0), where microseconds would round them.
+    const MediaTime frameDuration = MediaTime::frameDuration(frameRate);
+    if (!frameDuration.isNumeric())
+        throw MediaError("Invalid video settings");
+    codec->time_base = AVRational{static_cast<int>(frameDuration.value), frameDuration.timescale};
+    codec->framerate = av_inv_q(codec->time_base);
     codec->sample_aspect_ratio = AVRational{1, 1};
     codec->color_primaries = AVCOL_PRI_BT709;
     codec->color_trc = AVCOL_TRC_BT709;
@@ -469,10 +495,12 @@ bool AssetWriter::Session::append(std::shared_ptr<PixelBuffer> buffer, const Med
     changed.wait(lock, [this] { return !acceptsFrames() || queue.size() < queueCapacity; });
     if (!acceptsFrames())
         return false;
-    const MediaTime offset = (presentationTime - sessionStart).convertScale(microsecondsPerSecond);
+    const MediaTime offset = presentationTime - sessionStart;
     if (!offset.isNumeric())
         return false;
-    queue.push_back({std::move(buffer), offset.value});
+    const std::int64_t pts = av_rescale_q_rnd(offset.value, AVRational{1, offset.timescale}, codec->time_base,
+                                              static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
+    queue.push_back({std::move(buffer), pts});
     changed.notify_all();
     return true;
 }
@@ -644,7 +672,7 @@ void AssetWriter::Session::encode(Frame frame)
     buffer.unlockBaseAddress(PixelBufferLockFlags::readOnly);
     frame.buffer.reset();
     ffmpeg::throwIfError(converted, "Cannot convert a frame");
-    encoderFrame->pts = frame.microseconds;
+    encoderFrame->pts = frame.pts;
     sendToEncoder(encoderFrame.get());
     ++framesSent;
 }
@@ -746,9 +774,11 @@ bool AssetWriter::canApplyOutputSettings(const std::optional<VideoSettings>& set
     // ProRes (the codecs with a profile) goes in QuickTime movies only.
     if (choice->proResProfile >= 0 && outputFileType_ != FileType::quickTimeMovie)
         return false;
-    if (!ValueLimits::encodedSide.contains(settings->width) || !ValueLimits::encodedSide.contains(settings->height))
+    if (!ValueLimits::encodedSide.contains(settings->width) || !ValueLimits::encodedSide.contains(settings->height)
+        || !encoderTakesSize(*choice, settings->width, settings->height))
         return false;
-    return ValueLimits::framesPerSecond.contains(settings->expectedSourceFrameRate.value_or(defaultFrameRate));
+    const double frameRate = settings->expectedSourceFrameRate.value_or(defaultFrameRate);
+    return ValueLimits::framesPerSecond.contains(frameRate) && MediaTime::frameDuration(frameRate).isNumeric();
 }
 
 bool AssetWriter::canAdd(const AssetWriterInput& input) const

@@ -1,5 +1,9 @@
 #include "Platform/media/MediaTime.h"
 
+extern "C" {
+#include <libavutil/rational.h>
+}
+
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -85,6 +89,14 @@ MediaTime MediaTime::makeWithSeconds(double seconds, std::int32_t preferredTimes
     if (std::isnan(seconds) || preferredTimescale <= 0)
         return invalid();
     return nearestWholeUnits(seconds * preferredTimescale, preferredTimescale, false);
+}
+
+MediaTime MediaTime::frameDuration(double framesPerSecond)
+{
+    if (!std::isfinite(framesPerSecond) || framesPerSecond <= 0)
+        return invalid();
+    const AVRational rate = av_d2q(framesPerSecond, 1'001'000);
+    return rate.num > 0 && rate.den > 0 ? make(rate.den, rate.num) : invalid();
 }
 
 double MediaTime::seconds() const

@@ -27,6 +27,12 @@ struct MediaTime {
     // Rounds to the nearest unit of `preferredTimescale`; NaN gives an invalid
     // time, the infinities and out-of-range values give the infinities.
     static MediaTime makeWithSeconds(double seconds, std::int32_t preferredTimescale);
+    // The duration of one frame at `framesPerSecond`, exactly: the rate taken
+    // as the nearest fraction whose denominator is at most 1001000 (23.976 is
+    // 2997/125, 240 is 240/1), turned over. A movie's time base, so that every
+    // frame time is a whole number of its units. Invalid for a rate that is
+    // not finite and above 0.
+    static MediaTime frameDuration(double framesPerSecond);
 
     static constexpr MediaTime zero() { return {0, 1, validFlag}; }
     static constexpr MediaTime invalid() { return {}; }

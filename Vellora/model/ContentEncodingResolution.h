@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Corvane/foundation/coding/HashCombine.h"
 #include "Corvane/graphics/IntSize.h"
 #include "Platform/foundation/StringEnumeration.h"
 
@@ -7,6 +8,8 @@
 #include <QtCore/QStringView>
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <optional>
 
@@ -69,6 +72,16 @@ public:
     {
         return presetCase == other.presetCase && (presetCase || customSize == other.customSize);
     }
+    // Agrees with equality: a preset by its case, a custom size by its sides.
+    std::size_t hashValue() const
+    {
+        std::size_t seed = std::hash<int>{}(presetCase ? static_cast<int>(*presetCase) : -1);
+        if (!presetCase) {
+            corvane::hashCombine(seed, customSize.width);
+            corvane::hashCombine(seed, customSize.height);
+        }
+        return seed;
+    }
 
 private:
     constexpr explicit ContentEncodingResolution(corvane::IntSize size) : customSize(size) {}
@@ -78,3 +91,8 @@ private:
 };
 
 } // namespace vellora
+
+template <>
+struct std::hash<vellora::ContentEncodingResolution> {
+    std::size_t operator()(const vellora::ContentEncodingResolution& value) const noexcept { return value.hashValue(); }
+};

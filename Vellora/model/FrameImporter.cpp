@@ -8,7 +8,7 @@
 #include "Corvane/foundation/files/FileSearch.h"
 #include "Corvane/foundation/files/FinderOrder.h"
 #include "Corvane/foundation/files/URLHelpers.h"
-#include "Corvane/foundation/text/StringMatching.h"
+#include "Corvane/foundation/text/RegularExpression.h"
 #include "Platform/foundation/MainThread.h"
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/URLPath.h"
@@ -23,9 +23,15 @@ namespace vellora {
 namespace {
 
 // The file-name test of one import, as the preferences were when it began.
-struct NameFilter {
-    FilenameFilterMethod method;
-    QString pattern;
+// A regular expression is compiled once for the whole scan, so a pattern that
+// does not compile is reported once, not once per file.
+class NameFilter {
+public:
+    NameFilter(FilenameFilterMethod filterMethod, QString filterPattern) : method(filterMethod), pattern(std::move(filterPattern))
+    {
+        if (method == FilenameFilterMethod::matchRegex)
+            expression.emplace(pattern);
+    }
 
     // `name` is the whole last path component, extension included; every
     // comparison is case-sensitive and takes the pattern as typed.
@@ -40,14 +46,20 @@ struct NameFilter {
             return name.endsWith(pattern);
         case FilenameFilterMethod::matchRegex:
             // A search, not anchored; a pattern that does not compile matches nothing.
-            return !corvane::captureMatches(name, pattern).empty();
+            return expression->finds(name);
         }
         return false;
     }
+
+private:
+    FilenameFilterMethod method;
+    QString pattern;
+    std::optional<corvane::RegularExpression> expression;
 };
 
-std::vector<TimelapseFrame> scan(const QList<QUrl>& urls, bool recursive, const NameFilter& filter)
+std::vector<TimelapseFrame> scan(const QList<QUrl>& urls, bool recursive, FilenameFilterMethod method, const QString& pattern)
 {
+    const NameFilter filter(method, pattern);
     std::vector<QUrl> kept;
     for (const QUrl& url : corvane::searchFiles(urls, recursive)) {
         if (corvane::conforms(url, corvane::UTIType::image()) && filter.keeps(platform::lastPathComponent(url)))
@@ -77,14 +89,14 @@ void FrameImporter::importFrames(const QList<QUrl>& urls)
 {
     const auto preferences = SettingsKeys::standardDefaults();
     const bool recursive = preferences[SettingsKeys::prefersUseRecursiveImports()];
-    const NameFilter filter{preferences[SettingsKeys::preferredImportMatchingMethod()],
-                            preferences[SettingsKeys::preferredImportMatchingPattern()]};
+    const FilenameFilterMethod method = preferences[SettingsKeys::preferredImportMatchingMethod()];
+    const QString pattern = preferences[SettingsKeys::preferredImportMatchingPattern()];
     corvane::safeSyncInMain([this] { beginTask(); });
     QThreadPool::globalInstance()->start(
-        [importer = shared_from_this(), urls, recursive, filter] {
+        [importer = shared_from_this(), urls, recursive, method, pattern] {
             std::vector<TimelapseFrame> frames;
             try {
-                frames = scan(urls, recursive, filter);
+                frames = scan(urls, recursive, method, pattern);
             } catch (...) {
                 // Whatever went wrong, the task must end so the window stops waiting.
                 frames.clear();

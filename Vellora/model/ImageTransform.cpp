@@ -6,6 +6,7 @@
 
 #include "Corvane/foundation/text/RealNumber.h"
 #include "Corvane/graphics/SizeGeometry.h"
+#include "Platform/foundation/ValueLimits.h"
 
 #include <cmath>
 #include <numbers>
@@ -84,6 +85,19 @@ corvane::IntSize ImageTransform::pixelSize(platform::Size transformedSize)
         return std::isfinite(length) ? corvane::roundInt(std::abs(length)) : 0;
     };
     return {side(transformedSize.width), side(transformedSize.height)};
+}
+
+bool ImageTransform::isAcceptedCropRegion(const std::optional<platform::Rect>& region)
+{
+    if (!region)
+        return true;
+    constexpr auto unit = platform::ValueLimits::unitCoordinate;
+    const double minX = region->origin.x;
+    const double minY = region->origin.y;
+    const double width = region->size.width;
+    const double height = region->size.height;
+    return unit.contains(minX) && unit.contains(minY) && width > 0 && height > 0 && unit.contains(minX + width)
+        && unit.contains(minY + height);
 }
 
 std::optional<platform::Rect> ImageTransform::cropRectangle(const platform::Rect& extent) const

@@ -102,12 +102,19 @@ struct ImageTransform {
     Rotation rotation = Rotation::none;
     Flip flip = Flip::none;
 
+    // Absent, or finite, inside 0...1 and with a width and height above 0: a
+    // region of zero size would crop every frame to nothing.
+    static bool isAcceptedCropRegion(const std::optional<platform::Rect>& region);
+
     static auto fields()
     {
         using corvane::field;
         return std::tuple{
             field(CodingKeys(CodingKeys::cropRatio), &ImageTransform::cropRatio).listedAs("ProfileKeyCropRatio"),
-            field(CodingKeys(CodingKeys::cropRegion), &ImageTransform::cropRegion).comparedBy(sameRegion).listedAs("ProfileKeyCropRegion"),
+            field(CodingKeys(CodingKeys::cropRegion), &ImageTransform::cropRegion)
+                .comparedBy(sameRegion)
+                .limitedTo(isAcceptedCropRegion)
+                .listedAs("ProfileKeyCropRegion"),
             field(CodingKeys(CodingKeys::rotation), &ImageTransform::rotation).listedAs("ProfileKeyRotation"),
             field(CodingKeys(CodingKeys::flip), &ImageTransform::flip).listedAs("ProfileKeyFlip"),
         };

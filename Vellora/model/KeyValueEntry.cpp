@@ -40,7 +40,10 @@ QString KeyValueEntry::formatDouble(double value)
 
 QString KeyValueEntry::formatPercent(double value)
 {
-    return corvane::formatPercent(value);
+    // The rows' own fallback: the value as stored, not scaled to a hundred.
+    if (auto text = corvane::localizedPercent(value))
+        return *std::move(text);
+    return QString::asprintf("%.2f%%", value);
 }
 
 QString KeyValueEntry::formatRect(const std::optional<platform::Rect>& rect)

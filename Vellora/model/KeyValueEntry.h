@@ -39,7 +39,8 @@ public:
     // "%.2f".
     static QString formatFloat(double value) { return formatDouble(value); }
     static QString formatDouble(double value);
-    // The locale's percent style: 0.5 is "50%" in English.
+    // The locale's percent style: 0.5 is "50%" in English. Should the locale
+    // give no text, "%.2f%%" of the value as stored (0.5 gives "0.50%").
     static QString formatPercent(double value);
     // "x:%.2f y:%.2f w:%.2f h:%.2f" (stored origin, unsigned size); "ProfileNone" when absent.
     static QString formatRect(const std::optional<platform::Rect>& rect);

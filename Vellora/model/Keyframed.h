@@ -4,12 +4,15 @@
 #include "Vellora/model/KeyframedFilter.h"
 
 #include "Corvane/foundation/coding/DecodingError.h"
+#include "Corvane/foundation/coding/HashCombine.h"
 #include "Corvane/foundation/coding/KeyedDecoder.h"
 #include "Corvane/foundation/coding/KeyedEncoder.h"
 #include "Platform/foundation/ValueLimits.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -150,6 +153,17 @@ public:
     }
 
     bool operator==(const Keyframed&) const = default;
+    // Agrees with equality: every index with its filter, in index order (the
+    // one order the map has).
+    std::size_t hashValue() const
+    {
+        std::size_t seed = filters.size();
+        for (const auto& [index, filter] : filters) {
+            corvane::hashCombine(seed, index);
+            corvane::hashCombine(seed, filter);
+        }
+        return seed;
+    }
 
     void encode(corvane::KeyedEncoder& encoder) const
     {
@@ -251,3 +265,8 @@ private:
 };
 
 } // namespace vellora
+
+template <vellora::KeyframedFilter Filter>
+struct std::hash<vellora::Keyframed<Filter>> {
+    std::size_t operator()(const vellora::Keyframed<Filter>& value) const noexcept { return value.hashValue(); }
+};

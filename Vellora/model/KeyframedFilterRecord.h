@@ -3,10 +3,10 @@
 #include "Vellora/model/KeyValueEntry.h"
 #include "Vellora/model/KeyValueRows.h"
 
+#include "Corvane/foundation/coding/HashCombine.h"
 #include "Corvane/foundation/coding/RecordFields.h"
 
-#include <QtCore/QHashFunctions>
-
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -86,10 +86,12 @@ public:
         return left.isHidden == right.isHidden && corvane::recordFields::diff(left, right).empty();
     }
 
+    // Agrees with equality: the values as compared (0 and -0 alike), then
+    // the hidden flag.
     std::size_t hashValue() const
     {
-        std::size_t seed = std::hash<bool>{}(isHidden);
-        corvane::recordFields::forEach<Record>([&](const auto& field) { seed = qHashMulti(seed, self().*field.member); });
+        std::size_t seed = corvane::recordFields::hash(self());
+        corvane::hashCombine(seed, isHidden);
         return seed;
     }
 
@@ -98,3 +100,10 @@ private:
 };
 
 } // namespace vellora
+
+// Every filter record hashes as its `hashValue()`.
+template <typename Record>
+    requires std::derived_from<Record, vellora::KeyframedFilterRecord<Record>>
+struct std::hash<Record> {
+    std::size_t operator()(const Record& record) const noexcept { return record.hashValue(); }
+};

@@ -30,21 +30,30 @@ public:
     ProcessState(const ProcessState&) = delete;
     ProcessState& operator=(const ProcessState&) = delete;
 
-    // A copy of the current data.
+    // A copy of the current data; the frames are shared, not copied.
     ProcessStateData data() const
     {
         std::shared_lock lock(atomicQueue);
         return privateData;
     }
 
-    // What `reader` gives from the current data, read in place: a view that
-    // wants a field or two pays for those, not for a copy of every frame.
+    // What `reader` (a function of the data, or a member of it) gives from the
+    // current data, read in place: a view that wants a field or two pays for
+    // those, not for a copy of every frame. The value is copied out under the lock.
     template <typename Reader>
-    auto read(Reader&& reader) const -> std::invoke_result_t<Reader, const ProcessStateData&>
+    auto read(Reader&& reader) const -> std::decay_t<std::invoke_result_t<Reader, const ProcessStateData&>>
     {
         std::shared_lock lock(atomicQueue);
-        return reader(std::as_const(privateData));
+        return std::invoke(std::forward<Reader>(reader), std::as_const(privateData));
     }
+
+    // Single values, read without copying the rest: cheap enough to ask
+    // before every piece of work, from any thread.
+    ProcessStateData::Status status() const { return read(&ProcessStateData::status); }
+    ProcessStateData::Step step() const { return read(&ProcessStateData::step); }
+    double progress() const { return read(&ProcessStateData::progress); }
+    bool isProcessing() const { return status() == ProcessStateData::Status::processing; }
+    SharedFrames frames() const { return read(&ProcessStateData::frames); }
 
     // Runs `change` alone on a copy of the data, stores the copy when it
     // returns normally and then announces the change. An exception leaves the

@@ -2,6 +2,7 @@
 
 #include "Vellora/model/TimelapseEdition.h"
 #include "Vellora/model/TimelapseExport.h"
+#include "Vellora/model/SharedFrames.h"
 #include "Vellora/model/TimelapseFrame.h"
 
 #include "Platform/foundation/Size.h"
@@ -63,7 +64,7 @@ struct ProcessStateData {
 
     using Luminances = QHash<QUrl, double>;
 
-    std::vector<TimelapseFrame> frames;
+    SharedFrames frames;
     TimelapseEdition edition;
     TimelapseExport timelapseExport;
     QualityOfService qualityOfService = QualityOfService::background;

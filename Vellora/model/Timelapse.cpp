@@ -71,7 +71,8 @@ void Timelapse::restoreRestorableData()
 {
     TimelapseEdition restored = privateEdition;
     restored.imageDeflickering.restoreRestorableData();
-    restored.imageBlending.window = SettingsKeys::appGroupDefaults()[SettingsKeys::lastImageBlendingWindow()];
+    // Through the record's own restore, which range-checks the stored window.
+    restored.imageBlending.restoreRestorableData();
     restored.contentEncoding.restoreRestorableData();
     restored.metadataInfo.restoreRestorableData();
     setEdition(restored);

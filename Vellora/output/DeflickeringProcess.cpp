@@ -46,10 +46,10 @@ void DeflickeringProcess::readLuminances()
     if (snapshot.frames.empty())
         return;
 
-    const auto chunks = corvane::chunked(snapshot.frames, chunkSize);
+    const auto chunks = corvane::chunked(snapshot.frames.vector(), chunkSize);
     const double frameCount = static_cast<double>(snapshot.frames.size());
     platform::concurrentPerform(chunks.size(), [&](std::size_t chunkIndex) {
-        if (!state()->data().isProcessing())
+        if (!state()->isProcessing())
             return;
         const auto& chunk = chunks[chunkIndex];
         ProcessStateData::Luminances found;

@@ -49,6 +49,10 @@ public:
         // consumer takes bitmaps. A frame it gives nothing for fails.
         std::function<std::optional<QByteArray>(platform::Bitmap)> encoding;
         // Checked before each piece of work: once false, nothing new starts.
+        // Called from the pipeline's pool threads as well as from the thread
+        // that takes the frames, so it must be safe on any thread at once
+        // (a read of the job's shared status, say) and must not touch the
+        // pipeline.
         std::function<bool()> isProcessing;
     };
 

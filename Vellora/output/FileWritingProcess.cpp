@@ -11,6 +11,7 @@
 #include "Corvane/graphics/MediaTimeExtensions.h"
 #include "Corvane/graphics/MediaTypeExtensions.h"
 #include "Platform/media/MediaError.h"
+#include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/URLPath.h"
 #include "Platform/foundation/ValueLimits.h"
 
@@ -22,15 +23,19 @@
 #include <QtCore/QThread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 namespace vellora {
@@ -42,6 +47,20 @@ namespace {
 
 // Held in a frames folder while an export writes into it.
 constexpr char framesFolderLockName[] = ".vellora-export.lock";
+
+// Replacing a file its permissions protect would silently undo that
+// protection, so it is refused, whoever runs the export (the superuser
+// included): its owner's, group's or others' write bit decides, as it would
+// for anyone else.
+void refuseReadOnlyFile(const fs::path& path)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return;
+    const mode_t writeBit = status.st_uid == ::geteuid() ? S_IWUSR : status.st_gid == ::getegid() ? S_IWGRP : S_IWOTH;
+    if ((status.st_mode & writeBit) == 0)
+        throw std::runtime_error("Existing file " + path.string() + " is not writable");
+}
 
 // A side of an output size, rounded to the nearest pixel; none when it cannot
 // be one.
@@ -170,11 +189,8 @@ QUrl FileWritingProcess::outputURL(const std::optional<QUrl>& folder, const QStr
 {
     if (!folder)
         throw TimelapseWriterFailure(TimelapseWriterError::invalidDestination);
-    try {
-        corvane::createDirectory(*folder);
-    } catch (const fs::filesystem_error&) {
-        // The write itself reports an unusable folder.
-    }
+    // A folder that cannot be made fails here, with the system's reason.
+    corvane::createDirectory(*folder);
     const auto candidate = platform::appendingPathComponent(*folder, name);
     const auto path = platform::filePath(candidate);
     if (sweptFolders.insert(path.parent_path()).second)
@@ -187,9 +203,10 @@ QUrl FileWritingProcess::outputURL(const std::optional<QUrl>& folder, const QStr
             return candidate;
         }
         if (errno != EEXIST)
-            return candidate;
+            throw std::system_error(errno, std::generic_category(), "Cannot write " + path.string());
     } else if (state()->data().timelapseExport.overridesFiles && fs::is_regular_file(status)) {
         // Replaced only once the new file is complete.
+        refuseReadOnlyFile(path);
         return candidate;
     }
     const auto variant = corvane::availableItemURL(candidate);
@@ -223,12 +240,10 @@ void FileWritingProcess::prepareFramesFolderURL()
         std::error_code error;
         const auto status = fs::symlink_status(platform::filePath(*folder), error);
         if (!fs::exists(status) || !data.timelapseExport.overridesFiles || !fs::is_directory(status)) {
-            try {
-                corvane::createDirectory(*destination);
-            } catch (const fs::filesystem_error&) {
-                // The first image reports an unusable destination.
-            }
+            // A folder that cannot be made fails here, with the system's reason.
+            corvane::createDirectory(*destination);
             folder = corvane::availableItemURL(*folder, corvane::ReservedItem::folder);
+            corvane::createDirectory(*folder);
             if (OutputReservation::isUnused(platform::filePath(*folder)))
                 reservations.push_back(*folder);
         }
@@ -253,13 +268,15 @@ ExportFramePipeline::Settings FileWritingProcess::pipelineSettings(platform::Bit
     settings.context = context;
     settings.background = background;
     settings.layout = layout;
-    settings.isProcessing = [this] { return isProcessing(); };
+    // Asked from the pipeline's pool threads too: it holds the shared state
+    // alone and reads nothing but the status.
+    settings.isProcessing = [state = state()] { return state->isProcessing(); };
     return settings;
 }
 
 std::string FileWritingProcess::frameDescription(std::size_t index) const
 {
-    const auto& frames = state()->data().frames;
+    const auto frames = state()->frames();
     const auto path = index < frames.size() ? platform::filePath(frames[index].url()).string() : std::string();
     return "frame " + std::to_string(index) + " (" + path + ")";
 }
@@ -451,7 +468,9 @@ void FileWritingProcess::writeVideo()
         throw TimelapseWriterFailure(TimelapseWriterError::invalidCoreImageContext);
 
     const auto data = state()->data();
-    const platform::MediaTime frameDuration = corvane::timeWithSeconds(1 / data.edition.contentEncoding.fps);
+    // Exact multiples of the rate's own frame duration, the movie's time base:
+    // no frame time is rounded, at any rate.
+    const platform::MediaTime frameDuration = platform::MediaTime::frameDuration(data.edition.contentEncoding.fps);
     platform::MediaTime presentationTime = platform::MediaTime::zero();
 
     // Frames are drawn ahead on every core while the writer encodes and
@@ -559,9 +578,8 @@ QString FileWritingProcess::tableNumber(double value)
     return text;
 }
 
-std::map<QString, QString> FileWritingProcess::tableRow(std::size_t index) const
+std::array<QString, 5> FileWritingProcess::tableFields(const ProcessStateData& data, std::size_t index)
 {
-    const auto data = state()->data();
     const auto& url = data.frames.at(index).url();
     const auto original = data.originalLuminances.constFind(url);
     const auto expected = data.expectedLuminances.constFind(url);
@@ -571,28 +589,41 @@ std::map<QString, QString> FileWritingProcess::tableRow(std::size_t index) const
     // shifts the columns and the field stays a valid URL.
     auto urlText = QString::fromUtf8(url.toEncoded(QUrl::FullyEncoded));
     urlText.replace(u',', QStringLiteral("%2C"));
-    const auto& columns = tableColumns();
     return {
-        {columns[0], QString::number(index)},
-        {columns[1], urlText},
-        {columns[2], hasOriginal ? tableNumber(*original) : QString()},
-        {columns[3], hasExpected ? tableNumber(*expected) : QString()},
-        {columns[4], tableNumber((hasOriginal ? *original : 0.0) - (hasExpected ? *expected : 0.0))},
+        QString::number(index),
+        urlText,
+        hasOriginal ? tableNumber(*original) : QString(),
+        hasExpected ? tableNumber(*expected) : QString(),
+        tableNumber((hasOriginal ? *original : 0.0) - (hasExpected ? *expected : 0.0)),
     };
+}
+
+std::map<QString, QString> FileWritingProcess::tableRow(std::size_t index) const
+{
+    const auto fields = tableFields(state()->data(), index);
+    const auto& columns = tableColumns();
+    std::map<QString, QString> row;
+    for (std::size_t column = 0; column < columns.size(); ++column)
+        row.emplace(columns[column], fields[column]);
+    return row;
 }
 
 QByteArray FileWritingProcess::tableText()
 {
     state()->mutate([](ProcessStateData& data) { data.resetProgress(); });
+    // One reading of the job for the whole table: its rows never change
+    // while it is written.
+    const auto data = state()->data();
     const auto& columns = tableColumns();
     QString text = QStringList(columns.begin(), columns.end()).join(u',') + u'\n';
-    const auto frameCount = state()->data().frames.size();
-    for (std::size_t index = 0; index < frameCount; ++index) {
-        auto row = tableRow(index);
-        QStringList fields;
-        for (const auto& column : columns)
-            fields.append(row[column]);
-        text += fields.join(u',') + u'\n';
+    for (std::size_t index = 0; index < data.frames.size(); ++index) {
+        const auto fields = tableFields(data, index);
+        for (std::size_t column = 0; column < fields.size(); ++column) {
+            if (column > 0)
+                text += u',';
+            text += fields[column];
+        }
+        text += u'\n';
     }
     return text.toUtf8();
 }
@@ -617,11 +648,10 @@ void FileWritingProcess::writeTable()
 void FileWritingProcess::writeAtomically(const QUrl& url, const QByteArray& bytes)
 {
     const auto path = platform::filePath(url);
-    QSaveFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw fs::filesystem_error("Cannot write " + path.filename().string() + ": " + file.errorString().toStdString(), path,
-                                   std::make_error_code(std::errc::io_error));
-    }
+    // Read and write for everyone the umask lets, as any new file.
+    constexpr mode_t newFileMode = 0666;
+    if (const auto failure = platform::AtomicFile::write(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), newFileMode))
+        throw std::runtime_error("Cannot write " + path.string() + ": " + *failure);
     completed.push_back(url);
 }
 

@@ -15,6 +15,7 @@
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -58,7 +59,10 @@ public:
     void prepareVideoFileURL();
 
     // Where to write `name` inside `folder` (created when missing). Throws
-    // `invalidDestination` without a folder.
+    // `invalidDestination` without a folder, the system's reason when the
+    // folder cannot be made or the file cannot be created in it, and
+    // "Existing file <path> is not writable" for a read-only file it would
+    // replace.
     QUrl outputURL(const std::optional<QUrl>& folder, const QString& name);
     // The export's file name (or the content's default), made safe as one
     // path component: dots, path separators and control characters become "-".
@@ -94,9 +98,11 @@ public:
     static QString tableNumber(double value);
 
 private:
-    bool isProcessing() const { return state()->data().isProcessing(); }
+    bool isProcessing() const { return state()->isProcessing(); }
     // The output frames of this job, drawn in `layout`.
     ExportFramePipeline::Settings pipelineSettings(platform::BitmapLayout layout) const;
+    // The five fields of frame `index`'s row, in column order.
+    static std::array<QString, 5> tableFields(const ProcessStateData& data, std::size_t index);
     // "frame N (path)", for errors.
     std::string frameDescription(std::size_t index) const;
     // Replaces the file at `url` with `bytes` in one step.

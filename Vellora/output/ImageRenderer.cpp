@@ -68,7 +68,7 @@ ImageRenderer::ImageRenderer(std::shared_ptr<const platform::RenderContext> cont
 
 std::optional<TimelapseFrame> ImageRenderer::frame() const
 {
-    return corvane::safe(frames, index);
+    return corvane::safe(frames.vector(), index);
 }
 
 void ImageRenderer::createSourceImage()

@@ -2,6 +2,7 @@
 
 #include "Vellora/model/RenderingSteps.h"
 #include "Vellora/model/TimelapseEdition.h"
+#include "Vellora/model/SharedFrames.h"
 #include "Vellora/model/TimelapseFrame.h"
 
 #include "Platform/foundation/Size.h"
@@ -46,7 +47,8 @@ struct ImageRenderer {
     std::optional<double> expectedLuminance;
     // Edited images of the frames before this one, oldest first; read only.
     std::vector<platform::ImageRecipe> blendingWindow;
-    std::vector<TimelapseFrame> frames;
+    // Shared, so that a renderer per frame copies no list of frames.
+    SharedFrames frames;
     std::optional<platform::ImageRecipe> sourceImage;
     std::optional<platform::ImageRecipe> editedImage;
     std::optional<platform::ImageRecipe> blendedImage;

@@ -125,4 +125,98 @@ void LuminanceAdjustCIFilter::kernelFunc(
     platform::pixelVectors::forEachFour(rgba, count, [&](float* four) { adjustFour(four, ratio, strength); });
 }
 
+const std::string& LuminanceAdjustCIFilter::modulateKernelSource()
+{
+    static const std::string source = R"(vec3 rgb2hsl(vec3 color)
+{
+    float minc = min(min(color.r, color.g), color.b);
+    float maxc = max(max(color.r, color.g), color.b);
+    float delta = maxc - minc;
+    float l = (minc + maxc) * 0.5;
+    float s = 0.0;
+    if (l > 0.0 && l < 1.0)
+        s = delta / (2.0 * (l < 0.5 ? l : 1.0 - l));
+    float h = 0.0;
+    if (delta > 0.0) {
+        if (maxc == color.r && maxc != color.g)
+            h = (color.g - color.b) / delta;
+        if (maxc == color.g && maxc != color.b)
+            h = 2.0 + (color.b - color.r) / delta;
+        if (maxc == color.b && maxc != color.r)
+            h = 4.0 + (color.r - color.g) / delta;
+        h = h / 6.0;
+        if (h < 0.0)
+            h = h + 1.0;
+    }
+    return vec3(h, s, l);
+}
+
+vec3 hsl2rgb(vec3 hsl)
+{
+    const float oneThird = 1.0 / 3.0;
+    const float twoThirds = 2.0 / 3.0;
+    const float six = 6.0;
+    vec3 t;
+    if (hsl.x < oneThird)
+        t = vec3(six * (oneThird - hsl.x), six * hsl.x, 0.0);
+    else if (hsl.x < twoThirds)
+        t = vec3(0.0, six * (twoThirds - hsl.x), six * (hsl.x - oneThird));
+    else
+        t = vec3(six * (hsl.x - twoThirds), 0.0, six * (1.0 - hsl.x));
+    t = min(t, 1.0);
+    vec3 c = 2.0 * hsl.y * t + (1.0 - hsl.y);
+    if (hsl.z < 0.5)
+        return hsl.z * c;
+    return (1.0 - hsl.z) * c + (2.0 * hsl.z - 1.0);
+}
+
+kernel vec4 kernelFunc(__sample pixel, float old, float new, float inte)
+{
+    vec3 hsl = clamp(rgb2hsl(pixel.rgb), 0.0, 1.0);
+    float target = hsl.z * (new / old);
+    hsl.z = hsl.z + (target - hsl.z) * inte;
+    hsl = clamp(hsl, 0.0, 1.0);
+    return vec4(hsl2rgb(hsl), 1.0);
+}
+)";
+    return source;
+}
+
+const FilterInputAttributes& LuminanceAdjustCIFilter::inputImageAttributes()
+{
+    static const FilterInputAttributes attributes{0, "CIImage", "Image", std::nullopt, std::nullopt, FilterInputAttributes::Type::image};
+    return attributes;
+}
+
+const FilterInputAttributes& LuminanceAdjustCIFilter::inputOldBrightnessAttributes()
+{
+    static const FilterInputAttributes attributes{0, "NSNumber", "OldBrightness", "Percent of the old brightness.", 1.0,
+                                                  FilterInputAttributes::Type::scalar};
+    return attributes;
+}
+
+const FilterInputAttributes& LuminanceAdjustCIFilter::inputNewBrightnessAttributes()
+{
+    static const FilterInputAttributes attributes{0, "NSNumber", "NewBrightness", "Percent of the new brightness.", 1.0,
+                                                  FilterInputAttributes::Type::scalar};
+    return attributes;
+}
+
+const FilterInputAttributes& LuminanceAdjustCIFilter::inputIntensityAttributes()
+{
+    static const FilterInputAttributes attributes{0, "NSNumber", "Intensity", "Percent of the intensity.", 1.0,
+                                                  FilterInputAttributes::Type::scalar};
+    return attributes;
+}
+
+const LuminanceAdjustCIFilter::Attributes& LuminanceAdjustCIFilter::attributes()
+{
+    static const Attributes attributes{"ModulateFilter",
+                                       {{"inputImage", inputImageAttributes()},
+                                        {"inputOldBrightness", inputOldBrightnessAttributes()},
+                                        {"inputNewBrightness", inputNewBrightnessAttributes()},
+                                        {"inputIntensity", inputIntensityAttributes()}}};
+    return attributes;
+}
+
 } // namespace vellora

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "Vellora/output/FilterInputAttributes.h"
+
 #include "Platform/imaging/ImageRecipe.h"
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vellora {
 
@@ -29,6 +34,25 @@ public:
     // The pixel function, on straight RGBA pixels in place: to HSL, the
     // lightness moved, back to RGB, alpha 1.
     static void kernelFunc(float* rgba, int count, double oldBrightness, double newBrightness, double intensity);
+
+    // The pixel function as colour-kernel source text, the filter's own
+    // description of what `kernelFunc` computes (which is its compiled form:
+    // this system runs its kernels natively and compiles no kernel text).
+    static const std::string& modulateKernelSource();
+
+    // The description of each input, in the order of the inputs.
+    static const FilterInputAttributes& inputImageAttributes();
+    static const FilterInputAttributes& inputOldBrightnessAttributes();
+    static const FilterInputAttributes& inputNewBrightnessAttributes();
+    static const FilterInputAttributes& inputIntensityAttributes();
+
+    // The filter's description: its display name, "ModulateFilter", and each
+    // input's key ("inputImage", ...) with its attributes, in input order.
+    struct Attributes {
+        std::string displayName;
+        std::vector<std::pair<std::string, FilterInputAttributes>> inputs;
+    };
+    static const Attributes& attributes();
 };
 
 } // namespace vellora

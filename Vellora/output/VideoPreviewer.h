@@ -15,8 +15,9 @@
 
 namespace vellora {
 
-// Renders a short, small movie of a time-lapse in the background (at most 240
-// frames, 720p, 60 fps) and hands it out as a looping asset while it still
+// Renders a short, small movie of a time-lapse in the background (the frames
+// of its preview range: a window of 240, or all of them for the full range;
+// 720p, 60 fps) and hands it out as a looping asset while it still
 // shows what the time-lapse would export. A frame-rate change keeps the movie
 // and only changes its playing rate (fps / 60); other frames or settings that
 // change the pictures make it out of date. The movie lives in a folder of its
@@ -42,8 +43,10 @@ public:
     const std::shared_ptr<Timelapse>& timelapse() const { return privateTimelapse; }
     // A copy of the current (or last) preview job's data.
     ProcessStateData state() const { return privateState->data(); }
-    bool isProcessing() const { return privateState->read([](const ProcessStateData& data) { return data.isProcessing(); }); }
-    // The movie, only while it matches the time-lapse.
+    bool isProcessing() const { return privateState->isProcessing(); }
+    // The movie, only while it matches the time-lapse. The previewer owns
+    // it: the next preview, a removal or the previewer's end destroys it, so
+    // callers use it at once and keep no pointer across main-loop turns.
     VideoPreviewerAsset* asset() const { return isPreviewUpToDate() ? privateAsset.get() : nullptr; }
     bool isPreviewValid() const { return isPreviewUpToDate(); }
     bool isPreviewUpToDate() const;

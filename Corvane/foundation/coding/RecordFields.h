@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Corvane/foundation/coding/DecodingError.h"
+#include "Corvane/foundation/coding/HashCombine.h"
 #include "Corvane/foundation/coding/KeyedDecoder.h"
 #include "Corvane/foundation/coding/KeyedEncoder.h"
 #include "Corvane/foundation/coding/RecordField.h"
@@ -92,7 +93,7 @@ std::size_t hash(const Record& record)
     forEach<Record>([&](const auto& field) {
         using Value = typename std::remove_cvref_t<decltype(field)>::ValueType;
         if (!field.ignoredByDiff)
-            seed ^= std::hash<Value>{}(record.*field.member) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+            corvane::hashCombine<Value>(seed, record.*field.member);
     });
     return seed;
 }

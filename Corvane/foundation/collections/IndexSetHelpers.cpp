@@ -2,6 +2,7 @@
 
 #include <QtCore/QtGlobal>
 
+#include <algorithm>
 #include <limits>
 
 namespace corvane {
@@ -26,6 +27,18 @@ platform::IndexSet indexSetBetween(int i1, int i2)
     if (upper == std::numeric_limits<int>::max())
         qFatal("Corvane/IndexSet: position %d overflows", upper);
     return platform::IndexSet(platform::IndexRange{lower, upper + 1});
+}
+
+int steppedPosition(int position, std::int64_t step, int count)
+{
+    const std::int64_t last = std::max(count, 1) - 1;
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{position} + step, 0, last));
+}
+
+bool isStepWithin(int position, std::int64_t step, int count)
+{
+    const std::int64_t moved = std::int64_t{position} + step;
+    return moved >= 0 && moved < count;
 }
 
 std::optional<int> singleIndex(const platform::IndexSet& indexes)

@@ -7,6 +7,7 @@
 #include "Corvane/foundation/collections/IndexPath.h"
 #include "Platform/foundation/IndexSet.h"
 
+#include <cstdint>
 #include <optional>
 #include <set>
 
@@ -16,6 +17,12 @@ namespace corvane {
 platform::IndexSet indexSet(int location, int length);
 // The positions from the smaller of i1 and i2 to the larger, both included.
 platform::IndexSet indexSetBetween(int i1, int i2);
+
+// `position` moved by `step` (negative moves back) and held within
+// 0...count - 1, worked out in 64 bits so that no step can overflow.
+int steppedPosition(int position, std::int64_t step, int count);
+// The move by `step` stays within 0...count - 1 without being held there.
+bool isStepWithin(int position, std::int64_t step, int count);
 
 // The only position when the set holds exactly one, else nothing.
 std::optional<int> singleIndex(const platform::IndexSet& indexes);

@@ -19,12 +19,14 @@
 // nothing. Not synchronised: use a list from one thread at a time.
 
 #include "Corvane/foundation/collections/ArrayHelpers.h"
+#include "Corvane/foundation/collections/IndexSetHelpers.h"
 #include "Corvane/foundation/collections/ManagedListEdition.h"
 #include "Platform/foundation/IndexSet.h"
 #include "Platform/foundation/Notification.h"
 #include "Platform/foundation/NotificationCenter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -190,8 +192,8 @@ public:
     void removeAllItems() { remove(platform::IndexSet(platform::IndexRange{0, count()})); }
     void moveSelectedItems(int destination) { move(selected, destination); }
 
-    bool canSelectPrevious(int step = 1) const { return !selected.isEmpty() && *selected.first() - step >= 0; }
-    bool canSelectNext(int step = 1) const { return !selected.isEmpty() && *selected.last() + step <= count() - 1; }
+    bool canSelectPrevious(int step = 1) const { return !selected.isEmpty() && corvane::isStepWithin(*selected.first(), -std::int64_t{step}, count()); }
+    bool canSelectNext(int step = 1) const { return !selected.isEmpty() && corvane::isStepWithin(*selected.last(), step, count()); }
     bool canSelectAll() const { return selected.count() != count(); }
     bool canDeselectAll() const { return !selected.isEmpty(); }
     bool isSelectionEmpty() const { return selected.count() == 0; }
@@ -207,12 +209,12 @@ public:
     void selectPrevious(int step = 1)
     {
         if (!selected.isEmpty())
-            applySelection(platform::IndexSet(std::max(*selected.first() - step, 0)));
+            applySelection(platform::IndexSet(corvane::steppedPosition(*selected.first(), -std::int64_t{step}, count())));
     }
     void selectNext(int step = 1)
     {
         if (!selected.isEmpty())
-            applySelection(platform::IndexSet(std::min(*selected.last() + step, count() - 1)));
+            applySelection(platform::IndexSet(corvane::steppedPosition(*selected.last(), step, count())));
     }
     void selectAll() { applySelection(platform::IndexSet(platform::IndexRange{0, count()})); }
     void deselectAll() { applySelection(platform::IndexSet()); }

@@ -17,6 +17,7 @@
 // Used from one thread.
 
 #include "Corvane/foundation/collections/ArrayHelpers.h"
+#include "Corvane/foundation/collections/IndexSetHelpers.h"
 #include "Corvane/foundation/collections/SelectableArrayEdition.h"
 #include "Corvane/foundation/collections/SequenceHelpers.h"
 #include "Platform/foundation/IndexSet.h"
@@ -24,6 +25,7 @@
 #include <QtCore/QtGlobal>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -194,13 +196,13 @@ public:
     void selectPrevious(int step = 1)
     {
         if (const auto first = selectedIndexes.first())
-            select(platform::IndexSet(std::max(*first - step, 0)));
+            select(platform::IndexSet(corvane::steppedPosition(*first, -std::int64_t{step}, count())));
     }
     // The single position min(last selected + step, last position), when something is selected.
     void selectNext(int step = 1)
     {
         if (const auto last = selectedIndexes.last())
-            select(platform::IndexSet(std::min(*last + step, count() - 1)));
+            select(platform::IndexSet(corvane::steppedPosition(*last, step, count())));
     }
 
     // --- Queries ---
@@ -218,12 +220,12 @@ public:
     bool canSelectPrevious(int step = 1) const
     {
         const auto first = selectedIndexes.first();
-        return first && *first - step >= 0;
+        return first && corvane::isStepWithin(*first, -std::int64_t{step}, count());
     }
     bool canSelectNext(int step = 1) const
     {
         const auto last = selectedIndexes.last();
-        return last && *last + step <= count() - 1;
+        return last && corvane::isStepWithin(*last, step, count());
     }
     bool canSelectAll() const { return selectedIndexes.count() != count(); }
     bool canDeselectAll() const { return !selectedIndexes.isEmpty(); }

@@ -13,7 +13,7 @@
 
 namespace corvane {
 
-QString formatPercent(double value)
+std::optional<QString> localizedPercent(double value)
 {
     // The application's current locale is QLocale's default.
     const icu::Locale locale(QLocale().name().toStdString().c_str());
@@ -25,7 +25,12 @@ QString formatPercent(double value)
         if (!text.isEmpty())
             return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
     }
-    return QString::number(intValue(value * 100)) + QStringLiteral(" %");
+    return std::nullopt;
+}
+
+QString formatPercent(double value)
+{
+    return localizedPercent(value).value_or(QString::number(intValue(value * 100)) + QStringLiteral(" %"));
 }
 
 } // namespace corvane

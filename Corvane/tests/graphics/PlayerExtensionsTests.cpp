@@ -76,7 +76,7 @@ TEST_F(PlayerExtensionsTest, AnyRateButZeroIsPlayingAndPlayPauseToggles)
     EXPECT_EQ(player->rate(), 0);
     playPause(*player);
     EXPECT_EQ(player->rate(), 1);
-    EXPECT_NEAR(duration(*player)->seconds(), 30 * 0.033333, 1e-6);
+    EXPECT_NEAR(duration(*player)->seconds(), 1.0, 1e-6);
     player->pause();
 
     Player empty;

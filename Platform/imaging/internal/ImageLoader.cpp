@@ -6,8 +6,10 @@
 
 #include <vips/vips8>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 using vips::VImage;
@@ -54,6 +56,52 @@ std::optional<VImage> runUncached(const std::string& loader, SetInput setInput)
     return VImage(out);
 }
 
+constexpr std::uint8_t jpegMarker = 0xff;
+constexpr std::uint8_t jpegEndOfImage = 0xd9;
+constexpr std::uint8_t jpegStartOfScan = 0xda;
+
+// Where the picture's first scan begins, found by stepping from segment to
+// segment with small reads (the segments before it carry their lengths);
+// none when the file ends first.
+std::optional<std::streamoff> firstScanOffset(std::ifstream& file, std::streamoff size)
+{
+    std::streamoff at = 2;
+    std::uint8_t head[4];
+    while (at + 4 <= size) {
+        file.seekg(at);
+        if (!file.read(reinterpret_cast<char*>(head), 4))
+            return std::nullopt;
+        if (head[0] == jpegMarker && head[1] == jpegStartOfScan)
+            return at;
+        if (head[0] != jpegMarker || head[1] == jpegMarker)
+            ++at; // a stray or fill byte, which decoders skip
+        else
+            at += 2 + (std::streamoff{head[2]} << 8 | head[3]);
+    }
+    return std::nullopt;
+}
+
+// Whether the bytes from `from` to `to` hold the end marker, read a chunk at
+// a time; a marker split between two chunks is found too.
+bool holdsEndOfImage(std::ifstream& file, std::streamoff from, std::streamoff to)
+{
+    constexpr std::streamoff chunkSize = 1 << 16;
+    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(chunkSize) + 1);
+    bool previousWasMarker = false;
+    file.seekg(from);
+    for (std::streamoff at = from; at < to; at += chunkSize) {
+        const auto length = static_cast<std::size_t>(std::min(chunkSize, to - at));
+        if (!file.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(length)))
+            return false;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (previousWasMarker && chunk[i] == jpegEndOfImage)
+                return true;
+            previousWasMarker = chunk[i] == jpegMarker;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<std::string> ImageLoader::acceptedLoader(const std::filesystem::path& path)
@@ -95,40 +143,26 @@ std::optional<VImage> ImageLoader::open(const std::string& loader, std::span<con
 
 bool ImageLoader::jpegDataComplete(const std::filesystem::path& path)
 {
-    constexpr std::uint8_t marker = 0xff;
-    constexpr std::uint8_t endOfImage = 0xd9;
-    constexpr std::uint8_t startOfScan = 0xda;
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
     if (size < 4)
         return false;
-    std::vector<std::uint8_t> bytes(2);
-    file.seekg(size - 2);
-    file.read(reinterpret_cast<char*>(bytes.data()), 2);
-    if (file && bytes[0] == marker && bytes[1] == endOfImage)
+    // Scan data never holds the end marker, so the end must come after the
+    // first scan begins; markers in the segments before it (an embedded
+    // preview's end) do not count.
+    const auto scanStart = firstScanOffset(file, size);
+    if (!scanStart)
+        return false;
+    const std::streamoff scanData = *scanStart + 2;
+    // Nearly every file ends with the marker, or with a little padding or a
+    // short trailer after it: the last bytes decide without reading the rest.
+    constexpr std::streamoff tailSize = 1 << 16;
+    const std::streamoff tailStart = std::max(scanData, size - tailSize);
+    if (holdsEndOfImage(file, tailStart, size))
         return true;
-
-    // Something follows the picture (a camera's trailer, further pictures) or
-    // it is cut short: look for the end after the picture's first scan
-    // begins. Scan data never holds the end marker.
-    bytes.resize(static_cast<std::size_t>(size));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), size))
-        return false;
-    std::size_t at = 2;
-    while (at + 4 <= bytes.size() && !(bytes[at] == marker && bytes[at + 1] == startOfScan)) {
-        if (bytes[at] != marker || bytes[at + 1] == marker)
-            ++at; // a stray or fill byte, which decoders skip
-        else
-            at += 2 + (static_cast<std::size_t>(bytes[at + 2]) << 8 | bytes[at + 3]);
-    }
-    if (at + 4 > bytes.size())
-        return false;
-    for (std::size_t i = at + 2; i + 1 < bytes.size(); ++i) {
-        if (bytes[i] == marker && bytes[i + 1] == endOfImage)
-            return true;
-    }
-    return false;
+    // A long trailer (a movie after the picture, further pictures): look for
+    // the end from the scan on, a chunk at a time, never the whole file at once.
+    return tailStart > scanData && holdsEndOfImage(file, scanData, tailStart + 1);
 }
 
 int ImageLoader::decodeShrink(double sourcePixelsPerOutputPixel)

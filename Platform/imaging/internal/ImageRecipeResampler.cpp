@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <vector>
 
 using vips::VImage;
@@ -88,10 +90,17 @@ struct Sequence {
     std::vector<float> columns;
 };
 
+// The three callbacks below run inside the image library's C code: no
+// exception may leave them; a failure is reported the library's way.
 void* startSequence(VipsImage*, void* input, void*)
 {
     VipsRegion* in = vips_region_new(static_cast<VipsImage*>(input));
-    return in != nullptr ? new Sequence{in, {}, {}} : nullptr;
+    if (in == nullptr)
+        return nullptr;
+    auto* sequence = new (std::nothrow) Sequence{in, {}, {}};
+    if (sequence == nullptr)
+        g_object_unref(in);
+    return sequence;
 }
 
 int stopSequence(void* sequence, void*, void*)
@@ -174,7 +183,7 @@ void storeBytes(const Pixel& sum, int bands, std::uint8_t* target)
         target[channel] = static_cast<std::uint8_t>(rounded[channel]);
 }
 
-int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
+int generateRows(VipsRegion* out, void* sequence, void* data)
 {
     auto* state = static_cast<Sequence*>(sequence);
     const auto* resampling = static_cast<const Resampling*>(data);
@@ -248,11 +257,25 @@ int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
     return 0;
 }
 
+int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
+{
+    try {
+        return generateRows(out, sequence, data);
+    } catch (const std::exception& error) {
+        vips_error("resample", "%s", error.what());
+        return -1;
+    }
+}
+
 } // namespace
 
 VImage ImageRecipeResampler::resampled(const VImage& source, double scaleX, double offsetX, double scaleY,
     double offsetY, int width, int height, Output output)
 {
+    // The passes read four lanes a pixel: fewer channels would read past a
+    // row's end, other formats would be read as bytes.
+    if (source.format() != VIPS_FORMAT_UCHAR || (source.bands() != 3 && source.bands() != 4))
+        throw vips::VError("the resampler takes 8-bit pixels of three or four channels");
     // Floats are the bytes scaled to 0...1: the scale goes into the vertical
     // weights rather than into every pixel.
     const float valueScale = output == Output::floatRgba ? 1.0F / 255.0F : 1.0F;

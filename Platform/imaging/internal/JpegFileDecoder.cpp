@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,16 +45,22 @@ struct Decoding {
     std::vector<JSAMPLE> wideRow;
     int nextRow = 0;
     std::string failure;
-    // The decoder's first warning; reported once, when the decode ends.
-    std::string warning;
+    // The decoder's message, written from inside its C code, where nothing
+    // may allocate or throw; `failure` takes it once back in ours.
+    char decoderMessage[JMSG_LENGTH_MAX] = {};
+    // Our own code threw (out of memory): the message is in `decoderMessage`.
+    bool abandoned = false;
+    // The decoder's first warning, written like `decoderMessage`; reported
+    // once, when the decode ends.
+    char warning[JMSG_LENGTH_MAX] = {};
 
     ~Decoding() { close(); }
 
     void close()
     {
-        if (!warning.empty())
+        if (warning[0] != '\0')
             reportDiagnostic(DiagnosticStream::standardError, path + ": " + warning);
-        warning.clear();
+        warning[0] = '\0';
         if (created)
             jpeg_destroy_decompress(&info);
         created = false;
@@ -73,9 +80,7 @@ Decoding& decodingOf(j_decompress_ptr info)
 [[noreturn]] void failDecoding(j_common_ptr common)
 {
     auto& decoding = decodingOf(reinterpret_cast<j_decompress_ptr>(common));
-    char message[JMSG_LENGTH_MAX];
-    (*common->err->format_message)(common, message);
-    decoding.failure = message;
+    (*common->err->format_message)(common, decoding.decoderMessage);
     std::longjmp(decoding.failed, 1);
 }
 
@@ -87,11 +92,9 @@ Decoding& decodingOf(j_decompress_ptr info)
 void keepFirstWarning(j_common_ptr common, int level)
 {
     auto& decoding = decodingOf(reinterpret_cast<j_decompress_ptr>(common));
-    if (level >= 0 || !decoding.warning.empty())
+    if (level >= 0 || decoding.warning[0] != '\0')
         return;
-    char message[JMSG_LENGTH_MAX];
-    (*common->err->format_message)(common, message);
-    decoding.warning = message;
+    (*common->err->format_message)(common, decoding.warning);
 }
 
 void startReading(j_decompress_ptr)
@@ -136,12 +139,13 @@ bool start(Decoding& decoding)
         return false;
     }
     decoding.input = std::make_unique_for_overwrite<JOCTET[]>(inputChunkSize);
+    // Set first: creating the decoder may already fail, and it keeps this.
+    decoding.info.client_data = &decoding;
     decoding.info.err = jpeg_std_error(&decoding.errors);
     decoding.errors.error_exit = failDecoding;
     decoding.errors.emit_message = keepFirstWarning;
     jpeg_create_decompress(&decoding.info);
     decoding.created = true;
-    decoding.info.client_data = &decoding;
     decoding.source.init_source = startReading;
     decoding.source.fill_input_buffer = fillInput;
     decoding.source.skip_input_data = skipInput;
@@ -165,10 +169,16 @@ bool start(Decoding& decoding)
 }
 
 // Decodes the rows `area` asks for, which follow the rows already decoded.
-// Only plain values live here: a failure jumps back to the `setjmp`.
+// Only plain values live here: a failure jumps back to the `setjmp`, which
+// stands alone as the condition of its `if`, the only place C allows it.
 void decodeRows(Decoding& decoding, VipsRegion* region, const VipsRect& area)
 {
-    if (setjmp(decoding.failed) != 0 || (!decoding.created && !start(decoding))) {
+    if (setjmp(decoding.failed) != 0) {
+        decoding.failure = decoding.decoderMessage;
+        decoding.close();
+        return;
+    }
+    if (!decoding.created && !start(decoding)) {
         decoding.close();
         return;
     }
@@ -187,17 +197,29 @@ void decodeRows(Decoding& decoding, VipsRegion* region, const VipsRect& area)
         decoding.close();
 }
 
+// Called from the image library's C code: no exception may leave it.
 int generate(VipsRegion* region, void*, void* decodingPointer, void*, gboolean*)
 {
     auto& decoding = *static_cast<Decoding*>(decodingPointer);
-    const VipsRect& area = region->valid;
-    if (decoding.failure.empty() && (area.left != 0 || area.width != decoding.width || area.top != decoding.nextRow))
-        decoding.failure = "rows were asked for out of order";
-    if (decoding.failure.empty())
-        decodeRows(decoding, region, area);
-    if (decoding.failure.empty())
-        return 0;
-    vips_error("jpegload", "%s", decoding.failure.c_str());
+    if (decoding.abandoned) {
+        vips_error("jpegload", "%s", decoding.decoderMessage);
+        return -1;
+    }
+    try {
+        const VipsRect& area = region->valid;
+        if (decoding.failure.empty() && (area.left != 0 || area.width != decoding.width || area.top != decoding.nextRow))
+            decoding.failure = "rows were asked for out of order";
+        if (decoding.failure.empty())
+            decodeRows(decoding, region, area);
+        if (decoding.failure.empty())
+            return 0;
+        vips_error("jpegload", "%s", decoding.failure.c_str());
+    } catch (const std::exception& error) {
+        decoding.close();
+        decoding.abandoned = true;
+        std::snprintf(decoding.decoderMessage, sizeof decoding.decoderMessage, "%s", error.what());
+        vips_error("jpegload", "%s", decoding.decoderMessage);
+    }
     return -1;
 }
 

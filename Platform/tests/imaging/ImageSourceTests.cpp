@@ -14,14 +14,19 @@
 #include <algorithm>
 #include <any>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 
 using platform::Image;
 using platform::ImageProperties;
@@ -79,6 +84,13 @@ void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_
 }
 
 // The largest, over the colour channels, of the mean absolute difference.
+long peakResidentKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 double meanChannelDifference(const Image& a, const Image& b)
 {
     std::array<double, 4> sums{};
@@ -689,6 +701,16 @@ TEST_F(ImageSourceTest, BadInputGivesNoImage)
     EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), "larger than the image size frames may have");
 }
 
+TEST_F(ImageSourceTest, AFileTheSystemWillNotOpenGivesTheSystemsReason)
+{
+    std::filesystem::create_symlink(folder.path() / "b.jpg", folder.path() / "a.jpg");
+    std::filesystem::create_symlink(folder.path() / "a.jpg", folder.path() / "b.jpg");
+    EXPECT_FALSE(ImageSource::create(folder.path() / "a.jpg"));
+    EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), std::strerror(ELOOP));
+    EXPECT_FALSE(ImageSource::create(folder.path() / "a.nef"));
+    EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), std::strerror(ENOENT));
+}
+
 TEST_F(ImageSourceTest, CutShortJpegGivesNoImageAtAnyDecodeScale)
 {
     // Cut where the library, decoding at an eighth, would run out of data
@@ -716,6 +738,32 @@ TEST_F(ImageSourceTest, CutShortJpegGivesNoImageAtAnyDecodeScale)
     EXPECT_TRUE(trailedSource->image(0));
     for (const int limit : {400, 100})
         EXPECT_TRUE(trailedSource->thumbnail(0, thumbnailOptions(limit, true))) << limit;
+}
+
+TEST_F(ImageSourceTest, ALongTrailerIsNeverReadIntoMemory)
+{
+    // A picture followed by gigabytes (a movie appended by a phone, here a
+    // sparse run of zeros): checking that the picture is whole reads it
+    // piece by piece, not the whole file at once.
+    const auto path = saveJpeg(folder, "trailed.jpg", detailedPicture(600, 400), 1);
+    const auto pictureSize = std::filesystem::file_size(path);
+    constexpr std::uintmax_t trailerSize = std::uintmax_t{3} << 30;
+    std::filesystem::resize_file(path, pictureSize + trailerSize);
+    const auto peakBefore = peakResidentKilobytes();
+    const auto source = ImageSource::create(path);
+    ASSERT_TRUE(source);
+    EXPECT_TRUE(source->image(0));
+    EXPECT_TRUE(source->thumbnail(0, thumbnailOptions(100, true)));
+    EXPECT_LT(peakResidentKilobytes() - peakBefore, 256 * 1024);
+
+    // Cut short before its end, the same picture with the same trailer is refused.
+    const auto whole = readBytes(saveJpeg(folder, "whole.jpg", detailedPicture(600, 400), 1));
+    const auto cut = folder.path() / "cut.jpg";
+    writeBytes(cut, {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 3 / 4)});
+    std::filesystem::resize_file(cut, whole.size() * 3 / 4 + (std::uintmax_t{1} << 20));
+    const auto cutSource = ImageSource::create(cut);
+    ASSERT_TRUE(cutSource);
+    EXPECT_FALSE(cutSource->image(0));
 }
 
 TEST_F(ImageSourceTest, FailureReasonsStayWithTheirThread)

@@ -236,6 +236,20 @@ TEST(AssetWriterTest, RefusesSettingsItCannotWrite)
     EXPECT_FALSE(mp4.canApplyOutputSettings(videoSettings(VideoCodecType::proRes422, 64, 48), platform::MediaType::video));
     EXPECT_TRUE(mp4.canApplyOutputSettings(videoSettings(VideoCodecType::jpeg, 64, 48), platform::MediaType::video));
     EXPECT_FALSE(mp4.canApplyOutputSettings(videoSettings(VideoCodecType::h264, 0, 48), platform::MediaType::video));
+    // Sizes the encoders refuse when they open: FFmpeg's picture-size rule for
+    // all, sides below 16 for HEVC.
+    for (const auto codec : {VideoCodecType::h264, VideoCodecType::hevc, VideoCodecType::jpeg}) {
+        EXPECT_FALSE(mp4.canApplyOutputSettings(videoSettings(codec, 16384, 16384), platform::MediaType::video));
+        EXPECT_TRUE(mp4.canApplyOutputSettings(videoSettings(codec, 16384, 16000), platform::MediaType::video));
+    }
+    EXPECT_FALSE(mp4.canApplyOutputSettings(videoSettings(VideoCodecType::hevc, 64, 15), platform::MediaType::video));
+    EXPECT_FALSE(mp4.canApplyOutputSettings(videoSettings(VideoCodecType::hevc, 15, 64), platform::MediaType::video)) << "14 once even";
+    EXPECT_TRUE(mp4.canApplyOutputSettings(videoSettings(VideoCodecType::hevc, 18, 16), platform::MediaType::video));
+    EXPECT_TRUE(mp4.canApplyOutputSettings(videoSettings(VideoCodecType::h264, 2, 2), platform::MediaType::video));
+    // Rates in (0, 240] only.
+    VideoSettings tooFast = videoSettings(VideoCodecType::h264, 64, 48);
+    tooFast.expectedSourceFrameRate = 240.5;
+    EXPECT_FALSE(mp4.canApplyOutputSettings(tooFast, platform::MediaType::video));
     EXPECT_FALSE(mp4.canApplyOutputSettings(std::nullopt, platform::MediaType::video));
     EXPECT_FALSE(mp4.canApplyOutputSettings(videoSettings(VideoCodecType::h264, 64, 48), platform::MediaType::audio));
     EXPECT_THROW(AssetWriter(folder.path() / "a.wav", FileType::wave), platform::MediaError);

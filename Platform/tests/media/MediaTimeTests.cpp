@@ -62,3 +62,15 @@ TEST(MediaTimeRangeTest, ContainmentIntersectionUnionAndClamp)
     EXPECT_EQ(range.clamp(MediaTime::make(20, 1)), MediaTime::make(14, 1));
     EXPECT_EQ(range.clamp(MediaTime::make(25, 2)), MediaTime::make(25, 2));
 }
+
+TEST(MediaTimeTest, AFrameDurationIsTheRateTurnedOverExactly)
+{
+    EXPECT_EQ(MediaTime::frameDuration(240), MediaTime::make(1, 240));
+    EXPECT_EQ(MediaTime::frameDuration(23.976), MediaTime::make(125, 2997));
+    EXPECT_EQ(MediaTime::frameDuration(29.97), MediaTime::make(100, 2997));
+    EXPECT_EQ(MediaTime::frameDuration(0.01), MediaTime::make(100, 1));
+    const MediaTime duration = MediaTime::frameDuration(240);
+    EXPECT_EQ(MediaTime::multiply(duration, 240), MediaTime::make(1, 1)) << "no rounding over a second of frames";
+    for (const double rate : {0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity()})
+        EXPECT_FALSE(MediaTime::frameDuration(rate).isValid()) << rate;
+}

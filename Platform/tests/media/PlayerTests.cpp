@@ -50,7 +50,7 @@ protected:
                                   + static_cast<std::size_t>(frame->width() / 2) * 4);
     }
 
-    static MediaTime frameTime(int index) { return MediaTime::multiply(MediaTime::make(33'333, 1'000'000), index); }
+    static MediaTime frameTime(int index) { return MediaTime::make(index, 30); }
 
     static void waitForFirstFrame(const PlayerItem& item)
     {
@@ -118,7 +118,7 @@ protected:
 TEST_F(PlayerTest, AssetDescribesTheMovie)
 {
     const auto asset = platform::Asset::load(path());
-    EXPECT_NEAR(asset->duration().seconds(), 30 * 0.033333, 1e-6);
+    EXPECT_NEAR(asset->duration().seconds(), 1.0, 1e-6);
     const auto video = asset->tracksWithMediaType(platform::MediaType::video);
     ASSERT_EQ(video.size(), 1u);
     EXPECT_EQ(video[0].naturalSize, (platform::Size{64, 48}));

@@ -10,6 +10,7 @@
 #include <QtCore/QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -111,6 +112,20 @@ TEST_F(FrameImporterTest, FiltersTheWholeFileNameCaseSensitively)
         SCOPED_TRACE(test.pattern);
         EXPECT_EQ(importedNames(false, test.method, QString::fromUtf8(test.pattern)), test.expected);
     }
+}
+
+TEST_F(FrameImporterTest, AnInvalidPatternIsReportedOncePerImport)
+{
+    for (int index = 0; index < 50; ++index)
+        folder.write("many/" + std::to_string(index) + ".jpg", "not really an image");
+    setPreferences(false, FilenameFilterMethod::matchRegex, QStringLiteral("[unclosed"));
+    const auto timelapse = std::make_shared<Timelapse>();
+    testing::internal::CaptureStdout();
+    importAndWait(timelapse, {platform::fileURL(folder.path() / "many")});
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(timelapse->frames().empty());
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    EXPECT_NE(output.find("invalid regex"), std::string::npos) << output;
 }
 
 TEST_F(FrameImporterTest, FilesAreTakenAsTheyAreAndMissingOnesGiveNothing)

@@ -159,6 +159,26 @@ TEST(ProcessStateTest, AFailedChangeLeavesTheDataAndAnnouncesNothing)
     EXPECT_EQ(announced, 1);
 }
 
+TEST(ProcessStateTest, ReadsAndChangesShareTheFramesInsteadOfCopyingThem)
+{
+    std::vector<vellora::TimelapseFrame> frames;
+    for (int index = 0; index < 3; ++index)
+        frames.emplace_back(QUrl::fromLocalFile(QStringLiteral("/frames/%1.jpg").arg(index)));
+    ProcessStateData initial;
+    initial.frames = frames;
+    initial.status = Status::processing;
+    const auto state = ProcessState::make(initial);
+    const auto* shared = &state->frames().vector();
+    EXPECT_EQ(&state->data().frames.vector(), shared);
+    state->mutate([](ProcessStateData& data) { data.incrementProgress(); });
+    EXPECT_EQ(&state->data().frames.vector(), shared) << "a change of progress copies no frame";
+    EXPECT_EQ(state->frames(), frames);
+    EXPECT_DOUBLE_EQ(state->progress(), 1.0 / 3);
+    EXPECT_EQ(state->status(), Status::processing);
+    EXPECT_TRUE(state->isProcessing());
+    EXPECT_EQ(state->step(), Step::preparing);
+}
+
 TEST(ProcessStateTest, AHandlerSetFromAnotherThreadIsInPlaceWhenTheSetterReturns)
 {
     const auto state = ProcessState::make();

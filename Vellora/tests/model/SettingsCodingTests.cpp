@@ -226,6 +226,11 @@ TEST(SettingsCodingTest, OutsideValuesAreRefusedWithTheirPath)
         {"a blending window of 1000", "/image_blending/window", 1000},
         {"a region of four numbers", "/image_transform/crop_region", Json::parse("[0,0,1,1]")},
         {"a region of text", "/image_transform/crop_region", Json::parse(R"([[0,0],["w",1]])")},
+        {"a region of zero width", "/image_transform/crop_region", Json::parse("[[0.5,0],[0,1]]")},
+        {"a region of zero height", "/image_transform/crop_region", Json::parse("[[0,0.5],[1,0]]")},
+        {"a region of negative width", "/image_transform/crop_region", Json::parse("[[0.5,0],[-0.25,1]]")},
+        {"a region past the right edge", "/image_transform/crop_region", Json::parse("[[0.5,0],[0.75,1]]")},
+        {"a region below the bottom", "/image_transform/crop_region", Json::parse("[[0,-0.1],[1,0.5]]")},
     };
     for (const auto& [what, pointer, value] : cases) {
         Json json = editionWith("/image_transform/crop_region", Json::parse("[[0,0],[1,1]]"));

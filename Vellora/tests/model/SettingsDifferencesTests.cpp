@@ -104,3 +104,38 @@ TEST(SettingsDifferencesTest, ContainersAcceptTheirCodecs)
     EXPECT_EQ(ContentEncoding::ImageType(ContentEncoding::ImageType::heic).title(), QStringLiteral("HEIF"));
     EXPECT_EQ(VideoType(VideoType::m4v).fileType(), platform::FileType::appleM4V);
 }
+
+TEST(SettingsHashTest, EqualValuesHashAlike)
+{
+    // Filter records: values as compared (0 and -0 are equal), the hidden flag counts.
+    MotionFilter still;
+    still.shiftX = 0.0;
+    MotionFilter negativeZero = still;
+    negativeZero.shiftX = -0.0;
+    ASSERT_EQ(still, negativeZero);
+    EXPECT_EQ(std::hash<MotionFilter>{}(still), std::hash<MotionFilter>{}(negativeZero));
+    MotionFilter hidden = still;
+    hidden.isHidden = true;
+    ASSERT_NE(still, hidden);
+    EXPECT_NE(std::hash<MotionFilter>{}(still), std::hash<MotionFilter>{}(hidden));
+
+    // Keyframed values: the same keyframes, whatever order they were set in.
+    Keyframed<MotionFilter> forward;
+    forward.filters[1] = still;
+    forward.filters[4] = hidden;
+    Keyframed<MotionFilter> backward;
+    backward.filters[4] = hidden;
+    backward.filters[1] = negativeZero;
+    ASSERT_EQ(forward, backward);
+    EXPECT_EQ(std::hash<Keyframed<MotionFilter>>{}(forward), std::hash<Keyframed<MotionFilter>>{}(backward));
+    backward.filters[4].isHidden = false;
+    EXPECT_NE(std::hash<Keyframed<MotionFilter>>{}(forward), std::hash<Keyframed<MotionFilter>>{}(backward));
+
+    // Resolutions: a custom 1280 x 720 is not the 720p preset.
+    using Resolution = ContentEncoding::Resolution;
+    const std::hash<Resolution> resolutionHash;
+    EXPECT_EQ(resolutionHash(Resolution::custom(1280, 720)), resolutionHash(*Resolution::fromRawValue(QStringLiteral("1280 x 720"))));
+    EXPECT_NE(resolutionHash(Resolution::custom(1280, 720)), resolutionHash(Resolution::Preset::preset720p));
+    EXPECT_NE(resolutionHash(Resolution::custom(1280, 720)), resolutionHash(Resolution::custom(720, 1280)));
+    EXPECT_EQ(resolutionHash(Resolution::Preset::preset4K), resolutionHash(Resolution::Preset::preset4K));
+}

@@ -218,6 +218,19 @@ TEST_F(TimelapseSettingsTest, RestoringLastUsedValuesKeepsTransformAdjustmentsAn
     EXPECT_EQ(timelapse.edition().metadataInfo.author, QStringLiteral("Ann"));
 }
 
+TEST_F(TimelapseSettingsTest, AStoredBlendingWindowOutOfRangeRestoresTheDefault)
+{
+    Timelapse timelapse;
+    TimelapseEdition edition = timelapse.edition();
+    edition.imageBlending.window = 6;
+    timelapse.setEdition(edition);
+    for (const std::int64_t stored : {std::int64_t{5000}, std::int64_t{-1}}) {
+        SettingsKeys::appGroupDefaults().set(SettingsKeys::lastImageBlendingWindow(), stored);
+        timelapse.restoreRestorableData();
+        EXPECT_EQ(timelapse.edition().imageBlending.window, 1) << stored;
+    }
+}
+
 TEST_F(TimelapseSettingsTest, TheChangeSubscriberFollowsFramesAndEdition)
 {
     const auto subscriber = makeTimelapseDidChangeSubscriber();

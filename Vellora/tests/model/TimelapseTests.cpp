@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,12 @@ TEST(Timelapse, FrameEditsPostTheirEditionAndUndo)
          numbered(5), {4}, "select(selection: {4})", false},
         {"previous clamps at the start", 5, {4}, [](Timelapse& t) { t.selectPreviousFrame(10); },
          numbered(5), {0}, "select(selection: {0})", false},
+        {"the largest step clamps at the end", 5, {1}, [](Timelapse& t) { t.selectNextFrame(std::numeric_limits<int>::max()); },
+         numbered(5), {4}, "select(selection: {4})", false},
+        {"the largest step clamps at the start", 5, {4}, [](Timelapse& t) { t.selectPreviousFrame(std::numeric_limits<int>::max()); },
+         numbered(5), {0}, "select(selection: {0})", false},
+        {"the smallest step back clamps at the end", 5, {1}, [](Timelapse& t) { t.selectPreviousFrame(std::numeric_limits<int>::min()); },
+         numbered(5), {4}, "select(selection: {4})", false},
         {"next from a wide selection", 5, {1, 3}, [](Timelapse& t) { t.selectNextFrame(); },
          numbered(5), {4}, "select(selection: {4})", false},
         {"next from the last frame narrows", 4, {1, 3}, [](Timelapse& t) { t.selectNextFrame(); },

@@ -43,10 +43,12 @@ struct PipelineTest : ::testing::Test {
     vellora::ProcessStateData job(int frameCount)
     {
         vellora::ProcessStateData data;
+        std::vector<vellora::TimelapseFrame> frames;
         for (int number = 0; number < frameCount; ++number) {
             const std::string name = "f" + std::to_string(number) + ".png";
-            data.frames.emplace_back(output_test::writtenFile(folder, name.c_str(), output_test::encoded(detailedFrame(number), "public.png")));
+            frames.emplace_back(output_test::writtenFile(folder, name.c_str(), output_test::encoded(detailedFrame(number), "public.png")));
         }
+        data.frames = std::move(frames);
         data.renderingSize = platform::Size{64, 40};
         data.edition.contentEncoding.aspect = vellora::ContentEncoding::Aspect::fit;
         data.status = vellora::ProcessStateData::Status::processing;

@@ -16,14 +16,19 @@
 #include <QtCore/QSysInfo>
 #include <QtGui/QImage>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -77,6 +82,53 @@ pid_t endedProcessId()
     ::waitpid(child, nullptr, 0);
     return child;
 }
+
+// A folder in which nobody may create anything: without write permission,
+// and, for the superuser whom permissions do not stop, immutable too.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(fs::path folder) : path(std::move(folder))
+    {
+        fs::create_directories(path);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec);
+        if (::geteuid() == 0)
+            immutable = setImmutable(true);
+    }
+    ~UnwritableFolder()
+    {
+        if (immutable)
+            setImmutable(false);
+        fs::permissions(path, fs::perms::owner_all);
+    }
+
+    // What the system says to creating a file inside; empty when it allows it.
+    std::string refusal() const
+    {
+        const auto probe = path / "probe";
+        const int descriptor = ::open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (descriptor < 0)
+            return std::strerror(errno);
+        ::close(descriptor);
+        ::unlink(probe.c_str());
+        return {};
+    }
+
+    const fs::path path;
+
+private:
+    bool setImmutable(bool on) const
+    {
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        const bool set = descriptor >= 0 && ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0
+            && (flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL, ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0);
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return set;
+    }
+
+    bool immutable = false;
+};
 
 class FileWritingProcessTest : public testing::Test {
 protected:
@@ -250,6 +302,65 @@ TEST_F(FileWritingProcessTest, WhatAKilledExportLeftIsRemovedByTheNextOneIntoThe
     EXPECT_EQ(contents(folder.path() / "video.mov"), "vellora reservation " + running + "\n") << "reserved by this export";
 }
 
+TEST_F(FileWritingProcessTest, AReadOnlyFileIsNeverReplaced)
+{
+    // The same refusal for the table, a movie and an image of a folder.
+    for (const char* name : {"tables.csv", "video.mov", "frames/0.png"}) {
+        SCOPED_TRACE(name);
+        const auto path = folder.write(name, "protected");
+        fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        FileWritingProcess process(makeState(TimelapseExport::Content::tables, std::nullopt, true));
+        try {
+            process.outputURL(platform::fileURL(path.parent_path()), QString::fromStdString(path.filename().string()));
+            ADD_FAILURE() << "a read-only file was accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), "Existing file " + path.string() + " is not writable");
+        }
+        EXPECT_EQ(contents(path), "protected");
+        EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+
+    // The whole road: the export fails and the old table stays.
+    const auto state = makeState(TimelapseExport::Content::tables, std::nullopt, true);
+    EXPECT_THROW(FileWritingProcess(state).perform(), std::runtime_error);
+    EXPECT_EQ(contents(folder.path() / "tables.csv"), "protected");
+}
+
+TEST_F(FileWritingProcessTest, AnUnwritableDestinationGivesTheSystemsReason)
+{
+    const UnwritableFolder locked(folder.path() / "locked");
+    const std::string refusal = locked.refusal();
+    if (refusal.empty())
+        GTEST_SKIP() << "this file system lets anyone write anywhere";
+    using Content = TimelapseExport::Content;
+    for (const auto content : {Content::tables, Content::images, Content::video}) {
+        for (const auto& destination : {locked.path, locked.path / "inside"}) {
+            SCOPED_TRACE(std::string(TimelapseExport::Content(content).rawText()) + " in " + destination.string());
+            const auto state = makeState(content);
+            state->mutate([&](ProcessStateData& data) { data.timelapseExport.destinationURL = platform::fileURL(destination); });
+            try {
+                FileWritingProcess(state).perform();
+                ADD_FAILURE() << "nothing can be written there";
+            } catch (const std::exception& error) {
+                EXPECT_NE(std::string(error.what()).find(refusal), std::string::npos) << error.what();
+            }
+        }
+    }
+}
+
+TEST_F(FileWritingProcessTest, EveryTableNameThatFitsTheFolderIsWritten)
+{
+    // The longest names leave no room for a temporary name made by adding to them.
+    for (const std::size_t length : {240u, 245u, 251u, 255u}) {
+        const QString base(static_cast<qsizetype>(length - 4), u'n');
+        const auto state = makeState(TimelapseExport::Content::tables, base);
+        FileWritingProcess(state).perform();
+        const auto written = folder.path() / (base.toStdString() + ".csv");
+        EXPECT_EQ(contents(written), "index,url,original_luminance,expected_luminance,delta_luminance\n") << length;
+    }
+    EXPECT_EQ(folderItems(folder.path()).size(), 4u) << "no temporary is left behind";
+}
+
 TEST_F(FileWritingProcessTest, AnImageFolderIsChosenOnceWithAFreeName)
 {
     folder.write("frames/0.png", "old");
@@ -282,12 +393,19 @@ TEST_F(FileWritingProcessTest, AFailedWriteLeavesNothingUnderTheFinalName)
     }
     folder.write("disk/tables.csv", "kept");
     const auto state = makeState(TimelapseExport::Content::tables);
+    std::vector<TimelapseFrame> frames;
+    for (int i = 0; i < 2000; ++i)
+        frames.emplace_back(QUrl::fromLocalFile(QStringLiteral("/frames/%1.jpg").arg(i)));
     state->mutate([&](ProcessStateData& data) {
         data.timelapseExport.destinationURL = platform::fileURL(disk);
-        for (int i = 0; i < 2000; ++i)
-            data.frames.emplace_back(QUrl::fromLocalFile(QStringLiteral("/frames/%1.jpg").arg(i)));
+        data.frames = frames;
     });
-    EXPECT_THROW(FileWritingProcess(state).perform(), fs::filesystem_error);
+    try {
+        FileWritingProcess(state).perform();
+        ADD_FAILURE() << "a full disk must fail the table";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(std::strerror(ENOSPC)), std::string::npos) << error.what();
+    }
     const auto items = folderItems(disk);
     ::umount(disk.c_str());
     EXPECT_EQ(items, (std::vector<std::string>{"filler", "tables.csv"})) << "the reservation is removed, the old file kept";

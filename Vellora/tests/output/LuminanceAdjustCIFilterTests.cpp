@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 using vellora::LuminanceAdjustCIFilter;
@@ -126,3 +128,33 @@ TEST(LuminanceAdjustCIFilter, OutputFollowsTheInputsAndNeverDividesByZero)
 }
 
 } // namespace
+
+TEST(LuminanceAdjustCIFilter, DescribesItsInputsAndItsKernel)
+{
+    const auto& attributes = LuminanceAdjustCIFilter::attributes();
+    EXPECT_EQ(attributes.displayName, "ModulateFilter");
+    ASSERT_EQ(attributes.inputs.size(), 4u);
+    const std::pair<const char*, const vellora::FilterInputAttributes*> expected[] = {
+        {"inputImage", &LuminanceAdjustCIFilter::inputImageAttributes()},
+        {"inputOldBrightness", &LuminanceAdjustCIFilter::inputOldBrightnessAttributes()},
+        {"inputNewBrightness", &LuminanceAdjustCIFilter::inputNewBrightnessAttributes()},
+        {"inputIntensity", &LuminanceAdjustCIFilter::inputIntensityAttributes()},
+    };
+    for (std::size_t index = 0; index < 4; ++index) {
+        EXPECT_EQ(attributes.inputs[index].first, expected[index].first);
+        EXPECT_EQ(attributes.inputs[index].second, *expected[index].second);
+    }
+    const auto& image = LuminanceAdjustCIFilter::inputImageAttributes();
+    EXPECT_EQ(image.type, vellora::FilterInputAttributes::Type::image);
+    EXPECT_FALSE(image.defaultValue);
+    const auto& old = LuminanceAdjustCIFilter::inputOldBrightnessAttributes();
+    EXPECT_EQ(old.displayName, "OldBrightness");
+    EXPECT_EQ(old.description, "Percent of the old brightness.");
+    EXPECT_EQ(old.defaultValue, 1.0);
+    EXPECT_EQ(LuminanceAdjustCIFilter::inputIntensityAttributes().description, "Percent of the intensity.");
+
+    const auto& source = LuminanceAdjustCIFilter::modulateKernelSource();
+    EXPECT_NE(source.find("kernel vec4 kernelFunc(__sample pixel, float old, float new, float inte)"), std::string::npos);
+    EXPECT_NE(source.find("vec3 rgb2hsl("), std::string::npos);
+    EXPECT_NE(source.find("vec3 hsl2rgb("), std::string::npos);
+}

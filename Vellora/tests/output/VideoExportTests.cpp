@@ -200,9 +200,8 @@ TEST_F(VideoExportTest, EveryContainerAndCodecWritesTheFramesAtTheirTimes)
 
                 const auto& frames = probe["frames"];
                 ASSERT_EQ(frames.size(), 10U);
-                const double frameMicroseconds = std::round(1e6 / fps);
                 for (std::size_t k = 0; k < frames.size(); ++k)
-                    EXPECT_NEAR(std::stod(frames[k]["pts_time"].get<std::string>()) * 1e6, static_cast<double>(k) * frameMicroseconds, 1.0) << k;
+                    EXPECT_NEAR(std::stod(frames[k]["pts_time"].get<std::string>()), static_cast<double>(k) / fps, 1e-6) << k;
 
                 const auto& format = probe["format"];
                 EXPECT_EQ(tag(format, "title"), " Sunrise ");
@@ -211,6 +210,63 @@ TEST_F(VideoExportTest, EveryContainerAndCodecWritesTheFramesAtTheirTimes)
                 EXPECT_EQ(tag(format, "description"), "<none>");
             }
         }
+    }
+}
+
+TEST_F(VideoExportTest, EveryFrameSurvivesAtTheExtremeRatesInEveryCodec)
+{
+    // Frame times in the rate's own time base: no frame goes before zero at
+    // a frame every 100 s, 240 fps reads back as 240, 23.976 as 2997/125.
+    addFrames(4, 64, 48);
+    const std::pair<double, const char*> rates[] = {{0.01, "1/100"}, {23.976, "2997/125"}, {240.0, "240/1"}};
+    for (const auto& expected : expectedCodecs) {
+        if (expected.codec == ContentEncoding::VideoCodec::hevcWithAlpha)
+            continue; // written as HEVC
+        for (const auto& [fps, rate] : rates) {
+            const auto name = ContentEncoding::VideoCodec(expected.codec).rawValue() + u'-' + QString::number(fps);
+            SCOPED_TRACE(name.toStdString());
+            auto exportSettings = timelapse->timelapseExport();
+            exportSettings.filename = name;
+            timelapse->setExport(exportSettings);
+            encode([&](ContentEncoding& encoding) {
+                encoding.videoType = ContentEncoding::VideoType::mov;
+                encoding.codecType = expected.codec;
+                encoding.fps = fps;
+            });
+            const auto end = runExport();
+            ASSERT_EQ(end.data.status, Status::completed) << (end.data.errors.empty() ? QString() : end.data.errorDescriptions().front()).toStdString();
+            const auto probe = probeMovie(platform::filePath(*end.data.videoFileURL));
+            ASSERT_TRUE(probe.contains("frames"));
+            const auto& frames = probe["frames"];
+            ASSERT_EQ(frames.size(), 4u) << "every frame is decoded";
+            // Whole units of the track's time base, read exactly (the printed
+            // times have six decimals only).
+            const auto timeBase = QString::fromStdString(probe["streams"][0]["time_base"].get<std::string>()).split(u'/');
+            ASSERT_EQ(timeBase.size(), 2);
+            for (std::size_t k = 0; k < frames.size(); ++k) {
+                const double seconds = frames[k]["pts"].get<double>() * timeBase[0].toDouble() / timeBase[1].toDouble();
+                EXPECT_NEAR(seconds, static_cast<double>(k) / fps, 1e-9 * (1 + static_cast<double>(k) / fps)) << k;
+            }
+            EXPECT_EQ(probe["streams"][0]["avg_frame_rate"], rate);
+        }
+    }
+}
+
+TEST_F(VideoExportTest, ASizeNoEncoderTakesIsRefusedBeforeAnyFrameIsDrawn)
+{
+    addFrames(2, 64, 48);
+    for (const auto& expected : expectedCodecs) {
+        SCOPED_TRACE(ContentEncoding::VideoCodec(expected.codec).rawValue().toStdString());
+        encode([&](ContentEncoding& encoding) {
+            encoding.codecType = expected.codec;
+            encoding.resolution = ContentEncoding::Resolution::custom(16384, 16384);
+        });
+        const auto end = runExport();
+        EXPECT_EQ(end.data.status, Status::failed);
+        ASSERT_FALSE(end.data.errors.empty());
+        EXPECT_EQ(end.data.errorDescriptions().front(), QStringLiteral("Invalid video settings"));
+        EXPECT_EQ(end.data.progress, 0.0) << "no frame was drawn";
+        EXPECT_TRUE(folderItems(destination()).empty());
     }
 }
 

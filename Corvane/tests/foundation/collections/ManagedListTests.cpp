@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -161,6 +162,15 @@ TEST(ManagedList, NavigationSelectsOneItemAndStopsAtTheEnds)
     EXPECT_EQ(list.singleSelectedItem(), 4);
     list.selectPrevious(2);
     EXPECT_EQ(list.selection(), IndexSet{1});
+    // Steps at the ends of the integer range clamp instead of overflowing.
+    EXPECT_FALSE(list.canSelectNext(std::numeric_limits<int>::max()));
+    EXPECT_FALSE(list.canSelectPrevious(std::numeric_limits<int>::min()));
+    list.selectNext(std::numeric_limits<int>::max());
+    EXPECT_EQ(list.selection(), IndexSet{3});
+    list.selectPrevious(std::numeric_limits<int>::max());
+    EXPECT_EQ(list.selection(), IndexSet{0});
+    list.selectPrevious(std::numeric_limits<int>::min());
+    EXPECT_EQ(list.selection(), IndexSet{3});
     list.selectAll();
     EXPECT_TRUE(list.isSelectionFull());
     EXPECT_EQ(list.selectedItems(), (std::vector<int>{1, 2, 3, 4}));
