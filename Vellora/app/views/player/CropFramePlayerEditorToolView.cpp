@@ -1,6 +1,8 @@
 #include "Vellora/app/views/player/CropFramePlayerEditorToolView.h"
 
+#include "Vellora/app/common/ControlNames.h"
 #include "Vellora/app/views/player/FramePlayerEditorView.h"
+#include "Vellora/model/TextLocalizer.h"
 #include "Vellora/output/FramePlayer.h"
 
 #include "Corvane/graphics/QtCoordinates.h"
@@ -31,7 +33,7 @@ QRectF drawn(const platform::Rect& rect)
 CropFramePlayerEditorToolView::CropFramePlayerEditorToolView(QWidget* parent)
     : FramePlayerEditorToolView(parent)
 {
-    setObjectName(QStringLiteral("player.cropTool"));
+    nameControl(this, QStringLiteral("player.cropTool"), TextLocalizer::localize(QStringLiteral("FramePlayerCropToolTip")));
     setGeometry(0, 0, 100, 100);
 }
 
