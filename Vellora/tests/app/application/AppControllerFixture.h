@@ -14,6 +14,7 @@
 #include "Quillory/release/ReleaseController.h"
 #include "Quillory/updates/DesktopUpdateManager.h"
 #include "testing/EventLoop.h"
+#include "testing/ScriptedAlertPresenter.h"
 #include "testing/TemporaryFolder.h"
 
 #include <QtWidgets/QApplication>
@@ -136,7 +137,8 @@ private:
 
 // The application controller over its own document controller, a scripted
 // release kit, a restoration folder of the test's and the session bus's
-// notification centre, launched by a lifecycle whose quit only counts.
+// notification centre, launched by a lifecycle whose quit counts and leaves
+// the main loop when a test runs one.
 class AppControllerFixture : public ::testing::Test {
 protected:
     AppControllerFixture()
@@ -165,7 +167,10 @@ protected:
         if (!notifications)
             notifications = std::make_unique<platform::UserNotificationCenter>();
         controller = std::make_unique<vellora::AppController>(vellora::AppController::Services{documentController, kit, restoration, *notifications});
-        lifecycle = std::make_unique<platform::ApplicationLifecycle>(*controller, documentController, [this] { ++exits; });
+        lifecycle = std::make_unique<platform::ApplicationLifecycle>(*controller, documentController, [this] {
+            ++exits;
+            QCoreApplication::exit(0);
+        });
         controller->setLifecycle(lifecycle.get());
         lifecycle->finishLaunching(urls);
     }
@@ -188,6 +193,8 @@ protected:
     }
 
     TemporaryFolder files;
+    // No alert a test did not expect can hold it in a modal run.
+    ScriptedAlertPresenter unexpectedAlerts;
     KitScript script;
     // Before the controller and lifecycle, so the documents outlive them.
     platform::DocumentController documentController;

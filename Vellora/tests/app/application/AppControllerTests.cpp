@@ -17,6 +17,7 @@
 #include "testing/WindowGrab.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMenu>
@@ -174,6 +175,7 @@ TEST_F(AppControllerTest, QuittingSavesTheOpenWindowsSoTheyComeBack)
     controller->openFileURLs({makeFolder("Dunes", 2)});
     ASSERT_TRUE(processEventsUntil([&] { return documents()[0]->timelapse().frames().size() == 2; }));
     const QString identifier = documents()[0]->identifier();
+    ASSERT_TRUE(processEventsUntil([&] { return documentController.processingDocumentsCount() == 0; })) << "the first frame is drawn";
 
     lifecycle->terminate();
     EXPECT_EQ(exits, 1);
@@ -193,8 +195,12 @@ TEST_F(AppControllerTest, ClosingTheLastWindowQuitsAndThatWindowDoesNotComeBack)
     const auto file = files.path() / "windows" / (documents()[0]->identifier() + QStringLiteral(".json")).toStdString();
     restoration.saveAll();
     ASSERT_TRUE(std::filesystem::exists(file));
+    ASSERT_TRUE(processEventsUntil([&] { return documentController.processingDocumentsCount() == 0; })) << "the first frame is drawn";
 
-    ASSERT_TRUE(window(0)->close());
+    // Qt tells of the last window closing only from inside the application's main loop.
+    QTimer::singleShot(0, window(0), [this] { window(0)->close(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_EQ(exits, 1);
     restoration.waitForWrites();
     EXPECT_FALSE(std::filesystem::exists(file));
