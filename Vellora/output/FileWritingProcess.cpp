@@ -21,9 +21,6 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
