@@ -44,16 +44,18 @@ struct Decoding {
     std::vector<JSAMPLE> wideRow;
     int nextRow = 0;
     std::string failure;
-    // The decoder's first warning; reported once, when the decode ends.
-    std::string warning;
+    // The decoder's first warning, empty until there is one; reported once,
+    // when the decode ends. Fixed storage: nothing may throw inside the
+    // decoder's callbacks.
+    char warning[JMSG_LENGTH_MAX] = {};
 
     ~Decoding() { close(); }
 
     void close()
     {
-        if (!warning.empty())
+        if (warning[0] != '\0')
             reportDiagnostic(DiagnosticStream::standardError, path + ": " + warning);
-        warning.clear();
+        warning[0] = '\0';
         if (created)
             jpeg_destroy_decompress(&info);
         created = false;
@@ -87,11 +89,9 @@ Decoding& decodingOf(j_decompress_ptr info)
 void keepFirstWarning(j_common_ptr common, int level)
 {
     auto& decoding = decodingOf(reinterpret_cast<j_decompress_ptr>(common));
-    if (level >= 0 || !decoding.warning.empty())
+    if (level >= 0 || decoding.warning[0] != '\0')
         return;
-    char message[JMSG_LENGTH_MAX];
-    (*common->err->format_message)(common, message);
-    decoding.warning = message;
+    (*common->err->format_message)(common, decoding.warning);
 }
 
 void startReading(j_decompress_ptr)
