@@ -50,8 +50,8 @@ struct Decoding {
     char decoderMessage[JMSG_LENGTH_MAX] = {};
     // Our own code threw (out of memory): the message is in `decoderMessage`.
     bool abandoned = false;
-    // The decoder's first warning, written like `decoderMessage`; reported
-    // once, when the decode ends.
+    // The decoder's first warning, empty until there is one; reported once,
+    // when the decode ends. Fixed storage, like `decoderMessage`.
     char warning[JMSG_LENGTH_MAX] = {};
 
     ~Decoding() { close(); }
