@@ -1,3 +1,5 @@
+#include "Vellora/app/Document.h"
+#include "Vellora/app/DocumentWindowController.h"
 #include "Vellora/app/profiles/MediumDateTimeText.h"
 #include "Vellora/app/profiles/ProfileNameTableCellView.h"
 #include "Vellora/app/profiles/ProfileTableView.h"
@@ -191,6 +193,27 @@ TEST_F(ProfileWindowTest, DeleteSavesAndUseAppliesTheProfileAsOneUndoStep)
     auto again = openSheet();
     QTest::mouseClick(again->window()->findChild<QPushButton*>(QStringLiteral("profiles.close")), Qt::LeftButton);
     EXPECT_EQ(endCodes, (std::vector<int>{1, 0}));
+}
+
+TEST_F(ProfileWindowTest, TheDocumentWindowsProfilesCommandOpensTheSheetOnItsTimelapse)
+{
+    manager().append({named("Dawn", 24), named("Noon", 25), named("Dusk", 12)});
+    vellora::Document document;
+    document.makeWindowControllers();
+    auto& window = document.documentWindowController();
+    window.showWindow();
+
+    window.showProfileWindow(nullptr);
+    ASSERT_TRUE(window.hasSheet());
+    QDialog* sheet = window.sheetWindowController();
+    auto* table = sheet->findChild<vellora::ProfileTableView*>();
+    ASSERT_NE(table, nullptr);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(2, 0)).center());
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(sheet, QStringLiteral("profiles-sheet-of-a-document-window")).isEmpty());
+
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("profiles.use")), Qt::LeftButton);
+    EXPECT_EQ(document.timelapse().edition().contentEncoding.fps, 12);
+    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return !window.hasSheet(); }));
 }
 
 TEST_F(ProfileWindowTest, EnablingFollowsTheSelectionAndTheTimelapse)
