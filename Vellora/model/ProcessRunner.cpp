@@ -24,6 +24,10 @@ void applyQualityOfService(ProcessStateData::QualityOfService qualityOfService)
         niceness = 5;
         break;
     case ProcessStateData::QualityOfService::userInitiated:
+        // Just below the interface's own thread, so that a long export never
+        // starves the window it reports to.
+        niceness = 2;
+        break;
     case ProcessStateData::QualityOfService::userInteractive:
         return;
     }

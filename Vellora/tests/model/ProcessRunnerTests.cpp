@@ -7,6 +7,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <stdexcept>
@@ -270,6 +274,42 @@ TEST_F(ProcessRunnerTest, EveryChangeIsAnnouncedOnTheMainThread)
     EXPECT_FALSE(offMain);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), Status::completed);
+}
+
+} // namespace
+
+namespace {
+
+// Records the niceness of the thread it runs on.
+class NicenessStep : public GenericProcess {
+public:
+    using GenericProcess::GenericProcess;
+    void perform() override { journal->add(std::to_string(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())))); }
+};
+
+TEST_F(ProcessRunnerTest, AJobRunsBelowTheInterfaceByItsQualityOfService)
+{
+    const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    const struct {
+        ProcessStateData::QualityOfService qualityOfService;
+        int niceness;
+    } levels[] = {
+        {ProcessStateData::QualityOfService::userInteractive, 0},
+        {ProcessStateData::QualityOfService::userInitiated, 2},
+        {ProcessStateData::QualityOfService::utility, 5},
+        {ProcessStateData::QualityOfService::background, 10},
+    };
+    int count = 0;
+    for (const auto& level : levels) {
+        state->mutate([&](ProcessStateData& data) {
+            data.reset();
+            data.qualityOfService = level.qualityOfService;
+        });
+        ProcessRunner::make(state, {ProcessRunner::step<NicenessStep>()})->perform();
+        ASSERT_TRUE(waitForEnd(++count));
+        // A thread may not run above the process it belongs to.
+        EXPECT_EQ(steps.entries.back(), std::to_string(std::max(own, level.niceness))) << level.qualityOfService.rawText();
+    }
 }
 
 } // namespace
