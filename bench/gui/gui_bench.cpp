@@ -12,13 +12,15 @@
 
 int runExportBench(const QStringList& arguments);
 int runScrubBench(const QStringList& arguments);
+int runPreviewBench(const QStringList& arguments);
 
 namespace {
 
 // Each mode adds itself here.
-const std::array<GuiBenchCommand, 2> commands{{
+const std::array<GuiBenchCommand, 3> commands{{
     {"export", "FOLDER --edition EDITION.json --export EXPORT.json", &runExportBench},
     {"scrub", "FOLDER", &runScrubBench},
+    {"preview", "FOLDER [--edition EDITION.json]", &runPreviewBench},
 }};
 
 int usage()
