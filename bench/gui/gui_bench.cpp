@@ -13,6 +13,7 @@
 int runExportBench(const QStringList& arguments);
 int runGridBench(const QStringList& arguments);
 int runScrubBench(const QStringList& arguments);
+int runPreviewBench(const QStringList& arguments);
 
 namespace {
 
@@ -21,6 +22,7 @@ const std::array<GuiBenchCommand, 3> commands{{
     {"export", "FOLDER --edition EDITION.json --export EXPORT.json", &runExportBench},
     {"grid", "FOLDER", &runGridBench},
     {"scrub", "FOLDER", &runScrubBench},
+    {"preview", "FOLDER [--edition EDITION.json]", &runPreviewBench},
 }};
 
 int usage()

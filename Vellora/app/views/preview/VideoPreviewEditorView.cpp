@@ -143,8 +143,9 @@ void VideoPreviewEditorView::paintEvent(QPaintEvent*)
         if (!frame)
             return;
         frame->lockBaseAddress(platform::PixelBufferLockFlags::readOnly);
+        // Movie frames are opaque: the fourth byte is not read, whatever the decoder left there.
         const QImage picture(frame->baseAddress(), frame->width(), frame->height(), static_cast<qsizetype>(frame->bytesPerRow()),
-                             QImage::Format_ARGB32_Premultiplied);
+                             QImage::Format_RGB32);
         // The movie fills the frame's rectangle, cropped rather than letterboxed.
         QRectF source(QPointF(), content.size().scaled(QSizeF(picture.size()), Qt::KeepAspectRatio));
         source.moveCenter(QRectF(picture.rect()).center());

@@ -8,8 +8,10 @@
 #include "Vellora/app/views/preview/VideoPreviewControlsView.h"
 #include "Vellora/app/views/preview/VideoPreviewControlsViewController.h"
 #include "Vellora/app/views/preview/VideoPreviewEditorView.h"
+#include "Vellora/app/views/preview/VideoPreviewSliderView.h"
 #include "Vellora/output/VideoPreviewer.h"
 
+#include "Corvane/controls/ViewHelpers.h"
 #include "testing/WindowGrab.h"
 
 #include <QtCore/QLocale>
@@ -159,7 +161,7 @@ TEST_F(RateSectionTest, TheDialAndTheFieldStoreCheckedRates)
 
 TEST_F(RateSectionTest, ThePlayerShowsAnUpToDatePreviewElseTheFrame)
 {
-    RateSection* section = showSection(vellora_testing::greyFrames(files.path() / "frames", 0, 24, [](int index) { return 0.2 + index * 0.025; }));
+    RateSection* section = showSection(vellora_testing::sceneFrames(files.path() / "frames", 24));
     ASSERT_NE(section, nullptr);
     VideoPreviewControlsViewController& preview = section->videoPreviewControlsViewController();
     VideoPreviewControlsView& controls = preview.controlsView();
@@ -191,6 +193,11 @@ TEST_F(RateSectionTest, ThePlayerShowsAnUpToDatePreviewElseTheFrame)
     ASSERT_TRUE(processEventsUntil([&] { return controls.pausePlayButton().property("imageName") == "pause"; }));
     QTest::mouseDClick(&picture, Qt::LeftButton, {}, picture.rect().center());
     ASSERT_TRUE(processEventsUntil([&] { return previewer.asset()->isPaused() && controls.pausePlayButton().property("imageName") == "play"; }));
+    // Halfway through, the sun stands in the middle of the sky.
+    VideoPreviewSliderView& timeline = controls.sliderView();
+    QTest::mouseClick(&timeline, Qt::LeftButton, {}, timeline.rect().center());
+    ASSERT_TRUE(processEventsUntil([&] { return std::abs(timeline.position() - 0.5) < 0.05; }));
+    processEventsUntil([] { return false; }, 200);
     EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("rate-preview")).isEmpty());
 
     // Other pictures put the movie out of date: the frame comes back and the transport stops.
@@ -198,7 +205,7 @@ TEST_F(RateSectionTest, ThePlayerShowsAnUpToDatePreviewElseTheFrame)
     blending.method = ImageBlending::Method::average;
     blending.window = 3;
     timelapse().setImageBlending(blending);
-    ASSERT_TRUE(processEventsUntil([&] { return picture.showsFrameImage() && button.isVisible(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return picture.showsFrameImage() && button.isVisible() && corvane::alphaValue(button) == 1; }));
     EXPECT_EQ(button.text(), "Make Preview");
     EXPECT_FALSE(controls.pausePlayButton().isEnabled());
     EXPECT_TRUE(controls.timeTextField().isHidden());

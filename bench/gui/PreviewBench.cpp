@@ -1,0 +1,163 @@
+// gui_bench preview FOLDER [--edition EDITION.json]: opens FOLDER's frames
+// in the rate section of an offscreen window at 60 frames per second, clicks
+// the preview button as a user would and times the rendering of the preview
+// movie (at most 240 frames) until the window shows it, then plays the movie
+// through once. It prints how many of the movie's frames the player showed
+// and dropped, the main loop's pauses while rendering and while playing, and,
+// last, the seconds from the click to the movie.
+
+#include "bench/BenchFiles.h"
+#include "MainLoopProbe.h"
+
+#include "Vellora/app/Document.h"
+#include "Vellora/app/DocumentWindowController.h"
+#include "Vellora/app/sections/rate/RateSection.h"
+#include "Vellora/app/views/buttons/CircularButton.h"
+#include "Vellora/app/views/preview/VideoPreviewControlsView.h"
+#include "Vellora/app/views/preview/VideoPreviewControlsViewController.h"
+#include "Vellora/model/Timelapse.h"
+#include "Vellora/output/VideoPreviewer.h"
+
+#include "Corvane/foundation/coding/JSONDecoder.h"
+#include "Corvane/graphics/MediaTimeExtensions.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QFile>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <set>
+
+using namespace vellora;
+
+namespace {
+
+int previewUsage()
+{
+    std::fprintf(stderr, "usage: gui_bench preview FOLDER [--edition EDITION.json]\n");
+    return 2;
+}
+
+bool serveUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+} // namespace
+
+int runPreviewBench(const QStringList& arguments)
+{
+    QString folder;
+    QString editionPath;
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        if (arguments[index] == QLatin1String("--edition") && index + 1 < arguments.size())
+            editionPath = arguments[++index];
+        else if (folder.isEmpty())
+            folder = arguments[index];
+        else
+            return previewUsage();
+    }
+    if (folder.isEmpty())
+        return previewUsage();
+    std::vector<TimelapseFrame> frames;
+    for (const QUrl& file : benchFiles({folder.toStdString()}))
+        frames.emplace_back(file);
+    if (frames.empty()) {
+        std::fprintf(stderr, "preview: %s holds no frames\n", qPrintable(folder));
+        return 1;
+    }
+
+    Document document;
+    document.makeWindowControllers();
+    if (!editionPath.isEmpty()) {
+        QFile file(editionPath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "preview: cannot read %s\n", qPrintable(editionPath));
+            return 1;
+        }
+        try {
+            document.timelapse().setEdition(corvane::JSONDecoder().decode<TimelapseEdition>(file.readAll()));
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "preview: %s\n", error.what());
+            return 1;
+        }
+    }
+    // The movie then plays at its own 60 frames per second.
+    ContentEncoding encoding = document.timelapse().contentEncoding();
+    encoding.fps = VideoPreviewer::previewFramesPerSecond;
+    document.timelapse().setContentEncoding(encoding);
+
+    DocumentWindowController& window = document.documentWindowController();
+    window.window()->resize(1280, 800);
+    window.showWindow();
+    window.setSection(DocumentContentSection::preview);
+    document.timelapse().setFrames(frames);
+    RateSection* section = nullptr;
+    if (!serveUntil([&] { return (section = qobject_cast<RateSection*>(window.documentContentViewController())) != nullptr; }, 10000)) {
+        std::fprintf(stderr, "preview: the rate section did not show\n");
+        return 1;
+    }
+    VideoPreviewControlsView& controls = section->videoPreviewControlsViewController().controlsView();
+    VideoPreviewer& previewer = document.videoPreviewer();
+
+    MainLoopProbe renderingProbe;
+    renderingProbe.start();
+    QElapsedTimer clock;
+    clock.start();
+    controls.previewView().click();
+    const bool made = serveUntil([&] { return previewer.asset() || (previewer.state().isProcessFinished() && !previewer.isProcessing()); }, 3'600'000);
+    const double previewSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    renderingProbe.stop();
+    VideoPreviewerAsset* movie = previewer.asset();
+    if (!made || !movie) {
+        const auto errors = previewer.state().errorDescriptions();
+        std::fprintf(stderr, "preview: %s\n", errors.empty() ? "no movie" : qPrintable(errors.front()));
+        return 1;
+    }
+
+    // Plays once from the start: every frame the player hands over counts once.
+    const double duration = corvane::safeSeconds(movie->duration());
+    const auto expected = static_cast<std::size_t>(std::llround(duration * VideoPreviewer::previewFramesPerSecond));
+    std::set<const void*> shown;
+    platform::Player& player = movie->avPlayer();
+    movie->seekToClipStart();
+    serveUntil([] { return false; }, 300);
+    const auto counting = QObject::connect(&player, &platform::Player::currentFrameChanged, &player, [&] {
+        if (const auto& item = player.currentItem(); item && item->currentFrame())
+            shown.insert(item->currentFrame().get());
+    });
+    MainLoopProbe playingProbe;
+    playingProbe.start();
+    double lastTime = 0;
+    bool wrapped = false;
+    movie->play();
+    serveUntil([&] {
+        const double now = corvane::safeSeconds(movie->currentTime());
+        wrapped = now + 1e-6 < lastTime;
+        lastTime = now;
+        return wrapped;
+    }, static_cast<int>(duration * 1000) + 5000);
+    movie->pause();
+    playingProbe.stop();
+    QObject::disconnect(counting);
+
+    const std::size_t dropped = expected > shown.size() ? expected - shown.size() : 0;
+    std::printf("frames: %zu, preview frames: %zu, movie s: %.2f\n", frames.size(), previewer.state().frames.size(), duration);
+    std::printf("main-loop p99 pause ms while rendering: %.1f\n", renderingProbe.percentile(0.99));
+    std::printf("frames shown: %zu of %zu\n", shown.size(), expected);
+    std::printf("dropped frames: %zu (%.1f %%)\n", dropped, expected ? 100.0 * static_cast<double>(dropped) / static_cast<double>(expected) : 0.0);
+    std::printf("main-loop p99 pause ms: %.1f\n", playingProbe.percentile(0.99));
+    std::printf("main-loop longest pause ms: %.1f\n", playingProbe.longest());
+    std::printf("preview s: %.2f\n", previewSeconds);
+    return 0;
+}
