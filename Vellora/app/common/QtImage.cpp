@@ -1,5 +1,7 @@
 #include "Vellora/app/common/QtImage.h"
 
+#include "Corvane/graphics/ImageRedrawing.h"
+
 namespace vellora {
 
 QImage qtImage(const platform::Image& image)
@@ -14,17 +16,9 @@ QImage qtImage(const platform::Image& image)
     case platform::BitmapLayout::argb:
         break;
     }
-    const auto channels = platform::rgbaByteIndices(bitmap.layout);
-    QImage converted(bitmap.width, bitmap.height, QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < bitmap.height; ++y) {
-        const std::uint8_t* from = bitmap.row(y);
-        uchar* to = converted.scanLine(y);
-        for (int x = 0; x < bitmap.width; ++x, from += 4, to += 4) {
-            for (std::size_t channel = 0; channel < 4; ++channel)
-                to[channel] = from[channels[channel]];
-        }
-    }
-    return converted;
+    // Qt has no format with alpha first in memory: the image is redrawn in red, green, blue, alpha order.
+    const auto redrawn = corvane::drawnCopy(image);
+    return redrawn && redrawn->bitmap().layout == platform::BitmapLayout::rgba ? qtImage(*redrawn) : QImage();
 }
 
 } // namespace vellora

@@ -5,6 +5,7 @@
 #include "Vellora/app/sections/PlaceholderSection.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/output/FramePlayer.h"
+#include "Vellora/output/FramePlayerQueue.h"
 
 #include "testing/EventLoop.h"
 #include "testing/TemporaryFolder.h"
@@ -38,6 +39,12 @@ protected:
     {
         document = std::make_unique<vellora::Document>();
         document->makeWindowControllers();
+    }
+    // A frame the player is still drawing reports to the main thread when it
+    // ends; it ends while the application is still there.
+    ~DocumentWindowFixture() override
+    {
+        processEventsUntil([&] { return !document->framePlayerQueue().isProcessing(); });
     }
 
     ~DocumentWindowFixture() override

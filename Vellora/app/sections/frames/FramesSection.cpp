@@ -50,6 +50,20 @@ QString displaysSwitchImage()
     return prefersGrid() ? QStringLiteral("tablecells") : QStringLiteral("square.grid.2x2");
 }
 
+// The import item, on the toolbar and the touch bar: enabled as the window's import.
+void updateImportButton(const QPointer<FramesSection>& section, QToolButton& button)
+{
+    button.setEnabled(section && section->documentWindowController().canImportFrames());
+}
+
+// The list/grid switch: enabled while the section lives, showing what it switches to.
+void updateDisplaysSwitch(const QPointer<FramesSection>& section, QToolButton& button)
+{
+    button.setEnabled(section != nullptr);
+    if (auto image = corvane::symbolOrNamedImage(displaysSwitchImage()))
+        button.setIcon(*image);
+}
+
 constexpr int fadeMilliseconds = 250;
 
 void setOpacity(QWidget* view, double opacity)
@@ -214,9 +228,7 @@ void FramesSection::setUpToolbar()
             settings.action = QByteArray(Actions::importFrames);
             settings.target = &documentWindowController();
         },
-        [guarded = QPointer<FramesSection>(this)](auto&, QToolButton& button) {
-            button.setEnabled(guarded && guarded->documentWindowController().canImportFrames());
-        });
+        [guarded = QPointer<FramesSection>(this)](auto&, QToolButton& button) { updateImportButton(guarded, button); });
     nameControl(importButton, QStringLiteral("frames.import"), importButton->toolTip());
 
     auto* switchButton = toolbarItemSet()->addImageButton(
@@ -227,11 +239,7 @@ void FramesSection::setUpToolbar()
             settings.action = QByteArray(changeDisplaysAsGridAction);
             settings.target = this;
         },
-        [guarded = QPointer<FramesSection>(this)](auto&, QToolButton& button) {
-            button.setEnabled(guarded != nullptr);
-            if (auto image = corvane::symbolOrNamedImage(displaysSwitchImage()))
-                button.setIcon(*image);
-        });
+        [guarded = QPointer<FramesSection>(this)](auto&, QToolButton& button) { updateDisplaysSwitch(guarded, button); });
     nameControl(switchButton, QStringLiteral("frames.displaysAsGrid"), switchButton->toolTip());
 
     const struct {
@@ -272,20 +280,14 @@ void FramesSection::setUpTouchBar()
             settings.action = QByteArray(Actions::importFrames);
             settings.target = &documentWindowController();
         },
-        [guarded = QPointer<FramesSection>(this)](auto&, QToolButton& button) {
-            button.setEnabled(guarded && guarded->documentWindowController().canImportFrames());
-        });
+        [guarded = QPointer<FramesSection>(this)](auto&, QToolButton& button) { updateImportButton(guarded, button); });
     dynamicTouchBar().addButton(
         [this](auto& settings) {
             settings.imageName = QStringLiteral("tablecells");
             settings.action = QByteArray(changeDisplaysAsGridAction);
             settings.target = this;
         },
-        [guarded = QPointer<FramesSection>(this)](auto&, QToolButton& button) {
-            button.setEnabled(guarded != nullptr);
-            if (auto image = corvane::symbolOrNamedImage(displaysSwitchImage()))
-                button.setIcon(*image);
-        });
+        [guarded = QPointer<FramesSection>(this)](auto&, QToolButton& button) { updateDisplaysSwitch(guarded, button); });
     addTouchBarFlexibleSpace();
     addSectionControlTouchBarItem(0);
     addTouchBarFlexibleSpace();

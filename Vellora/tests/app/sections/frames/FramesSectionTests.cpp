@@ -95,6 +95,16 @@ protected:
         }, 30000);
     }
 
+    // Selects the frame as the player's position too: the window moves the
+    // selection to the player's frame when the player reports.
+    void selectFrame(int row)
+    {
+        auto request = document->framePlayerQueue().request();
+        request.index = row;
+        document->framePlayerQueue().update(request);
+        timelapse().selectFrames(platform::IndexSet(row));
+    }
+
     static QString resolution(FramesSection& section) { return section.framesView()->resolutionTextField()->text(); }
 
     // Delivers a whole drop of `data` at `position` of the view, as a drag ending there does.
@@ -126,7 +136,7 @@ TEST_F(FramesSectionTest, TheListShowsTheFramesAndTheirPreviewAndIsGrabbed)
     auto& section = showFrames(frames);
     auto* list = dynamic_cast<FramesListViewController*>(&section.framesDisplayViewController());
     ASSERT_TRUE(list);
-    timelapse().selectFrames({2});
+    selectFrame(2);
     ASSERT_TRUE(processEventsUntil([&] { return section.loadedFrameItem() == frames[2] && !section.isLoadingFrameItem(); }, 20000));
     const QImage preview = *section.framesView()->frameSetView()->image();
     EXPECT_NEAR(preview.pixelColor(preview.width() / 2, preview.height() / 2).blue(), palette[2].blue(), 10);
@@ -144,6 +154,7 @@ TEST_F(FramesSectionTest, TheGridShowsRealThumbnailsFiveToARowAndIsGrabbed)
     auto& section = showFrames(frames);
     auto* grid = dynamic_cast<FramesGridViewController*>(&section.framesDisplayViewController());
     ASSERT_TRUE(grid);
+    selectFrame(1);
     timelapse().selectFrames({1, 2});
     ASSERT_TRUE(thumbnailsSettle(frames));
     ASSERT_TRUE(processEventsUntil([&] { return section.loadedFrameItem() == frames[1] && !section.isLoadingFrameItem(); }, 20000));
@@ -197,6 +208,7 @@ TEST_F(FramesSectionTest, OnlyTheLastOfQuickSelectionsIsPreviewed)
         frames.emplace_back(vellora_testing::writeFile(files, "sizes/frame-" + std::to_string(index) + ".jpg",
             vellora_testing::solidJpeg(QSize(600 + 10 * index, 400), palette[index % std::size(palette)])));
     auto& section = showFrames(frames);
+    selectFrame(9);
     QStringList shown;
     for (int index = 1; index < 10; ++index) {
         timelapse().selectFrames(platform::IndexSet(index));
@@ -236,7 +248,7 @@ TEST_F(FramesSectionTest, ThePreviewReadsSizeAndPictureApart)
     };
     for (const auto& example : cases) {
         SCOPED_TRACE(example.row);
-        timelapse().selectFrames(platform::IndexSet(example.row));
+        selectFrame(example.row);
         ASSERT_TRUE(processEventsUntil([&] { return !section.isLoadingFrameItem() && resolution(section) == example.resolution; }, 20000))
             << resolution(section).toStdString() << " loading " << section.isLoadingFrameItem() << " selection " << timelapse().selection().count();
         const auto& image = section.framesView()->frameSetView()->image();
