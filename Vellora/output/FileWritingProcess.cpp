@@ -8,7 +8,6 @@
 #include "Corvane/graphics/ImageEncoding.h"
 #include "Platform/imaging/ImagingRuntime.h"
 #include "Corvane/foundation/text/StringHelpers.h"
-#include "Corvane/graphics/MediaTimeExtensions.h"
 #include "Corvane/graphics/MediaTypeExtensions.h"
 #include "Platform/media/MediaError.h"
 #include "Platform/foundation/AtomicFile.h"

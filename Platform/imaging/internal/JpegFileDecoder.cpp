@@ -174,7 +174,8 @@ bool start(Decoding& decoding)
 void decodeRows(Decoding& decoding, VipsRegion* region, const VipsRect& area)
 {
     if (setjmp(decoding.failed) != 0) {
-        decoding.failure = decoding.decoderMessage;
+        // Never empty: an empty failure would pass the rows as decoded.
+        decoding.failure = decoding.decoderMessage[0] != '\0' ? decoding.decoderMessage : "the JPEG data cannot be decoded";
         decoding.close();
         return;
     }
