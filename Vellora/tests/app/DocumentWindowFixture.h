@@ -44,11 +44,6 @@ protected:
     // ends; it ends while the application is still there.
     ~DocumentWindowFixture() override
     {
-        processEventsUntil([&] { return !document->framePlayerQueue().isProcessing(); });
-    }
-
-    ~DocumentWindowFixture() override
-    {
         // The render the window asked for last ends within the test that asked for it.
         if (document) {
             document->framePlayer().pause();

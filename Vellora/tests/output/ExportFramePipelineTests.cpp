@@ -136,8 +136,10 @@ TEST_F(PipelineTest, FramesOfDifferentExtentsBlendLikeThePlayer)
     platform::Bitmap small(60, 90);
     for (int y = 0; y < small.height; ++y)
         std::copy_n(large.bitmap().pixel(30, y), 60 * 4, small.pixel(0, y));
-    mixedSizes.frames[2] = vellora::TimelapseFrame(
+    std::vector<vellora::TimelapseFrame> frames = mixedSizes.frames;
+    frames[2] = vellora::TimelapseFrame(
         output_test::writtenFile(folder, "narrow.png", output_test::encoded(platform::Image(std::move(small)), "public.png")));
+    mixedSizes.frames = std::move(frames);
     for (auto* data : {&zooming, &mixedSizes}) {
         data->edition.imageBlending.method = ImageBlending::Method::average;
         data->edition.imageBlending.window = 3;

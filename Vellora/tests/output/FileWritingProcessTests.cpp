@@ -433,8 +433,10 @@ TEST(FileWritingProcessLimitTest, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile)
         data.timelapseExport.content = TimelapseExport::Content::tables;
         data.timelapseExport.destinationURL = platform::fileURL(disk);
         data.edition.contentEncoding.resolution = ContentEncoding::Resolution::Preset::preset1080p;
+        std::vector<TimelapseFrame> frames;
         for (int i = 0; i < 2000; ++i)
-            data.frames.emplace_back(QUrl::fromLocalFile(QStringLiteral("/frames/%1.jpg").arg(i)));
+            frames.emplace_back(QUrl::fromLocalFile(QStringLiteral("/frames/%1.jpg").arg(i)));
+        data.frames = std::move(frames);
         try {
             FileWritingProcess(ProcessState::make(data)).perform();
         } catch (const fs::filesystem_error&) {
