@@ -12,17 +12,17 @@
 
 int runExportBench(const QStringList& arguments);
 int runGridBench(const QStringList& arguments);
-int runScrubBench(const QStringList& arguments);
 int runPreviewBench(const QStringList& arguments);
+int runScrubBench(const QStringList& arguments);
 
 namespace {
 
 // Each mode adds itself here.
-const std::array<GuiBenchCommand, 3> commands{{
+const std::array<GuiBenchCommand, 4> commands{{
     {"export", "FOLDER --edition EDITION.json --export EXPORT.json", &runExportBench},
     {"grid", "FOLDER", &runGridBench},
-    {"scrub", "FOLDER", &runScrubBench},
     {"preview", "FOLDER [--edition EDITION.json]", &runPreviewBench},
+    {"scrub", "FOLDER", &runScrubBench},
 }};
 
 int usage()
