@@ -397,6 +397,10 @@ TEST_F(DocumentWindowCommandsTest, CommandsAreEnabledByTheStateOfTheWindow)
         } else {
             giveFrames(5);
             const platform::IndexSet selection = state == firstSelected ? platform::IndexSet({0}) : state == lastSelected ? platform::IndexSet({4}) : platform::IndexSet({2});
+            // The player stands at the selection, or the window would move the selection to the player's frame.
+            auto request = document->framePlayerQueue().request();
+            request.index = *selection.first();
+            document->framePlayerQueue().update(request);
             timelapse().setSelection(selection);
             ASSERT_TRUE(waitForContent(DocumentContentSection::frames));
             QCoreApplication::processEvents();
