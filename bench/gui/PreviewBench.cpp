@@ -16,6 +16,7 @@
 #include "Vellora/app/views/preview/VideoPreviewControlsView.h"
 #include "Vellora/app/views/preview/VideoPreviewControlsViewController.h"
 #include "Vellora/model/Timelapse.h"
+#include "Vellora/output/FramePlayerQueue.h"
 #include "Vellora/output/VideoPreviewer.h"
 
 #include "Corvane/foundation/coding/JSONDecoder.h"
@@ -115,7 +116,11 @@ int runPreviewBench(const QStringList& arguments)
     QElapsedTimer clock;
     clock.start();
     controls.previewView().click();
-    const bool made = serveUntil([&] { return previewer.asset() || (previewer.state().isProcessFinished() && !previewer.isProcessing()); }, 3'600'000);
+    // A completed job hands its movie over once it has ended; a cancelled or failed one never does.
+    const bool made = serveUntil([&] {
+        const auto job = previewer.state();
+        return previewer.asset() || (job.isProcessFinished() && job.status != ProcessStateData::Status::completed);
+    }, 3'600'000);
     const double previewSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     renderingProbe.stop();
     VideoPreviewerAsset* movie = previewer.asset();
@@ -128,13 +133,14 @@ int runPreviewBench(const QStringList& arguments)
     // Plays once from the start: every frame the player hands over counts once.
     const double duration = corvane::safeSeconds(movie->duration());
     const auto expected = static_cast<std::size_t>(std::llround(duration * VideoPreviewer::previewFramesPerSecond));
-    std::set<const void*> shown;
+    // Frames are told apart by their place in the movie (buffers are reused).
+    std::set<std::int64_t> shown;
     platform::Player& player = movie->avPlayer();
     movie->seekToClipStart();
     serveUntil([] { return false; }, 300);
     const auto counting = QObject::connect(&player, &platform::Player::currentFrameChanged, &player, [&] {
         if (const auto& item = player.currentItem(); item && item->currentFrame())
-            shown.insert(item->currentFrame().get());
+            shown.insert(std::llround(corvane::safeSeconds(item->currentTime()) * VideoPreviewer::previewFramesPerSecond));
     });
     MainLoopProbe playingProbe;
     playingProbe.start();
@@ -150,6 +156,9 @@ int runPreviewBench(const QStringList& arguments)
     movie->pause();
     playingProbe.stop();
     QObject::disconnect(counting);
+
+    // A render that ends after the application is gone could not hand its frame over.
+    serveUntil([&] { return !document.framePlayerQueue().isProcessing(); }, 10000);
 
     const std::size_t dropped = expected > shown.size() ? expected - shown.size() : 0;
     std::printf("frames: %zu, preview frames: %zu, movie s: %.2f\n", frames.size(), previewer.state().frames.size(), duration);
