@@ -33,6 +33,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using vellora::ContentEncoding;
@@ -439,8 +440,9 @@ TEST(FileWritingProcessLimitTest, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile)
         data.frames = std::move(frames);
         try {
             FileWritingProcess(ProcessState::make(data)).perform();
-        } catch (const fs::filesystem_error&) {
-            std::_Exit(0);
+        } catch (const std::exception& error) {
+            // The failure names the system's reason.
+            std::_Exit(std::string_view(error.what()).find(std::strerror(EFBIG)) != std::string_view::npos ? 0 : 2);
         }
         std::_Exit(1);
     };
