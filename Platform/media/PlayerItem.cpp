@@ -65,8 +65,10 @@ void PlayerItem::receive(MovieDecodingThread::DecodedFrame decoded)
 {
     status_ = decoded.movieIsReadable ? Status::readyToPlay : Status::failed;
     const bool newFrame = decoded.pixels && decoded.pixels != frame;
-    if (decoded.pixels)
+    if (decoded.pixels) {
         frame = std::move(decoded.pixels);
+        frameTime = decoded.time;
+    }
     const bool landed = decoded.request == lastRequest;
     std::function<void(bool)> finished;
     const bool seekLanded = landed && seeking;

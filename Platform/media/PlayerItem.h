@@ -51,6 +51,9 @@ public:
     void stepByCount(int count);
     // The frame decoded last; none before the first one or when nothing could be decoded.
     std::shared_ptr<const PixelBuffer> currentFrame() const { return frame; }
+    // The presentation time of the frame decoded last (while playing, the
+    // current time runs ahead of it within the frame); invalid without one.
+    MediaTime currentFrameTime() const { return frameTime; }
 
 private:
     friend class Player;
@@ -69,6 +72,7 @@ private:
     MediaTime time = MediaTime::zero();
     Status status_ = Status::unknown;
     std::shared_ptr<const PixelBuffer> frame;
+    MediaTime frameTime = MediaTime::invalid();
     std::uint64_t lastRequest = 0;
     bool seeking = false;
     // The time becomes the time of the frame the last request lands on.

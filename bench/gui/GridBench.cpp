@@ -4,6 +4,7 @@
 // took to list the frames, the main loop's pauses meanwhile, the peak memory,
 // and the thumbnails made per second (last).
 
+#include "BenchDocumentWindow.h"
 #include "MainLoopProbe.h"
 #include "PeakResidentMemory.h"
 
@@ -18,29 +19,14 @@
 #include "Vellora/model/SettingsKeys.h"
 #include "Vellora/model/Timelapse.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QUrl>
 #include <QtWidgets/QScrollBar>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
-
-// Runs the main loop until `done` holds; false when `limitMs` passed first.
-bool runUntil(const std::function<bool()>& done, qint64 limitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 bool allVisibleDrawn(vellora::FramesGridView& view, const vellora::FramesItemModel& model)
 {
@@ -83,7 +69,7 @@ int runGridBench(const QStringList& arguments)
         });
     document.frameImporter().importFrames({QUrl::fromLocalFile(QDir(arguments.first()).absolutePath())});
     vellora::FramesGridViewController* grid = nullptr;
-    const bool listed = runUntil([&] {
+    const bool listed = serveMainLoopUntil([&] {
         auto* section = qobject_cast<vellora::FramesSection*>(window.documentContentViewController());
         if (!section || !section->isOnScreen())
             return false;
@@ -110,7 +96,7 @@ int runGridBench(const QStringList& arguments)
     QElapsedTimer scrolling;
     scrolling.start();
     QScrollBar* bar = view.verticalScrollBar();
-    const bool reachedEnd = runUntil([&] {
+    const bool reachedEnd = serveMainLoopUntil([&] {
         if (!allVisibleDrawn(view, grid->model()))
             return false;
         if (bar->value() >= bar->maximum())

@@ -7,10 +7,10 @@
 // last, the seconds from the click to the movie.
 
 #include "bench/BenchFiles.h"
+#include "BenchDocumentWindow.h"
 #include "MainLoopProbe.h"
 
 #include "Vellora/app/Document.h"
-#include "Vellora/app/DocumentWindowController.h"
 #include "Vellora/app/sections/rate/RateSection.h"
 #include "Vellora/app/views/buttons/CircularButton.h"
 #include "Vellora/app/views/preview/VideoPreviewControlsView.h"
@@ -22,14 +22,11 @@
 #include "Corvane/foundation/coding/JSONDecoder.h"
 #include "Corvane/graphics/MediaTimeExtensions.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <set>
 
 using namespace vellora;
@@ -40,18 +37,6 @@ int previewUsage()
 {
     std::fprintf(stderr, "usage: gui_bench preview FOLDER [--edition EDITION.json]\n");
     return 2;
-}
-
-bool serveUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 } // namespace
@@ -79,7 +64,6 @@ int runPreviewBench(const QStringList& arguments)
     }
 
     Document document;
-    document.makeWindowControllers();
     if (!editionPath.isEmpty()) {
         QFile file(editionPath);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -98,13 +82,8 @@ int runPreviewBench(const QStringList& arguments)
     encoding.fps = VideoPreviewer::previewFramesPerSecond;
     document.timelapse().setContentEncoding(encoding);
 
-    DocumentWindowController& window = document.documentWindowController();
-    window.window()->resize(1280, 800);
-    window.showWindow();
-    window.setSection(DocumentContentSection::preview);
-    document.timelapse().setFrames(frames);
-    RateSection* section = nullptr;
-    if (!serveUntil([&] { return (section = qobject_cast<RateSection*>(window.documentContentViewController())) != nullptr; }, 10000)) {
+    RateSection* section = showFramesInSection<RateSection>(document, frames, DocumentContentSection::preview);
+    if (!section) {
         std::fprintf(stderr, "preview: the rate section did not show\n");
         return 1;
     }
@@ -117,7 +96,7 @@ int runPreviewBench(const QStringList& arguments)
     clock.start();
     controls.previewView().click();
     // A completed job hands its movie over once it has ended; a cancelled or failed one never does.
-    const bool made = serveUntil([&] {
+    const bool made = serveMainLoopUntil([&] {
         const auto job = previewer.state();
         return previewer.asset() || (job.isProcessFinished() && job.status != ProcessStateData::Status::completed);
     }, 3'600'000);
@@ -133,21 +112,27 @@ int runPreviewBench(const QStringList& arguments)
     // Plays once from the start: every frame the player hands over counts once.
     const double duration = corvane::safeSeconds(movie->duration());
     const auto expected = static_cast<std::size_t>(std::llround(duration * VideoPreviewer::previewFramesPerSecond));
-    // Frames are told apart by their place in the movie (buffers are reused).
+    // Frames are told apart by their own presentation time (buffers are
+    // reused). The player's clock runs on within a frame while it is decoded
+    // and handed over, so the clock's time at the hand-over may already round
+    // to the next frame and cannot name the frame shown.
     std::set<std::int64_t> shown;
     platform::Player& player = movie->avPlayer();
     movie->seekToClipStart();
-    serveUntil([] { return false; }, 300);
-    const auto counting = QObject::connect(&player, &platform::Player::currentFrameChanged, &player, [&] {
+    serveMainLoopUntil([] { return false; }, 300);
+    const auto countShownFrame = [&] {
         if (const auto& item = player.currentItem(); item && item->currentFrame())
-            shown.insert(std::llround(corvane::safeSeconds(item->currentTime()) * VideoPreviewer::previewFramesPerSecond));
-    });
+            shown.insert(std::llround(corvane::safeSeconds(item->currentFrameTime()) * VideoPreviewer::previewFramesPerSecond));
+    };
+    // The first frame is on screen as playing starts and is not handed over again.
+    countShownFrame();
+    const auto counting = QObject::connect(&player, &platform::Player::currentFrameChanged, &player, countShownFrame);
     MainLoopProbe playingProbe;
     playingProbe.start();
     double lastTime = 0;
     bool wrapped = false;
     movie->play();
-    serveUntil([&] {
+    serveMainLoopUntil([&] {
         const double now = corvane::safeSeconds(movie->currentTime());
         wrapped = now + 1e-6 < lastTime;
         lastTime = now;
@@ -158,7 +143,7 @@ int runPreviewBench(const QStringList& arguments)
     QObject::disconnect(counting);
 
     // A render that ends after the application is gone could not hand its frame over.
-    serveUntil([&] { return !document.framePlayerQueue().isProcessing(); }, 10000);
+    serveMainLoopUntil([&] { return !document.framePlayerQueue().isProcessing(); }, 10000);
 
     const std::size_t dropped = expected > shown.size() ? expected - shown.size() : 0;
     std::printf("frames: %zu, preview frames: %zu, movie s: %.2f\n", frames.size(), previewer.state().frames.size(), duration);

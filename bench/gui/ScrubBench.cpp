@@ -8,10 +8,10 @@
 // showing it.
 
 #include "bench/BenchFiles.h"
+#include "BenchDocumentWindow.h"
 #include "MainLoopProbe.h"
 
 #include "Vellora/app/Document.h"
-#include "Vellora/app/DocumentWindowController.h"
 #include "Vellora/app/sections/transforms/TransformsSection.h"
 #include "Vellora/app/views/player/FramePlayerControlsView.h"
 #include "Vellora/app/views/player/FramePlayerControlsViewController.h"
@@ -20,7 +20,6 @@
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/output/FramePlayer.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
@@ -39,18 +38,6 @@ namespace {
 constexpr std::size_t frameLimit = 200;
 constexpr int dragMilliseconds = 2000;
 constexpr int moveIntervalMilliseconds = 8;
-
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 double median(std::vector<double> values)
 {
@@ -89,14 +76,8 @@ int runScrubBench(const QStringList& arguments)
     }
 
     Document document;
-    document.makeWindowControllers();
-    DocumentWindowController& window = document.documentWindowController();
-    window.window()->resize(1280, 800);
-    window.showWindow();
-    window.setSection(DocumentContentSection::transforms);
-    document.timelapse().setFrames(frames);
-    TransformsSection* section = nullptr;
-    if (!waitUntil([&] { return (section = qobject_cast<TransformsSection*>(window.documentContentViewController())) != nullptr; }, 10000)) {
+    TransformsSection* section = showFramesInSection<TransformsSection>(document, frames, DocumentContentSection::transforms);
+    if (!section) {
         std::fprintf(stderr, "scrub: the transforms section did not show\n");
         return 1;
     }
@@ -115,7 +96,7 @@ int runScrubBench(const QStringList& arguments)
         return found == indexOf.end() ? std::nullopt : std::optional(found->second);
     };
     auto waitForShown = [&](std::int64_t index) {
-        return waitUntil([&] { return shownIndex() == index && !player.isProcessing(); }, 60000);
+        return serveMainLoopUntil([&] { return shownIndex() == index && !player.isProcessing(); }, 60000);
     };
     if (!waitForShown(0)) {
         std::fprintf(stderr, "scrub: the first frame did not show\n");

@@ -137,6 +137,7 @@ TEST_F(PlayerTest, FramesArriveThroughTheEventLoop)
     const auto item = makeItem();
     EXPECT_EQ(item->status(), PlayerItem::Status::unknown);
     EXPECT_EQ(item->currentFrame(), nullptr);
+    EXPECT_FALSE(item->currentFrameTime().isNumeric());
     Player player(item);
     int frameChanges = 0;
     QObject::connect(&player, &Player::currentFrameChanged, [&frameChanges] { ++frameChanges; });
@@ -162,6 +163,7 @@ TEST_F(PlayerTest, AccurateSeeksShowTheFrameOfTheTime)
         EXPECT_EQ(seekAndWait(player, time), true) << index;
         EXPECT_EQ(shownFrame(item), index % 12) << index;
         EXPECT_EQ(item.currentTime(), time);
+        EXPECT_NEAR(item.currentFrameTime().seconds(), frameTime(index).seconds(), 1e-6) << index;
     }
 }
 
@@ -197,6 +199,7 @@ TEST_F(PlayerTest, StepsOneFrameForwardAndBack)
         ASSERT_TRUE(stepAndWait(player, step.count)) << step.count;
         EXPECT_EQ(shownFrame(item), step.expectedFrame % 12) << step.count;
         EXPECT_EQ(item.currentTime(), frameTime(step.expectedFrame)) << step.count;
+        EXPECT_NEAR(item.currentFrameTime().seconds(), frameTime(step.expectedFrame).seconds(), 1e-6) << step.count;
     }
     ASSERT_EQ(seekAndWait(player, frameTime(29)), true);
     ASSERT_TRUE(stepAndWait(player, 1));
@@ -258,6 +261,29 @@ TEST_F(PlayerTest, PlayingReportsTimeBoundariesAndTheEnd)
     reported.clear();
     player.seek(MediaTime::zero());
     EXPECT_TRUE(reported.empty());
+}
+
+// Played slowly enough for any machine to keep up, every frame from the start
+// point to the end is handed over once, in order, at its own presentation time.
+TEST_F(PlayerTest, PlayingHandsOverEveryFrameOnceInOrder)
+{
+    Player player(makeItem());
+    const PlayerItem& item = *player.currentItem();
+    waitForFirstFrame(item);
+    constexpr int first = 22;
+    ASSERT_EQ(seekAndWait(player, frameTime(first)), true);
+    std::vector<int> handedOver;
+    QObject::connect(&player, &Player::currentFrameChanged, [&] {
+        handedOver.push_back(static_cast<int>(std::lround(item.currentFrameTime().seconds() * 30)));
+        EXPECT_EQ(shownFrame(item), handedOver.back() % 12);
+        EXPECT_GE(item.currentTime(), item.currentFrameTime());
+    });
+    player.setRate(0.25F);
+    runEventLoop(10000, &player);
+    std::vector<int> expected;
+    for (int index = first + 1; index < 30; ++index)
+        expected.push_back(index);
+    EXPECT_EQ(handedOver, expected);
 }
 
 TEST_F(PlayerTest, WithNoActionAtTheEndPlayingKeepsItsRate)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Vellora/app/Document.h"
+#include "Vellora/app/DocumentWindowController.h"
+#include "Vellora/model/DocumentContentSection.h"
+#include "Vellora/model/Timelapse.h"
+#include "Vellora/model/TimelapseFrame.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
+
+#include <functional>
+#include <vector>
+
+// Serves the main loop until `condition` holds; false when `timeoutMs` passed first.
+inline bool serveMainLoopUntil(const std::function<bool()>& condition, qint64 timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Shows the document's window at the benchmarks' size on `section`, hands it
+// `frames` and waits for the section's view controller; null when it does not show.
+template <typename Section>
+Section* showFramesInSection(vellora::Document& document, const std::vector<vellora::TimelapseFrame>& frames,
+                             vellora::DocumentContentSection section)
+{
+    document.makeWindowControllers();
+    vellora::DocumentWindowController& window = document.documentWindowController();
+    window.window()->resize(1280, 800);
+    window.showWindow();
+    window.setSection(section);
+    document.timelapse().setFrames(frames);
+    Section* shown = nullptr;
+    serveMainLoopUntil([&] { return (shown = qobject_cast<Section*>(window.documentContentViewController())) != nullptr; }, 10000);
+    return shown;
+}
