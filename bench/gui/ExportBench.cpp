@@ -7,11 +7,10 @@
 // loop goes without serving events. Prints the job's changes of step and
 // status, the output, the peak resident memory, the 99th-percentile and the
 // longest main-loop pause during the run, then "frames/s: X" last: frames
-// over the whole mode (window, import and export, less the fade of the
-// section), as export_bench counts
-// its whole command. The overwrite preference is taken from EXPORT.json; the
-// settings the run saves go to a private folder, not the user's. Exits 0
-// only when the job completed.
+// over the whole mode (window, import and export, less the section's fade),
+// as export_bench counts its whole command. The overwrite preference is
+// taken from EXPORT.json; the settings the run saves go to a private folder,
+// not the user's. Exits 0 only when the job completed.
 
 #include "MainLoopProbe.h"
 #include "PeakResidentMemory.h"
