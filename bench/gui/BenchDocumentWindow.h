@@ -9,19 +9,25 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 
 #include <functional>
 #include <vector>
 
-// Serves the main loop until `condition` holds; false when `timeoutMs` passed first.
+// Serves the main loop until `condition` holds; false when `timeoutMs` passed
+// first. The loop sleeps until its next event as the application's own loop
+// does: spinning would take a processor from the work being measured. A
+// timer wakes it to test the condition when no other event comes.
 inline bool serveMainLoopUntil(const std::function<bool()>& condition, qint64 timeoutMs)
 {
+    QTimer wake;
+    wake.start(5);
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
         if (clock.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

@@ -33,6 +33,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
@@ -61,8 +62,13 @@ Record decodeFile(const QString& path)
 // Serves the main loop until `condition` holds.
 void waitUntil(const std::function<bool()>& condition)
 {
+    // Sleeps until the next event rather than spinning, which would take a
+    // processor from the export; the timer wakes the wait to test the
+    // condition when no other event comes.
+    QTimer wake;
+    wake.start(50);
     while (!condition())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 } // namespace

@@ -189,6 +189,16 @@ QString VideoPreviewControlsViewController::previewTitle() const
     return text("RateContentGeneratingVideoTitle") + QStringLiteral(" : ") + corvane::formatPercent(overallProgress(job));
 }
 
+void VideoPreviewControlsViewController::setImage(QAbstractButton& button, const QString& imageName)
+{
+    // The refresh follows every step of a render: drawing the image anew each
+    // time would repaint the controls for nothing.
+    if (button.property("imageName").toString() == imageName)
+        return;
+    button.setIcon(corvane::symbolOrNamedImage(imageName).value_or(QIcon()));
+    button.setProperty("imageName", imageName);
+}
+
 void VideoPreviewControlsViewController::refresh()
 {
     if (!shownView)
@@ -198,10 +208,7 @@ void VideoPreviewControlsViewController::refresh()
     VideoPreviewerAsset* movie = privateVideoPreviewer ? privateVideoPreviewer->asset() : nullptr;
     const bool playing = movie && movie->isPlaying();
 
-    const QString imageName = playing ? QStringLiteral("pause") : QStringLiteral("play");
-    if (const std::optional<QIcon> image = corvane::symbolOrNamedImage(imageName))
-        view.pausePlayButton().setIcon(*image);
-    view.pausePlayButton().setProperty("imageName", imageName);
+    setImage(view.pausePlayButton(), playing ? QStringLiteral("pause") : QStringLiteral("play"));
     for (QToolButton* button : {&view.pausePlayButton(), &view.frameFirstButton(), &view.frameLastButton(), &view.frameForwardButton(),
                                 &view.frameBackwardButton()})
         button->setEnabled(movie != nullptr);
@@ -214,7 +221,7 @@ void VideoPreviewControlsViewController::refresh()
     const QString title = previewTitle();
     button.setText(title);
     button.setAccessibleName(title);
-    button.setIcon(corvane::symbolOrNamedImage(rendering ? QStringLiteral("xmark") : QStringLiteral("video")).value_or(QIcon()));
+    setImage(button, rendering ? QStringLiteral("xmark") : QStringLiteral("video"));
     const bool hidden = movie && !rendering;
     if (previewButtonHidden != hidden) {
         previewButtonHidden = hidden;

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+class QAbstractButton;
+
 namespace vellora {
 
 class DocumentContentViewController;
@@ -95,6 +97,8 @@ private:
     void forwardLastFrame(QObject* sender);
     void startRendering(QObject* sender);
     void cancelRendering(QObject* sender);
+    // Shows the named image on the button unless it shows it already.
+    static void setImage(QAbstractButton& button, const QString& imageName);
 
     QPointer<DocumentContentViewController> content;
     std::shared_ptr<FramePlayer> privateFramePlayer;
