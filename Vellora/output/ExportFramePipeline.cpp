@@ -21,6 +21,9 @@ namespace {
 
 // What the frames in flight may take together.
 constexpr std::size_t inFlightBudgetBytes = std::size_t{512} << 20;
+// Recycled bitmaps kept for later frames: enough for the few drawn between
+// two frames handed out.
+constexpr std::size_t spareLimit = 4;
 
 } // namespace
 
@@ -114,6 +117,23 @@ std::optional<ExportFramePipeline::Frame> ExportFramePipeline::next()
     }
 }
 
+void ExportFramePipeline::recycle(platform::Bitmap bitmap)
+{
+    const std::lock_guard lock(mutex);
+    if (spares.size() < spareLimit)
+        spares.push_back(std::move(bitmap.bytes));
+}
+
+std::vector<std::uint8_t> ExportFramePipeline::spareStorage()
+{
+    const std::lock_guard lock(mutex);
+    if (spares.empty())
+        return {};
+    auto storage = std::move(spares.back());
+    spares.pop_back();
+    return storage;
+}
+
 void ExportFramePipeline::startEditing()
 {
     while (nextToEdit < frameCount && slots.size() < inFlightLimit) {
@@ -159,7 +179,7 @@ void ExportFramePipeline::startDrawing()
     }
 }
 
-void ExportFramePipeline::edit(Slot& slot) const
+void ExportFramePipeline::edit(Slot& slot)
 {
     if (!isProcessing())
         return;
@@ -175,7 +195,7 @@ void ExportFramePipeline::edit(Slot& slot) const
             finish(slot, overBackground(fitted));
             return;
         }
-        auto bitmap = settings.context->createBitmap(fitted, output);
+        auto bitmap = settings.context->createBitmap(fitted, output, platform::BitmapLayout::rgba, spareStorage());
         if (!bitmap) {
             slot.frame.failure = Frame::Failure::drawing;
             slot.frame.failureReason = platform::ImagingRuntime::lastFailureReason();
@@ -245,11 +265,11 @@ platform::ImageRecipe ExportFramePipeline::overBackground(platform::ImageRecipe 
     return image.cropped(output);
 }
 
-void ExportFramePipeline::finish(Slot& slot, const platform::ImageRecipe& image) const
+void ExportFramePipeline::finish(Slot& slot, const platform::ImageRecipe& image)
 {
     if (!isProcessing())
         return;
-    auto bitmap = settings.context->createBitmap(image, output, settings.layout);
+    auto bitmap = settings.context->createBitmap(image, output, settings.layout, spareStorage());
     if (!bitmap) {
         slot.frame.failure = Frame::Failure::drawing;
         slot.frame.failureReason = platform::ImagingRuntime::lastFailureReason();

@@ -80,6 +80,9 @@ public:
     // The next frame, waiting for it when needed; none after the last frame
     // or once the job stops processing.
     std::optional<Frame> next();
+    // Takes back the bitmap of a frame handed out, once the consumer is done
+    // with it, for the memory of a frame drawn later.
+    void recycle(platform::Bitmap bitmap);
 
     // The renderer of one frame of `job`, its source loaded and edited with
     // an empty blending window; none without an output size or such a frame.
@@ -95,7 +98,7 @@ private:
     // Starts the blend and final drawing of the edited frames, in order, each
     // with the window of the frames before it, a few at a time.
     void startDrawing();
-    void edit(Slot& slot) const;
+    void edit(Slot& slot);
     // Runs one piece of a frame's work; an exception fails that frame alone.
     static void run(Slot& slot, const std::function<void()>& work);
     // A frame waiting in the blending window: drawn fitted into the output,
@@ -113,7 +116,9 @@ private:
     platform::ImageRecipe composed(const WindowFrame& frame, const std::vector<WindowFrame>& windowFrames) const;
     // A fitted image over the background, cut to the output rectangle.
     platform::ImageRecipe overBackground(platform::ImageRecipe image) const;
-    void finish(Slot& slot, const platform::ImageRecipe& image) const;
+    void finish(Slot& slot, const platform::ImageRecipe& image);
+    // The bytes of a recycled bitmap, or none.
+    std::vector<std::uint8_t> spareStorage();
 
     Settings settings;
     platform::Rect output;
@@ -129,6 +134,9 @@ private:
     // The last frames drawn, oldest first, for the blend.
     std::vector<WindowFrame> window;
     std::deque<std::shared_ptr<Slot>> slots;
+    // Bitmaps the consumer gave back: their memory is already the process's
+    // own, where a new one would fault in page by page.
+    std::vector<std::vector<std::uint8_t>> spares;
     std::mutex mutex;
     std::condition_variable changed;
     std::unique_ptr<QThreadPool> pool;
