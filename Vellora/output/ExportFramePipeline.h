@@ -2,6 +2,7 @@
 
 #include "Vellora/model/ProcessStateData.h"
 #include "Vellora/output/ImageRenderer.h"
+#include "Vellora/output/SpareBitmaps.h"
 
 #include "Platform/imaging/Bitmap.h"
 #include "Platform/imaging/ImageRecipe.h"
@@ -117,8 +118,6 @@ private:
     // A fitted image over the background, cut to the output rectangle.
     platform::ImageRecipe overBackground(platform::ImageRecipe image) const;
     void finish(Slot& slot, const platform::ImageRecipe& image);
-    // The bytes of a recycled bitmap, or none.
-    std::vector<std::uint8_t> spareStorage();
 
     Settings settings;
     platform::Rect output;
@@ -134,9 +133,10 @@ private:
     // The last frames drawn, oldest first, for the blend.
     std::vector<WindowFrame> window;
     std::deque<std::shared_ptr<Slot>> slots;
-    // Bitmaps the consumer gave back: their memory is already the process's
-    // own, where a new one would fault in page by page.
-    std::vector<std::vector<std::uint8_t>> spares;
+    // Bitmaps the consumer gave back and those of frames that left the
+    // blending window, for the frames drawn later. Shared with the images
+    // that give theirs back when they go, which may be after the pipeline.
+    std::shared_ptr<SpareBitmaps> spares;
     std::mutex mutex;
     std::condition_variable changed;
     std::unique_ptr<QThreadPool> pool;
