@@ -167,7 +167,7 @@ void ExportFramePipeline::startDrawing()
     }
 }
 
-void ExportFramePipeline::edit(Slot& slot)
+void ExportFramePipeline::edit(Slot& slot) const
 {
     if (!isProcessing())
         return;
@@ -255,7 +255,7 @@ platform::ImageRecipe ExportFramePipeline::overBackground(platform::ImageRecipe 
     return image.cropped(output);
 }
 
-void ExportFramePipeline::finish(Slot& slot, const platform::ImageRecipe& image)
+void ExportFramePipeline::finish(Slot& slot, const platform::ImageRecipe& image) const
 {
     if (!isProcessing())
         return;

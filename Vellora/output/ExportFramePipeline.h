@@ -99,7 +99,7 @@ private:
     // Starts the blend and final drawing of the edited frames, in order, each
     // with the window of the frames before it, a few at a time.
     void startDrawing();
-    void edit(Slot& slot);
+    void edit(Slot& slot) const;
     // Runs one piece of a frame's work; an exception fails that frame alone.
     static void run(Slot& slot, const std::function<void()>& work);
     // A frame waiting in the blending window: drawn fitted into the output,
@@ -117,7 +117,7 @@ private:
     platform::ImageRecipe composed(const WindowFrame& frame, const std::vector<WindowFrame>& windowFrames) const;
     // A fitted image over the background, cut to the output rectangle.
     platform::ImageRecipe overBackground(platform::ImageRecipe image) const;
-    void finish(Slot& slot, const platform::ImageRecipe& image);
+    void finish(Slot& slot, const platform::ImageRecipe& image) const;
 
     Settings settings;
     platform::Rect output;
