@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -39,6 +40,14 @@ struct Bitmap {
         : width(width_), height(height_), bytesPerRow(static_cast<std::size_t>(width_) * 4), layout(layout_),
           bytes(bytesPerRow * static_cast<std::size_t>(height_))
     {
+    }
+    // A bitmap in `storage`'s memory, whose bytes are left as they were when
+    // it holds enough: fresh memory of a frame's size costs a page fault per
+    // page, which a renderer that writes every byte need not pay again.
+    Bitmap(int width_, int height_, BitmapLayout layout_, std::vector<std::uint8_t> storage)
+        : width(width_), height(height_), bytesPerRow(static_cast<std::size_t>(width_) * 4), layout(layout_), bytes(std::move(storage))
+    {
+        bytes.resize(bytesPerRow * static_cast<std::size_t>(height_));
     }
 
     bool isEmpty() const { return width <= 0 || height <= 0; }

@@ -2,6 +2,7 @@
 
 #include "Platform/imaging/Bitmap.h"
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -17,6 +18,9 @@ class Image {
 public:
     // The bitmap must not be empty.
     explicit Image(Bitmap bitmap);
+    // The same; `release` is given the bitmap back once the last copy of the
+    // image goes, on the thread that drops it.
+    Image(Bitmap bitmap, std::function<void(Bitmap)> release);
 
     int width() const { return pixels->width; }
     int height() const { return pixels->height; }

@@ -45,6 +45,12 @@ void ImagingRuntime::ensureStarted()
         // instead, which then keep growing long into an export; a fixed
         // threshold gives each one back to the system when it is dropped.
         mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+        // The smaller blocks (the library's tiles and buffers, made and
+        // dropped for every frame) stay with the process up to a bound: given
+        // back at once, as a fixed threshold above would otherwise have it,
+        // each reuse faults its pages in again, which costs an export more
+        // than a tenth of its time.
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     });
 }
 

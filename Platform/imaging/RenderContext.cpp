@@ -69,7 +69,7 @@ std::optional<Size> RenderContext::pixelSize(const Rect& rect)
 }
 
 std::optional<Bitmap> RenderContext::createBitmap(
-    const ImageRecipe& recipe, const Rect& rect, BitmapLayout layout) const
+    const ImageRecipe& recipe, const Rect& rect, BitmapLayout layout, std::vector<std::uint8_t> storage) const
 {
     ImagingFailure::clear();
     const std::optional<Size> size = pixelSize(rect);
@@ -84,7 +84,7 @@ std::optional<Bitmap> RenderContext::createBitmap(
         const bool computedAsRgba = pixels.format() == VIPS_FORMAT_UCHAR;
         if (!computedAsRgba)
             pixels = ImageRecipePixelPass::toBytes(pixels, rgbaByteIndices(layout));
-        Bitmap bitmap(static_cast<int>(size->width), static_cast<int>(size->height), layout);
+        Bitmap bitmap(static_cast<int>(size->width), static_cast<int>(size->height), layout, std::move(storage));
         computeInto(pixels, threads, bitmap.bytes.data(), bitmap.bytesPerRow);
         if (!computedAsRgba)
             return bitmap;

@@ -30,9 +30,10 @@ public:
     // size rounded to whole pixels, its top row at the top of the rectangle,
     // colours clamped to 0...1. None for an empty or infinite rectangle or
     // when a source cannot be read (`ImagingRuntime::lastFailureReason()`
-    // then says why).
-    std::optional<Bitmap> createBitmap(
-        const ImageRecipe& recipe, const Rect& rect, BitmapLayout layout = BitmapLayout::rgba) const;
+    // then says why). The bitmap reuses `storage`, the bytes of a bitmap no
+    // longer needed, when it is large enough.
+    std::optional<Bitmap> createBitmap(const ImageRecipe& recipe, const Rect& rect, BitmapLayout layout = BitmapLayout::rgba,
+        std::vector<std::uint8_t> storage = {}) const;
     // The same as float RGBA with premultiplied alpha, unclamped, into
     // `destination` (rows `floatsPerRow` apart, at least 4 x the width).
     // False when `createBitmap` would give none; the destination may then

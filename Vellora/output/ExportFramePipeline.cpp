@@ -21,6 +21,9 @@ namespace {
 
 // What the frames in flight may take together.
 constexpr std::size_t inFlightBudgetBytes = std::size_t{512} << 20;
+// Recycled bitmaps kept for later frames: enough for those that come back
+// between two frames handed out.
+constexpr std::size_t spareLimit = 6;
 
 } // namespace
 
@@ -38,7 +41,7 @@ struct ExportFramePipeline::Slot {
 };
 
 ExportFramePipeline::ExportFramePipeline(Settings settings_)
-    : settings(std::move(settings_)), pool(std::make_unique<QThreadPool>())
+    : settings(std::move(settings_)), spares(std::make_shared<SpareBitmaps>(spareLimit)), pool(std::make_unique<QThreadPool>())
 {
     const platform::Size size = settings.job.renderingSize.value_or(platform::Size::zero());
     output = platform::Rect{0, 0, size.width, size.height};
@@ -114,6 +117,11 @@ std::optional<ExportFramePipeline::Frame> ExportFramePipeline::next()
     }
 }
 
+void ExportFramePipeline::recycle(platform::Bitmap bitmap)
+{
+    spares->keep(std::move(bitmap));
+}
+
 void ExportFramePipeline::startEditing()
 {
     while (nextToEdit < frameCount && slots.size() < inFlightLimit) {
@@ -175,13 +183,15 @@ void ExportFramePipeline::edit(Slot& slot) const
             finish(slot, overBackground(fitted));
             return;
         }
-        auto bitmap = settings.context->createBitmap(fitted, output);
+        auto bitmap = settings.context->createBitmap(fitted, output, platform::BitmapLayout::rgba, spares->take());
         if (!bitmap) {
             slot.frame.failure = Frame::Failure::drawing;
             slot.frame.failureReason = platform::ImagingRuntime::lastFailureReason();
             return;
         }
-        slot.fitted = platform::ImageRecipe(platform::Image(std::move(*bitmap)));
+        slot.fitted = platform::ImageRecipe(platform::Image(std::move(*bitmap), [spares = spares](platform::Bitmap unused) {
+            spares->keep(std::move(unused));
+        }));
         slot.editedImage = *frameRenderer->editedImage;
     });
 }
@@ -249,7 +259,7 @@ void ExportFramePipeline::finish(Slot& slot, const platform::ImageRecipe& image)
 {
     if (!isProcessing())
         return;
-    auto bitmap = settings.context->createBitmap(image, output, settings.layout);
+    auto bitmap = settings.context->createBitmap(image, output, settings.layout, spares->take());
     if (!bitmap) {
         slot.frame.failure = Frame::Failure::drawing;
         slot.frame.failureReason = platform::ImagingRuntime::lastFailureReason();

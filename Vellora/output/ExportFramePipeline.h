@@ -2,6 +2,7 @@
 
 #include "Vellora/model/ProcessStateData.h"
 #include "Vellora/output/ImageRenderer.h"
+#include "Vellora/output/SpareBitmaps.h"
 
 #include "Platform/imaging/Bitmap.h"
 #include "Platform/imaging/ImageRecipe.h"
@@ -80,6 +81,9 @@ public:
     // The next frame, waiting for it when needed; none after the last frame
     // or once the job stops processing.
     std::optional<Frame> next();
+    // Takes back the bitmap of a frame handed out, once the consumer is done
+    // with it, for the memory of a frame drawn later.
+    void recycle(platform::Bitmap bitmap);
 
     // The renderer of one frame of `job`, its source loaded and edited with
     // an empty blending window; none without an output size or such a frame.
@@ -129,6 +133,10 @@ private:
     // The last frames drawn, oldest first, for the blend.
     std::vector<WindowFrame> window;
     std::deque<std::shared_ptr<Slot>> slots;
+    // Bitmaps the consumer gave back and those of frames that left the
+    // blending window, for the frames drawn later. Shared with the images
+    // that give theirs back when they go, which may be after the pipeline.
+    std::shared_ptr<SpareBitmaps> spares;
     std::mutex mutex;
     std::condition_variable changed;
     std::unique_ptr<QThreadPool> pool;

@@ -497,6 +497,7 @@ void FileWritingProcess::writeVideo()
         for (int y = 0; y < std::min(frame->bitmap->height, buffer->height()); ++y)
             std::memcpy(buffer->baseAddress() + buffer->bytesPerRow() * static_cast<std::size_t>(y), frame->bitmap->row(y), rowBytes);
         corvane::unlockBaseAddress(*buffer, platform::PixelBufferLockFlags::none);
+        pipeline.recycle(std::move(*frame->bitmap));
         // The writer takes the frame, or it has stopped with an error of its
         // own that the outcome reports.
         if (!bufferAdaptor->append(buffer, presentationTime)) {

@@ -12,8 +12,8 @@
 // taken from EXPORT.json; the settings the run saves go to a private folder,
 // not the user's. Exits 0 only when the job completed.
 
+#include "bench/BenchExport.h"
 #include "MainLoopProbe.h"
-#include "PeakResidentMemory.h"
 
 #include "Vellora/app/Document.h"
 #include "Vellora/app/DocumentWindowController.h"
@@ -24,14 +24,12 @@
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/output/ContentExporter.h"
 
-#include "Corvane/foundation/coding/JSONDecoder.h"
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/URLPath.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtWidgets/QPushButton>
@@ -39,7 +37,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -48,15 +45,6 @@ int exportUsage()
 {
     std::fprintf(stderr, "usage: gui_bench export FOLDER --edition EDITION.json --export EXPORT.json\n");
     return 2;
-}
-
-template <typename Record>
-Record decodeFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + path.toStdString());
-    return corvane::JSONDecoder().decode<Record>(file.readAll());
 }
 
 // Serves the main loop until `condition` holds.
@@ -95,15 +83,10 @@ int runExportBench(const QStringList& arguments)
     if (folder.isEmpty() || editionPath.isEmpty() || exportPath.isEmpty())
         return exportUsage();
 
-    vellora::TimelapseEdition edition;
-    vellora::TimelapseExport exportSettings;
-    try {
-        edition = decodeFile<vellora::TimelapseEdition>(editionPath);
-        exportSettings = decodeFile<vellora::TimelapseExport>(exportPath);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "settings: %s\n", error.what());
+    const auto settings = readBenchExportSettings(editionPath, exportPath);
+    if (!settings)
         return 1;
-    }
+    const auto& [edition, exportSettings] = *settings;
 
     QTemporaryDir settingsHome;
     if (!settingsHome.isValid())
@@ -168,19 +151,8 @@ int runExportBench(const QStringList& arguments)
     const double seconds = static_cast<double>(wholeRun.nsecsElapsed() - fadeNanoseconds) / 1e9;
     platform::NotificationCenter::defaultCenter().removeObserver(token);
 
-    const auto data = exporter.state();
-    for (const auto& url : data.contentsURLs())
-        std::printf("output: %s\n", platform::filePath(url).c_str());
-    std::printf("peak RSS MB: %.1f\n", peakResidentMegabytes());
-    std::printf("main-loop longest pause ms: %.1f\n", probe.longest());
-    std::printf("main-loop p99 pause ms: %.1f\n", probe.percentile(0.99));
-    const bool completed = data.status == vellora::ProcessStateData::Status::completed;
-    // A job that stopped early counts the frames of its last step that were done.
-    const double framesDone = completed ? static_cast<double>(frameCount) : data.progress * static_cast<double>(frameCount);
-    std::printf("frames/s: %.2f\n", framesDone / seconds);
-    if (completed)
-        return 0;
-    const auto errors = data.errorDescriptions();
-    std::fprintf(stderr, "%s\n", errors.empty() ? std::string(data.status.rawText()).c_str() : errors.front().toUtf8().constData());
-    return 1;
+    return reportBenchExportEnd(exporter.state(), frameCount, seconds, [&] {
+        std::printf("main-loop longest pause ms: %.1f\n", probe.longest());
+        std::printf("main-loop p99 pause ms: %.1f\n", probe.percentile(0.99));
+    });
 }

@@ -215,6 +215,50 @@ TEST(ImageRecipe, ChainedCompositesSharingInputsKeepEveryStepsOrder)
     expectPixel(render(chain, {0, 0, 1, 1}).at(0, 0), {a + (1 - a) * a / 2, (1 - a) * g * (2 - a) / 2, 0, 1});
 }
 
+TEST(RenderContext, BitmapsDrawnIntoEarlierMemoryKeepNothingOfIt)
+{
+    const ImageRecipe image = imageOf(2, 1, [](int x, int) {
+        return x == 0 ? std::array{10, 20, 30, 255} : std::array{40, 0, 0, 64};
+    });
+    const platform::RenderContext context;
+    // One pixel beyond the image's extent: it must come out clear, whatever the memory held.
+    const Rect rect{0, 0, 3, 1};
+    struct Case {
+        const char* name;
+        std::size_t storageBytes;
+    };
+    const Case cases[] = {{"none", 0}, {"smaller", 4}, {"same size", 12}, {"larger", 64}};
+    for (const auto layout : {platform::BitmapLayout::rgba, platform::BitmapLayout::bgra, platform::BitmapLayout::argb}) {
+        const auto fresh = context.createBitmap(image, rect, layout);
+        ASSERT_TRUE(fresh);
+        for (const auto& [name, storageBytes] : cases) {
+            const auto reused = context.createBitmap(image, rect, layout, std::vector<std::uint8_t>(storageBytes, 0xEE));
+            ASSERT_TRUE(reused) << name;
+            EXPECT_EQ(reused->bytes, fresh->bytes) << name << ", layout " << static_cast<int>(layout);
+            EXPECT_EQ(reused->width, 3) << name;
+            EXPECT_EQ(reused->bytesPerRow, 12U) << name;
+        }
+    }
+}
+
+TEST(Image, GivesItsBitmapBackOnceItsLastCopyGoes)
+{
+    platform::Bitmap bitmap(2, 1);
+    bitmap.bytes = {1, 2, 3, 255, 4, 5, 6, 255};
+    std::vector<std::vector<std::uint8_t>> released;
+    {
+        const platform::Image image(bitmap, [&](platform::Bitmap back) { released.push_back(std::move(back.bytes)); });
+        const platform::Image copy = image;
+        // A recipe drawn from the image holds it too, for as long as the library needs its pixels.
+        const auto drawn = platform::RenderContext().createBitmap(ImageRecipe(copy), {0, 0, 2, 1});
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->bytes, bitmap.bytes);
+        EXPECT_TRUE(released.empty());
+    }
+    ASSERT_EQ(released.size(), 1U);
+    EXPECT_EQ(released.front(), bitmap.bytes);
+}
+
 TEST(RenderContext, BitmapsHoldPremultipliedBytesInEitherOrder)
 {
     const ImageRecipe image = imageOf(2, 1, [](int x, int) {
