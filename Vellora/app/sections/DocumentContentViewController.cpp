@@ -4,7 +4,6 @@
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
 #include "Vellora/app/common/ControlNames.h"
-#include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/sections/SectionFactory.h"
 #include "Vellora/model/FrameImporter.h"
 #include "Vellora/model/TextLocalizer.h"
@@ -296,10 +295,7 @@ const ActionTable<DocumentContentViewController>& DocumentContentViewController:
 
 bool DocumentContentViewController::validateUserInterfaceItem(QObject* item) const
 {
-    const QByteArray action = itemAction(item);
-    if (const auto enabled = actions().isEnabled(*this, action))
-        return *enabled;
-    return owner->validateUserInterfaceItem(item);
+    return actions().validate(*this, item, [this](QObject* other) { return owner->validateUserInterfaceItem(other); });
 }
 
 void DocumentContentViewController::changeContentSection(QObject* sender)

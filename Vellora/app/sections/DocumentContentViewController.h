@@ -169,6 +169,15 @@ protected:
     // The shown section is processing (false without one).
     bool isShownContentProcessing() const;
 
+    // What a section's validateUserInterfaceItem answers: its own `table`
+    // for the actions it has, this base (and then the window) for the others.
+    template <typename Section>
+    bool validateSectionItem(const ActionTable<Section>& table, QObject* item) const
+    {
+        return table.validate(static_cast<const Section&>(*this), item,
+                              [this](QObject* other) { return DocumentContentViewController::validateUserInterfaceItem(other); });
+    }
+
 private:
     void requestSection(std::optional<int> index);
     void forwardUndo(QObject* sender);

@@ -2,7 +2,6 @@
 
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
-#include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/sections/blending/BlendingView.h"
 #include "Vellora/app/views/buttons/CircularButton.h"
 #include "Vellora/app/views/chart/LuminanceChartView.h"
@@ -93,9 +92,7 @@ const ActionTable<BlendingSection>& BlendingSection::actions()
 
 bool BlendingSection::validateUserInterfaceItem(QObject* item) const
 {
-    if (const auto enabled = actions().isEnabled(*this, itemAction(item)))
-        return *enabled;
-    return DocumentContentViewController::validateUserInterfaceItem(item);
+    return validateSectionItem(actions(), item);
 }
 
 bool BlendingSection::canGenerateChart() const

@@ -3,7 +3,6 @@
 #include "Vellora/app/Document.h"
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/ExportCompletedNotification.h"
-#include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/sections/export/ExportView.h"
 #include "Vellora/app/views/export/BigProgressIndicator.h"
 #include "Vellora/model/SettingsKeys.h"
@@ -420,9 +419,7 @@ const ActionTable<ExportSection>& ExportSection::exportActions()
 
 bool ExportSection::validateUserInterfaceItem(QObject* item) const
 {
-    if (const auto enabled = exportActions().isEnabled(*this, itemAction(item)))
-        return *enabled;
-    return DocumentContentViewController::validateUserInterfaceItem(item);
+    return validateSectionItem(exportActions(), item);
 }
 
 void ExportSection::launchWriting(QObject* sender) { exportActions().perform(*this, Actions::launchWriting, sender); }

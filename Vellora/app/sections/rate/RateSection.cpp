@@ -3,7 +3,6 @@
 #include "Vellora/app/Document.h"
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
-#include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/sections/rate/DurationText.h"
 #include "Vellora/app/sections/rate/RateView.h"
 #include "Vellora/app/views/export/CircularProgressBar.h"
@@ -103,9 +102,7 @@ const ActionTable<RateSection>& RateSection::actions()
 
 bool RateSection::validateUserInterfaceItem(QObject* item) const
 {
-    if (const auto enabled = actions().isEnabled(*this, itemAction(item)))
-        return *enabled;
-    return DocumentContentViewController::validateUserInterfaceItem(item);
+    return validateSectionItem(actions(), item);
 }
 
 void RateSection::slideCustomFPS(QObject* sender)

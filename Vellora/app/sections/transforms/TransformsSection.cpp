@@ -2,7 +2,6 @@
 
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
-#include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/sections/transforms/TransformsView.h"
 #include "Vellora/app/views/player/FramePlayerControlsViewController.h"
 #include "Vellora/app/views/sidebar/SidebarCheckView.h"
@@ -67,9 +66,7 @@ const ActionTable<TransformsSection>& TransformsSection::actions()
 
 bool TransformsSection::validateUserInterfaceItem(QObject* item) const
 {
-    if (const auto enabled = actions().isEnabled(*this, itemAction(item)))
-        return *enabled;
-    return DocumentContentViewController::validateUserInterfaceItem(item);
+    return validateSectionItem(actions(), item);
 }
 
 void TransformsSection::changeTransform(const std::function<void(ImageTransform&)>& change)

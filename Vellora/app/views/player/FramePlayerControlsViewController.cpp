@@ -2,7 +2,6 @@
 
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
-#include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/sections/DocumentContentViewController.h"
 #include "Vellora/app/views/player/FramePlayerControlsView.h"
 #include "Vellora/app/views/player/FramePlayerEditorView.h"
@@ -220,7 +219,7 @@ const ActionTable<FramePlayerControlsViewController>& FramePlayerControlsViewCon
 
 bool FramePlayerControlsViewController::validateUserInterfaceItem(QObject* item) const
 {
-    return actions().isEnabled(*this, itemAction(item)).value_or(false);
+    return actions().validate(*this, item);
 }
 
 // The transport buttons forward without a test of their own: the window

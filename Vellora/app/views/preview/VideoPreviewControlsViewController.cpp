@@ -2,7 +2,6 @@
 
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
-#include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/sections/DocumentContentViewController.h"
 #include "Vellora/app/views/buttons/CircularButton.h"
 #include "Vellora/app/views/preview/VideoPreviewControlsView.h"
@@ -292,7 +291,7 @@ const ActionTable<VideoPreviewControlsViewController>& VideoPreviewControlsViewC
 
 bool VideoPreviewControlsViewController::validateUserInterfaceItem(QObject* item) const
 {
-    return actions().isEnabled(*this, itemAction(item)).value_or(false);
+    return actions().validate(*this, item);
 }
 
 void VideoPreviewControlsViewController::playPausePlayer(QObject* sender)
