@@ -27,6 +27,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
+
 namespace vellora {
 
 namespace {
@@ -520,22 +522,31 @@ void DocumentContentViewController::addTouchBarFlexibleSpace()
     touchBar.addItem(QStringLiteral("flexibleSpace"));
 }
 
-void DocumentContentViewController::addEditingToolbarItems(int sectionIndex)
+std::optional<int> DocumentContentViewController::sectionIndex() const
+{
+    const auto section = contentSection();
+    if (!section)
+        return std::nullopt;
+    const auto all = DocumentContentSection::allCases();
+    return static_cast<int>(std::ranges::find(all, *section) - all.begin());
+}
+
+void DocumentContentViewController::setUpToolbar()
 {
     addBackToolbarItem();
     addToolbarFlexibleSpace();
-    addSectionGroupToolbarItem(sectionIndex);
+    addSectionGroupToolbarItem(sectionIndex());
     addToolbarFlexibleSpace();
     addProfileToolbarItem();
     addHelpToolbarItem();
 }
 
-void DocumentContentViewController::addEditingTouchBarItems(int sectionIndex)
+void DocumentContentViewController::setUpTouchBar()
 {
     touchBar.addItemSet([] { return true; });
     addBackTouchBarItem();
     addTouchBarFlexibleSpace();
-    addSectionControlTouchBarItem(sectionIndex);
+    addSectionControlTouchBarItem(sectionIndex());
     addTouchBarFlexibleSpace();
     addContinueTouchBarItem();
 }

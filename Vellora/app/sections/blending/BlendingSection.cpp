@@ -29,8 +29,6 @@ namespace {
 using Actions = DocumentWindowActions;
 using platform::ValueLimits;
 
-// The blending section's place in the section group and the section control.
-constexpr int sectionIndex = 3;
 constexpr double buttonFadeSeconds = 0.3;
 
 QString text(const char* key)
@@ -260,26 +258,6 @@ void BlendingSection::setUpViews()
                 if (section)
                     section->updateChart(&section->shownView->previewView());
             });
-}
-
-void BlendingSection::setUpToolbar()
-{
-    addBackToolbarItem();
-    addToolbarFlexibleSpace();
-    addSectionGroupToolbarItem(sectionIndex);
-    addToolbarFlexibleSpace();
-    addProfileToolbarItem();
-    addHelpToolbarItem();
-}
-
-void BlendingSection::setUpTouchBar()
-{
-    dynamicTouchBar().addItemSet([] { return true; });
-    addBackTouchBarItem();
-    addTouchBarFlexibleSpace();
-    addSectionControlTouchBarItem(sectionIndex);
-    addTouchBarFlexibleSpace();
-    addContinueTouchBarItem();
 }
 
 void BlendingSection::reloadLuminanceChart(const ProcessStateData& reading)

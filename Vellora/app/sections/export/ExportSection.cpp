@@ -42,9 +42,6 @@ using Status = ProcessStateData::Status;
 using Step = ProcessStateData::Step;
 using Resolution = ContentEncoding::Resolution;
 
-// The export's place in the section group and the section control.
-constexpr int sectionIndex = 5;
-
 QString text(const char* key)
 {
     return TextLocalizer::localize(QString::fromLatin1(key));
@@ -207,23 +204,13 @@ void ExportSection::connectControls()
         connect(button, &QPushButton::clicked, this, send(action, button));
 }
 
-void ExportSection::setUpToolbar()
-{
-    addBackToolbarItem();
-    addToolbarFlexibleSpace();
-    addSectionGroupToolbarItem(sectionIndex);
-    addToolbarFlexibleSpace();
-    addProfileToolbarItem();
-    addHelpToolbarItem();
-}
-
 void ExportSection::setUpTouchBar()
 {
     const QPointer<ExportSection> guarded(this);
     dynamicTouchBar().addItemSet([guarded] { return !guarded || !guarded->contentExporter().isProcessing(); });
     addBackTouchBarItem();
     addTouchBarFlexibleSpace();
-    addSectionControlTouchBarItem(sectionIndex);
+    addSectionControlTouchBarItem(sectionIndex());
     addTouchBarFlexibleSpace();
     dynamicTouchBar().addButton(
         [this](auto& settings) {

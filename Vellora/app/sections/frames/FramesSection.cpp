@@ -262,7 +262,7 @@ void FramesSection::setUpToolbar()
         nameControl(item.button(), menu->objectName(), text(toolTip));
     }
     addToolbarFlexibleSpace();
-    addSectionGroupToolbarItem(0);
+    addSectionGroupToolbarItem(sectionIndex());
     addToolbarFlexibleSpace();
     addProfileToolbarItem();
     addHelpToolbarItem();
@@ -286,7 +286,7 @@ void FramesSection::setUpTouchBar()
         },
         [guarded = QPointer<FramesSection>(this)](auto&, QToolButton& button) { updateDisplaysSwitch(guarded, button); });
     addTouchBarFlexibleSpace();
-    addSectionControlTouchBarItem(0);
+    addSectionControlTouchBarItem(sectionIndex());
     addTouchBarFlexibleSpace();
     addContinueTouchBarItem();
 }

@@ -31,8 +31,6 @@ namespace {
 
 using Actions = DocumentWindowActions;
 
-// The rate section's place in the section group and the section control.
-constexpr int sectionIndex = 4;
 constexpr double slowestDialRate = 1;
 constexpr double fastestDialRate = 120;
 
@@ -178,26 +176,6 @@ void RateSection::setUpViews()
     CircularProgressBar& dial = shownView->circularProgressBar();
     dial.setMinValue(slowestDialRate);
     dial.setMaxValue(fastestDialRate);
-}
-
-void RateSection::setUpToolbar()
-{
-    addBackToolbarItem();
-    addToolbarFlexibleSpace();
-    addSectionGroupToolbarItem(sectionIndex);
-    addToolbarFlexibleSpace();
-    addProfileToolbarItem();
-    addHelpToolbarItem();
-}
-
-void RateSection::setUpTouchBar()
-{
-    dynamicTouchBar().addItemSet([] { return true; });
-    addBackTouchBarItem();
-    addTouchBarFlexibleSpace();
-    addSectionControlTouchBarItem(sectionIndex);
-    addTouchBarFlexibleSpace();
-    addContinueTouchBarItem();
 }
 
 void RateSection::reloadInterface()

@@ -17,9 +17,6 @@ namespace {
 using Actions = DocumentWindowActions;
 using CropRatio = ImageTransform::CropRatio;
 
-// The transforms' place in the section group and the section control.
-constexpr int sectionIndex = 1;
-
 } // namespace
 
 TransformsSection::TransformsSection(DocumentWindowController& windowController)
@@ -198,16 +195,6 @@ void TransformsSection::setUpViews()
     FramePlayerControlsViewController& playerControls = framePlayerControlsViewController();
     playerControls.setFramePlayer(framePlayer().shared_from_this());
     playerControls.placeIn(shownView->contentContainer());
-}
-
-void TransformsSection::setUpToolbar()
-{
-    addEditingToolbarItems(sectionIndex);
-}
-
-void TransformsSection::setUpTouchBar()
-{
-    addEditingTouchBarItems(sectionIndex);
 }
 
 void TransformsSection::preparePlayer()
