@@ -189,7 +189,13 @@ void DocumentWindowController::showSection(DocumentContentSection section)
 
 void DocumentWindowController::showContentViewController(std::unique_ptr<DocumentContentViewController> controller)
 {
-    if (!window() || !corvane::endEditing(*window()) || !content)
+    if (!window() || !content)
+        return;
+    // A field being typed in is committed first, and a refusal keeps the
+    // section. Only the active window has one: another window's field was
+    // committed when it lost the focus, and such a window, which cannot take
+    // the focus, still follows its frames (an import ending in the background).
+    if (window()->isActiveWindow() && !corvane::endEditing(*window()))
         return;
     FramePlayerRequest request = framePlayerQueue().request();
     request.isPlaying = false;
