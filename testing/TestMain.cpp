@@ -1,6 +1,7 @@
+#include "Platform/foundation/BackgroundWork.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QThreadPool>
 #include <gtest/gtest.h>
 
 #ifdef VELLORA_TEST_WIDGETS
@@ -13,11 +14,24 @@ using TestApplication = QApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+namespace {
+
+// Every test process ends with the renders and jobs its tests started: one
+// that handed its result over after the application object had gone would
+// find no main thread to take it.
+class BackgroundWorkEnvironment : public testing::Environment {
+public:
+    void TearDown() override { EXPECT_TRUE(platform::finishBackgroundWork(std::chrono::seconds(20))) << "background work still ran"; }
+};
+
+} // namespace
+
 // Every test process gets its own configuration, cache, data and state folders,
 // so no test reads or writes the user's real settings or windows.
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new BackgroundWorkEnvironment);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QTemporaryDir home;
@@ -31,10 +45,5 @@ int main(int argc, char** argv)
 #ifdef VELLORA_TEST_WIDGETS
     platform::DarkLook::apply();
 #endif
-    const int result = RUN_ALL_TESTS();
-    // Work still running on the shared pool (a frame render) hands its result
-    // to the main thread when it ends: let it end while the application is
-    // there to receive it.
-    QThreadPool::globalInstance()->waitForDone();
-    return result;
+    return RUN_ALL_TESTS();
 }

@@ -5,7 +5,6 @@
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
 #include "Vellora/app/ImportAccessoryViewController.h"
-#include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/profiles/ProfileWindowController.h"
 #include "Vellora/app/sections/DocumentContentViewController.h"
 #include "Vellora/model/FrameImporter.h"
@@ -240,7 +239,7 @@ const ActionTable<DocumentWindowController>& DocumentWindowController::actions()
 
 bool DocumentWindowController::validateUserInterfaceItem(QObject* item) const
 {
-    return actions().isEnabled(*this, itemAction(item)).value_or(false);
+    return actions().validate(*this, item);
 }
 
 void DocumentWindowController::run(const char* action, QObject* sender)

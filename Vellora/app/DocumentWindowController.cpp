@@ -189,7 +189,13 @@ void DocumentWindowController::showSection(DocumentContentSection section)
 
 void DocumentWindowController::showContentViewController(std::unique_ptr<DocumentContentViewController> controller)
 {
-    if (!window() || !corvane::endEditing(*window()) || !content)
+    if (!window() || !content)
+        return;
+    // A field being typed in is committed first, and a refusal keeps the
+    // section. Only the active window has one: another window's field was
+    // committed when it lost the focus, and such a window, which cannot take
+    // the focus, still follows its frames (an import ending in the background).
+    if (window()->isActiveWindow() && !corvane::endEditing(*window()))
         return;
     FramePlayerRequest request = framePlayerQueue().request();
     request.isPlaying = false;
@@ -242,9 +248,12 @@ void DocumentWindowController::framePlayerDidChangeState()
 
 void DocumentWindowController::updatePlayerIndexFromSelection()
 {
+    if (timelapse().frames().empty())
+        return;
     const int target = timelapse().selection().first().value_or(0);
+    frameInStep = target;
     FramePlayerRequest request = framePlayerQueue().request();
-    if (request.index == target || timelapse().frames().empty())
+    if (request.index == target)
         return;
     request.index = target;
     framePlayerQueue().update(request);
@@ -252,10 +261,21 @@ void DocumentWindowController::updatePlayerIndexFromSelection()
 
 void DocumentWindowController::updateSelectionFromPlayerIndex()
 {
-    const auto index = framePlayerQueue().request().index;
-    if (index == timelapse().selection().first().value_or(0) || timelapse().frames().empty())
+    if (timelapse().frames().empty())
         return;
-    timelapse().setSelection(platform::IndexSet(static_cast<int>(index)));
+    const auto index = framePlayerQueue().request().index;
+    const int selected = timelapse().selection().first().value_or(0);
+    // The selection follows the player only where the player moved on its
+    // own. A report of a player that has not moved since, or one that comes
+    // after the user moved the selection, would take the user's choice back:
+    // the selection's own update, queued after it, moves the player instead.
+    if (frameInStep && (index == *frameInStep || selected != *frameInStep))
+        return;
+    frameInStep = index;
+    if (index == selected)
+        return;
+    // Following the player is no edit of the user's: it adds no undo step.
+    timelapse().selectFrames(platform::IndexSet(static_cast<int>(index)));
 }
 
 void DocumentWindowController::keyDown(QKeyEvent& event)

@@ -11,6 +11,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -242,6 +243,9 @@ private:
     DocumentContentSection storedSection = DocumentContentSection::frames;
     std::optional<platform::NotificationCenter::ObserverToken> framesToken;
     std::optional<platform::NotificationCenter::ObserverToken> playerToken;
+    // The frame the player and the selection were last brought to together;
+    // none before the first frames.
+    std::optional<std::int64_t> frameInStep;
 };
 
 } // namespace vellora

@@ -1,5 +1,4 @@
 #include "Vellora/app/application/AppController.h"
-#include "Vellora/app/application/BackgroundWork.h"
 
 #include "Platform/appkit/ApplicationLifecycle.h"
 #include "Platform/appkit/Document.h"
@@ -7,6 +6,7 @@
 #include "Platform/appkit/WindowRestoration.h"
 #include "Platform/desktop/SingleInstance.h"
 #include "Platform/desktop/UserNotificationCenter.h"
+#include "Platform/foundation/BackgroundWork.h"
 #include "Quillory/release/ReleaseController.h"
 
 #include <QtCore/QDir>
@@ -55,6 +55,6 @@ int main(int argc, char** argv)
         documents.removeDocument(document);
         delete document;
     }
-    vellora::finishBackgroundWork(std::chrono::seconds(30));
+    platform::finishBackgroundWork(std::chrono::seconds(30));
     return status;
 }

@@ -13,6 +13,12 @@ FrameRenderingQueue::FrameRenderingQueue()
 {
 }
 
+FrameRenderingQueue::~FrameRenderingQueue()
+{
+    const std::lock_guard lock(state->mutex);
+    state->waiting.reset();
+}
+
 void FrameRenderingQueue::replaceWaiting(std::function<void()> work)
 {
     const std::lock_guard lock(state->mutex);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Vellora/app/common/ItemAction.h"
+
 #include <QtCore/QByteArray>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -42,14 +45,23 @@ public:
         return nullptr;
     }
 
-    // The row's test, or nothing when the table has no such action (the
-    // controller then asks its base).
+    // The row's test, or nothing when the table has no such action.
     std::optional<bool> isEnabled(const Controller& controller, const QByteArray& name) const
     {
         const auto* row = find(name);
         if (!row)
             return std::nullopt;
         return (controller.*(row->isEnabled))();
+    }
+
+    // Whether `item` may send its action now: the row's test when the table
+    // has the action, else what `otherwise` answers for the item (the next in
+    // line, such as the controller's base); false when there is none.
+    bool validate(const Controller& controller, QObject* item, const std::function<bool(QObject*)>& otherwise = {}) const
+    {
+        if (const auto enabled = isEnabled(controller, itemAction(item)))
+            return *enabled;
+        return otherwise && otherwise(item);
     }
 
     // Runs the action when the table has it and its test passes now.

@@ -1,7 +1,6 @@
 #include "Vellora/app/profiles/ProfileWindowController.h"
 
 #include "Vellora/app/common/ControlNames.h"
-#include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/profiles/MediumDateTimeText.h"
 #include "Vellora/app/profiles/ProfileHeaderTableCellView.h"
 #include "Vellora/app/profiles/ProfileNameDelegate.h"
@@ -435,7 +434,7 @@ void ProfileWindowController::closeSheet(QObject* sender)
 
 bool ProfileWindowController::validateUserInterfaceItem(QObject* item) const
 {
-    return actions().isEnabled(*this, itemAction(item)).value_or(false);
+    return actions().validate(*this, item);
 }
 
 void ProfileWindowController::saveCurrentProfileBody(QObject*)

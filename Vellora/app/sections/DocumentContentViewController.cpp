@@ -4,7 +4,6 @@
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
 #include "Vellora/app/common/ControlNames.h"
-#include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/sections/SectionFactory.h"
 #include "Vellora/model/FrameImporter.h"
 #include "Vellora/model/TextLocalizer.h"
@@ -27,6 +26,8 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+
+#include <algorithm>
 
 namespace vellora {
 
@@ -296,10 +297,7 @@ const ActionTable<DocumentContentViewController>& DocumentContentViewController:
 
 bool DocumentContentViewController::validateUserInterfaceItem(QObject* item) const
 {
-    const QByteArray action = itemAction(item);
-    if (const auto enabled = actions().isEnabled(*this, action))
-        return *enabled;
-    return owner->validateUserInterfaceItem(item);
+    return actions().validate(*this, item, [this](QObject* other) { return owner->validateUserInterfaceItem(other); });
 }
 
 void DocumentContentViewController::changeContentSection(QObject* sender)
@@ -524,22 +522,31 @@ void DocumentContentViewController::addTouchBarFlexibleSpace()
     touchBar.addItem(QStringLiteral("flexibleSpace"));
 }
 
-void DocumentContentViewController::addEditingToolbarItems(int sectionIndex)
+std::optional<int> DocumentContentViewController::sectionIndex() const
+{
+    const auto section = contentSection();
+    if (!section)
+        return std::nullopt;
+    const auto all = DocumentContentSection::allCases();
+    return static_cast<int>(std::ranges::find(all, *section) - all.begin());
+}
+
+void DocumentContentViewController::setUpToolbar()
 {
     addBackToolbarItem();
     addToolbarFlexibleSpace();
-    addSectionGroupToolbarItem(sectionIndex);
+    addSectionGroupToolbarItem(sectionIndex());
     addToolbarFlexibleSpace();
     addProfileToolbarItem();
     addHelpToolbarItem();
 }
 
-void DocumentContentViewController::addEditingTouchBarItems(int sectionIndex)
+void DocumentContentViewController::setUpTouchBar()
 {
     touchBar.addItemSet([] { return true; });
     addBackTouchBarItem();
     addTouchBarFlexibleSpace();
-    addSectionControlTouchBarItem(sectionIndex);
+    addSectionControlTouchBarItem(sectionIndex());
     addTouchBarFlexibleSpace();
     addContinueTouchBarItem();
 }

@@ -133,8 +133,12 @@ protected:
     virtual QWidget* makeView() = 0;
     // Shows the progress indicator.
     virtual void setUpViews();
-    virtual void setUpToolbar() {}
-    virtual void setUpTouchBar() {}
+    // The layout the editing sections share: back, the section group (the
+    // section control on the touch bar) at the section's place between
+    // flexible spaces, then profile and help on the toolbar, continue on the
+    // touch bar. A section with other items sets up its own.
+    virtual void setUpToolbar();
+    virtual void setUpTouchBar();
     // Pauses the frame player and an up-to-date preview movie.
     virtual void preparePlayer();
     // The toolbar (with the window title), the touch bar, the progress indicator.
@@ -160,14 +164,21 @@ protected:
     void addContinueTouchBarItem();
     void addSectionControlTouchBarItem(std::optional<int> selectedIndex);
     void addTouchBarFlexibleSpace();
-    // The layout the editing sections share: back, the section group (the
-    // section control on the touch bar) at `sectionIndex` between flexible
-    // spaces, then profile and help on the toolbar, continue on the touch bar.
-    void addEditingToolbarItems(int sectionIndex);
-    void addEditingTouchBarItems(int sectionIndex);
+    // The section's place in the section group and the section control
+    // (0 frames ... 5 export); none for the welcome section.
+    std::optional<int> sectionIndex() const;
 
     // The shown section is processing (false without one).
     bool isShownContentProcessing() const;
+
+    // What a section's validateUserInterfaceItem answers: its own `table`
+    // for the actions it has, this base (and then the window) for the others.
+    template <typename Section>
+    bool validateSectionItem(const ActionTable<Section>& table, QObject* item) const
+    {
+        return table.validate(static_cast<const Section&>(*this), item,
+                              [this](QObject* other) { return DocumentContentViewController::validateUserInterfaceItem(other); });
+    }
 
 private:
     void requestSection(std::optional<int> index);

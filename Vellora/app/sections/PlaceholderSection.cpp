@@ -6,7 +6,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
-#include <algorithm>
 
 namespace vellora {
 
@@ -39,12 +38,6 @@ PlaceholderSection::PlaceholderSection(DocumentContentSection section, DocumentW
 {
 }
 
-int PlaceholderSection::sectionIndex() const
-{
-    const auto all = DocumentContentSection::allCases();
-    return static_cast<int>(std::ranges::find(all, shownSection) - all.begin());
-}
-
 QWidget* PlaceholderSection::makeView()
 {
     auto* view = new QWidget;
@@ -55,26 +48,6 @@ QWidget* PlaceholderSection::makeView()
     nameControl(title, controlPrefix() + QStringLiteral(".title"), title->text());
     layout->addWidget(title);
     return view;
-}
-
-void PlaceholderSection::setUpToolbar()
-{
-    addBackToolbarItem();
-    addToolbarFlexibleSpace();
-    addSectionGroupToolbarItem(sectionIndex());
-    addToolbarFlexibleSpace();
-    addProfileToolbarItem();
-    addHelpToolbarItem();
-}
-
-void PlaceholderSection::setUpTouchBar()
-{
-    dynamicTouchBar().addItemSet([] { return true; });
-    addBackTouchBarItem();
-    addTouchBarFlexibleSpace();
-    addSectionControlTouchBarItem(sectionIndex());
-    addTouchBarFlexibleSpace();
-    addContinueTouchBarItem();
 }
 
 } // namespace vellora

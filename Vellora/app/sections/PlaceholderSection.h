@@ -17,12 +17,8 @@ public:
 
 protected:
     QWidget* makeView() override;
-    void setUpToolbar() override;
-    void setUpTouchBar() override;
 
 private:
-    int sectionIndex() const;
-
     DocumentContentSection shownSection;
 };
 

@@ -67,6 +67,24 @@ TEST_F(DocumentWindowTest, FramesArrivingShowTheStoredSectionAndLosingThemShowsW
         << "the old section's view goes once the fade is over";
 }
 
+TEST_F(DocumentWindowTest, FramesArrivingInAWindowThatIsNotActiveShowTheStoredSection)
+{
+    controller().showWindow();
+    QWidget* window = controller().window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_NE(window->focusWidget(), nullptr);
+    // An import ends while the user works in another window.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+
+    giveFrames(3);
+    EXPECT_TRUE(waitForContent(DocumentContentSection::frames));
+    EXPECT_FALSE(window->isActiveWindow());
+}
+
 TEST_F(DocumentWindowTest, TheShownSectionAskedForAgainStartsNoFade)
 {
     controller().showWindow();

@@ -42,60 +42,65 @@ std::vector<TimelapseFrame> distinctFrames(int count)
 }
 
 // The render step of the tests: records what it is asked to render, gives a
-// 1 x 1 image and, while held, waits before it renders.
+// 1 x 1 image and, while held, waits before it renders. The step holds the
+// records itself, so a render that runs on after its test has ended touches
+// nothing freed.
 class RecordingRenderer {
 public:
     FramePlayerQueue::RenderStep step()
     {
-        return [this](ImageRenderer& rendering) {
-            std::unique_lock lock(mutex);
-            started.push_back(rendering.index);
-            changed.notify_all();
-            changed.wait(lock, [this] { return !held; });
-            sizes.push_back(rendering.imageSize);
+        return [records = records](ImageRenderer& rendering) {
+            std::unique_lock lock(records->mutex);
+            records->started.push_back(rendering.index);
+            records->changed.notify_all();
+            records->changed.wait(lock, [&] { return !records->held; });
+            records->sizes.push_back(rendering.imageSize);
             rendering.renderedImage = platform::Image(platform::Bitmap(1, 1));
         };
     }
 
     void hold()
     {
-        const std::lock_guard lock(mutex);
-        held = true;
+        const std::lock_guard lock(records->mutex);
+        records->held = true;
     }
     void release()
     {
-        const std::lock_guard lock(mutex);
-        held = false;
-        changed.notify_all();
+        const std::lock_guard lock(records->mutex);
+        records->held = false;
+        records->changed.notify_all();
     }
     void waitUntilStarted(std::size_t count)
     {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return started.size() >= count; });
+        std::unique_lock lock(records->mutex);
+        records->changed.wait(lock, [&] { return records->started.size() >= count; });
     }
     std::vector<std::int64_t> renderedIndexes()
     {
-        const std::lock_guard lock(mutex);
-        return started;
+        const std::lock_guard lock(records->mutex);
+        return records->started;
     }
     std::vector<platform::Size> renderedSizes()
     {
-        const std::lock_guard lock(mutex);
-        return sizes;
+        const std::lock_guard lock(records->mutex);
+        return records->sizes;
     }
     void forget()
     {
-        const std::lock_guard lock(mutex);
-        started.clear();
-        sizes.clear();
+        const std::lock_guard lock(records->mutex);
+        records->started.clear();
+        records->sizes.clear();
     }
 
 private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool held = false;
-    std::vector<std::int64_t> started;
-    std::vector<platform::Size> sizes;
+    struct Records {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool held = false;
+        std::vector<std::int64_t> started;
+        std::vector<platform::Size> sizes;
+    };
+    std::shared_ptr<Records> records = std::make_shared<Records>();
 };
 
 class FramePlayerTest : public testing::Test {
@@ -125,9 +130,12 @@ protected:
 
     FramePlayerQueue& queue() { return player->playerQueue(); }
 
-    // Until nothing renders or waits and the last hand-over has run.
+    // Until nothing renders or waits and the last hand-over has run. A
+    // change of the time-lapse reaches the player as a queued notification:
+    // it is let in first, so that the rendering it asks for is waited for too.
     void settle()
     {
+        processEventsUntil([] { return false; }, 20);
         ASSERT_TRUE(processEventsUntil([&] { return !queue().isProcessing(); }));
         processEventsUntil([] { return false; }, 20);
     }

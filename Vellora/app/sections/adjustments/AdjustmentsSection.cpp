@@ -10,13 +10,6 @@
 
 namespace vellora {
 
-namespace {
-
-// The adjustments' place in the section group and the section control.
-constexpr int sectionIndex = 2;
-
-} // namespace
-
 AdjustmentsSection::AdjustmentsSection(DocumentWindowController& windowController)
     : DocumentContentViewController(windowController)
 {
@@ -50,16 +43,6 @@ void AdjustmentsSection::setUpViews()
     FramePlayerControlsViewController& playerControls = framePlayerControlsViewController();
     playerControls.setFramePlayer(framePlayer().shared_from_this());
     playerControls.placeIn(shownView->contentContainer());
-}
-
-void AdjustmentsSection::setUpToolbar()
-{
-    addEditingToolbarItems(sectionIndex);
-}
-
-void AdjustmentsSection::setUpTouchBar()
-{
-    addEditingTouchBarItems(sectionIndex);
 }
 
 void AdjustmentsSection::preparePlayer()

@@ -32,8 +32,6 @@ public:
 protected:
     QWidget* makeView() override;
     void setUpViews() override;
-    void setUpToolbar() override;
-    void setUpTouchBar() override;
     void preparePlayer() override;
     void reloadInterface() override;
 

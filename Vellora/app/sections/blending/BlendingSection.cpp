@@ -2,7 +2,6 @@
 
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
-#include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/sections/blending/BlendingView.h"
 #include "Vellora/app/views/buttons/CircularButton.h"
 #include "Vellora/app/views/chart/LuminanceChartView.h"
@@ -30,8 +29,6 @@ namespace {
 using Actions = DocumentWindowActions;
 using platform::ValueLimits;
 
-// The blending section's place in the section group and the section control.
-constexpr int sectionIndex = 3;
 constexpr double buttonFadeSeconds = 0.3;
 
 QString text(const char* key)
@@ -93,9 +90,7 @@ const ActionTable<BlendingSection>& BlendingSection::actions()
 
 bool BlendingSection::validateUserInterfaceItem(QObject* item) const
 {
-    if (const auto enabled = actions().isEnabled(*this, itemAction(item)))
-        return *enabled;
-    return DocumentContentViewController::validateUserInterfaceItem(item);
+    return validateSectionItem(actions(), item);
 }
 
 bool BlendingSection::canGenerateChart() const
@@ -263,26 +258,6 @@ void BlendingSection::setUpViews()
                 if (section)
                     section->updateChart(&section->shownView->previewView());
             });
-}
-
-void BlendingSection::setUpToolbar()
-{
-    addBackToolbarItem();
-    addToolbarFlexibleSpace();
-    addSectionGroupToolbarItem(sectionIndex);
-    addToolbarFlexibleSpace();
-    addProfileToolbarItem();
-    addHelpToolbarItem();
-}
-
-void BlendingSection::setUpTouchBar()
-{
-    dynamicTouchBar().addItemSet([] { return true; });
-    addBackTouchBarItem();
-    addTouchBarFlexibleSpace();
-    addSectionControlTouchBarItem(sectionIndex);
-    addTouchBarFlexibleSpace();
-    addContinueTouchBarItem();
 }
 
 void BlendingSection::reloadLuminanceChart(const ProcessStateData& reading)

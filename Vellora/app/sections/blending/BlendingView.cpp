@@ -1,6 +1,7 @@
 #include "Vellora/app/sections/blending/BlendingView.h"
 
 #include "Vellora/app/common/ControlNames.h"
+#include "Vellora/app/sections/SectionSidebarLayout.h"
 #include "Vellora/app/views/buttons/CircularButton.h"
 #include "Vellora/app/views/chart/LuminanceChartView.h"
 #include "Vellora/model/ImageBlending.h"
@@ -11,12 +12,12 @@
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
-#include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
 namespace vellora {
@@ -100,9 +101,8 @@ BlendingView::BlendingView(QWidget* parent)
     contentLayout->addWidget(chart, 0, 0);
     contentLayout->addWidget(chartButton, 0, 0, Qt::AlignCenter);
 
-    auto* sidebar = new QWidget(this);
-    sidebar->setObjectName(QStringLiteral("blending.sidebar"));
-    sidebar->setFixedWidth(sidebarWidth);
+    auto* sidebar = new QWidget;
+    sidebar->setObjectName(QStringLiteral("blending.settings"));
 
     deflickeringMode = popUp(QStringLiteral("deflickeringMethod"), "BlendingContentDeflickeringMethodTitle", sidebar);
     corvane::setCaseList(*deflickeringMode, deflickeringMethods(), [](const ImageDeflickering::Method& method) { return method.localizedDescription(); });
@@ -121,29 +121,21 @@ BlendingView::BlendingView(QWidget* parent)
     blendingForm->addRow(text("ProfileKeyWindow"), withUnit(blendingWindow, "BlendingContentFramesUnit", sidebar));
 
     const QString continueTitle = text("BlendingContinueButton");
-    continueAction = new QPushButton(continueTitle, sidebar);
+    continueAction = new QPushButton(continueTitle, this);
     nameControl(continueAction, QStringLiteral("blending.continue"), continueTitle);
     continueAction->setDefault(true);
 
     auto* sidebarLayout = new QVBoxLayout(sidebar);
-    sidebarLayout->setContentsMargins(16, 16, 16, 12);
+    sidebarLayout->setContentsMargins(16, 16, 16, 0);
     sidebarLayout->addWidget(header("ProfileHeaderDeflickering", sidebar));
     sidebarLayout->addLayout(deflickeringForm);
     sidebarLayout->addSpacing(16);
     sidebarLayout->addWidget(header("ProfileHeaderBlending", sidebar));
     sidebarLayout->addLayout(blendingForm);
     sidebarLayout->addStretch(1);
-    sidebarLayout->addWidget(continueAction, 0, Qt::AlignHCenter);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(content, 1);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::VLine);
-    divider->setForegroundRole(QPalette::Mid);
-    layout->addWidget(divider);
-    layout->addWidget(sidebar);
+    auto* layout = new SectionSidebarLayout(*this, *content, *sidebar, *continueAction, sidebarWidth);
+    layout->sidebar().setObjectName(QStringLiteral("blending.sidebar"));
 }
 
 } // namespace vellora

@@ -3,7 +3,6 @@
 #include "Vellora/app/Document.h"
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/ExportCompletedNotification.h"
-#include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/sections/export/ExportView.h"
 #include "Vellora/app/views/export/BigProgressIndicator.h"
 #include "Vellora/model/SettingsKeys.h"
@@ -42,9 +41,6 @@ using Actions = DocumentWindowActions;
 using Status = ProcessStateData::Status;
 using Step = ProcessStateData::Step;
 using Resolution = ContentEncoding::Resolution;
-
-// The export's place in the section group and the section control.
-constexpr int sectionIndex = 5;
 
 QString text(const char* key)
 {
@@ -208,23 +204,13 @@ void ExportSection::connectControls()
         connect(button, &QPushButton::clicked, this, send(action, button));
 }
 
-void ExportSection::setUpToolbar()
-{
-    addBackToolbarItem();
-    addToolbarFlexibleSpace();
-    addSectionGroupToolbarItem(sectionIndex);
-    addToolbarFlexibleSpace();
-    addProfileToolbarItem();
-    addHelpToolbarItem();
-}
-
 void ExportSection::setUpTouchBar()
 {
     const QPointer<ExportSection> guarded(this);
     dynamicTouchBar().addItemSet([guarded] { return !guarded || !guarded->contentExporter().isProcessing(); });
     addBackTouchBarItem();
     addTouchBarFlexibleSpace();
-    addSectionControlTouchBarItem(sectionIndex);
+    addSectionControlTouchBarItem(sectionIndex());
     addTouchBarFlexibleSpace();
     dynamicTouchBar().addButton(
         [this](auto& settings) {
@@ -420,9 +406,7 @@ const ActionTable<ExportSection>& ExportSection::exportActions()
 
 bool ExportSection::validateUserInterfaceItem(QObject* item) const
 {
-    if (const auto enabled = exportActions().isEnabled(*this, itemAction(item)))
-        return *enabled;
-    return DocumentContentViewController::validateUserInterfaceItem(item);
+    return validateSectionItem(exportActions(), item);
 }
 
 void ExportSection::launchWriting(QObject* sender) { exportActions().perform(*this, Actions::launchWriting, sender); }

@@ -79,7 +79,6 @@ public:
 protected:
     QWidget* makeView() override;
     void setUpViews() override;
-    void setUpToolbar() override;
     void setUpTouchBar() override;
     void reloadInterface() override;
 

@@ -3,7 +3,6 @@
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
 #include "Vellora/app/common/ControlNames.h"
-#include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/sections/frames/FramesGridViewController.h"
 #include "Vellora/app/sections/frames/FramesListViewController.h"
 #include "Vellora/app/sections/frames/FramesView.h"
@@ -135,9 +134,7 @@ const ActionTable<FramesSection>& FramesSection::actions()
 
 bool FramesSection::validateUserInterfaceItem(QObject* item) const
 {
-    if (const auto enabled = actions().isEnabled(*this, itemAction(item)))
-        return *enabled;
-    return DocumentContentViewController::validateUserInterfaceItem(item);
+    return validateSectionItem(actions(), item);
 }
 
 void FramesSection::changeDisplaysAsGrid(QObject* sender)
@@ -265,7 +262,7 @@ void FramesSection::setUpToolbar()
         nameControl(item.button(), menu->objectName(), text(toolTip));
     }
     addToolbarFlexibleSpace();
-    addSectionGroupToolbarItem(0);
+    addSectionGroupToolbarItem(sectionIndex());
     addToolbarFlexibleSpace();
     addProfileToolbarItem();
     addHelpToolbarItem();
@@ -289,7 +286,7 @@ void FramesSection::setUpTouchBar()
         },
         [guarded = QPointer<FramesSection>(this)](auto&, QToolButton& button) { updateDisplaysSwitch(guarded, button); });
     addTouchBarFlexibleSpace();
-    addSectionControlTouchBarItem(0);
+    addSectionControlTouchBarItem(sectionIndex());
     addTouchBarFlexibleSpace();
     addContinueTouchBarItem();
 }

@@ -3,7 +3,6 @@
 #include "Vellora/app/Document.h"
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
-#include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/sections/rate/DurationText.h"
 #include "Vellora/app/sections/rate/RateView.h"
 #include "Vellora/app/views/export/CircularProgressBar.h"
@@ -32,8 +31,6 @@ namespace {
 
 using Actions = DocumentWindowActions;
 
-// The rate section's place in the section group and the section control.
-constexpr int sectionIndex = 4;
 constexpr double slowestDialRate = 1;
 constexpr double fastestDialRate = 120;
 
@@ -103,9 +100,7 @@ const ActionTable<RateSection>& RateSection::actions()
 
 bool RateSection::validateUserInterfaceItem(QObject* item) const
 {
-    if (const auto enabled = actions().isEnabled(*this, itemAction(item)))
-        return *enabled;
-    return DocumentContentViewController::validateUserInterfaceItem(item);
+    return validateSectionItem(actions(), item);
 }
 
 void RateSection::slideCustomFPS(QObject* sender)
@@ -181,26 +176,6 @@ void RateSection::setUpViews()
     CircularProgressBar& dial = shownView->circularProgressBar();
     dial.setMinValue(slowestDialRate);
     dial.setMaxValue(fastestDialRate);
-}
-
-void RateSection::setUpToolbar()
-{
-    addBackToolbarItem();
-    addToolbarFlexibleSpace();
-    addSectionGroupToolbarItem(sectionIndex);
-    addToolbarFlexibleSpace();
-    addProfileToolbarItem();
-    addHelpToolbarItem();
-}
-
-void RateSection::setUpTouchBar()
-{
-    dynamicTouchBar().addItemSet([] { return true; });
-    addBackTouchBarItem();
-    addTouchBarFlexibleSpace();
-    addSectionControlTouchBarItem(sectionIndex);
-    addTouchBarFlexibleSpace();
-    addContinueTouchBarItem();
 }
 
 void RateSection::reloadInterface()

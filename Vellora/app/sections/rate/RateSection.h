@@ -49,8 +49,6 @@ public:
 protected:
     QWidget* makeView() override;
     void setUpViews() override;
-    void setUpToolbar() override;
-    void setUpTouchBar() override;
     void reloadInterface() override;
 
 private:

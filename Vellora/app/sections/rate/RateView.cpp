@@ -1,6 +1,7 @@
 #include "Vellora/app/sections/rate/RateView.h"
 
 #include "Vellora/app/common/ControlNames.h"
+#include "Vellora/app/sections/SectionSidebarLayout.h"
 #include "Vellora/app/views/export/CircularProgressBar.h"
 #include "Vellora/model/TextLocalizer.h"
 
@@ -8,12 +9,11 @@
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
-#include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
 namespace vellora {
@@ -55,9 +55,8 @@ RateView::RateView(QWidget* parent)
     content->setObjectName(QStringLiteral("rate.content"));
     content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    auto* sidebar = new QWidget(this);
-    sidebar->setObjectName(QStringLiteral("rate.sidebar"));
-    sidebar->setFixedWidth(sidebarWidth);
+    auto* sidebar = new QWidget;
+    sidebar->setObjectName(QStringLiteral("rate.settings"));
 
     auto* dialBox = new QWidget(sidebar);
     dial = new CircularProgressBar(dialBox);
@@ -92,12 +91,12 @@ RateView::RateView(QWidget* parent)
     previewForm->addRow(text("RateContentPreviewRangeTitle"), previewRange);
 
     const QString continueTitle = text("RateContinueButton");
-    continueAction = new QPushButton(continueTitle, sidebar);
+    continueAction = new QPushButton(continueTitle, this);
     nameControl(continueAction, QStringLiteral("rate.continue"), continueTitle);
     continueAction->setDefault(true);
 
     auto* sidebarLayout = new QVBoxLayout(sidebar);
-    sidebarLayout->setContentsMargins(16, 16, 16, 12);
+    sidebarLayout->setContentsMargins(16, 16, 16, 0);
     sidebarLayout->addWidget(header("RateContentRateHeader", sidebar));
     sidebarLayout->addWidget(dialBox);
     sidebarLayout->addLayout(rateForm);
@@ -105,17 +104,9 @@ RateView::RateView(QWidget* parent)
     sidebarLayout->addWidget(header("RateContentPreviewHeader", sidebar));
     sidebarLayout->addLayout(previewForm);
     sidebarLayout->addStretch(1);
-    sidebarLayout->addWidget(continueAction, 0, Qt::AlignHCenter);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(content, 1);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::VLine);
-    divider->setForegroundRole(QPalette::Mid);
-    layout->addWidget(divider);
-    layout->addWidget(sidebar);
+    auto* layout = new SectionSidebarLayout(*this, *content, *sidebar, *continueAction, sidebarWidth);
+    layout->sidebar().setObjectName(QStringLiteral("rate.sidebar"));
 }
 
 } // namespace vellora

@@ -2,7 +2,6 @@
 
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
-#include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/sections/transforms/TransformsView.h"
 #include "Vellora/app/views/player/FramePlayerControlsViewController.h"
 #include "Vellora/app/views/sidebar/SidebarCheckView.h"
@@ -17,9 +16,6 @@ namespace {
 
 using Actions = DocumentWindowActions;
 using CropRatio = ImageTransform::CropRatio;
-
-// The transforms' place in the section group and the section control.
-constexpr int sectionIndex = 1;
 
 } // namespace
 
@@ -67,9 +63,7 @@ const ActionTable<TransformsSection>& TransformsSection::actions()
 
 bool TransformsSection::validateUserInterfaceItem(QObject* item) const
 {
-    if (const auto enabled = actions().isEnabled(*this, itemAction(item)))
-        return *enabled;
-    return DocumentContentViewController::validateUserInterfaceItem(item);
+    return validateSectionItem(actions(), item);
 }
 
 void TransformsSection::changeTransform(const std::function<void(ImageTransform&)>& change)
@@ -201,16 +195,6 @@ void TransformsSection::setUpViews()
     FramePlayerControlsViewController& playerControls = framePlayerControlsViewController();
     playerControls.setFramePlayer(framePlayer().shared_from_this());
     playerControls.placeIn(shownView->contentContainer());
-}
-
-void TransformsSection::setUpToolbar()
-{
-    addEditingToolbarItems(sectionIndex);
-}
-
-void TransformsSection::setUpTouchBar()
-{
-    addEditingTouchBarItems(sectionIndex);
 }
 
 void TransformsSection::preparePlayer()

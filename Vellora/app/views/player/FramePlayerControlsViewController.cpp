@@ -2,7 +2,6 @@
 
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
-#include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/sections/DocumentContentViewController.h"
 #include "Vellora/app/views/player/FramePlayerControlsView.h"
 #include "Vellora/app/views/player/FramePlayerEditorView.h"
@@ -11,7 +10,6 @@
 #include "Vellora/output/FramePlayer.h"
 
 #include "Corvane/controls/EventKeyCode.h"
-#include "Corvane/controls/SymbolOrNamedImage.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QLabel>
@@ -24,7 +22,7 @@ namespace vellora {
 using Actions = DocumentWindowActions;
 
 FramePlayerControlsViewController::FramePlayerControlsViewController(DocumentContentViewController& contentViewController)
-    : content(&contentViewController)
+    : PlayerControlsViewController(contentViewController)
     , followed([this] { refresh(); })
 {
 }
@@ -61,15 +59,7 @@ void FramePlayerControlsViewController::loadView()
         for (QAction* item : menu->actions())
             item->setEnabled(validateUserInterfaceItem(item));
     });
-    const std::pair<QToolButton*, void (FramePlayerControlsViewController::*)(QObject*)> buttons[] = {
-        {&shownView->pausePlayButton(), &FramePlayerControlsViewController::playPausePlayer},
-        {&shownView->frameFirstButton(), &FramePlayerControlsViewController::seekPlayerFirstFrame},
-        {&shownView->frameBackwardButton(), &FramePlayerControlsViewController::seekPlayerPreviousFrame},
-        {&shownView->frameForwardButton(), &FramePlayerControlsViewController::seekPlayerNextFrame},
-        {&shownView->frameLastButton(), &FramePlayerControlsViewController::seekPlayerLastFrame},
-    };
-    for (const auto& [button, action] : buttons)
-        connect(button, &QToolButton::clicked, this, [this, button, action] { (this->*action)(button); });
+    connectTransport(transportButtons(*shownView));
 }
 
 void FramePlayerControlsViewController::viewDidLoad()
@@ -117,14 +107,7 @@ void FramePlayerControlsViewController::refresh()
     shownView->editorView().setFramePlayer(boundPlayer);
     shownView->sliderView().setFramePlayer(boundPlayer);
 
-    const bool playing = boundPlayer && boundPlayer->isPlaying();
-    const QString imageName = playing ? QStringLiteral("pause") : QStringLiteral("play");
-    if (const std::optional<QIcon> image = corvane::symbolOrNamedImage(imageName))
-        shownView->pausePlayButton().setIcon(*image);
-    shownView->pausePlayButton().setProperty("imageName", imageName);
-    for (QToolButton* button : {&shownView->pausePlayButton(), &shownView->frameFirstButton(), &shownView->frameLastButton(),
-                                &shownView->frameForwardButton(), &shownView->frameBackwardButton()})
-        button->setEnabled(boundPlayer != nullptr);
+    refreshTransport(transportButtons(*shownView), boundPlayer != nullptr, boundPlayer && boundPlayer->isPlaying());
 
     const std::int64_t shown = boundPlayer ? boundPlayer->index() + 1 : 0;
     const std::int64_t count = boundPlayer ? boundPlayer->count() : 0;
@@ -138,39 +121,9 @@ void FramePlayerControlsViewController::refresh()
         item->setVisible(shownTag != 0 && item->data().toInt() == shownTag);
 }
 
-DocumentWindowController* FramePlayerControlsViewController::windowController() const
-{
-    return content ? &content->documentWindowController() : nullptr;
-}
-
-bool FramePlayerControlsViewController::canPlayPausePlayer() const
-{
-    return windowController() && windowController()->canPlayPausePlayer();
-}
-
-bool FramePlayerControlsViewController::canSeekPlayerPreviousFrame() const
-{
-    return windowController() && windowController()->canSeekPlayerPreviousFrame();
-}
-
-bool FramePlayerControlsViewController::canSeekPlayerNextFrame() const
-{
-    return windowController() && windowController()->canSeekPlayerNextFrame();
-}
-
-bool FramePlayerControlsViewController::canSeekPlayerFirstFrame() const
-{
-    return windowController() && windowController()->canSeekPlayerFirstFrame();
-}
-
-bool FramePlayerControlsViewController::canSeekPlayerLastFrame() const
-{
-    return windowController() && windowController()->canSeekPlayerLastFrame();
-}
-
 bool FramePlayerControlsViewController::hasFrames() const
 {
-    return content && boundPlayer && boundPlayer->count() > 0;
+    return documentContentViewController() && boundPlayer && boundPlayer->count() > 0;
 }
 
 bool FramePlayerControlsViewController::canSeekPreviousKeyframe() const
@@ -187,12 +140,12 @@ bool FramePlayerControlsViewController::canSeekNextKeyframe() const
 
 bool FramePlayerControlsViewController::canUndo() const
 {
-    return content && content->canUndo();
+    return documentContentViewController() && documentContentViewController()->canUndo();
 }
 
 bool FramePlayerControlsViewController::canRedo() const
 {
-    return content && content->canRedo();
+    return documentContentViewController() && documentContentViewController()->canRedo();
 }
 
 bool FramePlayerControlsViewController::canResetTransform() const
@@ -204,11 +157,6 @@ const ActionTable<FramePlayerControlsViewController>& FramePlayerControlsViewCon
 {
     using C = FramePlayerControlsViewController;
     static const ActionTable<C> table{
-        {Actions::playPausePlayer, &C::forwardPlayPause, &C::canPlayPausePlayer},
-        {Actions::seekPlayerPreviousFrame, &C::forwardPreviousFrame, &C::canSeekPlayerPreviousFrame},
-        {Actions::seekPlayerNextFrame, &C::forwardNextFrame, &C::canSeekPlayerNextFrame},
-        {Actions::seekPlayerFirstFrame, &C::forwardFirstFrame, &C::canSeekPlayerFirstFrame},
-        {Actions::seekPlayerLastFrame, &C::forwardLastFrame, &C::canSeekPlayerLastFrame},
         {Actions::seekPreviousKeyframe, &C::jumpToPreviousKeyframe, &C::canSeekPreviousKeyframe},
         {Actions::seekNextKeyframe, &C::jumpToNextKeyframe, &C::canSeekNextKeyframe},
         {Actions::undo, &C::forwardUndo, &C::canUndo},
@@ -220,34 +168,7 @@ const ActionTable<FramePlayerControlsViewController>& FramePlayerControlsViewCon
 
 bool FramePlayerControlsViewController::validateUserInterfaceItem(QObject* item) const
 {
-    return actions().isEnabled(*this, itemAction(item)).value_or(false);
-}
-
-// The transport buttons forward without a test of their own: the window
-// controller's commands test before they act.
-void FramePlayerControlsViewController::playPausePlayer(QObject* sender)
-{
-    forwardPlayPause(sender);
-}
-
-void FramePlayerControlsViewController::seekPlayerPreviousFrame(QObject* sender)
-{
-    forwardPreviousFrame(sender);
-}
-
-void FramePlayerControlsViewController::seekPlayerNextFrame(QObject* sender)
-{
-    forwardNextFrame(sender);
-}
-
-void FramePlayerControlsViewController::seekPlayerFirstFrame(QObject* sender)
-{
-    forwardFirstFrame(sender);
-}
-
-void FramePlayerControlsViewController::seekPlayerLastFrame(QObject* sender)
-{
-    forwardLastFrame(sender);
+    return actions().validate(*this, item, [this](QObject* other) { return validateTransportItem(other); });
 }
 
 void FramePlayerControlsViewController::seekPreviousKeyframe(QObject* sender)
@@ -277,12 +198,12 @@ void FramePlayerControlsViewController::resetTransform(QObject* sender)
 
 void FramePlayerControlsViewController::moveLeft(QObject* sender)
 {
-    forwardPreviousFrame(sender);
+    seekPlayerPreviousFrame(sender);
 }
 
 void FramePlayerControlsViewController::moveRight(QObject* sender)
 {
-    forwardNextFrame(sender);
+    seekPlayerNextFrame(sender);
 }
 
 bool FramePlayerControlsViewController::keyDown(const QKeyEvent& event)
@@ -297,36 +218,6 @@ bool FramePlayerControlsViewController::keyDown(const QKeyEvent& event)
     else
         return false;
     return true;
-}
-
-void FramePlayerControlsViewController::forwardPlayPause(QObject* sender)
-{
-    if (DocumentWindowController* window = windowController())
-        window->playPausePlayer(sender);
-}
-
-void FramePlayerControlsViewController::forwardPreviousFrame(QObject* sender)
-{
-    if (DocumentWindowController* window = windowController())
-        window->seekPlayerPreviousFrame(sender);
-}
-
-void FramePlayerControlsViewController::forwardNextFrame(QObject* sender)
-{
-    if (DocumentWindowController* window = windowController())
-        window->seekPlayerNextFrame(sender);
-}
-
-void FramePlayerControlsViewController::forwardFirstFrame(QObject* sender)
-{
-    if (DocumentWindowController* window = windowController())
-        window->seekPlayerFirstFrame(sender);
-}
-
-void FramePlayerControlsViewController::forwardLastFrame(QObject* sender)
-{
-    if (DocumentWindowController* window = windowController())
-        window->seekPlayerLastFrame(sender);
 }
 
 void FramePlayerControlsViewController::jumpToPreviousKeyframe(QObject*)
@@ -365,8 +256,8 @@ void FramePlayerControlsViewController::forwardRedo(QObject* sender)
 
 void FramePlayerControlsViewController::forwardResetTransform(QObject* sender)
 {
-    if (content)
-        content->resetTransform(sender);
+    if (DocumentContentViewController* section = documentContentViewController())
+        section->resetTransform(sender);
 }
 
 } // namespace vellora

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "Vellora/app/common/ActionTable.h"
 #include "Vellora/app/common/Subscriptions.h"
 #include "Vellora/app/views/player/FramePlayerEditorTool.h"
-
-#include "Corvane/controls/ViewController.h"
+#include "Vellora/app/views/player/PlayerControlsViewController.h"
 
 #include <QtCore/QPointer>
 
@@ -16,19 +14,17 @@ class QKeyEvent;
 
 namespace vellora {
 
-class DocumentContentViewController;
-class DocumentWindowController;
 class FramePlayer;
 class FramePlayerControlsView;
 
 // The transport bar and image area that the transforms and adjustments
-// sections put beside their sidebars. Transport commands are not carried out
-// here: they go to the document window controller, which also enables them;
-// only the keyframe jumps move the player's request directly. The more menu
+// sections put beside their sidebars. Transport commands go to the document
+// window controller (PlayerControlsViewController); only the keyframe jumps
+// move the player's request directly. The more menu
 // holds the commands of both sections and shows those of the section whose
 // rendering steps the player has (tag 1: transform only, tag 2: transform,
 // crop and adjustments). Main thread only.
-class FramePlayerControlsViewController : public corvane::ViewController {
+class FramePlayerControlsViewController : public PlayerControlsViewController {
     Q_OBJECT
 
 public:
@@ -52,11 +48,6 @@ public:
     void refresh();
     const Subscriptions& subscriptions() const { return followed; }
 
-    bool canPlayPausePlayer() const;
-    bool canSeekPlayerPreviousFrame() const;
-    bool canSeekPlayerNextFrame() const;
-    bool canSeekPlayerFirstFrame() const;
-    bool canSeekPlayerLastFrame() const;
     bool hasFrames() const;
     bool canSeekPreviousKeyframe() const;
     bool canSeekNextKeyframe() const;
@@ -67,11 +58,6 @@ public:
     static const ActionTable<FramePlayerControlsViewController>& actions();
     Q_INVOKABLE bool validateUserInterfaceItem(QObject* item) const;
 
-    Q_INVOKABLE void playPausePlayer(QObject* sender);
-    Q_INVOKABLE void seekPlayerPreviousFrame(QObject* sender);
-    Q_INVOKABLE void seekPlayerNextFrame(QObject* sender);
-    Q_INVOKABLE void seekPlayerFirstFrame(QObject* sender);
-    Q_INVOKABLE void seekPlayerLastFrame(QObject* sender);
     Q_INVOKABLE void seekPreviousKeyframe(QObject* sender);
     Q_INVOKABLE void seekNextKeyframe(QObject* sender);
     Q_INVOKABLE void undo(QObject* sender);
@@ -88,13 +74,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    DocumentWindowController* windowController() const;
     QAction* addMenuItem(const char* action, const char* titleKey, int tag);
-    void forwardPlayPause(QObject* sender);
-    void forwardPreviousFrame(QObject* sender);
-    void forwardNextFrame(QObject* sender);
-    void forwardFirstFrame(QObject* sender);
-    void forwardLastFrame(QObject* sender);
     void jumpToPreviousKeyframe(QObject* sender);
     void jumpToNextKeyframe(QObject* sender);
     void forwardUndo(QObject* sender);
@@ -102,7 +82,6 @@ private:
     void forwardResetTransform(QObject* sender);
     void jumpTo(std::optional<std::int64_t> keyframe);
 
-    QPointer<DocumentContentViewController> content;
     std::shared_ptr<FramePlayer> boundPlayer;
     std::optional<FramePlayerEditorTool> tool;
     QPointer<FramePlayerControlsView> shownView;

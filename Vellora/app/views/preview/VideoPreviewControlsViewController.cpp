@@ -1,9 +1,6 @@
 #include "Vellora/app/views/preview/VideoPreviewControlsViewController.h"
 
 #include "Vellora/app/DocumentWindowActions.h"
-#include "Vellora/app/DocumentWindowController.h"
-#include "Vellora/app/common/ItemAction.h"
-#include "Vellora/app/sections/DocumentContentViewController.h"
 #include "Vellora/app/views/buttons/CircularButton.h"
 #include "Vellora/app/views/preview/VideoPreviewControlsView.h"
 #include "Vellora/app/views/preview/VideoPreviewEditorView.h"
@@ -20,7 +17,6 @@
 #include "Corvane/graphics/MediaTimeExtensions.h"
 
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QToolButton>
 
 namespace vellora {
 
@@ -39,7 +35,8 @@ QString text(const char* key)
 } // namespace
 
 VideoPreviewControlsViewController::VideoPreviewControlsViewController(DocumentContentViewController& contentViewController)
-    : content(&contentViewController), followed([this] { stateDidChange(); })
+    : PlayerControlsViewController(contentViewController)
+    , followed([this] { stateDidChange(); })
 {
 }
 
@@ -58,15 +55,7 @@ void VideoPreviewControlsViewController::loadView()
 {
     shownView = new VideoPreviewControlsView;
     setView(shownView);
-    const std::pair<QToolButton*, void (VideoPreviewControlsViewController::*)(QObject*)> buttons[] = {
-        {&shownView->pausePlayButton(), &VideoPreviewControlsViewController::playPausePlayer},
-        {&shownView->frameFirstButton(), &VideoPreviewControlsViewController::seekPlayerFirstFrame},
-        {&shownView->frameBackwardButton(), &VideoPreviewControlsViewController::seekPlayerPreviousFrame},
-        {&shownView->frameForwardButton(), &VideoPreviewControlsViewController::seekPlayerNextFrame},
-        {&shownView->frameLastButton(), &VideoPreviewControlsViewController::seekPlayerLastFrame},
-    };
-    for (const auto& [button, action] : buttons)
-        connect(button, &QToolButton::clicked, this, [this, button, action] { (this->*action)(button); });
+    connectTransport(transportButtons(*shownView));
     // Held weakly: a click after the controls have gone does nothing.
     connect(&shownView->previewView(), &QAbstractButton::clicked, this, [controls = QPointer<VideoPreviewControlsViewController>(this)] {
         if (controls)
@@ -189,16 +178,6 @@ QString VideoPreviewControlsViewController::previewTitle() const
     return text("RateContentGeneratingVideoTitle") + QStringLiteral(" : ") + corvane::formatPercent(overallProgress(job));
 }
 
-void VideoPreviewControlsViewController::setImage(QAbstractButton& button, const QString& imageName)
-{
-    // The refresh follows every step of a render: drawing the image anew each
-    // time would repaint the controls for nothing.
-    if (button.property("imageName").toString() == imageName)
-        return;
-    button.setIcon(corvane::symbolOrNamedImage(imageName).value_or(QIcon()));
-    button.setProperty("imageName", imageName);
-}
-
 void VideoPreviewControlsViewController::refresh()
 {
     if (!shownView)
@@ -206,12 +185,8 @@ void VideoPreviewControlsViewController::refresh()
     VideoPreviewControlsView& view = *shownView;
     const ProcessStateData job = jobState();
     VideoPreviewerAsset* movie = privateVideoPreviewer ? privateVideoPreviewer->asset() : nullptr;
-    const bool playing = movie && movie->isPlaying();
 
-    setImage(view.pausePlayButton(), playing ? QStringLiteral("pause") : QStringLiteral("play"));
-    for (QToolButton* button : {&view.pausePlayButton(), &view.frameFirstButton(), &view.frameLastButton(), &view.frameForwardButton(),
-                                &view.frameBackwardButton()})
-        button->setEnabled(movie != nullptr);
+    refreshTransport(transportButtons(view), movie != nullptr, movie && movie->isPlaying());
     view.timeTextField().setHidden(!movie);
     corvane::setAlphaValue(view.infoTextField(), movie ? 1.0 : 0.5);
     refreshTimeText();
@@ -237,39 +212,9 @@ void VideoPreviewControlsViewController::refreshTimeText()
     shownView->timeTextField().setText(movie ? corvane::hhmmssmsDesc(movie->currentTime()) : corvane::hhmmssDesc(platform::MediaTime::zero()));
 }
 
-DocumentWindowController* VideoPreviewControlsViewController::windowController() const
-{
-    return content ? &content->documentWindowController() : nullptr;
-}
-
 bool VideoPreviewControlsViewController::hasPlayablePreview() const
 {
     return privateVideoPreviewer && privateVideoPreviewer->asset();
-}
-
-bool VideoPreviewControlsViewController::canPlayPausePlayer() const
-{
-    return windowController() && windowController()->canPlayPausePlayer();
-}
-
-bool VideoPreviewControlsViewController::canSeekPlayerPreviousFrame() const
-{
-    return windowController() && windowController()->canSeekPlayerPreviousFrame();
-}
-
-bool VideoPreviewControlsViewController::canSeekPlayerNextFrame() const
-{
-    return windowController() && windowController()->canSeekPlayerNextFrame();
-}
-
-bool VideoPreviewControlsViewController::canSeekPlayerFirstFrame() const
-{
-    return windowController() && windowController()->canSeekPlayerFirstFrame();
-}
-
-bool VideoPreviewControlsViewController::canSeekPlayerLastFrame() const
-{
-    return windowController() && windowController()->canSeekPlayerLastFrame();
 }
 
 bool VideoPreviewControlsViewController::canGeneratePreview() const
@@ -286,11 +231,6 @@ const ActionTable<VideoPreviewControlsViewController>& VideoPreviewControlsViewC
 {
     using C = VideoPreviewControlsViewController;
     static const ActionTable<C> table{
-        {Actions::playPausePlayer, &C::forwardPlayPause, &C::canPlayPausePlayer},
-        {Actions::seekPlayerPreviousFrame, &C::forwardPreviousFrame, &C::canSeekPlayerPreviousFrame},
-        {Actions::seekPlayerNextFrame, &C::forwardNextFrame, &C::canSeekPlayerNextFrame},
-        {Actions::seekPlayerFirstFrame, &C::forwardFirstFrame, &C::canSeekPlayerFirstFrame},
-        {Actions::seekPlayerLastFrame, &C::forwardLastFrame, &C::canSeekPlayerLastFrame},
         {Actions::generatePreview, &C::startRendering, &C::canGeneratePreview},
         {Actions::cancelPreview, &C::cancelRendering, &C::canCancelPreview},
     };
@@ -299,32 +239,7 @@ const ActionTable<VideoPreviewControlsViewController>& VideoPreviewControlsViewC
 
 bool VideoPreviewControlsViewController::validateUserInterfaceItem(QObject* item) const
 {
-    return actions().isEnabled(*this, itemAction(item)).value_or(false);
-}
-
-void VideoPreviewControlsViewController::playPausePlayer(QObject* sender)
-{
-    actions().perform(*this, Actions::playPausePlayer, sender);
-}
-
-void VideoPreviewControlsViewController::seekPlayerPreviousFrame(QObject* sender)
-{
-    actions().perform(*this, Actions::seekPlayerPreviousFrame, sender);
-}
-
-void VideoPreviewControlsViewController::seekPlayerNextFrame(QObject* sender)
-{
-    actions().perform(*this, Actions::seekPlayerNextFrame, sender);
-}
-
-void VideoPreviewControlsViewController::seekPlayerFirstFrame(QObject* sender)
-{
-    actions().perform(*this, Actions::seekPlayerFirstFrame, sender);
-}
-
-void VideoPreviewControlsViewController::seekPlayerLastFrame(QObject* sender)
-{
-    actions().perform(*this, Actions::seekPlayerLastFrame, sender);
+    return actions().validate(*this, item, [this](QObject* other) { return validateTransportItem(other); });
 }
 
 void VideoPreviewControlsViewController::generatePreview(QObject* sender)
@@ -345,31 +260,6 @@ void VideoPreviewControlsViewController::updatePreview(QObject* sender)
         startRendering(sender);
     else if (privateVideoPreviewer->isProcessing())
         cancelRendering(sender);
-}
-
-void VideoPreviewControlsViewController::forwardPlayPause(QObject* sender)
-{
-    windowController()->playPausePlayer(sender);
-}
-
-void VideoPreviewControlsViewController::forwardPreviousFrame(QObject* sender)
-{
-    windowController()->seekPlayerPreviousFrame(sender);
-}
-
-void VideoPreviewControlsViewController::forwardNextFrame(QObject* sender)
-{
-    windowController()->seekPlayerNextFrame(sender);
-}
-
-void VideoPreviewControlsViewController::forwardFirstFrame(QObject* sender)
-{
-    windowController()->seekPlayerFirstFrame(sender);
-}
-
-void VideoPreviewControlsViewController::forwardLastFrame(QObject* sender)
-{
-    windowController()->seekPlayerLastFrame(sender);
 }
 
 void VideoPreviewControlsViewController::startRendering(QObject*)

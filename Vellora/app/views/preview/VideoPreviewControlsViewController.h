@@ -1,24 +1,18 @@
 #pragma once
 
-#include "Vellora/app/common/ActionTable.h"
 #include "Vellora/app/common/Subscriptions.h"
+#include "Vellora/app/views/player/PlayerControlsViewController.h"
 #include "Vellora/model/ProcessStateData.h"
 #include "Vellora/output/VideoPreviewerAssetStateObserver.h"
 #include "Vellora/output/VideoPreviewerAssetTimeObserver.h"
-
-#include "Corvane/controls/ViewController.h"
 
 #include <QtCore/QPointer>
 
 #include <memory>
 #include <optional>
 
-class QAbstractButton;
-
 namespace vellora {
 
-class DocumentContentViewController;
-class DocumentWindowController;
 class FramePlayer;
 class VideoPreviewControlsView;
 class VideoPreviewer;
@@ -30,9 +24,9 @@ class VideoPreviewerAsset;
 // previewer's movie once it is up to date. The round preview button starts a
 // rendering when one can be made and cancels it while it runs, with the
 // progress in its title; the transport buttons and the time work on the
-// movie only. Transport commands go to the document window controller, which
-// also enables them. Main thread only.
-class VideoPreviewControlsViewController : public corvane::ViewController {
+// movie only. Transport commands go to the document window controller
+// (PlayerControlsViewController). Main thread only.
+class VideoPreviewControlsViewController : public PlayerControlsViewController {
     Q_OBJECT
 
 public:
@@ -55,22 +49,12 @@ public:
     static double overallProgress(const ProcessStateData& job);
 
     bool hasPlayablePreview() const;
-    bool canPlayPausePlayer() const;
-    bool canSeekPlayerPreviousFrame() const;
-    bool canSeekPlayerNextFrame() const;
-    bool canSeekPlayerFirstFrame() const;
-    bool canSeekPlayerLastFrame() const;
     bool canGeneratePreview() const;
     bool canCancelPreview() const;
 
     static const ActionTable<VideoPreviewControlsViewController>& actions();
     Q_INVOKABLE bool validateUserInterfaceItem(QObject* item) const;
 
-    Q_INVOKABLE void playPausePlayer(QObject* sender);
-    Q_INVOKABLE void seekPlayerPreviousFrame(QObject* sender);
-    Q_INVOKABLE void seekPlayerNextFrame(QObject* sender);
-    Q_INVOKABLE void seekPlayerFirstFrame(QObject* sender);
-    Q_INVOKABLE void seekPlayerLastFrame(QObject* sender);
     Q_INVOKABLE void generatePreview(QObject* sender);
     Q_INVOKABLE void cancelPreview(QObject* sender);
     // Generates when a preview can be made, else cancels the one rendering:
@@ -82,7 +66,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    DocumentWindowController* windowController() const;
     ProcessStateData jobState() const;
     void setPreviewerAsset(VideoPreviewerAsset* asset);
     void subscribe();
@@ -90,17 +73,9 @@ private:
     void startObservingAsset();
     void stopObservingAsset();
     void stateDidChange();
-    void forwardPlayPause(QObject* sender);
-    void forwardPreviousFrame(QObject* sender);
-    void forwardNextFrame(QObject* sender);
-    void forwardFirstFrame(QObject* sender);
-    void forwardLastFrame(QObject* sender);
     void startRendering(QObject* sender);
     void cancelRendering(QObject* sender);
-    // Shows the named image on the button unless it shows it already.
-    static void setImage(QAbstractButton& button, const QString& imageName);
 
-    QPointer<DocumentContentViewController> content;
     std::shared_ptr<FramePlayer> privateFramePlayer;
     std::shared_ptr<VideoPreviewer> privateVideoPreviewer;
     QPointer<VideoPreviewerAsset> privatePreviewerAsset;

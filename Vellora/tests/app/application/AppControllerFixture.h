@@ -46,6 +46,12 @@ struct KitScript {
     std::vector<std::string> log;
 
     bool logged(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
+    // Logs what a kit part was asked for; true, as the part answers when it did it.
+    bool note(const std::string& entry)
+    {
+        log.push_back(entry);
+        return true;
+    }
 };
 
 class ScriptedUpdateManager : public quillory::DesktopUpdateManager {
@@ -56,8 +62,8 @@ public:
     }
     bool hasUpdater() const override { return script.updater; }
     bool hasReviewPage() const override { return script.reviewPage; }
-    bool showUpdater(bool inBackground) override { return note(inBackground ? "updater in background" : "updater"); }
-    bool showReviewPage() override { return note("review page"); }
+    bool showUpdater(bool inBackground) override { return script.note(inBackground ? "updater in background" : "updater"); }
+    bool showReviewPage() override { return script.note("review page"); }
     void applicationWillFinishLaunch() override
     {
         // What the kit holds when its launch begins.
@@ -65,24 +71,19 @@ public:
         const bool windowShown = !QApplication::topLevelWidgets().empty()
             && std::any_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
                 [](const QWidget* window) { return window->isVisible(); });
-        note(std::string("will finish") + (configured ? ", configured" : "") + (windowShown ? ", window shown" : ""));
+        script.note(std::string("will finish") + (configured ? ", configured" : "") + (windowShown ? ", window shown" : ""));
     }
-    void applicationDidFinishLaunch() override { note("did finish"); }
-    void applicationDidBecomeActive() override { note("active"); }
-    void applicationWillResignActive() override { note("resign"); }
-    void applicationWillTerminate() override { note("terminate"); }
+    void applicationDidFinishLaunch() override { script.note("did finish"); }
+    void applicationDidBecomeActive() override { script.note("active"); }
+    void applicationWillResignActive() override { script.note("resign"); }
+    void applicationWillTerminate() override { script.note("terminate"); }
     bool askCanQuitApplication() override
     {
-        note("can quit?");
+        script.note("can quit?");
         return script.canQuit;
     }
 
 private:
-    bool note(const std::string& entry)
-    {
-        script.log.push_back(entry);
-        return true;
-    }
     KitScript& script;
 };
 
@@ -96,20 +97,15 @@ public:
     bool hasSupportForum() override { return script.supportForum; }
     bool showFeedbackControl(quillory::FeedbackContent::Kind kind) override
     {
-        return note(kind == quillory::FeedbackContent::Kind::suggestion ? "feedback suggestion" : "feedback other");
+        return script.note(kind == quillory::FeedbackContent::Kind::suggestion ? "feedback suggestion" : "feedback other");
     }
-    bool showNewsletterControl(bool onlyIfNeeded) override { return note(onlyIfNeeded ? "newsletter if needed" : "newsletter"); }
-    bool openTwitterPage() override { return note("twitter page"); }
-    bool openSupportPage() override { return note("support page"); }
-    bool openSupportForum() override { return note("support forum"); }
+    bool showNewsletterControl(bool onlyIfNeeded) override { return script.note(onlyIfNeeded ? "newsletter if needed" : "newsletter"); }
+    bool openTwitterPage() override { return script.note("twitter page"); }
+    bool openSupportPage() override { return script.note("support page"); }
+    bool openSupportForum() override { return script.note("support forum"); }
     bool askCanQuitApplication() override { return true; }
 
 private:
-    bool note(const std::string& entry)
-    {
-        script.log.push_back(entry);
-        return true;
-    }
     KitScript& script;
 };
 
@@ -120,18 +116,13 @@ public:
     bool hasCompanyCurrentStore() override { return script.companyStore; }
     bool hasCompanyWebsite() override { return script.companyWebsite; }
     bool hasProductCurrentStore() override { return script.productStore; }
-    bool showAboutAppControl() override { return note("about"); }
-    bool openCompanyWebsite() override { return note("company website"); }
-    bool openCompanyCurrentStore() override { return note("company store"); }
-    bool openProductCurrentStore() override { return note("product store"); }
+    bool showAboutAppControl() override { return script.note("about"); }
+    bool openCompanyWebsite() override { return script.note("company website"); }
+    bool openCompanyCurrentStore() override { return script.note("company store"); }
+    bool openProductCurrentStore() override { return script.note("product store"); }
     bool askCanQuitApplication() override { return true; }
 
 private:
-    bool note(const std::string& entry)
-    {
-        script.log.push_back(entry);
-        return true;
-    }
     KitScript& script;
 };
 

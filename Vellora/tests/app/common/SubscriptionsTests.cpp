@@ -4,10 +4,12 @@
 #include "testing/EventLoop.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QVariant>
 
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 using vellora::Subscriptions;
 
@@ -81,6 +83,27 @@ TEST(ActionTableTest, RunsAnActionOnlyWhenItsTestPassesAtTheTimeItIsSent)
     EXPECT_FALSE(table.perform(counter, "run:", nullptr));
     EXPECT_FALSE(table.perform(counter, "other:", nullptr));
     EXPECT_EQ(counter.runs, 1);
+}
+
+TEST(ActionTableTest, AnItemWhoseActionIsNotInTheTableIsAnsweredByTheNextInLine)
+{
+    const vellora::ActionTable<Counter> table{{"run:", &Counter::run, &Counter::isAllowed}};
+    Counter counter;
+    counter.allowed = false;
+    QObject runItem;
+    runItem.setProperty("action", QByteArray("run:"));
+    QObject otherItem;
+    otherItem.setProperty("action", QByteArray("other:"));
+    std::vector<QObject*> asked;
+    const auto next = [&](QObject* item) {
+        asked.push_back(item);
+        return true;
+    };
+
+    EXPECT_FALSE(table.validate(counter, &runItem, next)) << "the table's own test decides";
+    EXPECT_TRUE(table.validate(counter, &otherItem, next));
+    EXPECT_EQ(asked, std::vector<QObject*>{&otherItem});
+    EXPECT_FALSE(table.validate(counter, &otherItem)) << "nothing next in line";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "../../DocumentWindowFixture.h"
 #include "../../FrameImages.h"
+#include "../SectionFixture.h"
 
 #include "Vellora/app/sections/blending/BlendingSection.h"
 #include "Vellora/app/sections/blending/BlendingView.h"
@@ -25,20 +25,16 @@
 #include <string>
 
 using namespace vellora;
-using vellora_testing::DocumentWindowFixture;
+using vellora_testing::SectionFixture;
 using vellora_testing::processEventsUntil;
 
 namespace {
 
-class BlendingSectionTest : public DocumentWindowFixture {
+class BlendingSectionTest : public SectionFixture<BlendingSection> {
 protected:
-    BlendingSectionTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    ~BlendingSectionTest() override
+    BlendingSectionTest()
+        : SectionFixture(DocumentContentSection::blending)
     {
-        // A reading or a render that ends after the application is gone could not report.
-        document->luminanceReader().cancelChart();
-        processEventsUntil([&] { return !document->luminanceReader().state().activity && !document->framePlayerQueue().isProcessing(); });
-        QLocale::setDefault(previous);
     }
 
     // Grey frames whose brightness climbs slowly and flickers from frame to frame.
@@ -47,33 +43,6 @@ protected:
         return vellora_testing::greyFrames(files.path() / "frames", first, count,
                                            [](int index) { return 0.3 + 0.3 * index / 200.0 + 0.06 * std::sin(index * 2.3); });
     }
-
-    // The window turns to the stored section once frames arrive.
-    BlendingSection* showSection(std::vector<TimelapseFrame> frames)
-    {
-        controller().showWindow();
-        controller().setSection(DocumentContentSection::blending);
-        timelapse().setFrames(std::move(frames));
-        EXPECT_TRUE(waitForContent(DocumentContentSection::blending));
-        auto* section = qobject_cast<BlendingSection*>(content());
-        EXPECT_NE(section, nullptr);
-        if (section) {
-            EXPECT_TRUE(processEventsUntil([&] { return section->isOnScreen(); }));
-        }
-        return section;
-    }
-
-    // Types into a field as a user does and presses return.
-    static void type(QLineEdit& field, const QString& text)
-    {
-        field.setFocus();
-        field.selectAll();
-        QTest::keyClicks(&field, text);
-        QTest::keyClick(&field, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-
-    QLocale previous;
 };
 
 TEST_F(BlendingSectionTest, FieldsFollowTheMethodsAndRefuseNumbersOutOfRange)

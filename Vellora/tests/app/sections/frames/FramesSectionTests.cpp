@@ -18,6 +18,7 @@
 
 #include "Platform/appkit/ActionRouter.h"
 #include "Platform/appkit/RoutedAction.h"
+#include "Platform/foundation/NotificationCenter.h"
 #include "testing/WindowGrab.h"
 
 #include <QtCore/QMimeData>
@@ -307,6 +308,31 @@ TEST_F(FramesSectionTest, ClicksInTheListSelectTheFramesOnce)
     EXPECT_EQ(timelapse().selection(), platform::IndexSet({1, 2, 3}));
     QTest::mousePress(table->viewport(), Qt::RightButton, {}, rowCentre(5));
     EXPECT_EQ(timelapse().selection(), platform::IndexSet({5}));
+}
+
+TEST_F(FramesSectionTest, ALateReportOfThePlayerLeavesTheClickedSelectionAndNoUndoStep)
+{
+    auto& section = showFrames(jpegFrames(6));
+    auto* list = dynamic_cast<FramesListViewController*>(&section.framesDisplayViewController());
+    auto* table = list->framesTableView();
+    const auto rowCentre = [&](int row) { return table->visualRect(list->model().index(row, 1)).center(); };
+    auto& player = document->framePlayer();
+    timelapse().undoManager().removeAllActions();
+
+    // The player reports (a frame it was drawing arrives) just before the
+    // click; the window handles the report after the click.
+    for (int row : {4, 1, 5}) {
+        platform::NotificationCenter::defaultCenter().post(vellora::FramePlayerQueue::didChangeStateNotification(), &player);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rowCentre(row));
+        EXPECT_TRUE(processEventsUntil([&] { return player.index() == row; })) << row;
+        processEventsUntil([] { return false; }, 50);
+        EXPECT_EQ(timelapse().selection(), platform::IndexSet({row}));
+    }
+
+    // The player moving on its own takes the selection along.
+    player.seekPreviousFrame();
+    EXPECT_TRUE(processEventsUntil([&] { return timelapse().selection() == platform::IndexSet({4}); }));
+    EXPECT_FALSE(timelapse().undoManager().canUndo()) << "only the user's edits are undone";
 }
 
 TEST_F(FramesSectionTest, DragsInTheListMoveBetweenRowsOnly)

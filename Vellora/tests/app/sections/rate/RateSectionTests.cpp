@@ -1,5 +1,5 @@
-#include "../../DocumentWindowFixture.h"
 #include "../../FrameImages.h"
+#include "../SectionFixture.h"
 
 #include "Vellora/app/sections/rate/RateSection.h"
 #include "Vellora/app/sections/rate/RateView.h"
@@ -26,49 +26,20 @@
 #include <numbers>
 
 using namespace vellora;
-using vellora_testing::DocumentWindowFixture;
+using vellora_testing::SectionFixture;
 using vellora_testing::processEventsUntil;
 using Step = ProcessStateData::Step;
 
 namespace {
 
-class RateSectionTest : public DocumentWindowFixture {
+class RateSectionTest : public SectionFixture<RateSection> {
 protected:
-    RateSectionTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    ~RateSectionTest() override
+    RateSectionTest()
+        : SectionFixture(DocumentContentSection::preview)
     {
-        // A job or a render that ends after the application is gone could not report.
-        document->videoPreviewer().cancelPreview();
-        processEventsUntil([&] { return !document->videoPreviewer().state().activity && !document->framePlayerQueue().isProcessing(); });
-        QLocale::setDefault(previous);
-    }
-
-    // The window turns to the stored section once frames arrive.
-    RateSection* showSection(std::vector<TimelapseFrame> frames)
-    {
-        controller().showWindow();
-        controller().setSection(DocumentContentSection::preview);
-        timelapse().setFrames(std::move(frames));
-        EXPECT_TRUE(waitForContent(DocumentContentSection::preview));
-        auto* section = qobject_cast<RateSection*>(content());
-        if (section) {
-            EXPECT_TRUE(processEventsUntil([&] { return section->isOnScreen(); }));
-        }
-        return section;
-    }
-
-    static void type(QLineEdit& field, const QString& text)
-    {
-        field.setFocus();
-        field.selectAll();
-        QTest::keyClicks(&field, text);
-        QTest::keyClick(&field, Qt::Key_Return);
-        QCoreApplication::processEvents();
     }
 
     double fps() { return timelapse().contentEncoding().fps; }
-
-    QLocale previous;
 };
 
 TEST(RateSectionRules, TypedRatesAndDurations)

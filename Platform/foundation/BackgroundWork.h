@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace vellora {
+namespace platform {
 
 // Lets the work running on the shared thread pool end before the application
 // object goes: renders and jobs hand their results over on the main thread,
@@ -11,4 +11,4 @@ namespace vellora {
 // work posted is delivered. False when work still ran after `limit`.
 bool finishBackgroundWork(std::chrono::milliseconds limit);
 
-} // namespace vellora
+} // namespace platform

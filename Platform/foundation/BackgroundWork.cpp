@@ -1,10 +1,10 @@
-#include "Vellora/app/application/BackgroundWork.h"
+#include "Platform/foundation/BackgroundWork.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QThreadPool>
 
-namespace vellora {
+namespace platform {
 
 bool finishBackgroundWork(std::chrono::milliseconds limit)
 {
@@ -23,4 +23,4 @@ bool finishBackgroundWork(std::chrono::milliseconds limit)
     }
 }
 
-} // namespace vellora
+} // namespace platform
