@@ -7,6 +7,7 @@
 
 #include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
+#include <QtGui/QAccessible>
 #include <QtGui/QImage>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
@@ -46,6 +47,14 @@ std::optional<std::filesystem::path> corpusTool()
     return std::nullopt;
 }
 
+// The name the accessibility bus gives the widget: its accessible name, else
+// what the widget shows (a button's title, a label's text).
+QString nameOnTheBus(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : widget->accessibleName();
+}
+
 } // namespace
 
 RoadFixture::~RoadFixture()
@@ -61,7 +70,7 @@ std::filesystem::path RoadFixture::makeRoadFolder(const std::string& name)
     if (const auto tool = corpusTool()) {
         QProcess corpus;
         corpus.start(QString::fromStdString(tool->string()),
-                     {QString::fromStdString(folder.string()), QString::number(photoCount), QStringLiteral("960"), QStringLiteral("540")});
+                     {QString::fromStdString(folder.string()), QString::number(photoCount), QStringLiteral("960"), QStringLiteral("640")});
         made = corpus.waitForFinished(120000) && corpus.exitStatus() == QProcess::NormalExit && corpus.exitCode() == 0;
         if (!made)
             std::fprintf(stderr, "the corpus tool failed; drawing the photos instead\n");
@@ -89,7 +98,7 @@ void RoadFixture::drawPhotos(const std::filesystem::path& folder, int count)
     // A sky over a hill with a sun that crosses it, each photo a little
     // brighter or darker than its neighbours, as an automatic exposure gives.
     QRandomGenerator flicker(38);
-    const QSize size(960, 540);
+    const QSize size(960, 640);
     for (int index = 0; index < count; ++index) {
         const double time = static_cast<double>(index) / (count - 1);
         const double gain = 1 + 0.08 * (flicker.generateDouble() - 0.5);
@@ -125,10 +134,15 @@ QWidget* RoadFixture::findControl(const QString& accessibleName, const QMetaObje
     std::vector<QWidget*> found;
     // A control may still be on its way in (a section fading in, a panel opening).
     processEventsUntil([&] {
-        found.clear();
-        for (QWidget* widget : root->findChildren<QWidget*>()) {
-            if (widget->accessibleName() == accessibleName && widget->isVisible() && type->cast(widget))
-                found.push_back(widget);
+        // A name given to the control wins over a text that reads the same (a field's title beside it).
+        for (const bool given : {true, false}) {
+            found.clear();
+            for (QWidget* widget : root->findChildren<QWidget*>()) {
+                if (widget->isVisible() && type->cast(widget) && (given ? widget->accessibleName() : nameOnTheBus(widget)) == accessibleName)
+                    found.push_back(widget);
+            }
+            if (!found.empty())
+                break;
         }
         return found.size() == 1;
     });
@@ -151,8 +165,13 @@ bool RoadFixture::click(const QString& accessibleName, QWidget* scope)
 bool RoadFixture::chooseItem(QComboBox& popUp, const QString& title)
 {
     const int index = popUp.findText(title);
-    if (index < 0)
+    if (index < 0) {
+        QStringList offered;
+        for (int item = 0; item < popUp.count(); ++item)
+            offered << popUp.itemText(item);
+        ADD_FAILURE() << "no \"" << title.toStdString() << "\" among " << offered.join(QStringLiteral(", ")).toStdString();
         return false;
+    }
     popUp.showPopup();
     QAbstractItemView* list = popUp.view();
     if (!processEventsUntil([&] { return list->isVisible(); }))
@@ -190,14 +209,21 @@ bool RoadFixture::chooseFolder(QFileDialog& panel, const std::filesystem::path& 
     QAbstractButton* choose = buttons->buttons().first();
     if (!processEventsUntil([&] { return choose->isEnabled(); }))
         return false;
+    QWidget* window = panel.parentWidget();
     QTest::mouseClick(choose, Qt::LeftButton);
-    return processEventsUntil([&] { return !panel.isVisible(); });
+    if (!processEventsUntil([&] { return !panel.isVisible(); }))
+        return false;
+    // The window manager gives the window back its activation once its panel has gone.
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
 }
 
 void RoadFixture::grabStep(const QString& step)
 {
     const bool wasProbing = probing;
     stopProbe();
+    // Up to each grab, so a long pause can be told by the step it came in.
+    std::printf("longest main-loop pause up to %s: %.1f ms\n", qPrintable(step), longestProbedPause);
     EXPECT_FALSE(saveWindowGrab(documentWindow(), QStringLiteral("road-") + step).isEmpty()) << step.toStdString();
     if (wasProbing)
         startProbe();
