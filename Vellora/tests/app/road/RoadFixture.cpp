@@ -182,13 +182,17 @@ bool RoadFixture::chooseItem(QComboBox& popUp, const QString& title)
     return processEventsUntil([&] { return !list->isVisible(); });
 }
 
-void RoadFixture::typeText(QLineEdit& field, const QString& text)
+bool RoadFixture::typeText(QLineEdit* field, const QString& text)
 {
-    field.setFocus();
-    field.selectAll();
-    QTest::keyClick(&field, Qt::Key_Backspace);
-    QTest::keyClicks(&field, text);
-    QTest::keyClick(&field, Qt::Key_Return);
+    // A field opens for typing once the choice it depends on has reached it.
+    if (!field || !processEventsUntil([&] { return field->isEnabled(); }))
+        return false;
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+    return processEventsUntil([&] { return field->text() == text; });
 }
 
 bool RoadFixture::chooseFolder(QFileDialog& panel, const std::filesystem::path& folder)
@@ -218,13 +222,13 @@ bool RoadFixture::chooseFolder(QFileDialog& panel, const std::filesystem::path& 
     return QTest::qWaitForWindowActive(window);
 }
 
-void RoadFixture::grabStep(const QString& step)
+void RoadFixture::grabStep(const QString& step, QWidget* window)
 {
     const bool wasProbing = probing;
     stopProbe();
     // Up to each grab, so a long pause can be told by the step it came in.
     std::printf("longest main-loop pause up to %s: %.1f ms\n", qPrintable(step), longestProbedPause);
-    EXPECT_FALSE(saveWindowGrab(documentWindow(), QStringLiteral("road-") + step).isEmpty()) << step.toStdString();
+    EXPECT_FALSE(saveWindowGrab(window ? window : documentWindow(), QStringLiteral("road-") + step).isEmpty()) << step.toStdString();
     if (wasProbing)
         startProbe();
 }

@@ -48,13 +48,13 @@ protected:
     bool click(const QString& accessibleName, QWidget* scope = nullptr);
     // Opens the pop-up's list and clicks the item of that title.
     static bool chooseItem(QComboBox& popUp, const QString& title);
-    // Replaces the field's text by typing, then presses Return.
-    static void typeText(QLineEdit& field, const QString& text);
+    // Replaces the field's text by typing, then presses Return; false when the field never opened or kept another text.
+    static bool typeText(QLineEdit* field, const QString& text);
     // Answers a folder panel: types the folder's path and clicks its default button.
     static bool chooseFolder(QFileDialog& panel, const std::filesystem::path& folder);
 
-    // Saves a grab of the document window as "documentWindow-road-<step>".
-    void grabStep(const QString& step);
+    // Saves a grab of the window (the document window when none) as "<window>-road-<step>".
+    void grabStep(const QString& step, QWidget* window = nullptr);
     // Waits for the window to show the section (none: the welcome section) with its view on screen.
     bool waitForSection(std::optional<vellora::DocumentContentSection> section);
 

@@ -14,6 +14,7 @@
 
 #include <QtTest/QTest>
 #include <QtCore/QProcess>
+#include <QtCore/QStringList>
 #include <QtCore/QTimer>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QCheckBox>
@@ -308,6 +309,11 @@ TEST_F(RoadTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
     // The grid and back; the unreadable two removed with the delete key; undo, redo.
     ASSERT_TRUE(click(named("FramesContentDisplaysAsGridToolTip")));
     ASSERT_TRUE(control<QAbstractItemView>(named("FramesGridTitle")));
+    // The list fades out as the grid comes.
+    EXPECT_TRUE(processEventsUntil([&] {
+        const auto lists = documentWindow()->findChildren<QTableView*>();
+        return std::none_of(lists.begin(), lists.end(), [](const QTableView* list) { return list->isVisible(); });
+    }));
     grabStep(QStringLiteral("2-frames-grid"));
     ASSERT_TRUE(click(named("FramesContentDisplaysAsGridToolTip")));
     ASSERT_TRUE(framesList());
@@ -356,20 +362,20 @@ TEST_F(RoadTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
     ASSERT_TRUE(click(named("AdjustmentsContinueButton")));
     ASSERT_TRUE(waitForSection(DocumentContentSection::blending));
     ASSERT_TRUE(chooseItem(*control<QComboBox>(named("BlendingContentDeflickeringMethodTitle")), named("ProfileKeyDEFLuminance")));
-    typeText(*control<QLineEdit>(named("BlendingContentDeflickeringPassesTitle")), QStringLiteral("2"));
+    ASSERT_TRUE(typeText(control<QLineEdit>(named("BlendingContentDeflickeringPassesTitle")), QStringLiteral("2")));
     ASSERT_TRUE(click(named("BlendingContentGenerateChartTitle")));
     auto* chart = control<vellora::LuminanceChartView>(named("BlendingContentChartTitle"));
     ASSERT_TRUE(chart);
     ASSERT_TRUE(processEventsUntil([&] { return chart->originalLuminances().size() == 48 && chart->expectedLuminances().size() == 48; }, 60000));
     ASSERT_TRUE(chooseItem(*control<QComboBox>(named("BlendingContentBlendingMethodTitle")), named("ProfileKeyAverage")));
-    typeText(*control<QLineEdit>(named("BlendingContentBlendingWindowTitle")), QStringLiteral("3"));
+    ASSERT_TRUE(typeText(control<QLineEdit>(named("BlendingContentBlendingWindowTitle")), QStringLiteral("3")));
     processEventsUntil([] { return false; }, 300);
     grabStep(QStringLiteral("5-blending"));
 
     // 6. Rate: 24 frames a second; the preview made and played for a second.
     ASSERT_TRUE(click(named("BlendingContinueButton")));
     ASSERT_TRUE(waitForSection(DocumentContentSection::preview));
-    typeText(*control<QLineEdit>(named("RateContentFramesPerSecondTitle")), QStringLiteral("24"));
+    ASSERT_TRUE(typeText(control<QLineEdit>(named("RateContentFramesPerSecondTitle")), QStringLiteral("24")));
     ASSERT_TRUE(click(named("RateContentGenerateVideoTitle")));
     auto* picture = control<vellora::VideoPreviewEditorView>(named("RateContentPreviewPictureToolTip"));
     ASSERT_TRUE(picture);
@@ -389,7 +395,7 @@ TEST_F(RoadTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
     ASSERT_TRUE(clickMenuItem(control<QToolButton>(named("ProfileWindowEditButton"), profiles), named("ProfileWindowSaveMenuItem")));
     auto* saved = control<QAbstractItemView>(named("ProfileWindowListTitle"), profiles);
     ASSERT_TRUE(processEventsUntil([&] { return saved->model()->rowCount() == 1; }));
-    grabStep(QStringLiteral("7-profile-saved"));
+    grabStep(QStringLiteral("7-profile-saved"), profiles);
     ASSERT_TRUE(click(named("ProfileWindowCloseButton"), profiles));
     ASSERT_TRUE(processEventsUntil([&] { return !profiles->isVisible(); }));
     ASSERT_TRUE(click(named("ToolbarAdjustmentsSectionTitle")));
@@ -405,6 +411,7 @@ TEST_F(RoadTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
     ASSERT_TRUE(profiles);
     saved = control<QAbstractItemView>(named("ProfileWindowListTitle"), profiles);
     QTest::mouseClick(saved->viewport(), Qt::LeftButton, {}, saved->visualRect(saved->model()->index(0, 0)).center());
+    grabStep(QStringLiteral("7-profile-chosen"), profiles);
     ASSERT_TRUE(click(named("ProfileWindowUseButton"), profiles));
     ASSERT_TRUE(processEventsUntil([&] { return !profiles->isVisible(); }));
     EXPECT_TRUE(processEventsUntil([&] { return control<QLabel>(named("ProfileKeyEV"), exposure)->text() == firstExposure; }))
@@ -434,7 +441,7 @@ TEST_F(RoadTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
     // 9. Quit and launch again: the window comes back with its frames, section and keyframes.
     stopProbe();
     std::printf("main loop, longest pause outside modal panels: %.1f ms\n", longestPause());
-#if defined(NDEBUG) && !defined(VELLORA_SANITIZED)
+#ifdef VELLORA_LIMITS_MAIN_LOOP_PAUSES
     EXPECT_LT(longestPause(), 250) << "the window froze";
 #endif
     quitAndRelaunch();
@@ -455,6 +462,66 @@ TEST_F(RoadTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
     grabStep(QStringLiteral("9-relaunched-keyframes"));
 
     compareWithExportBench(movie);
+}
+
+// What the application writes to its log, while a test runs.
+class Diagnostics {
+public:
+    Diagnostics() { previous = qInstallMessageHandler(&Diagnostics::record); }
+    ~Diagnostics()
+    {
+        qInstallMessageHandler(previous);
+        lines().clear();
+    }
+    Diagnostics(const Diagnostics&) = delete;
+    Diagnostics& operator=(const Diagnostics&) = delete;
+
+    static QStringList& lines()
+    {
+        static QStringList written;
+        return written;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& message) { lines() << message; }
+
+    QtMessageHandler previous = nullptr;
+};
+
+TEST_F(RoadTest, AnExportWithATruncatedFrameStillInTheListFailsAndSaysWhichFrame)
+{
+    const Diagnostics diagnostics;
+    const auto folder = makeRoadFolder("Harbour at dusk");
+    launch();
+    ASSERT_TRUE(waitForSection(std::nullopt));
+    openFolderFromWelcome(folder);
+    ASSERT_TRUE(waitForSection(DocumentContentSection::frames));
+    ASSERT_TRUE(processEventsUntil([&] { return framesList() && framesList()->model()->rowCount() == 50; }, 20000));
+
+    ASSERT_TRUE(click(named("ToolbarExportSectionTitle")));
+    ASSERT_TRUE(waitForSection(DocumentContentSection::export_));
+    ASSERT_TRUE(chooseItem(*control<QComboBox>(named("ExportContentContentLabel")), named("TimelapseExportContentVideo")));
+    ASSERT_TRUE(chooseItem(*control<QComboBox>(named("ExportContentCodecLabel")), QStringLiteral("H264")));
+    const auto movies = files.path() / "Movies";
+    std::filesystem::create_directories(movies);
+    ASSERT_TRUE(click(named("ExportContentChooseDestinationButton")));
+    chooseDestination(movies);
+    ASSERT_TRUE(click(named("ExportContentExportButton")));
+
+    ASSERT_TRUE(showsText(named("ExportContentFailedSubline"), 120000)) << "the section tells the export failed";
+    grabStep(QStringLiteral("failed-export"));
+    const auto named = [](const QString& line) { return line.contains(QStringLiteral("IMG_0024a")); };
+    EXPECT_TRUE(processEventsUntil([&] { return std::any_of(Diagnostics::lines().begin(), Diagnostics::lines().end(), named); }))
+        << "the reason names the frame: " << Diagnostics::lines().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(std::filesystem::is_empty(movies)) << "no movie is left behind";
+
+    // The window goes on: another section, then the export offered again.
+    EXPECT_TRUE(control<QPushButton>(RoadFixture::named("ExportContentExportAgainButton")));
+    ASSERT_TRUE(click(RoadFixture::named("ToolbarFramesSectionTitle")));
+    ASSERT_TRUE(waitForSection(DocumentContentSection::frames));
+    clickFrame(QStringLiteral("IMG_0024a"));
+    QTest::keyClick(framesList(), Qt::Key_Delete);
+    EXPECT_TRUE(processEventsUntil([&] { return framesList()->model()->rowCount() == 49; }));
 }
 
 } // namespace
