@@ -5,6 +5,7 @@
 #include "Vellora/app/views/player/CropFramePlayerEditorToolView.h"
 #include "Vellora/app/views/player/FramePlayerEditorView.h"
 #include "Vellora/app/views/preview/VideoPreviewEditorView.h"
+#include "Vellora/app/views/sidebar/SidebarCheckView.h"
 
 #include "testing/FileManagerService.h"
 #include "testing/MovieProbe.h"
@@ -16,6 +17,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -342,6 +344,10 @@ TEST_F(RoadTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
     drag(crop, onScreen(crop, smaller.midX(), smaller.midY()), onScreen(crop, smaller.midX() + 60, smaller.midY() - 30));
     ASSERT_TRUE(processEventsUntil([&] { return crop->displayedCropRect()->minX() > smaller.minX() + 40; })) << "the crop moved with the drag";
     EXPECT_NEAR(crop->displayedCropRect()->width() / crop->displayedCropRect()->height(), 16.0 / 9.0, 0.02);
+    // The check mark beside the ratio's title.
+    auto* ratio = qobject_cast<vellora::SidebarCheckView*>(control<QAbstractButton>(named("ProfileKeyRatio16w9h"))->parentWidget());
+    ASSERT_TRUE(ratio);
+    EXPECT_TRUE(processEventsUntil([&] { return ratio->isChecked(); })) << "the ratio stays marked as chosen";
     grabStep(QStringLiteral("3-transforms"));
 
     // 4. Adjustments: exposure keyframes at the first and the last frame.
