@@ -77,6 +77,7 @@ std::filesystem::path RoadFixture::makeRoadFolder(const std::string& name)
     }
     if (!made)
         drawPhotos(folder, photoCount);
+    std::printf("photos: %s\n", made ? "made by the corpus tool" : "drawn by the test");
     readablePhotos.clear();
     for (int index = 1; index <= photoCount; ++index) {
         char fileName[32];
