@@ -516,14 +516,14 @@ TEST_F(RoadTest, AnExportWithATruncatedFrameStillInTheListFailsAndSaysWhichFrame
 
     ASSERT_TRUE(showsText(named("ExportContentFailedSubline"), 120000)) << "the section tells the export failed";
     grabStep(QStringLiteral("failed-export"));
-    const auto named = [](const QString& line) { return line.contains(QStringLiteral("IMG_0024a")); };
-    EXPECT_TRUE(processEventsUntil([&] { return std::any_of(Diagnostics::lines().begin(), Diagnostics::lines().end(), named); }))
+    const auto namesTheFrame = [](const QString& line) { return line.contains(QStringLiteral("IMG_0024a")); };
+    EXPECT_TRUE(processEventsUntil([&] { return std::any_of(Diagnostics::lines().begin(), Diagnostics::lines().end(), namesTheFrame); }))
         << "the reason names the frame: " << Diagnostics::lines().join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(std::filesystem::is_empty(movies)) << "no movie is left behind";
 
     // The window goes on: another section, then the export offered again.
-    EXPECT_TRUE(control<QPushButton>(RoadFixture::named("ExportContentExportAgainButton")));
-    ASSERT_TRUE(click(RoadFixture::named("ToolbarFramesSectionTitle")));
+    EXPECT_TRUE(control<QPushButton>(named("ExportContentExportAgainButton")));
+    ASSERT_TRUE(click(named("ToolbarFramesSectionTitle")));
     ASSERT_TRUE(waitForSection(DocumentContentSection::frames));
     clickFrame(QStringLiteral("IMG_0024a"));
     QTest::keyClick(framesList(), Qt::Key_Delete);
