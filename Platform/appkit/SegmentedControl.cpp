@@ -1,6 +1,7 @@
 #include "Platform/appkit/SegmentedControl.h"
 
 #include <QtWidgets/QHBoxLayout>
+#include <QtCore/QScopedValueRollback>
 #include <QtWidgets/QToolButton>
 
 namespace platform {
@@ -34,6 +35,23 @@ void SegmentedControl::setSegmentCount(int count)
                 setSelectedSegment(index);
             else if (mode == TrackingMode::selectAny && segments[size_t(index)].button->isChecked())
                 lastSelected = index;
+            Q_EMIT segmentClicked(index);
+        });
+        // A click toggles the button between its press and its release.
+        connect(button, &QToolButton::pressed, this, [this] { clicking = true; });
+        connect(button, &QToolButton::released, this, [this] { clicking = false; });
+        // A screen reader toggles a segment without clicking it; in select-one
+        // mode that chooses the segment as a click does, and the chosen one
+        // stays chosen.
+        connect(button, &QToolButton::toggled, this, [this, index](bool checked) {
+            if (clicking || selecting || mode != TrackingMode::selectOne)
+                return;
+            if (!checked) {
+                if (index == lastSelected)
+                    setSelectedSegment(index);
+                return;
+            }
+            setSelectedSegment(index);
             Q_EMIT segmentClicked(index);
         });
         segments.push_back({button, 0});
@@ -102,6 +120,7 @@ void SegmentedControl::setTrackingMode(TrackingMode trackingMode)
 
 void SegmentedControl::applyTrackingMode()
 {
+    const QScopedValueRollback<bool> applying(selecting, true);
     for (const auto& segment : segments) {
         segment.button->setCheckable(mode != TrackingMode::momentary);
         if (mode == TrackingMode::momentary)
@@ -120,6 +139,7 @@ void SegmentedControl::setSelectedSegment(int segment)
 {
     if (segment < -1 || segment >= segmentCount())
         return;
+    const QScopedValueRollback<bool> applying(selecting, true);
     if (mode == TrackingMode::selectOne) {
         for (int index = 0; index < segmentCount(); ++index)
             segments[size_t(index)].button->setChecked(index == segment);

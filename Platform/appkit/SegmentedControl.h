@@ -63,6 +63,9 @@ private:
     TrackingMode mode = TrackingMode::selectOne;
     int lastSelected = -1;
     QSize imageSize{19, 19};
+    // Set while a segment is pressed, and while the control sets its buttons itself.
+    bool clicking = false;
+    bool selecting = false;
 };
 
 } // namespace platform

@@ -20,6 +20,7 @@
 #include "Platform/desktop/UserNotificationCenter.h"
 #include "Platform/foundation/URLPath.h"
 
+#include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtWidgets/QComboBox>
@@ -490,6 +491,11 @@ void ExportSection::writeNow(QObject*)
 void ExportSection::exportDidEnd()
 {
     const Status status = contentExporter().readState([](const ProcessStateData& job) { return job.status; });
+    // The section says that the export failed; why goes to the application's log.
+    if (status == Status::failed) {
+        for (const QString& reason : contentExporter().readState([](const ProcessStateData& job) { return job.errorDescriptions(); }))
+            qWarning().noquote() << "The export failed:" << reason;
+    }
     QWidget* window = sectionWindow();
     const bool windowIsMain = window && window->isActiveWindow();
     if (status == Status::completed && !windowIsMain)
