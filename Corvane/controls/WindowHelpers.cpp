@@ -27,12 +27,6 @@ int toolbarHeight(const QMainWindow& window)
 
 bool endEditing(QWidget& window)
 {
-    // A window that is not active has no edit in progress: its editor
-    // committed when the window lost activation. Such a window cannot take
-    // the focus either, and refusing would stall what asked (a section change
-    // when an import ends while the user works in another window).
-    if (!window.isActiveWindow())
-        return true;
     QWidget* editor = window.focusWidget();
     const Qt::FocusPolicy policy = window.focusPolicy();
     // The window takes the focus so the editor commits, then gives it back.

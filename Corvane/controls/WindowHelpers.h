@@ -24,7 +24,7 @@ void centreOnScreen(QWidget& window, const QSize& size);
 int toolbarHeight(const QMainWindow& window);
 // Commits the edit in progress in the window by taking the focus away from
 // the editing widget, then gives the focus back to it. False when the window
-// could not take the focus; true for a window that is not active.
+// could not take the focus.
 bool endEditing(QWidget& window);
 // Ends the edit in progress by taking the focus away, for good.
 void forceEndEditing(QWidget& window);

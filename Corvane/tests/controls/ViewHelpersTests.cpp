@@ -177,21 +177,6 @@ TEST(WindowHelpers, EndEditingCommitsTheEditAndGivesTheFocusBack)
     EXPECT_FALSE(field->hasFocus());
 }
 
-TEST(WindowHelpers, AWindowThatIsNotActiveHasNothingToCommit)
-{
-    QWidget window;
-    auto* field = new QLineEdit(&window);
-    window.show();
-    field->setFocus();
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    ASSERT_EQ(window.focusWidget(), field);
-    EXPECT_TRUE(endEditing(window));
-    EXPECT_EQ(window.focusWidget(), field) << "the focus stays where the user left it";
-}
-
 TEST(WindowHelpers, ModalRunsAndClosingWithACode)
 {
     QWidget panel;
