@@ -163,26 +163,6 @@ bool RoadFixture::click(const QString& accessibleName, QWidget* scope)
     return true;
 }
 
-bool RoadFixture::chooseItem(QComboBox& popUp, const QString& title)
-{
-    const int index = popUp.findText(title);
-    if (index < 0) {
-        QStringList offered;
-        for (int item = 0; item < popUp.count(); ++item)
-            offered << popUp.itemText(item);
-        ADD_FAILURE() << "no \"" << title.toStdString() << "\" among " << offered.join(QStringLiteral(", ")).toStdString();
-        return false;
-    }
-    popUp.showPopup();
-    QAbstractItemView* list = popUp.view();
-    if (!processEventsUntil([&] { return list->isVisible(); }))
-        return false;
-    const QPoint item = list->visualRect(list->model()->index(index, 0)).center();
-    QTest::mouseMove(list->viewport(), item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
-    return processEventsUntil([&] { return !list->isVisible(); });
-}
-
 bool RoadFixture::typeText(QLineEdit* field, const QString& text)
 {
     // A field opens for typing once the choice it depends on has reached it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../application/AppControllerFixture.h"
+#include "../PopUpChoice.h"
 
 #include "bench/gui/MainLoopProbe.h"
 
@@ -46,8 +47,6 @@ protected:
 
     // Clicks a button found by its accessible name; false when there is none.
     bool click(const QString& accessibleName, QWidget* scope = nullptr);
-    // Opens the pop-up's list and clicks the item of that title.
-    static bool chooseItem(QComboBox& popUp, const QString& title);
     // Replaces the field's text by typing, then presses Return; false when the field never opened or kept another text.
     static bool typeText(QLineEdit* field, const QString& text);
     // Answers a folder panel: types the folder's path and clicks its default button.

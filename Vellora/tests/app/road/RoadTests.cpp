@@ -35,6 +35,7 @@
 #include <fstream>
 
 using vellora::DocumentContentSection;
+using vellora_testing::choosePopUpItem;
 using vellora_testing::processEventsUntil;
 
 namespace {
@@ -179,10 +180,10 @@ protected:
     // An H.264 movie in mp4 at 1080p, as the export form offers them.
     void chooseMovieSettings()
     {
-        ASSERT_TRUE(chooseItem(*control<QComboBox>(named("ExportContentContentLabel")), named("TimelapseExportContentVideo")));
-        ASSERT_TRUE(chooseItem(*control<QComboBox>(named("ExportContentVideoTypeLabel")), QStringLiteral("MP4")));
-        ASSERT_TRUE(chooseItem(*control<QComboBox>(named("ExportContentCodecLabel")), QStringLiteral("H264")));
-        ASSERT_TRUE(chooseItem(*control<QComboBox>(named("ExportContentResolutionLabel")), QStringLiteral("1080p - (1920 x 1080)")));
+        ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(named("ExportContentContentLabel")), named("TimelapseExportContentVideo")));
+        ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(named("ExportContentVideoTypeLabel")), QStringLiteral("MP4")));
+        ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(named("ExportContentCodecLabel")), QStringLiteral("H264")));
+        ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(named("ExportContentResolutionLabel")), QStringLiteral("1080p - (1920 x 1080)")));
     }
 
     // Answers the destination panel with the folder.
@@ -367,13 +368,13 @@ TEST_F(RoadTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
     // 5. Blending: luminance deflicker in two passes, its chart, an average blend of three.
     ASSERT_TRUE(click(named("AdjustmentsContinueButton")));
     ASSERT_TRUE(waitForSection(DocumentContentSection::blending));
-    ASSERT_TRUE(chooseItem(*control<QComboBox>(named("BlendingContentDeflickeringMethodTitle")), named("ProfileKeyDEFLuminance")));
+    ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(named("BlendingContentDeflickeringMethodTitle")), named("ProfileKeyDEFLuminance")));
     ASSERT_TRUE(typeText(control<QLineEdit>(named("BlendingContentDeflickeringPassesTitle")), QStringLiteral("2")));
     ASSERT_TRUE(click(named("BlendingContentGenerateChartTitle")));
     auto* chart = control<vellora::LuminanceChartView>(named("BlendingContentChartTitle"));
     ASSERT_TRUE(chart);
     ASSERT_TRUE(processEventsUntil([&] { return chart->originalLuminances().size() == 48 && chart->expectedLuminances().size() == 48; }, 60000));
-    ASSERT_TRUE(chooseItem(*control<QComboBox>(named("BlendingContentBlendingMethodTitle")), named("ProfileKeyAverage")));
+    ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(named("BlendingContentBlendingMethodTitle")), named("ProfileKeyAverage")));
     ASSERT_TRUE(typeText(control<QLineEdit>(named("BlendingContentBlendingWindowTitle")), QStringLiteral("3")));
     processEventsUntil([] { return false; }, 300);
     grabStep(QStringLiteral("5-blending"));
@@ -506,8 +507,8 @@ TEST_F(RoadTest, AnExportWithATruncatedFrameStillInTheListFailsAndSaysWhichFrame
 
     ASSERT_TRUE(click(named("ToolbarExportSectionTitle")));
     ASSERT_TRUE(waitForSection(DocumentContentSection::export_));
-    ASSERT_TRUE(chooseItem(*control<QComboBox>(named("ExportContentContentLabel")), named("TimelapseExportContentVideo")));
-    ASSERT_TRUE(chooseItem(*control<QComboBox>(named("ExportContentCodecLabel")), QStringLiteral("H264")));
+    ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(named("ExportContentContentLabel")), named("TimelapseExportContentVideo")));
+    ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(named("ExportContentCodecLabel")), QStringLiteral("H264")));
     const auto movies = files.path() / "Movies";
     std::filesystem::create_directories(movies);
     ASSERT_TRUE(click(named("ExportContentChooseDestinationButton")));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../../DocumentWindowFixture.h"
+#include "../../PopUpChoice.h"
 
 #include "Vellora/app/sections/export/ExportSection.h"
 #include "Vellora/app/sections/export/ExportView.h"
@@ -47,21 +48,6 @@ protected:
     // Lets the coalesced reload that follows a model change run.
     void settle() { processEventsUntil([] { return false; }, 60); }
 
-    // Opens the pop-up's list and clicks the item of that title, as a user does.
-    static bool chooseItem(QComboBox& popUp, const QString& title)
-    {
-        const int index = popUp.findText(title);
-        if (index < 0)
-            return false;
-        popUp.showPopup();
-        QAbstractItemView* list = popUp.view();
-        if (!processEventsUntil([&] { return list->isVisible(); }))
-            return false;
-        const QPoint item = list->visualRect(list->model()->index(index, 0)).center();
-        QTest::mouseMove(list->viewport(), item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
-        return processEventsUntil([&] { return !list->isVisible(); });
-    }
 
     // Replaces the field's text by typing, and presses Return.
     static void typeText(QLineEdit& field, const QString& text)

@@ -14,6 +14,7 @@
 #include <functional>
 
 using namespace vellora;
+using vellora_testing::choosePopUpItem;
 using vellora_testing::ExportSectionFixture;
 using vellora_testing::processEventsUntil;
 
@@ -48,25 +49,25 @@ TEST_F(ExportSectionTest, EveryControlRoundTripsThroughTheModelWithUndoAndRedo)
         std::function<QString()> shown;
         QString shownAfter;
     } cases[] = {
-        {"content", [&] { ASSERT_TRUE(chooseItem(form().contentPopUpButton(), QStringLiteral("Image folder"))); },
+        {"content", [&] { ASSERT_TRUE(choosePopUpItem(form().contentPopUpButton(), QStringLiteral("Image folder"))); },
             exportField([](const TimelapseExport& value) { return value.content.rawValue(); }), QStringLiteral("images"),
             popUp(form().contentPopUpButton()), QStringLiteral("Image folder")},
-        {"image type", [&] { ASSERT_TRUE(chooseItem(form().imageTypePopUpButton(), QStringLiteral("PNG"))); },
+        {"image type", [&] { ASSERT_TRUE(choosePopUpItem(form().imageTypePopUpButton(), QStringLiteral("PNG"))); },
             encodingField([](const ContentEncoding& value) { return value.imageType.rawValue(); }), QStringLiteral("png"),
             popUp(form().imageTypePopUpButton()), QStringLiteral("PNG")},
-        {"container", [&] { ASSERT_TRUE(chooseItem(form().videoTypePopUpButton(), QStringLiteral("M4V"))); },
+        {"container", [&] { ASSERT_TRUE(choosePopUpItem(form().videoTypePopUpButton(), QStringLiteral("M4V"))); },
             encodingField([](const ContentEncoding& value) { return value.videoType.rawValue(); }), QStringLiteral("m4v"),
             popUp(form().videoTypePopUpButton()), QStringLiteral("M4V")},
-        {"codec", [&] { ASSERT_TRUE(chooseItem(form().codecTypePopUpButton(), QStringLiteral("JPEG"))); },
+        {"codec", [&] { ASSERT_TRUE(choosePopUpItem(form().codecTypePopUpButton(), QStringLiteral("JPEG"))); },
             encodingField([](const ContentEncoding& value) { return value.codecType.rawValue(); }), QStringLiteral("jpeg"),
             popUp(form().codecTypePopUpButton()), QStringLiteral("JPEG")},
-        {"background", [&] { ASSERT_TRUE(chooseItem(form().backgroundPopUpButton(), QStringLiteral("White"))); },
+        {"background", [&] { ASSERT_TRUE(choosePopUpItem(form().backgroundPopUpButton(), QStringLiteral("White"))); },
             encodingField([](const ContentEncoding& value) { return value.background.rawValue(); }), QStringLiteral("white"),
             popUp(form().backgroundPopUpButton()), QStringLiteral("White")},
-        {"aspect", [&] { ASSERT_TRUE(chooseItem(form().aspectPopUpButton(), QStringLiteral("Fit"))); },
+        {"aspect", [&] { ASSERT_TRUE(choosePopUpItem(form().aspectPopUpButton(), QStringLiteral("Fit"))); },
             encodingField([](const ContentEncoding& value) { return value.aspect.rawValue(); }), QStringLiteral("fit"),
             popUp(form().aspectPopUpButton()), QStringLiteral("Fit")},
-        {"resolution", [&] { ASSERT_TRUE(chooseItem(form().resolutionPopUpButton(), QStringLiteral("8K - (7680 x 4320)"))); },
+        {"resolution", [&] { ASSERT_TRUE(choosePopUpItem(form().resolutionPopUpButton(), QStringLiteral("8K - (7680 x 4320)"))); },
             encodingField([](const ContentEncoding& value) { return value.resolution.rawValue(); }), QStringLiteral("preset_8K"),
             popUp(form().resolutionPopUpButton()), QStringLiteral("8K - (7680 x 4320)")},
         {"file name", [&] { typeText(form().filenameTextField(), QStringLiteral("harbour at dawn")); },
@@ -86,10 +87,10 @@ TEST_F(ExportSectionTest, EveryControlRoundTripsThroughTheModelWithUndoAndRedo)
     for (const auto& example : cases) {
         SCOPED_TRACE(example.what);
         if (QString::fromLatin1(example.what) == QStringLiteral("image type")) {
-            ASSERT_TRUE(chooseItem(form().contentPopUpButton(), QStringLiteral("Image folder")));
+            ASSERT_TRUE(choosePopUpItem(form().contentPopUpButton(), QStringLiteral("Image folder")));
         }
         if (QString::fromLatin1(example.what) == QStringLiteral("container")) {
-            ASSERT_TRUE(chooseItem(form().contentPopUpButton(), QStringLiteral("Video")));
+            ASSERT_TRUE(choosePopUpItem(form().contentPopUpButton(), QStringLiteral("Video")));
         }
         settle();
         const QString modelBefore = example.model();
@@ -133,7 +134,7 @@ TEST_F(ExportSectionTest, EachContentShowsOnlyItsOptionsAndNamesItsPlaceholder)
     };
     for (const auto& content : contents) {
         SCOPED_TRACE(content.grab);
-        ASSERT_TRUE(chooseItem(form().contentPopUpButton(), content.title));
+        ASSERT_TRUE(choosePopUpItem(form().contentPopUpButton(), content.title));
         ASSERT_TRUE(processEventsUntil([&] { return form().filenameTextField().placeholderText() == content.placeholder; }));
         EXPECT_EQ(form().tableOptionsView().isVisible(), content.table);
         EXPECT_EQ(form().imageOptionsView().isVisible(), content.image);
@@ -153,12 +154,12 @@ TEST_F(ExportSectionTest, AContainerWithoutTheChosenCodecShowsNoCodecAndKeepsThe
     EXPECT_EQ(form().codecTypePopUpButton().count(), 9);
     EXPECT_EQ(form().codecTypePopUpButton().currentText(), QStringLiteral("ProRes 422 HQ"));
 
-    ASSERT_TRUE(chooseItem(form().videoTypePopUpButton(), QStringLiteral("MP4")));
+    ASSERT_TRUE(choosePopUpItem(form().videoTypePopUpButton(), QStringLiteral("MP4")));
     ASSERT_TRUE(processEventsUntil([&] { return form().codecTypePopUpButton().count() == 4; }));
     EXPECT_EQ(form().codecTypePopUpButton().currentIndex(), -1);
     EXPECT_EQ(timelapse().edition().contentEncoding.codecType, ContentEncoding::VideoCodec::proRes422HQ);
 
-    ASSERT_TRUE(chooseItem(form().codecTypePopUpButton(), QStringLiteral("H264")));
+    ASSERT_TRUE(choosePopUpItem(form().codecTypePopUpButton(), QStringLiteral("H264")));
     EXPECT_EQ(timelapse().edition().contentEncoding.codecType, ContentEncoding::VideoCodec::h264);
 }
 
@@ -170,13 +171,13 @@ TEST_F(ExportSectionTest, ACustomSizeStartsFromTheSizeShownBeforeAndStaysWithinT
     EXPECT_FALSE(form().resolutionSizeView().isVisible());
     EXPECT_EQ(form().resolutionWidthField().value(), 1000) << "without a size the hidden fields show 1000 x 1000";
 
-    ASSERT_TRUE(chooseItem(form().resolutionPopUpButton(), custom));
+    ASSERT_TRUE(choosePopUpItem(form().resolutionPopUpButton(), custom));
     EXPECT_EQ(resolution(), ContentEncoding::Resolution::custom(1000, 1000));
 
-    ASSERT_TRUE(chooseItem(form().resolutionPopUpButton(), QStringLiteral("1080p - (1920 x 1080)")));
+    ASSERT_TRUE(choosePopUpItem(form().resolutionPopUpButton(), QStringLiteral("1080p - (1920 x 1080)")));
     ASSERT_TRUE(processEventsUntil([&] { return !form().resolutionSizeView().isVisible() && form().resolutionWidthField().value() == 1920; }));
     EXPECT_EQ(form().resolutionHeightField().value(), 1080);
-    ASSERT_TRUE(chooseItem(form().resolutionPopUpButton(), custom));
+    ASSERT_TRUE(choosePopUpItem(form().resolutionPopUpButton(), custom));
     EXPECT_EQ(resolution(), ContentEncoding::Resolution::custom(1920, 1080));
     ASSERT_TRUE(processEventsUntil([&] { return form().resolutionSizeView().isVisible() && form().resolutionWidthField().isEnabled(); }));
 
