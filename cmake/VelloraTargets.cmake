@@ -115,5 +115,7 @@ function(vellora_test)
   endif()
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELLORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    # One value per property: the discovered tests lose a list's separators.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "VELLORA_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")
 endfunction()
