@@ -296,7 +296,10 @@ TEST_F(PlayerTest, WithNoActionAtTheEndPlayingKeepsItsRate)
     const auto endObserver = centre.addObserver(std::string(PlayerItem::didPlayToEndTimeNotification), player.currentItem().get(),
                                                 [&](const platform::Notification&) { ++ends; });
     player.setRate(2);
-    runEventLoop(600);
+    // The end is due after 0.05 s; a loaded machine may take far longer to
+    // get there. Once there, the player must stay put without ending again.
+    EXPECT_TRUE(processEventsUntil([&ends] { return ends > 0; }, 10000));
+    runEventLoop(300);
     centre.removeObserver(endObserver);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(player.rate(), 2);
