@@ -11,6 +11,7 @@
 #include "Vellora/tests/app/PhotoFrames.h"
 #include "testing/WindowGrab.h"
 
+#include <QtGui/QAccessible>
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
 
@@ -149,6 +150,49 @@ TEST_F(TransformsSectionTest, CropChoicesKeepOrSetTheRegionAndMarkOneChoice)
     timelapse().setImageTransform(profiled);
     shown = marks(*section);
     EXPECT_FALSE(shown.cropOriginal || shown.cropFreeForm || shown.ratioRow);
+}
+
+// A screen reader reads each choice as a check box named by its title, checked
+// exactly while the choice is in force, whatever put it there.
+TEST_F(TransformsSectionTest, AssistiveTechnologyReadsEachChoiceAsACheckBoxCheckedWhileInForce)
+{
+    TransformsSection* section = showTransforms(makeFrames(3));
+    TransformsView& view = *section->transformsView();
+    std::vector<SidebarCheckView*> rows{&view.rotateLeftCheckView(),  &view.rotateRightCheckView(), &view.flipVerticalCheckView(),
+                                        &view.flipHorizontalCheckView(), &view.cropOriginalCheckView(), &view.cropFreeFormCheckView()};
+    rows.insert(rows.end(), view.cropRatioCheckViews().begin(), view.cropRatioCheckViews().end());
+    const auto checkedOnTheBus = [&] {
+        QStringList checked;
+        for (SidebarCheckView* row : rows) {
+            QAccessibleInterface* button = QAccessible::queryAccessibleInterface(&row->checkButton());
+            EXPECT_EQ(button->role(), QAccessible::CheckBox) << row->objectName().toStdString();
+            EXPECT_TRUE(button->state().checkable);
+            EXPECT_EQ(button->text(QAccessible::Name), row->checkButton().text()) << "named by its title";
+            if (button->state().checked)
+                checked << button->text(QAccessible::Name);
+        }
+        return checked;
+    };
+    const auto title = [](SidebarCheckView& row) { return row.checkButton().text(); };
+    SidebarCheckView& ratio16w9h = *view.cropRatioCheckViews()[2];
+    ASSERT_EQ(title(ratio16w9h), QStringLiteral("16:9"));
+
+    EXPECT_EQ(checkedOnTheBus(), QStringList{title(view.cropOriginalCheckView())});
+    click(ratio16w9h);
+    EXPECT_TRUE(processEventsUntil([&] { return checkedOnTheBus() == QStringList{QStringLiteral("16:9")}; }));
+    click(view.rotateLeftCheckView());
+    EXPECT_TRUE(processEventsUntil([&] { return checkedOnTheBus() == QStringList({title(view.rotateLeftCheckView()), QStringLiteral("16:9")}); }));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("transforms-rotateLeft-crop16w9h")).isEmpty());
+
+    // The choice in force chosen again changes nothing, so it stays checked.
+    click(ratio16w9h);
+    processEventsUntil([] { return false; }, 200);
+    EXPECT_EQ(checkedOnTheBus(), QStringList({title(view.rotateLeftCheckView()), QStringLiteral("16:9")}));
+
+    // A change from elsewhere (undo) reaches the bus too.
+    timelapse().undoManager().undo();
+    timelapse().undoManager().undo();
+    EXPECT_TRUE(processEventsUntil([&] { return checkedOnTheBus() == QStringList{title(view.cropOriginalCheckView())}; }));
 }
 
 TEST_F(TransformsSectionTest, ShowsTheUncroppedFrameUnderTheCropTool)
