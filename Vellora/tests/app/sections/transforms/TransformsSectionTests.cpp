@@ -15,6 +15,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
 
+#include <vector>
+
 using namespace vellora;
 using vellora_testing::DocumentWindowFixture;
 using vellora_testing::processEventsUntil;
@@ -153,7 +155,7 @@ TEST_F(TransformsSectionTest, CropChoicesKeepOrSetTheRegionAndMarkOneChoice)
 }
 
 // A screen reader reads each choice as a check box named by its title, checked
-// exactly while the choice is in force, whatever put it there.
+// exactly while the choice is in force.
 TEST_F(TransformsSectionTest, AssistiveTechnologyReadsEachChoiceAsACheckBoxCheckedWhileInForce)
 {
     TransformsSection* section = showTransforms(makeFrames(3));
@@ -184,8 +186,9 @@ TEST_F(TransformsSectionTest, AssistiveTechnologyReadsEachChoiceAsACheckBoxCheck
     EXPECT_TRUE(processEventsUntil([&] { return checkedOnTheBus() == QStringList({title(view.rotateLeftCheckView()), QStringLiteral("16:9")}); }));
     EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("transforms-rotateLeft-crop16w9h")).isEmpty());
 
-    // The choice in force chosen again changes nothing, so it stays checked.
+    // The choice in force chosen again changes nothing: it stays checked throughout.
     click(ratio16w9h);
+    EXPECT_EQ(checkedOnTheBus(), QStringList({title(view.rotateLeftCheckView()), QStringLiteral("16:9")})) << "at the click";
     processEventsUntil([] { return false; }, 200);
     EXPECT_EQ(checkedOnTheBus(), QStringList({title(view.rotateLeftCheckView()), QStringLiteral("16:9")}));
 
