@@ -10,6 +10,21 @@ SidebarCheckButton::SidebarCheckButton(const QString& title, QWidget* parent)
     setCheckable(true);
     setFlat(true);
     setStyleSheet(QStringLiteral("text-align: left; padding: 2px 4px;"));
+    // Assistive technology toggles a check box without clicking it: the
+    // toggle is taken back and made a click, so it chooses.
+    connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
+        if (settingState)
+            return;
+        setChoiceInForce(!checked);
+        click();
+    });
+}
+
+void SidebarCheckButton::setChoiceInForce(bool inForce)
+{
+    settingState = true;
+    setChecked(inForce);
+    settingState = false;
 }
 
 void SidebarCheckButton::nextCheckState()

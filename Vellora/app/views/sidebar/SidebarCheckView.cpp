@@ -45,7 +45,7 @@ bool SidebarCheckView::isChecked() const
 void SidebarCheckView::setChecked(bool checked)
 {
     checkImage->setHidden(!checked);
-    button->setChecked(checked);
+    button->setChoiceInForce(checked);
 }
 
 } // namespace vellora

@@ -192,7 +192,22 @@ TEST_F(TransformsSectionTest, AssistiveTechnologyReadsEachChoiceAsACheckBoxCheck
     processEventsUntil([] { return false; }, 200);
     EXPECT_EQ(checkedOnTheBus(), QStringList({title(view.rotateLeftCheckView()), QStringLiteral("16:9")}));
 
+    // A screen reader chooses with the check box's toggle action, as a click does.
+    QAccessibleInterface* ratio4w3h = QAccessible::queryAccessibleInterface(&view.cropRatioCheckViews()[6]->checkButton());
+    ASSERT_EQ(ratio4w3h->text(QAccessible::Name), QStringLiteral("4:3"));
+    ASSERT_TRUE(ratio4w3h->actionInterface());
+    ratio4w3h->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(processEventsUntil([&] { return checkedOnTheBus() == QStringList({title(view.rotateLeftCheckView()), QStringLiteral("4:3")}); }));
+    EXPECT_EQ(transform().cropRatio, CropRatio::ratio4w3h);
+    EXPECT_TRUE(view.cropRatioCheckViews()[6]->isChecked()) << "the mark follows";
+    EXPECT_FALSE(ratio16w9h.isChecked());
+    // Toggling the choice in force leaves it in force.
+    ratio4w3h->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    processEventsUntil([] { return false; }, 200);
+    EXPECT_EQ(checkedOnTheBus(), QStringList({title(view.rotateLeftCheckView()), QStringLiteral("4:3")}));
+
     // A change from elsewhere (undo) reaches the bus too.
+    timelapse().undoManager().undo();
     timelapse().undoManager().undo();
     timelapse().undoManager().undo();
     EXPECT_TRUE(processEventsUntil([&] { return checkedOnTheBus() == QStringList{title(view.cropOriginalCheckView())}; }));
