@@ -93,8 +93,8 @@ public:
     static Document* firstEmptyDocument(const platform::DocumentController& controller);
     // Hands `urls` to the first empty document, else to a new untitled one
     // that the controller opens and shows; brings the document's window to the
-    // front and imports the URLs as chosen frames. Gives the document, or nullptr when none
-    // could be found or made.
+    // front and imports the URLs as chosen frames. Gives the document, or
+    // nullptr when none could be found or made.
     static Document* openFrames(platform::DocumentController& controller, const QList<QUrl>& urls);
 
     // Asks for the state to be saved again.
