@@ -93,6 +93,11 @@ TEST_F(AppControllerTest, FoldersNamedAtLaunchOpenAsFramesInPlaceOfTheUntitledWi
     EXPECT_EQ(documents()[0]->timelapse().timelapseExport().filename, QStringLiteral("Harbour"));
     EXPECT_TRUE(processEventsUntil([&] { return window(0)->windowTitle() == QStringLiteral("Harbour"); })) << window(0)->windowTitle().toStdString();
     EXPECT_EQ(documents()[0]->displayName(), QStringLiteral("Harbour"));
+    const vellora::DocumentWindowController& shown = documents()[0]->documentWindowController();
+    EXPECT_TRUE(processEventsUntil([&] {
+        return shown.documentContentViewController()->contentSection() == DocumentContentSection::frames
+            && shown.opaqueContentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() == 1;
+    }));
     EXPECT_FALSE(vellora_testing::saveWindowGrab(window(0), QStringLiteral("launched-with-a-folder")).isEmpty());
 }
 

@@ -158,7 +158,7 @@ TEST_F(TransformsSectionTest, CropChoicesKeepOrSetTheRegionAndMarkOneChoice)
 // exactly while the choice is in force.
 TEST_F(TransformsSectionTest, AssistiveTechnologyReadsEachChoiceAsACheckBoxCheckedWhileInForce)
 {
-    TransformsSection* section = showTransforms(makeFrames(3));
+    TransformsSection* section = showTransforms(vellora_testing::writePhotoFrames(files, 3));
     TransformsView& view = *section->transformsView();
     std::vector<SidebarCheckView*> rows{&view.rotateLeftCheckView(),  &view.rotateRightCheckView(), &view.flipVerticalCheckView(),
                                         &view.flipHorizontalCheckView(), &view.cropOriginalCheckView(), &view.cropFreeFormCheckView()};
@@ -184,6 +184,8 @@ TEST_F(TransformsSectionTest, AssistiveTechnologyReadsEachChoiceAsACheckBoxCheck
     EXPECT_TRUE(processEventsUntil([&] { return checkedOnTheBus() == QStringList{QStringLiteral("16:9")}; }));
     click(view.rotateLeftCheckView());
     EXPECT_TRUE(processEventsUntil([&] { return checkedOnTheBus() == QStringList({title(view.rotateLeftCheckView()), QStringLiteral("16:9")}); }));
+    const FramePlayerEditorView& editor = section->framePlayerControlsViewController().controlsView().editorView();
+    EXPECT_TRUE(processEventsUntil([&] { return editor.shownImage().has_value(); }, 20000));
     EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("transforms-rotateLeft-crop16w9h")).isEmpty());
 
     // The choice in force chosen again changes nothing: it stays checked throughout.

@@ -57,7 +57,10 @@ protected:
     {
         controller().showSection(section);
         EXPECT_TRUE(waitForContent(section));
-        EXPECT_TRUE(processEventsUntil([&] { return content()->isOnScreen(); }));
+        // Once the section has faded in over the one before.
+        EXPECT_TRUE(processEventsUntil([&] {
+            return content()->isOnScreen() && controller().opaqueContentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() == 1;
+        }));
         return controller().window();
     }
 };
@@ -70,12 +73,12 @@ TEST_F(ValueLabelTest, EverySectionsValueLabelsGiveTheirValuesToAssistiveTechnol
     timelapse().setFrames(vellora_testing::writePhotoFrames(files, 3));
     ASSERT_TRUE(waitForContent(DocumentContentSection::frames));
 
-    // The values each section must show at least, by title.
+    // The values each section must show at least, by title (the blending section shows none, only fields).
     const std::vector<std::pair<DocumentContentSection, QStringList>> expected{
         {DocumentContentSection::frames, {named("FramesContentFrameCountTitle"), named("FramesContentResolutionTitle")}},
         {DocumentContentSection::transforms, {named("FramePlayerFramesToolTip")}},
         {DocumentContentSection::adjustments, {named("ProfileKeyEV"), named("FramePlayerFramesToolTip")}},
-        {DocumentContentSection::blending, {named("FramePlayerFramesToolTip")}},
+        {DocumentContentSection::blending, {}},
         {DocumentContentSection::preview, {named("RateContentFramesPerSecondTitle"), named("RateContentDurationTitle")}},
         {DocumentContentSection::export_, {named("ExportContentStatusTitle")}},
     };
