@@ -185,7 +185,9 @@ TEST_F(TransformsSectionTest, AssistiveTechnologyReadsEachChoiceAsACheckBoxCheck
     click(view.rotateLeftCheckView());
     EXPECT_TRUE(processEventsUntil([&] { return checkedOnTheBus() == QStringList({title(view.rotateLeftCheckView()), QStringLiteral("16:9")}); }));
     const FramePlayerEditorView& editor = section->framePlayerControlsViewController().controlsView().editorView();
-    EXPECT_TRUE(processEventsUntil([&] { return editor.shownImage().has_value(); }, 20000));
+    // The frame turned to the left is drawn.
+    EXPECT_TRUE(processEventsUntil([&] { return editor.shownImage().has_value() && !document->framePlayerQueue().isProcessing(); }, 20000));
+    processEventsUntil([] { return false; }, 300);
     EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("transforms-rotateLeft-crop16w9h")).isEmpty());
 
     // The choice in force chosen again changes nothing: it stays checked throughout.
