@@ -9,7 +9,10 @@
 #include "Vellora/output/VideoPreviewer.h"
 
 #include "Corvane/foundation/coding/JsonCoding.h"
+#include "Corvane/foundation/files/URLHelpers.h"
+#include "Corvane/foundation/text/StringHelpers.h"
 #include "Platform/appkit/DocumentController.h"
+#include "Platform/foundation/URLPath.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
@@ -177,6 +180,20 @@ void Document::readFromURL(const QUrl& url)
     frameImporter().importFrames({url});
 }
 
+void Document::importChosenFrames(const QList<QUrl>& urls)
+{
+    if (urls.isEmpty())
+        return;
+    TimelapseExport named = privateTimelapse->timelapseExport();
+    if (!named.filename || corvane::isBlank(*named.filename)) {
+        const QUrl& first = urls.first();
+        const bool isFile = first.isLocalFile() && QFileInfo(first.toLocalFile()).isFile();
+        named.filename = corvane::lastPathTitle(isFile ? platform::deletingLastPathComponent(first) : first);
+        privateTimelapse->setExport(named);
+    }
+    frameImporter().importFrames(urls);
+}
+
 corvane::Json Document::encodeRestorableState() const
 {
     corvane::Json state = corvane::Json::object();
@@ -281,7 +298,7 @@ Document* Document::openFrames(platform::DocumentController& controller, const Q
             return nullptr;
     }
     document->showWindows();
-    document->frameImporter().importFrames(urls);
+    document->importChosenFrames(urls);
     return document;
 }
 

@@ -77,6 +77,10 @@ public:
 
     // Imports the frames at `url`; what holds no images adds nothing.
     void readFromURL(const QUrl& url);
+    // Imports folders (or frame files) chosen by the user, however chosen: an
+    // export without a name first takes the title of the first folder (of
+    // the folder holding it, for a file), so the movie is named after them.
+    void importChosenFrames(const QList<QUrl>& urls);
 
     // The window's state to save: every frame's file URL, the section, the edit and export settings.
     corvane::Json encodeRestorableState() const;
@@ -89,8 +93,8 @@ public:
     static Document* firstEmptyDocument(const platform::DocumentController& controller);
     // Hands `urls` to the first empty document, else to a new untitled one
     // that the controller opens and shows; brings the document's window to the
-    // front and imports the URLs. Gives the document, or nullptr when none
-    // could be found or made.
+    // front and imports the URLs as chosen frames. Gives the document, or
+    // nullptr when none could be found or made.
     static Document* openFrames(platform::DocumentController& controller, const QList<QUrl>& urls);
 
     // Asks for the state to be saved again.

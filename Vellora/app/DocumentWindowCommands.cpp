@@ -13,7 +13,6 @@
 
 #include "Corvane/foundation/files/FinderCollator.h"
 #include "Corvane/foundation/files/URLHelpers.h"
-#include "Corvane/foundation/text/StringHelpers.h"
 #include "Platform/appkit/Sheet.h"
 #include "Platform/desktop/FileViewer.h"
 
@@ -297,13 +296,7 @@ void DocumentWindowController::openImportSheet(QObject*)
 
 void DocumentWindowController::importChosenFolders(const QList<QUrl>& folders)
 {
-    if (folders.isEmpty())
-        return;
-    TimelapseExport named = timelapse().timelapseExport();
-    const auto current = named.filename ? corvane::nonBlank(*named.filename) : std::nullopt;
-    named.filename = current ? *named.filename : corvane::lastPathTitle(folders.first());
-    timelapse().setExport(named);
-    frameImporter().importFrames(folders);
+    owner->importChosenFrames(folders);
 }
 
 void DocumentWindowController::removeSelection(QObject*)

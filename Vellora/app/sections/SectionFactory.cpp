@@ -1,6 +1,5 @@
 #include "Vellora/app/sections/SectionFactory.h"
 
-#include "Vellora/app/sections/PlaceholderSection.h"
 #include "Vellora/app/sections/adjustments/AdjustmentsSection.h"
 #include "Vellora/app/sections/blending/BlendingSection.h"
 #include "Vellora/app/sections/export/ExportSection.h"
@@ -27,7 +26,8 @@ std::unique_ptr<DocumentContentViewController> SectionFactory::make(DocumentCont
     case DocumentContentSection::transforms:
         return std::make_unique<TransformsSection>(windowController);
     }
-    return std::make_unique<PlaceholderSection>(section, windowController);
+    Q_UNREACHABLE();
+    return nullptr;
 }
 
 std::unique_ptr<DocumentContentViewController> SectionFactory::makeWelcome(DocumentWindowController& windowController)

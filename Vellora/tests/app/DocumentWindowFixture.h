@@ -2,10 +2,11 @@
 
 #include "Vellora/app/Document.h"
 #include "Vellora/app/DocumentWindowController.h"
-#include "Vellora/app/sections/PlaceholderSection.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/output/FramePlayer.h"
 #include "Vellora/output/FramePlayerQueue.h"
+
+#include "PlaceholderSection.h"
 
 #include "testing/EventLoop.h"
 #include "testing/TemporaryFolder.h"
@@ -19,7 +20,7 @@
 namespace vellora_testing {
 
 // A section whose busy states and player a test sets.
-class ScriptedSection : public vellora::PlaceholderSection {
+class ScriptedSection : public PlaceholderSection {
 public:
     using PlaceholderSection::PlaceholderSection;
 

@@ -1,6 +1,7 @@
 #include "Vellora/app/sections/export/ExportView.h"
 
 #include "Vellora/app/common/ControlNames.h"
+#include "Vellora/app/views/common/ValueLabel.h"
 #include "Vellora/app/views/export/BigProgressIndicator.h"
 #include "Vellora/model/TextLocalizer.h"
 
@@ -113,7 +114,7 @@ QWidget* ExportView::makeProgressArea()
     ring->setFixedSize(ringSide, ringSide);
     nameControl(ring, controlName("progressRing"), text("ExportContentProgressTitle"));
     // The percentage sits in the ring's hole.
-    progressText = new QLabel(ring);
+    progressText = new ValueLabel(ring);
     nameControl(progressText, controlName("percent"), text("ExportContentPercentTitle"));
     progressText->setAlignment(Qt::AlignCenter);
     QFont percentFont = progressText->font();
@@ -122,15 +123,16 @@ QWidget* ExportView::makeProgressArea()
     progressText->setFont(percentFont);
     progressText->setGeometry(0, 0, ringSide, ringSide);
 
-    headline = new QLabel;
-    headline->setObjectName(controlName("headline"));
+    // The status under the ring: the step the run is at, then how the export stands.
+    headline = new ValueLabel;
+    nameControl(headline, controlName("headline"), text("ExportContentStepTitle"));
     headline->setAlignment(Qt::AlignCenter);
     QFont headlineFont = headline->font();
     headlineFont.setPointSizeF(headlineFont.pointSizeF() * 1.3);
     headlineFont.setBold(true);
     headline->setFont(headlineFont);
-    subline = new QLabel;
-    subline->setObjectName(controlName("subline"));
+    subline = new ValueLabel;
+    nameControl(subline, controlName("subline"), text("ExportContentStatusTitle"));
     subline->setAlignment(Qt::AlignCenter);
     subline->setWordWrap(true);
     subline->setForegroundRole(QPalette::PlaceholderText);

@@ -1,6 +1,7 @@
 #include "Vellora/app/sections/frames/FramesView.h"
 
 #include "Vellora/app/common/ControlNames.h"
+#include "Vellora/app/views/common/ValueLabel.h"
 #include "Vellora/app/views/frames/FrameSetView.h"
 #include "Vellora/model/TextLocalizer.h"
 
@@ -37,8 +38,8 @@ FramesView::FramesView(QProgressBar& progressIndicator, QWidget* parent)
     , contentContainer(new QWidget)
     , sidebar(new QWidget)
     , frameSet(new FrameSetView)
-    , frameCount(new QLabel)
-    , resolution(new QLabel)
+    , frameCount(new ValueLabel)
+    , resolution(new ValueLabel)
     , continueToNext(new QPushButton(text("FramesContentContinueButtonTitle")))
 {
     setObjectName(QStringLiteral("frames"));

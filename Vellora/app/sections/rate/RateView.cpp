@@ -2,6 +2,7 @@
 
 #include "Vellora/app/common/ControlNames.h"
 #include "Vellora/app/sections/SectionSidebarLayout.h"
+#include "Vellora/app/views/common/ValueLabel.h"
 #include "Vellora/app/views/export/CircularProgressBar.h"
 #include "Vellora/model/TextLocalizer.h"
 
@@ -62,7 +63,7 @@ RateView::RateView(QWidget* parent)
     dial = new CircularProgressBar(dialBox);
     nameControl(dial, QStringLiteral("rate.dial"), text("RateContentFramesPerSecondDialTitle"));
     dial->setFixedSize(220, 220);
-    fpsProgress = new QLabel(dialBox);
+    fpsProgress = new ValueLabel(dialBox);
     nameControl(fpsProgress, QStringLiteral("rate.dialValue"), text("RateContentFramesPerSecondTitle"));
     QFont large = fpsProgress->font();
     large.setPointSizeF(large.pointSizeF() * 2.2);
@@ -77,7 +78,7 @@ RateView::RateView(QWidget* parent)
     nameControl(customFPS, QStringLiteral("rate.fps"), text("RateContentFramesPerSecondTitle"));
     customFPS->setAlignment(Qt::AlignRight);
     customFPS->setMaximumWidth(90);
-    duration = new QLabel(sidebar);
+    duration = new ValueLabel(sidebar);
     nameControl(duration, QStringLiteral("rate.duration"), text("RateContentDurationTitle"));
 
     previewRange = new QComboBox(sidebar);

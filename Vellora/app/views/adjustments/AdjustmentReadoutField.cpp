@@ -7,7 +7,7 @@
 namespace vellora {
 
 AdjustmentReadoutField::AdjustmentReadoutField(bool sign, QWidget* parent)
-    : QLabel(parent)
+    : ValueLabel(parent)
     , showsSign(sign)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);

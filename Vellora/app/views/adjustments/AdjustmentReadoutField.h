@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QtWidgets/QLabel>
+#include "Vellora/app/views/common/ValueLabel.h"
 
 namespace vellora {
 
 // The read-out beside a slider: a fraction of the slider's range, shown as a
 // percentage ("50%"; relative read-outs carry their sign: "-100%", "+25%").
-class AdjustmentReadoutField : public QLabel {
+class AdjustmentReadoutField : public ValueLabel {
     Q_OBJECT
 
 public:

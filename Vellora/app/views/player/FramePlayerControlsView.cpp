@@ -1,6 +1,7 @@
 #include "Vellora/app/views/player/FramePlayerControlsView.h"
 
 #include "Vellora/app/common/ControlNames.h"
+#include "Vellora/app/views/common/ValueLabel.h"
 #include "Vellora/app/views/player/FramePlayerControlsViewController.h"
 #include "Vellora/app/views/player/FramePlayerEditorView.h"
 #include "Vellora/app/views/player/FramePlayerSliderView.h"
@@ -57,7 +58,7 @@ FramePlayerControlsView::FramePlayerControlsView(FramePlayerControlsViewControll
     slider->setParent(bar);
     nameControl(slider, QStringLiteral("player.timeline"), TextLocalizer::localize(QStringLiteral("FramePlayerTimelineToolTip")));
 
-    framesText = new QLabel(bar);
+    framesText = new ValueLabel(bar);
     nameControl(framesText, QStringLiteral("player.frames"), TextLocalizer::localize(QStringLiteral("FramePlayerFramesToolTip")));
     framesText->setMinimumWidth(framesText->fontMetrics().horizontalAdvance(QStringLiteral("00000 / 00000")));
     framesText->setAlignment(Qt::AlignCenter);

@@ -2,6 +2,7 @@
 
 #include "Vellora/app/common/ControlNames.h"
 #include "Vellora/app/views/buttons/CircularButton.h"
+#include "Vellora/app/views/common/ValueLabel.h"
 #include "Vellora/app/views/player/PlayerToolbarView.h"
 #include "Vellora/app/views/preview/VideoPreviewEditorView.h"
 #include "Vellora/app/views/preview/VideoPreviewSliderView.h"
@@ -69,7 +70,7 @@ VideoPreviewControlsView::VideoPreviewControlsView(QWidget* parent)
     frameLast = transportButton(bar, QStringLiteral("last"), "FramePlayerLastFrameToolTip", QStyle::SP_MediaSkipForward);
     slider = new VideoPreviewSliderView(bar);
     nameControl(slider, QStringLiteral("preview.timeline"), text("RateContentPreviewTimelineToolTip"));
-    timeText = new QLabel(bar);
+    timeText = new ValueLabel(bar);
     nameControl(timeText, QStringLiteral("preview.time"), text("RateContentPreviewTimeToolTip"));
     timeText->setMinimumWidth(timeText->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00:000")) + 8);
     timeText->setAlignment(Qt::AlignCenter);

@@ -4,7 +4,6 @@
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QPushButton>
 
 namespace vellora {
 
@@ -17,7 +16,7 @@ constexpr int checkSide = 16;
 SidebarCheckView::SidebarCheckView(const QString& title, QWidget* parent)
     : QWidget(parent)
     , checkImage(new QLabel(this))
-    , button(new QPushButton(title, this))
+    , button(new SidebarCheckButton(title, this))
 {
     checkImage->setFixedSize(checkSide, checkSide);
     const std::optional<QIcon> check = corvane::symbolOrNamedImage(QStringLiteral("checkmark"));
@@ -30,9 +29,6 @@ SidebarCheckView::SidebarCheckView(const QString& title, QWidget* parent)
     keepsPlace.setRetainSizeWhenHidden(true);
     checkImage->setSizePolicy(keepsPlace);
     checkImage->hide();
-
-    button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("text-align: left; padding: 2px 4px;"));
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 0);
@@ -49,6 +45,7 @@ bool SidebarCheckView::isChecked() const
 void SidebarCheckView::setChecked(bool checked)
 {
     checkImage->setHidden(!checked);
+    button->setChoiceInForce(checked);
 }
 
 } // namespace vellora

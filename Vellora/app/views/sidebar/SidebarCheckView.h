@@ -1,14 +1,16 @@
 #pragma once
 
+#include "Vellora/app/views/sidebar/SidebarCheckButton.h"
+
 #include <QtWidgets/QWidget>
 
 class QLabel;
-class QPushButton;
 
 namespace vellora {
 
 // A row of a section's sidebar: a choice's button with a check mark in front,
-// shown exactly when the choice is in force.
+// shown exactly when the choice is in force. The button carries the same
+// checked state, which is what assistive technology reads.
 class SidebarCheckView : public QWidget {
     Q_OBJECT
 
@@ -16,14 +18,14 @@ public:
     explicit SidebarCheckView(const QString& title, QWidget* parent = nullptr);
 
     QLabel& checkImageView() const { return *checkImage; }
-    QPushButton& checkButton() const { return *button; }
+    SidebarCheckButton& checkButton() const { return *button; }
 
     bool isChecked() const;
     void setChecked(bool checked);
 
 private:
     QLabel* checkImage;
-    QPushButton* button;
+    SidebarCheckButton* button;
 };
 
 } // namespace vellora

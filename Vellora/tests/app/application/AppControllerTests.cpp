@@ -89,6 +89,27 @@ TEST_F(AppControllerTest, FoldersNamedAtLaunchOpenAsFramesInPlaceOfTheUntitledWi
     ASSERT_EQ(documents().size(), 1u);
     EXPECT_TRUE(window(0)->isVisible());
     EXPECT_TRUE(processEventsUntil([&] { return documents()[0]->timelapse().frames().size() == 3; }));
+    // Named after the folder, as when it is chosen in the import panel.
+    EXPECT_EQ(documents()[0]->timelapse().timelapseExport().filename, QStringLiteral("Harbour"));
+    EXPECT_TRUE(processEventsUntil([&] { return window(0)->windowTitle() == QStringLiteral("Harbour"); })) << window(0)->windowTitle().toStdString();
+    EXPECT_EQ(documents()[0]->displayName(), QStringLiteral("Harbour"));
+    const vellora::DocumentWindowController& shown = documents()[0]->documentWindowController();
+    EXPECT_TRUE(processEventsUntil([&] {
+        return shown.documentContentViewController()->contentSection() == DocumentContentSection::frames
+            && shown.opaqueContentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() == 1;
+    }));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(window(0), QStringLiteral("launched-with-a-folder")).isEmpty());
+}
+
+TEST_F(AppControllerTest, FrameFilesNamedAtLaunchNameTheWindowAfterTheirFolder)
+{
+    makeFolder("Dunes", 2);
+    launch({QUrl::fromLocalFile(QString::fromStdString((files.path() / "Dunes" / "frame-1.jpg").string())),
+            QUrl::fromLocalFile(QString::fromStdString((files.path() / "Dunes" / "frame-0.jpg").string()))});
+    ASSERT_EQ(documents().size(), 1u);
+    EXPECT_TRUE(processEventsUntil([&] { return documents()[0]->timelapse().frames().size() == 2; }));
+    EXPECT_EQ(documents()[0]->timelapse().timelapseExport().filename, QStringLiteral("Dunes"));
+    EXPECT_TRUE(processEventsUntil([&] { return window(0)->windowTitle() == QStringLiteral("Dunes"); })) << window(0)->windowTitle().toStdString();
 }
 
 TEST_F(AppControllerTest, OpeningFramesReusesAnEmptyDocumentElseOpensAndShowsANewOne)

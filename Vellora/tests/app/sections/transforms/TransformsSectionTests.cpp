@@ -11,8 +11,11 @@
 #include "Vellora/tests/app/PhotoFrames.h"
 #include "testing/WindowGrab.h"
 
+#include <QtGui/QAccessible>
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
+
+#include <vector>
 
 using namespace vellora;
 using vellora_testing::DocumentWindowFixture;
@@ -149,6 +152,69 @@ TEST_F(TransformsSectionTest, CropChoicesKeepOrSetTheRegionAndMarkOneChoice)
     timelapse().setImageTransform(profiled);
     shown = marks(*section);
     EXPECT_FALSE(shown.cropOriginal || shown.cropFreeForm || shown.ratioRow);
+}
+
+// A screen reader reads each choice as a check box named by its title, checked
+// exactly while the choice is in force.
+TEST_F(TransformsSectionTest, AssistiveTechnologyReadsEachChoiceAsACheckBoxCheckedWhileInForce)
+{
+    TransformsSection* section = showTransforms(vellora_testing::writePhotoFrames(files, 3));
+    TransformsView& view = *section->transformsView();
+    std::vector<SidebarCheckView*> rows{&view.rotateLeftCheckView(),  &view.rotateRightCheckView(), &view.flipVerticalCheckView(),
+                                        &view.flipHorizontalCheckView(), &view.cropOriginalCheckView(), &view.cropFreeFormCheckView()};
+    rows.insert(rows.end(), view.cropRatioCheckViews().begin(), view.cropRatioCheckViews().end());
+    const auto checkedOnTheBus = [&] {
+        QStringList checked;
+        for (SidebarCheckView* row : rows) {
+            QAccessibleInterface* button = QAccessible::queryAccessibleInterface(&row->checkButton());
+            EXPECT_EQ(button->role(), QAccessible::CheckBox) << row->objectName().toStdString();
+            EXPECT_TRUE(button->state().checkable);
+            EXPECT_EQ(button->text(QAccessible::Name), row->checkButton().text()) << "named by its title";
+            if (button->state().checked)
+                checked << button->text(QAccessible::Name);
+        }
+        return checked;
+    };
+    const auto title = [](SidebarCheckView& row) { return row.checkButton().text(); };
+    SidebarCheckView& ratio16w9h = *view.cropRatioCheckViews()[2];
+    ASSERT_EQ(title(ratio16w9h), QStringLiteral("16:9"));
+
+    EXPECT_EQ(checkedOnTheBus(), QStringList{title(view.cropOriginalCheckView())});
+    click(ratio16w9h);
+    EXPECT_TRUE(processEventsUntil([&] { return checkedOnTheBus() == QStringList{QStringLiteral("16:9")}; }));
+    click(view.rotateLeftCheckView());
+    EXPECT_TRUE(processEventsUntil([&] { return checkedOnTheBus() == QStringList({title(view.rotateLeftCheckView()), QStringLiteral("16:9")}); }));
+    const FramePlayerEditorView& editor = section->framePlayerControlsViewController().controlsView().editorView();
+    // The frame turned to the left is drawn.
+    EXPECT_TRUE(processEventsUntil([&] { return editor.shownImage().has_value() && !document->framePlayerQueue().isProcessing(); }, 20000));
+    processEventsUntil([] { return false; }, 300);
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("transforms-rotateLeft-crop16w9h")).isEmpty());
+
+    // The choice in force chosen again changes nothing: it stays checked throughout.
+    click(ratio16w9h);
+    EXPECT_EQ(checkedOnTheBus(), QStringList({title(view.rotateLeftCheckView()), QStringLiteral("16:9")})) << "at the click";
+    processEventsUntil([] { return false; }, 200);
+    EXPECT_EQ(checkedOnTheBus(), QStringList({title(view.rotateLeftCheckView()), QStringLiteral("16:9")}));
+
+    // A screen reader chooses with the check box's toggle action, as a click does.
+    QAccessibleInterface* ratio4w3h = QAccessible::queryAccessibleInterface(&view.cropRatioCheckViews()[6]->checkButton());
+    ASSERT_EQ(ratio4w3h->text(QAccessible::Name), QStringLiteral("4:3"));
+    ASSERT_TRUE(ratio4w3h->actionInterface());
+    ratio4w3h->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(processEventsUntil([&] { return checkedOnTheBus() == QStringList({title(view.rotateLeftCheckView()), QStringLiteral("4:3")}); }));
+    EXPECT_EQ(transform().cropRatio, CropRatio::ratio4w3h);
+    EXPECT_TRUE(view.cropRatioCheckViews()[6]->isChecked()) << "the mark follows";
+    EXPECT_FALSE(ratio16w9h.isChecked());
+    // Toggling the choice in force leaves it in force.
+    ratio4w3h->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    processEventsUntil([] { return false; }, 200);
+    EXPECT_EQ(checkedOnTheBus(), QStringList({title(view.rotateLeftCheckView()), QStringLiteral("4:3")}));
+
+    // A change from elsewhere (undo) reaches the bus too.
+    timelapse().undoManager().undo();
+    timelapse().undoManager().undo();
+    timelapse().undoManager().undo();
+    EXPECT_TRUE(processEventsUntil([&] { return checkedOnTheBus() == QStringList{title(view.cropOriginalCheckView())}; }));
 }
 
 TEST_F(TransformsSectionTest, ShowsTheUncroppedFrameUnderTheCropTool)

@@ -1,4 +1,4 @@
-#include "Vellora/app/sections/PlaceholderSection.h"
+#include "PlaceholderSection.h"
 
 #include "Vellora/app/common/ControlNames.h"
 #include "Vellora/model/TextLocalizer.h"
@@ -6,8 +6,9 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
+namespace vellora_testing {
 
-namespace vellora {
+using vellora::DocumentContentSection;
 
 namespace {
 
@@ -32,8 +33,8 @@ const char* titleKey(DocumentContentSection section)
 
 } // namespace
 
-PlaceholderSection::PlaceholderSection(DocumentContentSection section, DocumentWindowController& windowController)
-    : DocumentContentViewController(windowController)
+PlaceholderSection::PlaceholderSection(DocumentContentSection section, vellora::DocumentWindowController& windowController)
+    : vellora::DocumentContentViewController(windowController)
     , shownSection(section)
 {
 }
@@ -42,12 +43,12 @@ QWidget* PlaceholderSection::makeView()
 {
     auto* view = new QWidget;
     auto* layout = new QVBoxLayout(view);
-    auto* title = new QLabel(TextLocalizer::localize(QString::fromLatin1(titleKey(shownSection))));
+    auto* title = new QLabel(vellora::TextLocalizer::localize(QString::fromLatin1(titleKey(shownSection))));
     title->setAlignment(Qt::AlignCenter);
     title->setForegroundRole(QPalette::PlaceholderText);
-    nameControl(title, controlPrefix() + QStringLiteral(".title"), title->text());
+    vellora::nameControl(title, controlPrefix() + QStringLiteral(".title"), title->text());
     layout->addWidget(title);
     return view;
 }
 
-} // namespace vellora
+} // namespace vellora_testing
