@@ -283,7 +283,11 @@ VImage ImageRecipePixelPass::toFloats(const VImage& input)
 
 VImage ImageRecipePixelPass::toBytes(const VImage& input, std::array<int, 4> byteIndices)
 {
-    return generatedFrom(new Quantising{input.cast(VIPS_FORMAT_FLOAT), byteIndices}, VIPS_FORMAT_UCHAR, generateBytes);
+    // Floats are taken as they are: a cast, even to the same format, is an
+    // operation the library's cache keeps, and with it the whole chain of the
+    // frame and the bitmaps it reads, long after the frame is drawn.
+    const VImage floats = input.format() == VIPS_FORMAT_FLOAT ? input : input.cast(VIPS_FORMAT_FLOAT);
+    return generatedFrom(new Quantising{floats, byteIndices}, VIPS_FORMAT_UCHAR, generateBytes);
 }
 
 VImage ImageRecipePixelPass::run(const std::vector<VImage>& inputs, RowFunction function)
