@@ -14,6 +14,7 @@
 #include <functional>
 #include <utility>
 #include <numbers>
+#include <string>
 
 using platform::AffineTransform;
 using platform::ImageColor;
@@ -215,6 +216,45 @@ TEST(ImageRecipe, ChainedCompositesSharingInputsKeepEveryStepsOrder)
     const double g = 64.0 / 255;
     // red over green: (a, g (1 - a), 0, 1); half green over that: (a / 2, g (2 - a) / 2, 0, 1).
     expectPixel(render(chain, {0, 0, 1, 1}).at(0, 0), {a + (1 - a) * a / 2, (1 - a) * g * (2 - a) / 2, 0, 1});
+}
+
+TEST(ImageRecipe, ColourStepsChangingRowsInPlaceLeaveOtherReadersTheirPixels)
+{
+    const ImageRecipe image = imageOf(5, 1, [](int x, int) { return std::array{40 * x, 50, 200, 255}; });
+    // Inverts red and halves alpha (straight colours).
+    const auto invertedHalf = [](const ImageRecipe& recipe) {
+        return recipe.applyingColorFunction([](float* rgba, int count) {
+            for (int i = 0; i < count; ++i) {
+                rgba[4 * i] = 1 - rgba[4 * i];
+                rgba[4 * i + 3] *= 0.5F;
+            }
+        });
+    };
+    const double g = 50.0 / 255;
+    const double b = 200.0 / 255;
+    struct Case {
+        const char* name;
+        ImageRecipe recipe;
+        std::function<Pixel(double red)> expected;
+    };
+    const Case cases[] = {
+        // The frame is read by the colour step and by the compositing.
+        {"over its own source", invertedHalf(image).compositedOver(image),
+            [&](double) { return Pixel{0.5, g, b, 1}; }},
+        // Two colour steps, each the only reader of the one before.
+        {"twice in a row", invertedHalf(invertedHalf(image)),
+            [&](double red) { return Pixel{0.25 * red, 0.25 * g, 0.25 * b, 0.25}; }},
+        // One colour step read by two compositings.
+        {"read twice", invertedHalf(image).compositedOver(invertedHalf(image).compositedOver(image)),
+            [&](double red) { return Pixel{0.5 * (1 - red) + 0.25, g, b, 1}; }},
+    };
+    for (const auto& [name, recipe, expected] : cases) {
+        const auto rendering = render(recipe, {0, 0, 5, 1});
+        for (int x = 0; x < 5; ++x) {
+            SCOPED_TRACE(std::string(name) + ", pixel " + std::to_string(x));
+            expectPixel(rendering.at(x, 0), expected(40.0 * x / 255));
+        }
+    }
 }
 
 TEST(RenderContext, BitmapsDrawnIntoEarlierMemoryKeepNothingOfIt)
