@@ -10,6 +10,7 @@
 
 #include <vips/vips8>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -71,11 +72,26 @@ std::optional<Size> RenderContext::pixelSize(const Rect& rect)
 std::optional<Bitmap> RenderContext::createBitmap(
     const ImageRecipe& recipe, const Rect& rect, BitmapLayout layout, std::vector<std::uint8_t> storage) const
 {
+    const std::optional<Size> size = pixelSize(rect);
+    if (!size) {
+        ImagingFailure::clear();
+        ImagingFailure::record("no pixels to render in that rectangle");
+        return std::nullopt;
+    }
+    Bitmap bitmap(static_cast<int>(size->width), static_cast<int>(size->height), layout, std::move(storage));
+    if (!draw(recipe, rect, layout, bitmap.bytes.data(), bitmap.bytesPerRow))
+        return std::nullopt;
+    return bitmap;
+}
+
+bool RenderContext::draw(
+    const ImageRecipe& recipe, const Rect& rect, BitmapLayout layout, std::uint8_t* destination, std::size_t bytesPerRow) const
+{
     ImagingFailure::clear();
     const std::optional<Size> size = pixelSize(rect);
     if (!size) {
         ImagingFailure::record("no pixels to render in that rectangle");
-        return std::nullopt;
+        return false;
     }
     ImagingRuntime::ensureStarted();
     try {
@@ -84,28 +100,23 @@ std::optional<Bitmap> RenderContext::createBitmap(
         const bool computedAsRgba = pixels.format() == VIPS_FORMAT_UCHAR;
         if (!computedAsRgba)
             pixels = ImageRecipePixelPass::toBytes(pixels, rgbaByteIndices(layout));
-        Bitmap bitmap(static_cast<int>(size->width), static_cast<int>(size->height), layout, std::move(storage));
-        computeInto(pixels, threads, bitmap.bytes.data(), bitmap.bytesPerRow);
-        if (!computedAsRgba)
-            return bitmap;
-        switch (layout) {
-        case BitmapLayout::rgba:
-            break;
-        case BitmapLayout::bgra:
-            for (std::size_t i = 0; i < bitmap.bytes.size(); i += 4)
-                std::swap(bitmap.bytes[i], bitmap.bytes[i + 2]);
-            break;
-        case BitmapLayout::argb:
-            for (std::size_t i = 0; i < bitmap.bytes.size(); i += 4)
-                std::rotate(bitmap.bytes.begin() + static_cast<std::ptrdiff_t>(i),
-                    bitmap.bytes.begin() + static_cast<std::ptrdiff_t>(i + 3),
-                    bitmap.bytes.begin() + static_cast<std::ptrdiff_t>(i + 4));
-            break;
+        computeInto(pixels, threads, destination, bytesPerRow);
+        if (!computedAsRgba || layout == BitmapLayout::rgba)
+            return true;
+        const auto rowBytes = static_cast<std::size_t>(size->width) * 4;
+        for (int y = 0; y < static_cast<int>(size->height); ++y) {
+            std::uint8_t* row = destination + bytesPerRow * static_cast<std::size_t>(y);
+            for (std::size_t i = 0; i < rowBytes; i += 4) {
+                if (layout == BitmapLayout::bgra)
+                    std::swap(row[i], row[i + 2]);
+                else
+                    std::rotate(row + i, row + i + 3, row + i + 4);
+            }
         }
-        return bitmap;
+        return true;
     } catch (const vips::VError& error) {
         ImagingFailure::recordLibraryError(error);
-        return std::nullopt;
+        return false;
     }
 }
 

@@ -34,6 +34,12 @@ public:
     // longer needed, when it is large enough.
     std::optional<Bitmap> createBitmap(const ImageRecipe& recipe, const Rect& rect, BitmapLayout layout = BitmapLayout::rgba,
         std::vector<std::uint8_t> storage = {}) const;
+    // The same bitmap drawn into `destination`, rows `bytesPerRow` apart (at
+    // least 4 x the width), in memory the caller keeps, such as a video
+    // frame's. False when `createBitmap` would give none; the destination may
+    // then hold part of the drawing.
+    bool draw(const ImageRecipe& recipe, const Rect& rect, BitmapLayout layout, std::uint8_t* destination,
+        std::size_t bytesPerRow) const;
     // The same as float RGBA with premultiplied alpha, unclamped, into
     // `destination` (rows `floatsPerRow` apart, at least 4 x the width).
     // False when `createBitmap` would give none; the destination may then

@@ -259,6 +259,21 @@ void ExportFramePipeline::finish(Slot& slot, const platform::ImageRecipe& image)
 {
     if (!isProcessing())
         return;
+    if (settings.pixelBuffers) {
+        auto buffer = settings.pixelBuffers();
+        if (!buffer)
+            return;
+        buffer->lockBaseAddress(platform::PixelBufferLockFlags::none);
+        const bool drawn = settings.context->draw(image, output, settings.layout, buffer->baseAddress(), buffer->bytesPerRow());
+        buffer->unlockBaseAddress(platform::PixelBufferLockFlags::none);
+        if (!drawn) {
+            slot.frame.failure = Frame::Failure::drawing;
+            slot.frame.failureReason = platform::ImagingRuntime::lastFailureReason();
+            return;
+        }
+        slot.frame.pixelBuffer = std::move(buffer);
+        return;
+    }
     auto bitmap = settings.context->createBitmap(image, output, settings.layout, spares->take());
     if (!bitmap) {
         slot.frame.failure = Frame::Failure::drawing;

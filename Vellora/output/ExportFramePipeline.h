@@ -7,6 +7,7 @@
 #include "Platform/imaging/Bitmap.h"
 #include "Platform/imaging/ImageRecipe.h"
 #include "Platform/imaging/RenderContext.h"
+#include "Platform/media/PixelBuffer.h"
 
 #include <QtCore/QByteArray>
 
@@ -49,6 +50,10 @@ public:
         // Turns a drawn frame into file data on the pool; none when the
         // consumer takes bitmaps. A frame it gives nothing for fails.
         std::function<std::optional<QByteArray>(platform::Bitmap)> encoding;
+        // Gives the video frame each frame is drawn into, in `layout`, in
+        // place of a bitmap: the writer then takes it without a copy. Called
+        // from the pipeline's pool threads; none when it has no memory.
+        std::function<std::shared_ptr<platform::PixelBuffer>()> pixelBuffers;
         // Checked before each piece of work: once false, nothing new starts.
         // Called from the pipeline's pool threads as well as from the thread
         // that takes the frames, so it must be safe on any thread at once
@@ -67,6 +72,9 @@ public:
             encoding, // the encoding gave nothing
         };
         std::optional<platform::Bitmap> bitmap;
+        // With `Settings::pixelBuffers`: the frame drawn, or none when no
+        // buffer could be had (`failure` is then none).
+        std::shared_ptr<platform::PixelBuffer> pixelBuffer;
         std::optional<QByteArray> encoded;
         Failure failure = Failure::none;
         std::string failureReason;

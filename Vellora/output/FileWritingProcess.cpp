@@ -472,9 +472,15 @@ void FileWritingProcess::writeVideo()
     const platform::MediaTime frameDuration = platform::MediaTime::frameDuration(data.edition.contentEncoding.fps);
     platform::MediaTime presentationTime = platform::MediaTime::zero();
 
-    // Frames are drawn ahead on every core while the writer encodes and
-    // appends them strictly in order.
-    ExportFramePipeline pipeline(pipelineSettings(platform::BitmapLayout::bgra));
+    // Frames are drawn ahead on every core, each into the writer's own video
+    // frame, while the writer encodes and appends them strictly in order.
+    auto settings = pipelineSettings(platform::BitmapLayout::bgra);
+    // The pool itself, not the adaptor: frames may still be drawn while an
+    // ending job lets go of its writer.
+    settings.pixelBuffers = [pool = bufferAdaptor->pixelBufferPool()]() -> std::shared_ptr<platform::PixelBuffer> {
+        return pool ? pool->createPixelBuffer() : nullptr;
+    };
+    ExportFramePipeline pipeline(std::move(settings));
     const std::size_t frameCount = data.frames.size();
     for (std::size_t index = 0; index < frameCount; ++index) {
         auto frame = pipeline.next();
@@ -483,21 +489,15 @@ void FileWritingProcess::writeVideo()
             applyWriterOutcome();
             return;
         }
-        if (!frame->bitmap) {
+        if (frame->failure != ExportFramePipeline::Frame::Failure::none) {
             // A movie with a gap or a garbage frame is no movie: the frame's
             // error ends the job.
             throw TimelapseWriterFailure(TimelapseWriterError::imageGenerationFailed,
                 frameDescription(index) + (frame->failureReason.empty() ? "" : ": " + frame->failureReason));
         }
-        const auto buffer = corvane::createBufferFromPool(*bufferAdaptor);
+        const auto buffer = std::move(frame->pixelBuffer);
         if (!buffer)
             throw platform::MediaError("No memory for frame " + std::to_string(index) + " of the movie.");
-        corvane::lockBaseAddress(*buffer, platform::PixelBufferLockFlags::none);
-        const std::size_t rowBytes = static_cast<std::size_t>(std::min(frame->bitmap->width, buffer->width())) * 4;
-        for (int y = 0; y < std::min(frame->bitmap->height, buffer->height()); ++y)
-            std::memcpy(buffer->baseAddress() + buffer->bytesPerRow() * static_cast<std::size_t>(y), frame->bitmap->row(y), rowBytes);
-        corvane::unlockBaseAddress(*buffer, platform::PixelBufferLockFlags::none);
-        pipeline.recycle(std::move(*frame->bitmap));
         // The writer takes the frame, or it has stopped with an error of its
         // own that the outcome reports.
         if (!bufferAdaptor->append(buffer, presentationTime)) {

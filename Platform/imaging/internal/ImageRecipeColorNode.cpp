@@ -71,14 +71,16 @@ vips::VImage ImageRecipeColorNode::evaluate(const ImageRecipeGrid& grid) const
         [steps = steps](std::span<const float* const> inputs, float* output, int count) {
             const float* input = inputs[0];
             // Rows of opaque pixels, the usual ones in photographs, skip the
-            // division and the multiplication.
-            if (!copiedOpaque(input, output, count))
+            // division and the multiplication. A row handed over to be
+            // changed in place needs no copy.
+            if (input == output ? !opaque(output, count) : !copiedOpaque(input, output, count))
                 unpremultiply(input, output, count);
             for (const Function& step : steps)
                 step(output, count);
             if (!opaque(output, count))
                 premultiply(output, count);
-        });
+        },
+        true);
 }
 
 } // namespace platform

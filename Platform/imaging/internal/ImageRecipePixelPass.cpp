@@ -63,10 +63,52 @@ struct Pass {
     struct Step {
         ImageRecipePixelPass::RowFunction function;
         std::vector<Argument> arguments;
+        bool inPlace = false;
     };
+    // The last step writes the pass's own pixels.
+    static constexpr std::size_t outputRow = static_cast<std::size_t>(-1);
 
     std::vector<VImage> sources; // kept alive as long as the output: 8-bit ones as they are, the others as floats
     std::vector<Step> steps;     // in order; the last one gives the pass's pixels
+    // Where each step writes: its own row of floats, or, where a step that
+    // changes its first input in place is the only reader of an earlier
+    // step, the row that step writes (the output for the last one).
+    std::vector<std::size_t> rowOf;
+    // Whether a step's first input is an 8-bit source that nothing else
+    // reads, widened straight into the step's row rather than into a row of
+    // its own and copied.
+    std::vector<bool> widensInto;
+    std::vector<bool> widenedBySteps; // for each source
+
+    // Plans the rows once the steps are known.
+    void planRows()
+    {
+        std::vector<int> stepReaders(steps.size());
+        std::vector<int> sourceReaders(sources.size());
+        for (const Step& step : steps) {
+            for (const Argument& argument : step.arguments)
+                ++(argument.fromStep ? stepReaders : sourceReaders)[argument.index];
+        }
+        rowOf.resize(steps.size());
+        for (std::size_t s = 0; s < steps.size(); ++s)
+            rowOf[s] = s;
+        rowOf.back() = outputRow;
+        widensInto.assign(steps.size(), false);
+        widenedBySteps.assign(sources.size(), false);
+        for (std::size_t s = steps.size(); s-- > 0;) {
+            const Step& step = steps[s];
+            if (!step.inPlace || step.arguments.empty())
+                continue;
+            const Argument& first = step.arguments.front();
+            if (first.fromStep && stepReaders[first.index] == 1) {
+                rowOf[first.index] = rowOf[s];
+            } else if (!first.fromStep && sourceReaders[first.index] == 1
+                && sources[first.index].format() == VIPS_FORMAT_UCHAR) {
+                widensInto[s] = true;
+                widenedBySteps[first.index] = true;
+            }
+        }
+    }
 
     Argument argument(const VImage& input)
     {
@@ -98,7 +140,7 @@ private:
             innerSources.push_back(source(image));
         const std::size_t firstStep = steps.size();
         for (const Step& step : inner.steps) {
-            Step copied{step.function, {}};
+            Step copied{step.function, {}, step.inPlace};
             for (const Argument& argument : step.arguments)
                 copied.arguments.push_back(
                     argument.fromStep ? Argument{true, firstStep + argument.index} : innerSources[argument.index]);
@@ -155,29 +197,37 @@ int generate(VipsRegion* out, void* sequence, void* data, void*, gboolean*)
     for (std::size_t i = 0; i < state->regions.size(); ++i) {
         if (vips_region_prepare(state->regions[i], &area) != 0)
             return -1;
-        if (pass->sources[i].format() == VIPS_FORMAT_UCHAR)
+        if (pass->sources[i].format() == VIPS_FORMAT_UCHAR && !pass->widenedBySteps[i])
             state->widenedRows[i].resize(floatsPerRow);
     }
     for (auto& row : state->stepRows)
         row.resize(floatsPerRow);
     for (int y = area.top; y < area.top + area.height; ++y) {
+        auto* outputRow = reinterpret_cast<float*>(VIPS_REGION_ADDR(out, area.left, y));
+        const auto rowOfStep = [&](std::size_t step) {
+            const std::size_t row = pass->rowOf[step];
+            return row == Pass::outputRow ? outputRow : state->stepRows[row].data();
+        };
         for (std::size_t i = 0; i < state->regions.size(); ++i) {
             const VipsPel* row = VIPS_REGION_ADDR(state->regions[i], area.left, y);
-            if (pass->sources[i].format() == VIPS_FORMAT_UCHAR) {
+            if (pass->sources[i].format() != VIPS_FORMAT_UCHAR) {
+                state->sourceRows[i] = reinterpret_cast<const float*>(row);
+            } else if (!pass->widenedBySteps[i]) {
                 widen(row, floatsPerRow, state->widenedRows[i].data());
                 state->sourceRows[i] = state->widenedRows[i].data();
-            } else {
-                state->sourceRows[i] = reinterpret_cast<const float*>(row);
             }
         }
         for (std::size_t s = 0; s < pass->steps.size(); ++s) {
             const Pass::Step& step = pass->steps[s];
+            float* output = rowOfStep(s);
             state->arguments.clear();
             for (const Pass::Argument& argument : step.arguments)
-                state->arguments.push_back(
-                    argument.fromStep ? state->stepRows[argument.index].data() : state->sourceRows[argument.index]);
-            float* output = s + 1 < pass->steps.size() ? state->stepRows[s].data()
-                                                        : reinterpret_cast<float*>(VIPS_REGION_ADDR(out, area.left, y));
+                state->arguments.push_back(argument.fromStep ? rowOfStep(argument.index) : state->sourceRows[argument.index]);
+            if (pass->widensInto[s]) {
+                const std::size_t source = step.arguments.front().index;
+                widen(VIPS_REGION_ADDR(state->regions[source], area.left, y), floatsPerRow, output);
+                state->arguments.front() = output;
+            }
             step.function(state->arguments, output, area.width);
         }
     }
@@ -283,16 +333,21 @@ VImage ImageRecipePixelPass::toFloats(const VImage& input)
 
 VImage ImageRecipePixelPass::toBytes(const VImage& input, std::array<int, 4> byteIndices)
 {
-    return generatedFrom(new Quantising{input.cast(VIPS_FORMAT_FLOAT), byteIndices}, VIPS_FORMAT_UCHAR, generateBytes);
+    // Floats are taken as they are: a cast, even to the same format, is an
+    // operation the library's cache keeps, and with it the whole chain of the
+    // frame and the bitmaps it reads, long after the frame is drawn.
+    const VImage floats = input.format() == VIPS_FORMAT_FLOAT ? input : input.cast(VIPS_FORMAT_FLOAT);
+    return generatedFrom(new Quantising{floats, byteIndices}, VIPS_FORMAT_UCHAR, generateBytes);
 }
 
-VImage ImageRecipePixelPass::run(const std::vector<VImage>& inputs, RowFunction function)
+VImage ImageRecipePixelPass::run(const std::vector<VImage>& inputs, RowFunction function, bool inPlace)
 {
     auto* pass = new Pass;
-    Pass::Step step{std::move(function), {}};
+    Pass::Step step{std::move(function), {}, inPlace};
     for (const VImage& input : inputs)
         step.arguments.push_back(pass->argument(input));
     pass->steps.push_back(std::move(step));
+    pass->planRows();
     VipsImage* out = vips_image_new();
     g_signal_connect(
         out, "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<Pass*>(data); }), pass);

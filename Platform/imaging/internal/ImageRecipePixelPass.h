@@ -26,7 +26,10 @@ public:
     // 0...1, widened a row at a time as the pass goes.
     using RowFunction = std::function<void(std::span<const float* const> inputs, float* output, int count)>;
 
-    static vips::VImage run(const std::vector<vips::VImage>& inputs, RowFunction function);
+    // With `inPlace`, the function may be handed its first input's row as
+    // its output (the same pointer), to change in place: when nothing else
+    // reads that row, the pass then spares a copy of it.
+    static vips::VImage run(const std::vector<vips::VImage>& inputs, RowFunction function, bool inPlace = false);
 
     // 8-bit pixels as floats in 0...1, channel for channel.
     static vips::VImage toFloats(const vips::VImage& input);

@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <numbers>
+#include <string>
 
 using platform::AffineTransform;
 using platform::ImageColor;
@@ -215,6 +218,45 @@ TEST(ImageRecipe, ChainedCompositesSharingInputsKeepEveryStepsOrder)
     expectPixel(render(chain, {0, 0, 1, 1}).at(0, 0), {a + (1 - a) * a / 2, (1 - a) * g * (2 - a) / 2, 0, 1});
 }
 
+TEST(ImageRecipe, ColourStepsChangingRowsInPlaceLeaveOtherReadersTheirPixels)
+{
+    const ImageRecipe image = imageOf(5, 1, [](int x, int) { return std::array{40 * x, 50, 200, 255}; });
+    // Inverts red and halves alpha (straight colours).
+    const auto invertedHalf = [](const ImageRecipe& recipe) {
+        return recipe.applyingColorFunction([](float* rgba, int count) {
+            for (int i = 0; i < count; ++i) {
+                rgba[4 * i] = 1 - rgba[4 * i];
+                rgba[4 * i + 3] *= 0.5F;
+            }
+        });
+    };
+    const double g = 50.0 / 255;
+    const double b = 200.0 / 255;
+    struct Case {
+        const char* name;
+        ImageRecipe recipe;
+        std::function<Pixel(double red)> expected;
+    };
+    const Case cases[] = {
+        // The frame is read by the colour step and by the compositing.
+        {"over its own source", invertedHalf(image).compositedOver(image),
+            [&](double) { return Pixel{0.5, g, b, 1}; }},
+        // Two colour steps, each the only reader of the one before.
+        {"twice in a row", invertedHalf(invertedHalf(image)),
+            [&](double red) { return Pixel{0.25 * red, 0.25 * g, 0.25 * b, 0.25}; }},
+        // One colour step read by two compositings.
+        {"read twice", invertedHalf(image).compositedOver(invertedHalf(image).compositedOver(image)),
+            [&](double red) { return Pixel{0.5 * (1 - red) + 0.25, g, b, 1}; }},
+    };
+    for (const auto& [name, recipe, expected] : cases) {
+        const auto rendering = render(recipe, {0, 0, 5, 1});
+        for (int x = 0; x < 5; ++x) {
+            SCOPED_TRACE(std::string(name) + ", pixel " + std::to_string(x));
+            expectPixel(rendering.at(x, 0), expected(40.0 * x / 255));
+        }
+    }
+}
+
 TEST(RenderContext, BitmapsDrawnIntoEarlierMemoryKeepNothingOfIt)
 {
     const ImageRecipe image = imageOf(2, 1, [](int x, int) {
@@ -245,18 +287,52 @@ TEST(Image, GivesItsBitmapBackOnceItsLastCopyGoes)
 {
     platform::Bitmap bitmap(2, 1);
     bitmap.bytes = {1, 2, 3, 255, 4, 5, 6, 255};
-    std::vector<std::vector<std::uint8_t>> released;
-    {
-        const platform::Image image(bitmap, [&](platform::Bitmap back) { released.push_back(std::move(back.bytes)); });
-        const platform::Image copy = image;
-        // A recipe drawn from the image holds it too, for as long as the library needs its pixels.
-        const auto drawn = platform::RenderContext().createBitmap(ImageRecipe(copy), {0, 0, 2, 1});
-        ASSERT_TRUE(drawn);
-        EXPECT_EQ(drawn->bytes, bitmap.bytes);
-        EXPECT_TRUE(released.empty());
+    // Drawn as it is (its own bytes), and computed over a background, as an
+    // exported frame is: neither drawing may hold the image once it is done.
+    const std::pair<const char*, std::function<ImageRecipe(const ImageRecipe&)>> drawings[] = {
+        {"as it is", [](const ImageRecipe& image) { return image; }},
+        {"over a background",
+            [](const ImageRecipe& image) { return image.compositedOver(ImageRecipe::filled(ImageColor::black())); }},
+    };
+    for (const auto& [name, drawing] : drawings) {
+        std::vector<std::vector<std::uint8_t>> released;
+        {
+            const platform::Image image(bitmap, [&](platform::Bitmap back) { released.push_back(std::move(back.bytes)); });
+            const platform::Image copy = image;
+            // A recipe drawn from the image holds it too, for as long as the library needs its pixels.
+            const auto drawn = platform::RenderContext().createBitmap(drawing(ImageRecipe(copy)), {0, 0, 2, 1});
+            ASSERT_TRUE(drawn) << name;
+            EXPECT_EQ(drawn->bytes, bitmap.bytes) << name;
+            EXPECT_TRUE(released.empty()) << name;
+        }
+        ASSERT_EQ(released.size(), 1U) << name;
+        EXPECT_EQ(released.front(), bitmap.bytes) << name;
     }
-    ASSERT_EQ(released.size(), 1U);
-    EXPECT_EQ(released.front(), bitmap.bytes);
+}
+
+TEST(RenderContext, DrawsIntoMemoryOfItsCallerAsIntoABitmap)
+{
+    const ImageRecipe image = imageOf(3, 2, [](int x, int y) { return std::array{10 * x, 20 * y, 30, 255}; });
+    const ImageRecipe computed = image.compositedOver(ImageRecipe::filled(ImageColor::black()));
+    const platform::RenderContext context;
+    const Rect rect{0, 0, 3, 2};
+    // Rows with four bytes between them that the drawing must leave alone.
+    constexpr std::size_t bytesPerRow = 16;
+    for (const auto& recipe : {image, computed}) {
+        for (const auto layout : {platform::BitmapLayout::rgba, platform::BitmapLayout::bgra, platform::BitmapLayout::argb}) {
+            const auto bitmap = context.createBitmap(recipe, rect, layout);
+            ASSERT_TRUE(bitmap);
+            std::vector<std::uint8_t> memory(bytesPerRow * 2, 0xEE);
+            ASSERT_TRUE(context.draw(recipe, rect, layout, memory.data(), bytesPerRow));
+            for (int y = 0; y < 2; ++y) {
+                const auto* row = memory.data() + bytesPerRow * static_cast<std::size_t>(y);
+                EXPECT_TRUE(std::equal(row, row + 12, bitmap->row(y))) << "layout " << static_cast<int>(layout) << ", row " << y;
+                EXPECT_TRUE(std::all_of(row + 12, row + bytesPerRow, [](std::uint8_t byte) { return byte == 0xEE; }));
+            }
+        }
+    }
+    std::vector<std::uint8_t> memory(bytesPerRow * 2);
+    EXPECT_FALSE(context.draw(image, Rect::null(), platform::BitmapLayout::rgba, memory.data(), bytesPerRow));
 }
 
 TEST(RenderContext, BitmapsHoldPremultipliedBytesInEitherOrder)
