@@ -109,10 +109,9 @@ TEST_F(ValueLabelTest, EverySectionsValueLabelsGiveTheirValuesToAssistiveTechnol
 TEST_F(ValueLabelTest, TheExportStatusIsNamedAndReadAsItStands)
 {
     controller().showWindow();
-    controller().setSection(DocumentContentSection::export_);
     timelapse().setFrames(makeFrames(2));
-    ASSERT_TRUE(waitForContent(DocumentContentSection::export_));
-    QWidget* window = controller().window();
+    ASSERT_TRUE(waitForContent(DocumentContentSection::frames));
+    QWidget* window = showSection(DocumentContentSection::export_);
     auto* step = window->findChild<QLabel*>(QStringLiteral("export.headline"));
     auto* status = window->findChild<QLabel*>(QStringLiteral("export.subline"));
     ASSERT_TRUE(step && status);
