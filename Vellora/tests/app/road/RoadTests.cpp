@@ -390,8 +390,9 @@ TEST_F(RoadTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
     auto* time = control<QLabel>(named("RateContentPreviewTimeToolTip"));
     const QString start = time->text();
     QTest::mouseDClick(picture, Qt::LeftButton, {}, picture->rect().center());
+    // A slow machine may take a while to show the first frames; then it plays for a second.
+    EXPECT_TRUE(processEventsUntil([&] { return time->text() != start; }, 30000)) << "the preview played";
     processEventsUntil([] { return false; }, 1000);
-    EXPECT_NE(time->text(), start) << "the preview played";
     grabStep(QStringLiteral("6-rate"));
     QTest::mouseDClick(picture, Qt::LeftButton, {}, picture->rect().center());
 
