@@ -162,10 +162,14 @@ struct JsonCoding<QUrl> {
     static QUrl decode(const Json& json, const CodingPath& path)
     {
         coding::require(json, json.is_string(), "URL", path);
-        QUrl url(QString::fromStdString(json.get_ref<const std::string&>()), QUrl::StrictMode);
-        if (url.isEmpty() || !url.isValid())
+        const QUrl parsed(QString::fromStdString(json.get_ref<const std::string&>()), QUrl::StrictMode);
+        if (parsed.isEmpty() || !parsed.isValid())
             throw DecodingError::dataCorrupted(path, "Invalid URL string.");
-        return url;
+        // A written URL may leave characters bare that its encoded form escapes
+        // (a second '#' in a fragment); QUrl keeps them as written and then finds
+        // it unequal to its own encoding. Taking the encoded form keeps a decoded
+        // URL equal to itself after saving.
+        return QUrl(parsed.toString(QUrl::FullyEncoded), QUrl::StrictMode);
     }
 };
 

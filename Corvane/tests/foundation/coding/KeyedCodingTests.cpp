@@ -115,6 +115,15 @@ TEST(KeyedCoding, RecordsRoundTripWithTheirKeysInFieldOrder)
     EXPECT_EQ(JSONDecoder().decode<Settings>(JSONEncoder().encode(Settings{0, Channel::red, std::nullopt, {}, QUrl("https://x.org")})).region, std::nullopt);
 }
 
+TEST(KeyedCoding, URLsWrittenWithBareReservedCharactersDecodeToTheirEncodedForm)
+{
+    for (const char* written : {"file*########///tmp/out%20put", "file:///a#b#c", "#a#"}) {
+        SCOPED_TRACE(written);
+        const Settings decoded = JsonCoding<Settings>::decode(with("destination_url", written), {});
+        EXPECT_EQ(JSONDecoder().decode<Settings>(JSONEncoder().encode(decoded)), decoded);
+    }
+}
+
 TEST(KeyedCoding, ImplicitDecodeThrowsEachErrorKindWithItsPath)
 {
     const Json discarded = Json(Json::value_t::discarded);
