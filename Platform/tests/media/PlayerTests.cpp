@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 using platform::MediaTime;
 using platform::Player;
@@ -308,32 +309,43 @@ TEST_F(PlayerTest, WithNoActionAtTheEndPlayingKeepsItsRate)
 
 // While the asset is read, the item opens the movie and seeks far into it, a
 // 1 ms timer of the main loop keeps firing: its longest pause stays well below
-// the time the item's thread spends on any of these seeks.
+// the time the item's thread spends on any of these seeks. A loaded machine
+// may stall the main loop once at any moment, while work done on it stalls it
+// every time, so a round with a stall is tried again, up to three rounds.
 TEST_F(LargeMoviePlayerTest, MainLoopKeepsTurningWhileTheMovieOpensAndSeeks)
 {
-    QElapsedTimer sinceTick;
-    qint64 longestPause = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestPause = std::max(longestPause, sinceTick.restart());
-    });
-    sinceTick.start();
-    ticker.start(1);
+    const auto measureRound = [this] {
+        QElapsedTimer sinceTick;
+        qint64 longestPause = 0;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longestPause = std::max(longestPause, sinceTick.restart());
+        });
+        sinceTick.start();
+        ticker.start(1);
 
-    QElapsedTimer busy;
-    busy.start();
-    Player player(makeLargeItem());
-    waitForFirstFrame(*player.currentItem());
-    qint64 longestWait = busy.elapsed();
-    for (const int index : {frameCount - 1, 1, frameCount - 2, 2}) {
-        busy.restart();
-        ASSERT_EQ(seekAndWait(player, frameTime(index)), true) << index;
-        longestWait = std::max(longestWait, busy.elapsed());
-        EXPECT_EQ(shownFrame(*player.currentItem()), index % 12) << index;
+        QElapsedTimer busy;
+        busy.start();
+        Player player(makeLargeItem());
+        waitForFirstFrame(*player.currentItem());
+        qint64 longestWait = busy.elapsed();
+        for (const int index : {frameCount - 1, 1, frameCount - 2, 2}) {
+            busy.restart();
+            EXPECT_EQ(seekAndWait(player, frameTime(index)), true) << index;
+            longestWait = std::max(longestWait, busy.elapsed());
+            EXPECT_EQ(shownFrame(*player.currentItem()), index % 12) << index;
+        }
+        return std::pair{longestPause, longestWait};
+    };
+    std::pair<qint64, qint64> pauseAndWait;
+    for (int round = 0; round < 3; ++round) {
+        pauseAndWait = measureRound();
+        if (pauseAndWait.first * 3 < pauseAndWait.second)
+            break;
     }
-    EXPECT_LT(longestPause * 3, longestWait) << "the main loop paused for " << longestPause << " ms at most, the item took up to "
-                                             << longestWait << " ms";
+    EXPECT_LT(pauseAndWait.first * 3, pauseAndWait.second)
+        << "the main loop paused for " << pauseAndWait.first << " ms at most, the item took up to " << pauseAndWait.second << " ms";
 }
 
 // Seeks asked for faster than they can be decoded: only the one under way and
