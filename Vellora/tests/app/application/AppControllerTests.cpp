@@ -1,6 +1,7 @@
 #include "AppControllerFixture.h"
 
 #include "../DocumentWindowFixture.h"
+#include "../FrameImages.h"
 
 #include "Vellora/app/application/MainMenu.h"
 #include "Vellora/app/preferences/PreferencesController.h"
@@ -84,8 +85,9 @@ TEST_F(AppControllerTest, ALaunchSetsTheKitUpFirstThenShowsOneUntitledWelcomeWin
 
 TEST_F(AppControllerTest, FoldersNamedAtLaunchOpenAsFramesInPlaceOfTheUntitledWindow)
 {
-    const QUrl folder = makeFolder("Harbour", 3);
-    launch({folder});
+    // Real pictures, so that the grab shows what a user sees of them.
+    vellora_testing::sceneFrames(files.path() / "Harbour", 3);
+    launch({QUrl::fromLocalFile(QString::fromStdString((files.path() / "Harbour").string()))});
     ASSERT_EQ(documents().size(), 1u);
     EXPECT_TRUE(window(0)->isVisible());
     EXPECT_TRUE(processEventsUntil([&] { return documents()[0]->timelapse().frames().size() == 3; }));
