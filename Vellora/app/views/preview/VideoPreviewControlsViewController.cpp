@@ -209,7 +209,15 @@ void VideoPreviewControlsViewController::refreshTimeText()
     if (!shownView)
         return;
     VideoPreviewerAsset* movie = privateVideoPreviewer ? privateVideoPreviewer->asset() : nullptr;
-    shownView->timeTextField().setText(movie ? corvane::hhmmssmsDesc(movie->currentTime()) : corvane::hhmmssDesc(platform::MediaTime::zero()));
+    if (!movie) {
+        shownView->timeTextField().setText(corvane::hhmmssDesc(platform::MediaTime::zero()));
+        return;
+    }
+    // The movie is made at a rate of its own and played at the chosen one, so
+    // its own clock runs at the user's rate; the time shown is the time-lapse's.
+    const double rate = movie->userRate();
+    const platform::MediaTime movieTime = movie->currentTime();
+    shownView->timeTextField().setText(corvane::hhmmssmsDesc(rate > 0 ? platform::MediaTime::multiplyByFloat64(movieTime, 1 / rate) : movieTime));
 }
 
 bool VideoPreviewControlsViewController::hasPlayablePreview() const

@@ -12,6 +12,7 @@
 #include "Vellora/output/VideoPreviewer.h"
 
 #include "Corvane/controls/ViewHelpers.h"
+#include "Corvane/graphics/MediaTimeExtensions.h"
 #include "testing/WindowGrab.h"
 
 #include <QtCore/QLocale>
@@ -159,6 +160,10 @@ TEST_F(RateSectionTest, ThePlayerShowsAnUpToDatePreviewElseTheFrame)
         << controls.timeTextField().text().toStdString();
     QTest::mouseClick(&controls.frameLastButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return controls.timeTextField().text() != "00:00:00:000"; }));
+    // The time is the time-lapse's at the chosen rate, not the clock of the
+    // movie, which is made at a rate of its own: 24 frames end at 24 / fps s.
+    const double fps = timelapse().contentEncoding().fps;
+    EXPECT_EQ(controls.timeTextField().text().toStdString(), corvane::hhmmssmsDesc(corvane::timeWithSeconds(24 / fps)).toStdString()) << fps;
     QTest::mouseDClick(&picture, Qt::LeftButton, {}, picture.rect().center());
     EXPECT_TRUE(previewer.asset()->isPlaying());
     ASSERT_TRUE(processEventsUntil([&] { return controls.pausePlayButton().property("imageName") == "pause"; }));
