@@ -2,6 +2,7 @@
 
 #include "Corvane/controls/AnimationContext.h"
 #include "Corvane/controls/Animator.h"
+#include "Corvane/controls/FadingPictureView.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
@@ -135,28 +136,19 @@ void setFilledSubview(QWidget& parent, QWidget& subview)
 
 void setFilledSubview(QWidget& parent, QWidget& subview, bool animated)
 {
-    const auto old = subviewsOf(parent);
-    if (!animated || old.empty()) {
+    if (!animated || subviewsOf(parent).empty() || !parent.isVisible()) {
         setFilledSubview(parent, subview);
         return;
     }
-    setAlphaValue(subview, 0);
-    addFilledSubview(parent, subview);
+    // The old views only go away: a picture of them, taken once, fades out
+    // over the new view, which draws as it would without a fade.
+    auto* picture = new FadingPictureView(parent.grab(), parent);
+    setFilledSubview(parent, subview);
+    addFilledSubview(parent, *picture);
+    picture->show();
     AnimationContext::runAnimationGroup(
-        AnimationContext::currentMilliseconds(),
-        [&] {
-            animator(subview, true).setAlphaValue(1);
-            for (const auto& view : old)
-                animator(*view, true).setAlphaValue(0);
-        },
-        [old, shown = QPointer<QWidget>(&subview)] {
-            for (const auto& view : old) {
-                if (view && view != shown)
-                    removeFromSuperview(*view);
-            }
-            if (shown)
-                shown->setGraphicsEffect(nullptr);
-        });
+        AnimationContext::currentMilliseconds(), [&] { animator(*picture, true).set("opacity", 0.0); },
+        [picture = QPointer<FadingPictureView>(picture)] { delete picture.data(); });
 }
 
 void removeFromSuperview(QWidget& view)

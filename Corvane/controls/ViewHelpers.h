@@ -30,9 +30,9 @@ void addFilledSubviewAboveAll(QWidget& parent, QWidget& subview);
 void addFilledSubviewBelowAll(QWidget& parent, QWidget& subview);
 // Removes every subview (the last first), then adds `subview` filling the parent.
 void setFilledSubview(QWidget& parent, QWidget& subview);
-// The same with a cross-fade when animated and the parent has subviews: the
-// new view fades in over the old ones, which fade out and are removed at the
-// end; the fade takes the current animation context's duration.
+// The same with a cross-fade when animated and the shown parent has subviews:
+// the new view takes their place at once, under a picture of the old ones
+// that fades out; the fade takes the current animation context's duration.
 void setFilledSubview(QWidget& parent, QWidget& subview, bool animated);
 // Removes every subview, the last first. A removed view is hidden and
 // unparented: whoever made it owns it again.

@@ -1,6 +1,7 @@
 #include "Corvane/controls/AnimationContext.h"
 #include "Corvane/controls/Animator.h"
 #include "Corvane/controls/CenteredClipView.h"
+#include "Corvane/controls/FadingPictureView.h"
 #include "Corvane/controls/ViewController.h"
 #include "Corvane/controls/ViewHelpers.h"
 #include "Corvane/controls/WindowHelpers.h"
@@ -11,6 +12,7 @@
 #include "testing/WindowGrab.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtTest/QSignalSpy>
@@ -75,8 +77,16 @@ TEST(ViewHelpers, ACrossFadeEndsWithExactlyOneChildAtFullOpacity)
     EXPECT_EQ(alphaValue(*first), 1.0);
     EXPECT_EQ(first->parentWidget(), &container);
 
+    // The new view takes the place at once, under a picture of the old one
+    // that fades out and lets clicks through.
     setFilledSubview(container, *second, true);
-    EXPECT_EQ(alphaValue(*second), 0.0);
+    EXPECT_EQ(first->parentWidget(), nullptr);
+    EXPECT_EQ(alphaValue(*second), 1.0);
+    const QPointer<FadingPictureView> picture = qobject_cast<FadingPictureView*>(container.children().back());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->geometry(), container.rect());
+    EXPECT_EQ(container.childAt(100, 50), second.get());
+    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return !picture || picture->opacity() < 1; }));
     setFilledSubview(container, *third, true);
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] {
         return container.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() == 1;
@@ -88,6 +98,13 @@ TEST(ViewHelpers, ACrossFadeEndsWithExactlyOneChildAtFullOpacity)
     EXPECT_EQ(alphaValue(*third), 1.0);
     EXPECT_EQ(first->parentWidget(), nullptr);
     EXPECT_EQ(second->parentWidget(), nullptr);
+    removeAllSubviews(container);
+
+    // Out of sight there is nothing to fade: the swap is at once.
+    container.hide();
+    setFilledSubview(container, *first, true);
+    setFilledSubview(container, *second, true);
+    EXPECT_EQ(container.findChildren<QWidget*>(Qt::FindDirectChildrenOnly), QList<QWidget*>{second.get()});
     removeAllSubviews(container);
 }
 
