@@ -1,10 +1,14 @@
 #include "testing/WindowGrab.h"
 
+#include "testing/EventLoop.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
+
+#include <algorithm>
 
 namespace vellora_testing {
 
@@ -16,6 +20,13 @@ QString windowName(const QWidget& window)
         return window.objectName();
     const QString className = QString::fromLatin1(window.metaObject()->className());
     return className.section(QStringLiteral("::"), -1);
+}
+
+// A cross-fade lays a fading picture of what went away over the window.
+bool isFading(const QWidget& window)
+{
+    const auto views = window.findChildren<QWidget*>();
+    return std::any_of(views.begin(), views.end(), [](const QWidget* view) { return view->inherits("corvane::FadingPictureView"); });
 }
 
 QString fileSafe(QString text)
@@ -34,6 +45,8 @@ QString saveWindowGrab(QWidget* window, const QString& state)
         window->show();
     for (int turn = 0; turn < 5; ++turn)
         QCoreApplication::processEvents();
+    // The grab shows the window as it stands once its fades have ended.
+    processEventsUntil([window] { return !isFading(*window); }, 5000);
     const QDir folder(QStringLiteral(VELLORA_SCREENS_DIR));
     if (!folder.mkpath(QStringLiteral(".")))
         return {};

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <optional>
 #include <limits>
+#include <utility>
 
 namespace corvane {
 
@@ -136,16 +137,25 @@ void setFilledSubview(QWidget& parent, QWidget& subview)
 
 void setFilledSubview(QWidget& parent, QWidget& subview, bool animated)
 {
-    if (!animated || subviewsOf(parent).empty() || !parent.isVisible()) {
+    if (!animated || subviewsOf(parent).empty()) {
         setFilledSubview(parent, subview);
         return;
     }
+    crossFade(parent, [&] { setFilledSubview(parent, subview); });
+}
+
+void crossFade(QWidget& parent, const std::function<void()>& change)
+{
+    if (!parent.isVisible()) {
+        change();
+        return;
+    }
     // The old views only go away: a picture of them, taken once, fades out
-    // over the new view, which draws as it would without a fade.
-    auto* picture = new FadingPictureView(parent.grab(), parent);
-    setFilledSubview(parent, subview);
+    // over the new ones, which draw as they would without a fade.
+    QPixmap before = parent.grab();
+    change();
+    auto* picture = new FadingPictureView(std::move(before), parent);
     addFilledSubview(parent, *picture);
-    picture->show();
     AnimationContext::runAnimationGroup(
         AnimationContext::currentMilliseconds(), [&] { animator(*picture, true).set("opacity", 0.0); },
         [picture = QPointer<FadingPictureView>(picture)] { delete picture.data(); });

@@ -8,6 +8,8 @@
 #include <QtCore/QPointF>
 #include <QtWidgets/QWidget>
 
+#include <functional>
+
 class QGraphicsOpacityEffect;
 class QMenu;
 class QMouseEvent;
@@ -30,10 +32,12 @@ void addFilledSubviewAboveAll(QWidget& parent, QWidget& subview);
 void addFilledSubviewBelowAll(QWidget& parent, QWidget& subview);
 // Removes every subview (the last first), then adds `subview` filling the parent.
 void setFilledSubview(QWidget& parent, QWidget& subview);
-// The same with a cross-fade when animated and the shown parent has subviews:
-// the new view takes their place at once, under a picture of the old ones
-// that fades out; the fade takes the current animation context's duration.
+// The same with a cross-fade (below) when animated and the parent has subviews.
 void setFilledSubview(QWidget& parent, QWidget& subview, bool animated);
+// Runs `change` on the parent's subviews, then lays a picture of how the
+// parent looked before over them, fading out over the current animation
+// context's duration. At once when the parent is not shown.
+void crossFade(QWidget& parent, const std::function<void()>& change);
 // Removes every subview, the last first. A removed view is hidden and
 // unparented: whoever made it owns it again.
 void removeAllSubviews(QWidget& parent);

@@ -13,14 +13,13 @@
 #include "Vellora/output/FramePlayerQueue.h"
 
 #include "Corvane/controls/SymbolOrNamedImage.h"
+#include "Corvane/controls/ViewHelpers.h"
 #include "Corvane/foundation/defaults/TypedUserDefaults.h"
 #include "Platform/appkit/MenuToolbarItem.h"
 #include "Platform/appkit/RoutedAction.h"
 
-#include <QtCore/QPropertyAnimation>
 #include <QtCore/QTimer>
 #include <QtWidgets/QAbstractItemView>
-#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QProgressBar>
@@ -63,27 +62,6 @@ void updateDisplaysSwitch(const QPointer<FramesSection>& section, QToolButton& b
         button.setIcon(*image);
 }
 
-constexpr int fadeMilliseconds = 250;
-
-void setOpacity(QWidget* view, double opacity)
-{
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(view);
-        view->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(opacity);
-}
-
-QPropertyAnimation* fade(QWidget* view, double to)
-{
-    auto* animation = new QPropertyAnimation(view->graphicsEffect(), "opacity", view);
-    animation->setDuration(fadeMilliseconds);
-    animation->setEndValue(to);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
-    return animation;
-}
-
 } // namespace
 
 FramesSection::FramesSection(DocumentWindowController& windowController)
@@ -98,8 +76,7 @@ FramesSection::FramesSection(DocumentWindowController& windowController)
 FramesSection::~FramesSection()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(*userDefaultsDidSetKeySubscriber);
-    // The displays' views live in the section's view; they go before it.
-    outgoingDisplay.reset();
+    // The display's view lives in the section's view; it goes before it.
     display.reset();
 }
 
@@ -355,27 +332,13 @@ void FramesSection::reloadFramesDisplay()
         reloadInterface();
         return;
     }
-    // A fade still running ends now: its outgoing display goes at once.
-    outgoingDisplay = std::move(display);
-    display = makeDisplay();
-    QWidget* incoming = display->view();
-    QWidget* outgoing = outgoingDisplay->view();
-    shownView->addContentView(incoming);
-    setOpacity(outgoing, 1);
-    setOpacity(incoming, 0);
-    incoming->show();
-    display->viewDidAppear();
-    reloadInterface();
-    QPropertyAnimation* fadeOut = fade(outgoing, 0);
-    fade(incoming, 1);
-    const FramesDisplayViewController* leaving = outgoingDisplay.get();
-    connect(fadeOut, &QAbstractAnimation::finished, this, [this, leaving] {
-        if (outgoingDisplay.get() == leaving)
-            outgoingDisplay.reset();
-        if (display && display->view())
-            display->view()->setGraphicsEffect(nullptr);
-        reloadInterface();
+    corvane::crossFade(*shownView->contentContainerView(), [this] {
+        display = makeDisplay();
+        shownView->addContentView(display->view());
+        display->view()->show();
+        display->viewDidAppear();
     });
+    reloadInterface();
 }
 
 void FramesSection::userDefaultsDidSetKey(const platform::Notification& notification)

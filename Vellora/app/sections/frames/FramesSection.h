@@ -81,8 +81,6 @@ private:
 
     FramesView* shownView = nullptr;
     std::unique_ptr<FramesDisplayViewController> display;
-    // The display fading out, until its fade ends.
-    std::unique_ptr<FramesDisplayViewController> outgoingDisplay;
     QMenu* sortMenu = nullptr;
     QMenu* filterMenu = nullptr;
     FramePreviewLoader previewLoader;
