@@ -156,19 +156,19 @@ bool FramePlayerControlsViewController::canResetTransform() const
 const ActionTable<FramePlayerControlsViewController>& FramePlayerControlsViewController::actions()
 {
     using C = FramePlayerControlsViewController;
-    static const ActionTable<C> table{
+    static const ActionTable<C> table{{
         {Actions::seekPreviousKeyframe, &C::jumpToPreviousKeyframe, &C::canSeekPreviousKeyframe},
         {Actions::seekNextKeyframe, &C::jumpToNextKeyframe, &C::canSeekNextKeyframe},
         {Actions::undo, &C::forwardUndo, &C::canUndo},
         {Actions::redo, &C::forwardRedo, &C::canRedo},
         {Actions::resetTransform, &C::forwardResetTransform, &C::canResetTransform},
-    };
+    }, &C::validateTransportItem};
     return table;
 }
 
 bool FramePlayerControlsViewController::validateUserInterfaceItem(QObject* item) const
 {
-    return actions().validate(*this, item, [this](QObject* other) { return validateTransportItem(other); });
+    return actions().validate(*this, item);
 }
 
 void FramePlayerControlsViewController::seekPreviousKeyframe(QObject* sender)
