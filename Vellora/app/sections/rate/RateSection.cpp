@@ -51,7 +51,7 @@ RateSection::~RateSection() = default;
 VideoPreviewControlsViewController& RateSection::videoPreviewControlsViewController()
 {
     if (!controls)
-        controls = std::make_unique<VideoPreviewControlsViewController>(*this);
+        controls = std::make_unique<VideoPreviewControlsViewController>(documentWindowController());
     return *controls;
 }
 

@@ -34,7 +34,7 @@ NavigablePlayerItem* TransformsSection::navigablePlayerItem() const
 FramePlayerControlsViewController& TransformsSection::framePlayerControlsViewController()
 {
     if (!controls)
-        controls = std::make_unique<FramePlayerControlsViewController>(*this);
+        controls = std::make_unique<FramePlayerControlsViewController>(documentWindowController());
     return *controls;
 }
 

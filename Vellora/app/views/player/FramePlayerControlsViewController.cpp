@@ -2,7 +2,6 @@
 
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
-#include "Vellora/app/sections/DocumentContentViewController.h"
 #include "Vellora/app/views/player/FramePlayerControlsView.h"
 #include "Vellora/app/views/player/FramePlayerEditorView.h"
 #include "Vellora/app/views/player/FramePlayerSliderView.h"
@@ -21,8 +20,8 @@ namespace vellora {
 
 using Actions = DocumentWindowActions;
 
-FramePlayerControlsViewController::FramePlayerControlsViewController(DocumentContentViewController& contentViewController)
-    : PlayerControlsViewController(contentViewController)
+FramePlayerControlsViewController::FramePlayerControlsViewController(DocumentWindowController& windowController)
+    : PlayerControlsViewController(windowController)
     , followed([this] { refresh(); })
 {
 }
@@ -123,7 +122,7 @@ void FramePlayerControlsViewController::refresh()
 
 bool FramePlayerControlsViewController::hasFrames() const
 {
-    return documentContentViewController() && boundPlayer && boundPlayer->count() > 0;
+    return windowController() && boundPlayer && boundPlayer->count() > 0;
 }
 
 bool FramePlayerControlsViewController::canSeekPreviousKeyframe() const
@@ -140,12 +139,12 @@ bool FramePlayerControlsViewController::canSeekNextKeyframe() const
 
 bool FramePlayerControlsViewController::canUndo() const
 {
-    return documentContentViewController() && documentContentViewController()->canUndo();
+    return windowController() && windowController()->canUndo();
 }
 
 bool FramePlayerControlsViewController::canRedo() const
 {
-    return documentContentViewController() && documentContentViewController()->canRedo();
+    return windowController() && windowController()->canRedo();
 }
 
 bool FramePlayerControlsViewController::canResetTransform() const
@@ -256,8 +255,8 @@ void FramePlayerControlsViewController::forwardRedo(QObject* sender)
 
 void FramePlayerControlsViewController::forwardResetTransform(QObject* sender)
 {
-    if (DocumentContentViewController* section = documentContentViewController())
-        section->resetTransform(sender);
+    if (DocumentWindowController* window = windowController())
+        window->resetTransform(sender);
 }
 
 } // namespace vellora

@@ -34,8 +34,8 @@ QString text(const char* key)
 
 } // namespace
 
-VideoPreviewControlsViewController::VideoPreviewControlsViewController(DocumentContentViewController& contentViewController)
-    : PlayerControlsViewController(contentViewController)
+VideoPreviewControlsViewController::VideoPreviewControlsViewController(DocumentWindowController& windowController)
+    : PlayerControlsViewController(windowController)
     , followed([this] { stateDidChange(); })
 {
 }
