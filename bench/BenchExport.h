@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/PeakResidentMemory.h"
+
 #include "Vellora/model/ProcessStateData.h"
 #include "Vellora/model/TimelapseEdition.h"
 #include "Vellora/model/TimelapseExport.h"
@@ -9,8 +11,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QString>
-
-#include <sys/resource.h>
+#include <QtCore/QStringList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,49 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+
+// The arguments every export benchmark takes: FOLDER --edition EDITION.json --export EXPORT.json.
+struct BenchExportArguments {
+    QString folder;
+    QString editionPath;
+    QString exportPath;
+
+    // Takes `arguments[index]`, and the value after it, when it is one of
+    // these (moving `index` to the last taken); false for anything else.
+    bool take(const QStringList& arguments, qsizetype& index)
+    {
+        const auto& argument = arguments[index];
+        const bool hasValue = index + 1 < arguments.size();
+        if (argument == QLatin1String("--edition") && hasValue)
+            editionPath = arguments[++index];
+        else if (argument == QLatin1String("--export") && hasValue)
+            exportPath = arguments[++index];
+        else if (folder.isEmpty() && !argument.startsWith(QLatin1String("--")))
+            folder = argument;
+        else
+            return false;
+        return true;
+    }
+
+    bool isComplete() const { return !folder.isEmpty() && !editionPath.isEmpty() && !exportPath.isEmpty(); }
+};
+
+// Reads one record of settings from its JSON file; none, after saying why on
+// the error output, when it cannot be read or decoded.
+template <typename Record>
+std::optional<Record> readBenchSettings(const QString& path)
+{
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + path.toStdString());
+        return corvane::JSONDecoder().decode<Record>(file.readAll());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "settings: %s\n", error.what());
+        return std::nullopt;
+    }
+}
 
 // The edit and export settings an export benchmark runs with.
 struct BenchExportSettings {
@@ -26,22 +70,15 @@ struct BenchExportSettings {
     vellora::TimelapseExport exportSettings;
 };
 
-// Reads the settings from their two JSON files; none, after saying why on
-// the error output, when one cannot be read or decoded.
+// Reads the settings from their two JSON files; none when one cannot be read
+// or decoded.
 inline std::optional<BenchExportSettings> readBenchExportSettings(const QString& editionPath, const QString& exportPath)
 {
-    const auto decodeFile = [](const QString& path, auto record) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot read " + path.toStdString());
-        return corvane::JSONDecoder().decode<decltype(record)>(file.readAll());
-    };
-    try {
-        return BenchExportSettings{decodeFile(editionPath, vellora::TimelapseEdition()), decodeFile(exportPath, vellora::TimelapseExport())};
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "settings: %s\n", error.what());
+    auto edition = readBenchSettings<vellora::TimelapseEdition>(editionPath);
+    auto exportSettings = edition ? readBenchSettings<vellora::TimelapseExport>(exportPath) : std::nullopt;
+    if (!exportSettings)
         return std::nullopt;
-    }
+    return BenchExportSettings{std::move(*edition), std::move(*exportSettings)};
 }
 
 // The closing report of an export benchmark: the job's outputs, the peak
@@ -54,9 +91,7 @@ inline int reportBenchExportEnd(
 {
     for (const auto& url : job.contentsURLs())
         std::printf("output: %s\n", platform::filePath(url).c_str());
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak RSS MB: %.1f\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::printf("peak RSS MB: %.1f\n", peakResidentMegabytes());
     if (printFigures)
         printFigures();
     const bool completed = job.status == vellora::ProcessStateData::Status::completed;

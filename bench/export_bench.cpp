@@ -293,29 +293,21 @@ int main(int argc, char** argv)
     const auto start = Clock::now();
     QCoreApplication application(argc, argv);
     const auto arguments = QCoreApplication::arguments();
-    QString folder;
-    QString editionPath;
-    QString exportPath;
+    BenchExportArguments taken;
     std::optional<long> cancelAfter;
     bool againstPeer = false;
     for (qsizetype index = 1; index < arguments.size(); ++index) {
         const auto& argument = arguments[index];
-        const bool hasValue = index + 1 < arguments.size();
-        if (argument == QLatin1String("--edition") && hasValue)
-            editionPath = arguments[++index];
-        else if (argument == QLatin1String("--export") && hasValue)
-            exportPath = arguments[++index];
-        else if (argument == QLatin1String("--cancel-after") && hasValue)
+        if (argument == QLatin1String("--cancel-after") && index + 1 < arguments.size())
             cancelAfter = arguments[++index].toLong();
         else if (argument == QLatin1String("--peer"))
             againstPeer = true;
-        else if (folder.isEmpty() && !argument.startsWith(QLatin1String("--")))
-            folder = argument;
-        else
+        else if (!taken.take(arguments, index))
             return usage();
     }
-    if (folder.isEmpty() || editionPath.isEmpty() || exportPath.isEmpty() || (againstPeer && cancelAfter))
+    if (!taken.isComplete() || (againstPeer && cancelAfter))
         return usage();
+    const auto& [folder, editionPath, exportPath] = taken;
 
     const auto settings = readBenchExportSettings(editionPath, exportPath);
     if (!settings)

@@ -32,16 +32,23 @@ inline bool serveMainLoopUntil(const std::function<bool()>& condition, qint64 ti
     return true;
 }
 
-// Shows the document's window at the benchmarks' size on `section`, hands it
-// `frames` and waits for the section's view controller; null when it does not show.
-template <typename Section>
-Section* showFramesInSection(vellora::Document& document, const std::vector<vellora::TimelapseFrame>& frames,
-                             vellora::DocumentContentSection section)
+// Shows the document's window at the benchmarks' size.
+inline vellora::DocumentWindowController& showBenchWindow(vellora::Document& document)
 {
     document.makeWindowControllers();
     vellora::DocumentWindowController& window = document.documentWindowController();
     window.window()->resize(1280, 800);
     window.showWindow();
+    return window;
+}
+
+// Shows the document's window on `section`, hands it `frames` and waits for
+// the section's view controller; null when it does not show.
+template <typename Section>
+Section* showFramesInSection(vellora::Document& document, const std::vector<vellora::TimelapseFrame>& frames,
+                             vellora::DocumentContentSection section)
+{
+    vellora::DocumentWindowController& window = showBenchWindow(document);
     window.setSection(section);
     document.timelapse().setFrames(frames);
     Section* shown = nullptr;

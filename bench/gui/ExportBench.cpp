@@ -13,6 +13,7 @@
 // not the user's. Exits 0 only when the job completed.
 
 #include "bench/BenchExport.h"
+#include "BenchDocumentWindow.h"
 #include "MainLoopProbe.h"
 
 #include "Vellora/app/Document.h"
@@ -27,16 +28,15 @@
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/URLPath.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTimer>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace {
@@ -47,16 +47,10 @@ int exportUsage()
     return 2;
 }
 
-// Serves the main loop until `condition` holds.
+// Serves the main loop until `condition` holds, however long that takes.
 void waitUntil(const std::function<bool()>& condition)
 {
-    // Sleeps until the next event rather than spinning, which would take a
-    // processor from the export; the timer wakes the wait to test the
-    // condition when no other event comes.
-    QTimer wake;
-    wake.start(50);
-    while (!condition())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    serveMainLoopUntil(condition, std::numeric_limits<qint64>::max());
 }
 
 } // namespace
@@ -65,23 +59,14 @@ int runExportBench(const QStringList& arguments)
 {
     QElapsedTimer wholeRun;
     wholeRun.start();
-    QString folder;
-    QString editionPath;
-    QString exportPath;
+    BenchExportArguments taken;
     for (qsizetype index = 0; index < arguments.size(); ++index) {
-        const auto& argument = arguments[index];
-        const bool hasValue = index + 1 < arguments.size();
-        if (argument == QLatin1String("--edition") && hasValue)
-            editionPath = arguments[++index];
-        else if (argument == QLatin1String("--export") && hasValue)
-            exportPath = arguments[++index];
-        else if (folder.isEmpty() && !argument.startsWith(QLatin1String("--")))
-            folder = argument;
-        else
+        if (!taken.take(arguments, index))
             return exportUsage();
     }
-    if (folder.isEmpty() || editionPath.isEmpty() || exportPath.isEmpty())
+    if (!taken.isComplete())
         return exportUsage();
+    const auto& [folder, editionPath, exportPath] = taken;
 
     const auto settings = readBenchExportSettings(editionPath, exportPath);
     if (!settings)
@@ -96,11 +81,8 @@ int runExportBench(const QStringList& arguments)
     vellora::SettingsKeys::standardDefaults().set(vellora::SettingsKeys::prefersOverwriteFiles(), exportSettings.overridesFiles);
 
     vellora::Document document;
-    document.makeWindowControllers();
-    vellora::DocumentWindowController& controller = document.documentWindowController();
+    vellora::DocumentWindowController& controller = showBenchWindow(document);
     controller.setSection(vellora::DocumentContentSection::export_);
-    controller.showWindow();
-    controller.window()->resize(1280, 800);
     controller.window()->activateWindow();
 
     document.frameImporter().importFrames({QUrl::fromLocalFile(folder)});

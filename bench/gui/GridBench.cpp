@@ -4,9 +4,9 @@
 // took to list the frames, the main loop's pauses meanwhile, the peak memory,
 // and the thumbnails made per second (last).
 
+#include "bench/PeakResidentMemory.h"
 #include "BenchDocumentWindow.h"
 #include "MainLoopProbe.h"
-#include "PeakResidentMemory.h"
 
 #include "Vellora/app/Document.h"
 #include "Vellora/app/DocumentWindowController.h"
@@ -53,10 +53,7 @@ int runGridBench(const QStringList& arguments)
     }
     vellora::SettingsKeys::standardDefaults().set(vellora::SettingsKeys::prefersDisplaysFramesAsGrid(), true);
     vellora::Document document;
-    document.makeWindowControllers();
-    auto& window = document.documentWindowController();
-    window.window()->resize(1280, 800);
-    window.showWindow();
+    auto& window = showBenchWindow(document);
 
     QElapsedTimer clock;
     clock.start();

@@ -6,6 +6,7 @@
 // and dropped, the main loop's pauses while rendering and while playing, and,
 // last, the seconds from the click to the movie.
 
+#include "bench/BenchExport.h"
 #include "bench/BenchFiles.h"
 #include "BenchDocumentWindow.h"
 #include "MainLoopProbe.h"
@@ -19,11 +20,9 @@
 #include "Vellora/output/FramePlayerQueue.h"
 #include "Vellora/output/VideoPreviewer.h"
 
-#include "Corvane/foundation/coding/JSONDecoder.h"
 #include "Corvane/graphics/MediaTimeExtensions.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFile>
 
 #include <cmath>
 #include <cstdio>
@@ -65,17 +64,10 @@ int runPreviewBench(const QStringList& arguments)
 
     Document document;
     if (!editionPath.isEmpty()) {
-        QFile file(editionPath);
-        if (!file.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "preview: cannot read %s\n", qPrintable(editionPath));
+        const auto edition = readBenchSettings<TimelapseEdition>(editionPath);
+        if (!edition)
             return 1;
-        }
-        try {
-            document.timelapse().setEdition(corvane::JSONDecoder().decode<TimelapseEdition>(file.readAll()));
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "preview: %s\n", error.what());
-            return 1;
-        }
+        document.timelapse().setEdition(*edition);
     }
     // The movie then plays at its own 60 frames per second.
     ContentEncoding encoding = document.timelapse().contentEncoding();

@@ -4,7 +4,6 @@
 
 #include <QtCore/QByteArray>
 
-#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -29,8 +28,13 @@ struct ActionRow {
 template <typename Controller>
 class ActionTable {
 public:
-    ActionTable(std::initializer_list<ActionRow<Controller>> rowList)
+    // What the controller answers for an item whose action the table lacks:
+    // the next in line, such as the controller's base.
+    using NextInLine = bool (Controller::*)(QObject* item) const;
+
+    ActionTable(std::initializer_list<ActionRow<Controller>> rowList, NextInLine next = nullptr)
         : tableRows(rowList)
+        , nextInLine(next)
     {
     }
 
@@ -55,13 +59,12 @@ public:
     }
 
     // Whether `item` may send its action now: the row's test when the table
-    // has the action, else what `otherwise` answers for the item (the next in
-    // line, such as the controller's base); false when there is none.
-    bool validate(const Controller& controller, QObject* item, const std::function<bool(QObject*)>& otherwise = {}) const
+    // has the action, else what the next in line answers; false when there is none.
+    bool validate(const Controller& controller, QObject* item) const
     {
         if (const auto enabled = isEnabled(controller, itemAction(item)))
             return *enabled;
-        return otherwise && otherwise(item);
+        return nextInLine && (controller.*nextInLine)(item);
     }
 
     // Runs the action when the table has it and its test passes now.
@@ -76,6 +79,7 @@ public:
 
 private:
     std::vector<ActionRow<Controller>> tableRows;
+    NextInLine nextInLine;
 };
 
 } // namespace vellora

@@ -282,7 +282,7 @@ bool DocumentContentViewController::canShowProfileWindow() const
 const ActionTable<DocumentContentViewController>& DocumentContentViewController::actions()
 {
     using C = DocumentContentViewController;
-    static const ActionTable<C> table{
+    static const ActionTable<C> table{{
         {Actions::changeContentSection, &C::switchSection, &C::canChangeContentSection},
         {Actions::undo, &C::forwardUndo, &C::canUndo},
         {Actions::redo, &C::forwardRedo, &C::canRedo},
@@ -291,13 +291,23 @@ const ActionTable<DocumentContentViewController>& DocumentContentViewController:
         {Actions::goToNextSection, &C::forwardGoToNextSection, &C::canGoToNextSection},
         {Actions::continueToNextStep, &C::forwardGoToNextSection, &C::canContinueToNextStep},
         {Actions::showProfileWindow, &C::forwardShowProfileWindow, &C::canShowProfileWindow},
-    };
+    }, &C::validateWindowItem};
     return table;
 }
 
 bool DocumentContentViewController::validateUserInterfaceItem(QObject* item) const
 {
-    return actions().validate(*this, item, [this](QObject* other) { return owner->validateUserInterfaceItem(other); });
+    return validateContentItem(item);
+}
+
+bool DocumentContentViewController::validateContentItem(QObject* item) const
+{
+    return actions().validate(*this, item);
+}
+
+bool DocumentContentViewController::validateWindowItem(QObject* item) const
+{
+    return owner->validateUserInterfaceItem(item);
 }
 
 void DocumentContentViewController::changeContentSection(QObject* sender)

@@ -171,14 +171,9 @@ protected:
     // The shown section is processing (false without one).
     bool isShownContentProcessing() const;
 
-    // What a section's validateUserInterfaceItem answers: its own `table`
-    // for the actions it has, this base (and then the window) for the others.
-    template <typename Section>
-    bool validateSectionItem(const ActionTable<Section>& table, QObject* item) const
-    {
-        return table.validate(static_cast<const Section&>(*this), item,
-                              [this](QObject* other) { return DocumentContentViewController::validateUserInterfaceItem(other); });
-    }
+    // This base's answer (its table, else the window's): the next in line of
+    // every section's action table.
+    bool validateContentItem(QObject* item) const;
 
 private:
     void requestSection(std::optional<int> index);
@@ -189,6 +184,7 @@ private:
     void forwardGoToNextSection(QObject* sender);
     void forwardShowProfileWindow(QObject* sender);
     void switchSection(QObject* sender);
+    bool validateWindowItem(QObject* item) const;
 
     DocumentWindowController* owner;
     QPointer<QWidget> sectionView;

@@ -20,7 +20,7 @@ AdjustmentsSection::~AdjustmentsSection() = default;
 FramePlayerControlsViewController& AdjustmentsSection::framePlayerControlsViewController()
 {
     if (!controls)
-        controls = std::make_unique<FramePlayerControlsViewController>(*this);
+        controls = std::make_unique<FramePlayerControlsViewController>(documentWindowController());
     return *controls;
 }
 

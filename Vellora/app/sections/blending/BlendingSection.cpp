@@ -74,7 +74,7 @@ BlendingSection::BlendingSection(DocumentWindowController& windowController)
 const ActionTable<BlendingSection>& BlendingSection::actions()
 {
     using C = BlendingSection;
-    static const ActionTable<C> table{
+    static const ActionTable<C> table{{
         // Always open to menus and keys, also while a reading runs; the
         // disabled controls cannot send them then.
         {Actions::changeDeflickeringMethod, &C::writeDeflickeringMethod, &C::alwaysEnabled},
@@ -84,13 +84,13 @@ const ActionTable<BlendingSection>& BlendingSection::actions()
         {Actions::changeBlendingWindow, &C::writeBlendingWindow, &C::alwaysEnabled},
         {Actions::generateChart, &C::startReading, &C::canGenerateChart},
         {Actions::cancelChart, &C::cancelReading, &C::canCancelChart},
-    };
+    }, &C::validateContentItem};
     return table;
 }
 
 bool BlendingSection::validateUserInterfaceItem(QObject* item) const
 {
-    return validateSectionItem(actions(), item);
+    return actions().validate(*this, item);
 }
 
 bool BlendingSection::canGenerateChart() const

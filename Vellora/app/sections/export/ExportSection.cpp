@@ -382,7 +382,7 @@ bool ExportSection::canShowInFinder() const
 const ActionTable<ExportSection>& ExportSection::exportActions()
 {
     using C = ExportSection;
-    static const ActionTable<C> table{
+    static const ActionTable<C> table{{
         {Actions::launchWriting, &C::writeNow, &C::canChangeSettings},
         {Actions::exportVideo, &C::chooseThenWrite, &C::canExportVideo},
         {Actions::exportAgain, &C::chooseThenWrite, &C::canExportAgain},
@@ -401,13 +401,13 @@ const ActionTable<ExportSection>& ExportSection::exportActions()
         {Actions::changeAuthor, &C::writeAuthor, &C::canChangeSettings},
         {Actions::changeTitle, &C::writeTitle, &C::canChangeSettings},
         {Actions::changeDescription, &C::writeDescription, &C::canChangeSettings},
-    };
+    }, &C::validateContentItem};
     return table;
 }
 
 bool ExportSection::validateUserInterfaceItem(QObject* item) const
 {
-    return validateSectionItem(exportActions(), item);
+    return exportActions().validate(*this, item);
 }
 
 void ExportSection::launchWriting(QObject* sender) { exportActions().perform(*this, Actions::launchWriting, sender); }

@@ -20,7 +20,7 @@ namespace vellora {
 FramesGridViewController::FramesGridViewController(FramesSection& section)
     : FramesDisplayViewController(section, QString::fromLatin1(draggedItemTypePrefix), true)
     , grid(new FramesGridView)
-    , delegate(new FrameGridItemDelegate(FrameThumbnailQueue::shared(), this))
+    , delegate(new FrameGridItemDelegate(FrameThumbnailQueue::shared(), FramesItemModel::frameURLRole, this))
 {
     nameControl(grid, QStringLiteral("frames.grid"), TextLocalizer::localize(QStringLiteral("FramesGridTitle")));
     grid->setItemDelegate(delegate);

@@ -103,15 +103,15 @@ bool FramesSection::isBusy() const
 const ActionTable<FramesSection>& FramesSection::actions()
 {
     using C = FramesSection;
-    static const ActionTable<C> table{
+    static const ActionTable<C> table{{
         {changeDisplaysAsGridAction, &C::switchDisplays, &C::canChangeDisplaysAsGrid},
-    };
+    }, &C::validateContentItem};
     return table;
 }
 
 bool FramesSection::validateUserInterfaceItem(QObject* item) const
 {
-    return validateSectionItem(actions(), item);
+    return actions().validate(*this, item);
 }
 
 void FramesSection::changeDisplaysAsGrid(QObject* sender)

@@ -51,7 +51,7 @@ RateSection::~RateSection() = default;
 VideoPreviewControlsViewController& RateSection::videoPreviewControlsViewController()
 {
     if (!controls)
-        controls = std::make_unique<VideoPreviewControlsViewController>(*this);
+        controls = std::make_unique<VideoPreviewControlsViewController>(documentWindowController());
     return *controls;
 }
 
@@ -90,17 +90,17 @@ QString RateSection::durationText(std::size_t frameCount, double framesPerSecond
 const ActionTable<RateSection>& RateSection::actions()
 {
     using C = RateSection;
-    static const ActionTable<C> table{
+    static const ActionTable<C> table{{
         {Actions::slideCustomFPS, &C::writeDialRate, &C::canSlideCustomFPS},
         {Actions::changeCustomFPS, &C::writeTypedRate, &C::canChangeCustomFPS},
         {Actions::changePreviewRange, &C::writePreviewRange, &C::canChangePreviewRange},
-    };
+    }, &C::validateContentItem};
     return table;
 }
 
 bool RateSection::validateUserInterfaceItem(QObject* item) const
 {
-    return validateSectionItem(actions(), item);
+    return actions().validate(*this, item);
 }
 
 void RateSection::slideCustomFPS(QObject* sender)

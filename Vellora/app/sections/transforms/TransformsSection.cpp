@@ -34,14 +34,14 @@ NavigablePlayerItem* TransformsSection::navigablePlayerItem() const
 FramePlayerControlsViewController& TransformsSection::framePlayerControlsViewController()
 {
     if (!controls)
-        controls = std::make_unique<FramePlayerControlsViewController>(*this);
+        controls = std::make_unique<FramePlayerControlsViewController>(documentWindowController());
     return *controls;
 }
 
 const ActionTable<TransformsSection>& TransformsSection::actions()
 {
     using C = TransformsSection;
-    static const ActionTable<C> table{
+    static const ActionTable<C> table{{
         {Actions::toggleRotateLeft, &C::toggleRotateLeft, &C::canChooseTransform},
         {Actions::toggleRotateRight, &C::toggleRotateRight, &C::canChooseTransform},
         {Actions::toggleFlipVertical, &C::toggleFlipVertical, &C::canChooseTransform},
@@ -57,13 +57,13 @@ const ActionTable<TransformsSection>& TransformsSection::actions()
         {Actions::toggleCrop4w3h, &C::toggleCrop4w3h, &C::canChooseTransform},
         {Actions::toggleCrop3w5h, &C::toggleCrop3w5h, &C::canChooseTransform},
         {Actions::toggleCrop3w2h, &C::toggleCrop3w2h, &C::canChooseTransform},
-    };
+    }, &C::validateContentItem};
     return table;
 }
 
 bool TransformsSection::validateUserInterfaceItem(QObject* item) const
 {
-    return validateSectionItem(actions(), item);
+    return actions().validate(*this, item);
 }
 
 void TransformsSection::changeTransform(const std::function<void(ImageTransform&)>& change)

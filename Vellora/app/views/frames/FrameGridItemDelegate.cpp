@@ -1,6 +1,5 @@
 #include "Vellora/app/views/frames/FrameGridItemDelegate.h"
 
-#include "Vellora/app/sections/frames/FramesItemModel.h"
 #include "Vellora/app/views/frames/FrameThumbnailQueue.h"
 
 #include <QtGui/QPainter>
@@ -48,9 +47,10 @@ QPixmap shownPixmap(const QUrl& url, const QPixmap& thumbnail, const QSizeF& siz
 
 } // namespace
 
-FrameGridItemDelegate::FrameGridItemDelegate(FrameThumbnailQueue& thumbnails_, QObject* parent)
+FrameGridItemDelegate::FrameGridItemDelegate(FrameThumbnailQueue& thumbnails_, int urlRole_, QObject* parent)
     : QStyledItemDelegate(parent)
     , thumbnails(thumbnails_)
+    , urlRole(urlRole_)
 {
 }
 
@@ -77,7 +77,7 @@ QRectF FrameGridItemDelegate::borderRect(const QRectF& itemRect, const QSizeF& p
 
 void FrameGridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const QUrl url = index.data(FramesItemModel::frameURLRole).toUrl();
+    const QUrl url = index.data(urlRole).toUrl();
     const QRectF item = itemRectOf(option);
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     painter->save();

@@ -23,7 +23,8 @@ public:
     static constexpr double borderCornerRadius = 4;
     static constexpr int nameHeight = 14;
 
-    explicit FrameGridItemDelegate(FrameThumbnailQueue& thumbnails, QObject* parent = nullptr);
+    // `urlRole`: the role under which the model gives each frame's file URL.
+    FrameGridItemDelegate(FrameThumbnailQueue& thumbnails, int urlRole, QObject* parent = nullptr);
 
     // The size every item takes (the grid sets it).
     void setItemSize(const QSize& size) { itemSize = size; }
@@ -39,6 +40,7 @@ public:
 
 private:
     FrameThumbnailQueue& thumbnails;
+    int urlRole;
     QSize itemSize{100, 89};
 };
 

@@ -5,14 +5,12 @@
 #include "Vellora/app/views/player/FramePlayerControlsViewController.h"
 #include "Vellora/app/views/player/FramePlayerEditorView.h"
 #include "Vellora/app/views/player/FramePlayerSliderView.h"
-#include "Vellora/app/views/player/PlayerToolbarView.h"
 #include "Vellora/model/TextLocalizer.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -21,18 +19,6 @@ namespace vellora {
 namespace {
 
 constexpr int barHeight = 44;
-
-QToolButton* transportButton(QWidget* parent, const QString& role, const char* toolTipKey, QStyle::StandardPixmap icon)
-{
-    auto* button = new QToolButton(parent);
-    const QString toolTip = TextLocalizer::localize(QString::fromLatin1(toolTipKey));
-    nameControl(button, QStringLiteral("player.") + role, toolTip);
-    button->setToolTip(toolTip);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
 
 } // namespace
 
@@ -49,11 +35,7 @@ FramePlayerControlsView::FramePlayerControlsView(FramePlayerControlsViewControll
     const QString imageTitle = TextLocalizer::localize(QStringLiteral("FramePlayerImageToolTip"));
     editor->setAccessibleName(imageTitle);
 
-    frameFirst = transportButton(bar, QStringLiteral("first"), "FramePlayerFirstFrameToolTip", QStyle::SP_MediaSkipBackward);
-    frameBackward = transportButton(bar, QStringLiteral("backward"), "FramePlayerPreviousFrameToolTip", QStyle::SP_MediaSeekBackward);
-    pausePlay = transportButton(bar, QStringLiteral("playPause"), "FramePlayerPlayPauseToolTip", QStyle::SP_MediaPlay);
-    frameForward = transportButton(bar, QStringLiteral("forward"), "FramePlayerNextFrameToolTip", QStyle::SP_MediaSeekForward);
-    frameLast = transportButton(bar, QStringLiteral("last"), "FramePlayerLastFrameToolTip", QStyle::SP_MediaSkipForward);
+    QHBoxLayout& barLayout = bar->addTransportButtons(QStringLiteral("player"));
 
     slider->setParent(bar);
     nameControl(slider, QStringLiteral("player.timeline"), TextLocalizer::localize(QStringLiteral("FramePlayerTimelineToolTip")));
@@ -73,14 +55,9 @@ FramePlayerControlsView::FramePlayerControlsView(FramePlayerControlsViewControll
     more->setFocusPolicy(Qt::NoFocus);
     more->setMenu(new QMenu(more));
 
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(8, 2, 8, 2);
-    barLayout->setSpacing(2);
-    for (QToolButton* button : {frameFirst, frameBackward, pausePlay, frameForward, frameLast})
-        barLayout->addWidget(button);
-    barLayout->addWidget(slider, 1);
-    barLayout->addWidget(framesText);
-    barLayout->addWidget(more);
+    barLayout.addWidget(slider, 1);
+    barLayout.addWidget(framesText);
+    barLayout.addWidget(more);
     bar->setFixedHeight(barHeight);
 
     auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vellora/app/views/player/PlayerToolbarView.h"
+
 #include <QtWidgets/QWidget>
 
 class QLabel;
@@ -10,7 +12,6 @@ namespace vellora {
 class FramePlayerControlsViewController;
 class FramePlayerEditorView;
 class FramePlayerSliderView;
-class PlayerToolbarView;
 
 // The frame player's widgets: the image area above a bar with the transport
 // buttons, the timeline, the frames text and the more menu. Keys pressed while
@@ -24,11 +25,11 @@ public:
     FramePlayerEditorView& editorView() const { return *editor; }
     FramePlayerSliderView& sliderView() const { return *slider; }
     PlayerToolbarView& playerBar() const { return *bar; }
-    QToolButton& pausePlayButton() const { return *pausePlay; }
-    QToolButton& frameFirstButton() const { return *frameFirst; }
-    QToolButton& frameBackwardButton() const { return *frameBackward; }
-    QToolButton& frameForwardButton() const { return *frameForward; }
-    QToolButton& frameLastButton() const { return *frameLast; }
+    QToolButton& pausePlayButton() const { return bar->pausePlayButton(); }
+    QToolButton& frameFirstButton() const { return bar->frameFirstButton(); }
+    QToolButton& frameBackwardButton() const { return bar->frameBackwardButton(); }
+    QToolButton& frameForwardButton() const { return bar->frameForwardButton(); }
+    QToolButton& frameLastButton() const { return bar->frameLastButton(); }
     QLabel& framesTextField() const { return *framesText; }
     QToolButton& morePopUpButton() const { return *more; }
 
@@ -40,11 +41,6 @@ private:
     FramePlayerEditorView* editor;
     FramePlayerSliderView* slider;
     PlayerToolbarView* bar;
-    QToolButton* pausePlay;
-    QToolButton* frameFirst;
-    QToolButton* frameBackward;
-    QToolButton* frameForward;
-    QToolButton* frameLast;
     QLabel* framesText;
     QToolButton* more;
 };

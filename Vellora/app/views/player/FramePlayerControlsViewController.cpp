@@ -2,7 +2,6 @@
 
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
-#include "Vellora/app/sections/DocumentContentViewController.h"
 #include "Vellora/app/views/player/FramePlayerControlsView.h"
 #include "Vellora/app/views/player/FramePlayerEditorView.h"
 #include "Vellora/app/views/player/FramePlayerSliderView.h"
@@ -21,8 +20,8 @@ namespace vellora {
 
 using Actions = DocumentWindowActions;
 
-FramePlayerControlsViewController::FramePlayerControlsViewController(DocumentContentViewController& contentViewController)
-    : PlayerControlsViewController(contentViewController)
+FramePlayerControlsViewController::FramePlayerControlsViewController(DocumentWindowController& windowController)
+    : PlayerControlsViewController(windowController)
     , followed([this] { refresh(); })
 {
 }
@@ -123,7 +122,7 @@ void FramePlayerControlsViewController::refresh()
 
 bool FramePlayerControlsViewController::hasFrames() const
 {
-    return documentContentViewController() && boundPlayer && boundPlayer->count() > 0;
+    return windowController() && boundPlayer && boundPlayer->count() > 0;
 }
 
 bool FramePlayerControlsViewController::canSeekPreviousKeyframe() const
@@ -140,12 +139,12 @@ bool FramePlayerControlsViewController::canSeekNextKeyframe() const
 
 bool FramePlayerControlsViewController::canUndo() const
 {
-    return documentContentViewController() && documentContentViewController()->canUndo();
+    return windowController() && windowController()->canUndo();
 }
 
 bool FramePlayerControlsViewController::canRedo() const
 {
-    return documentContentViewController() && documentContentViewController()->canRedo();
+    return windowController() && windowController()->canRedo();
 }
 
 bool FramePlayerControlsViewController::canResetTransform() const
@@ -156,19 +155,19 @@ bool FramePlayerControlsViewController::canResetTransform() const
 const ActionTable<FramePlayerControlsViewController>& FramePlayerControlsViewController::actions()
 {
     using C = FramePlayerControlsViewController;
-    static const ActionTable<C> table{
+    static const ActionTable<C> table{{
         {Actions::seekPreviousKeyframe, &C::jumpToPreviousKeyframe, &C::canSeekPreviousKeyframe},
         {Actions::seekNextKeyframe, &C::jumpToNextKeyframe, &C::canSeekNextKeyframe},
         {Actions::undo, &C::forwardUndo, &C::canUndo},
         {Actions::redo, &C::forwardRedo, &C::canRedo},
         {Actions::resetTransform, &C::forwardResetTransform, &C::canResetTransform},
-    };
+    }, &C::validateTransportItem};
     return table;
 }
 
 bool FramePlayerControlsViewController::validateUserInterfaceItem(QObject* item) const
 {
-    return actions().validate(*this, item, [this](QObject* other) { return validateTransportItem(other); });
+    return actions().validate(*this, item);
 }
 
 void FramePlayerControlsViewController::seekPreviousKeyframe(QObject* sender)
@@ -256,8 +255,8 @@ void FramePlayerControlsViewController::forwardRedo(QObject* sender)
 
 void FramePlayerControlsViewController::forwardResetTransform(QObject* sender)
 {
-    if (DocumentContentViewController* section = documentContentViewController())
-        section->resetTransform(sender);
+    if (DocumentWindowController* window = windowController())
+        window->resetTransform(sender);
 }
 
 } // namespace vellora

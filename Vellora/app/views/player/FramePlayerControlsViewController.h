@@ -32,7 +32,7 @@ public:
     static constexpr int transformsTag = 1;
     static constexpr int adjustmentsTag = 2;
 
-    explicit FramePlayerControlsViewController(DocumentContentViewController& contentViewController);
+    explicit FramePlayerControlsViewController(DocumentWindowController& windowController);
     ~FramePlayerControlsViewController() override;
 
     FramePlayerControlsView& controlsView();

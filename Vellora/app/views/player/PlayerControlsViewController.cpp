@@ -2,7 +2,6 @@
 
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
-#include "Vellora/app/sections/DocumentContentViewController.h"
 
 #include "Corvane/controls/SymbolOrNamedImage.h"
 
@@ -12,19 +11,14 @@ namespace vellora {
 
 using Actions = DocumentWindowActions;
 
-PlayerControlsViewController::PlayerControlsViewController(DocumentContentViewController& contentViewController)
-    : content(&contentViewController)
+PlayerControlsViewController::PlayerControlsViewController(DocumentWindowController& windowController)
+    : window(&windowController)
 {
-}
-
-DocumentContentViewController* PlayerControlsViewController::documentContentViewController() const
-{
-    return content;
 }
 
 DocumentWindowController* PlayerControlsViewController::windowController() const
 {
-    return content ? &content->documentWindowController() : nullptr;
+    return window;
 }
 
 bool PlayerControlsViewController::canPlayPausePlayer() const

@@ -11,15 +11,14 @@ class QToolButton;
 
 namespace vellora {
 
-class DocumentContentViewController;
 class DocumentWindowController;
 
 // What the frame player's controls and the preview movie's controls share:
-// the section that made them (held weakly: the way to the document window
-// controller) and the five transport commands. The controls do not carry
-// those out: they hand them on to the window controller, which tests them
-// before it acts and answers the controls' tests too; with the section gone
-// they do nothing and are disabled. Main thread only.
+// the document window controller of the section that made them (held
+// weakly) and the five transport commands. The controls do not carry those
+// out: they hand them on to the window controller, which tests them before
+// it acts and answers the controls' tests too; with the window controller
+// gone they do nothing and are disabled. Main thread only.
 class PlayerControlsViewController : public corvane::ViewController {
     Q_OBJECT
 
@@ -33,7 +32,7 @@ public:
         QToolButton& last;
     };
 
-    explicit PlayerControlsViewController(DocumentContentViewController& contentViewController);
+    explicit PlayerControlsViewController(DocumentWindowController& windowController);
 
     bool canPlayPausePlayer() const;
     bool canSeekPlayerPreviousFrame() const;
@@ -48,8 +47,7 @@ public:
     Q_INVOKABLE void seekPlayerLastFrame(QObject* sender);
 
 protected:
-    // None once the section has gone.
-    DocumentContentViewController* documentContentViewController() const;
+    // None once the window controller has gone.
     DocumentWindowController* windowController() const;
 
     // The transport buttons of a view that has the five (both controls' views do).
@@ -70,7 +68,7 @@ protected:
 private:
     static const ActionTable<PlayerControlsViewController>& transportActions();
 
-    QPointer<DocumentContentViewController> content;
+    QPointer<DocumentWindowController> window;
 };
 
 } // namespace vellora

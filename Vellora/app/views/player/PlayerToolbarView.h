@@ -2,6 +2,9 @@
 
 #include <QtWidgets/QWidget>
 
+class QHBoxLayout;
+class QToolButton;
+
 namespace corvane {
 class VisualEffectView;
 }
@@ -10,7 +13,7 @@ namespace vellora {
 
 // A bar for player buttons and labels: its background is the title-bar
 // material, kept below every control placed in the bar and following the
-// bar's size.
+// bar's size. A player's bar starts with the transport buttons.
 class PlayerToolbarView : public QWidget {
     Q_OBJECT
 
@@ -19,12 +22,27 @@ public:
 
     corvane::VisualEffectView& backgroundBox() const { return *background; }
 
+    // Adds the transport buttons, named "<prefix>.first", "<prefix>.backward",
+    // "<prefix>.playPause", "<prefix>.forward" and "<prefix>.last", at the
+    // start of the bar's row; returns the row for the controls after them.
+    QHBoxLayout& addTransportButtons(const QString& prefix);
+    QToolButton& pausePlayButton() const { return *pausePlay; }
+    QToolButton& frameFirstButton() const { return *frameFirst; }
+    QToolButton& frameBackwardButton() const { return *frameBackward; }
+    QToolButton& frameForwardButton() const { return *frameForward; }
+    QToolButton& frameLastButton() const { return *frameLast; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void childEvent(QChildEvent* event) override;
 
 private:
     corvane::VisualEffectView* background = nullptr;
+    QToolButton* pausePlay = nullptr;
+    QToolButton* frameFirst = nullptr;
+    QToolButton* frameBackward = nullptr;
+    QToolButton* frameForward = nullptr;
+    QToolButton* frameLast = nullptr;
 };
 
 } // namespace vellora

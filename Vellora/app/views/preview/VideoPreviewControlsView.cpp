@@ -3,7 +3,6 @@
 #include "Vellora/app/common/ControlNames.h"
 #include "Vellora/app/views/buttons/CircularButton.h"
 #include "Vellora/app/views/common/ValueLabel.h"
-#include "Vellora/app/views/player/PlayerToolbarView.h"
 #include "Vellora/app/views/preview/VideoPreviewEditorView.h"
 #include "Vellora/app/views/preview/VideoPreviewSliderView.h"
 #include "Vellora/model/TextLocalizer.h"
@@ -11,8 +10,6 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QStyle>
-#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace vellora {
@@ -24,18 +21,6 @@ constexpr int barHeight = 44;
 QString text(const char* key)
 {
     return TextLocalizer::localize(QString::fromLatin1(key));
-}
-
-QToolButton* transportButton(QWidget* parent, const QString& role, const char* toolTipKey, QStyle::StandardPixmap icon)
-{
-    auto* button = new QToolButton(parent);
-    const QString toolTip = text(toolTipKey);
-    nameControl(button, QStringLiteral("preview.") + role, toolTip);
-    button->setToolTip(toolTip);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
 }
 
 } // namespace
@@ -63,11 +48,7 @@ VideoPreviewControlsView::VideoPreviewControlsView(QWidget* parent)
     infoText->setForegroundRole(QPalette::PlaceholderText);
 
     bar = new PlayerToolbarView(this);
-    frameFirst = transportButton(bar, QStringLiteral("first"), "FramePlayerFirstFrameToolTip", QStyle::SP_MediaSkipBackward);
-    frameBackward = transportButton(bar, QStringLiteral("backward"), "FramePlayerPreviousFrameToolTip", QStyle::SP_MediaSeekBackward);
-    pausePlay = transportButton(bar, QStringLiteral("playPause"), "FramePlayerPlayPauseToolTip", QStyle::SP_MediaPlay);
-    frameForward = transportButton(bar, QStringLiteral("forward"), "FramePlayerNextFrameToolTip", QStyle::SP_MediaSeekForward);
-    frameLast = transportButton(bar, QStringLiteral("last"), "FramePlayerLastFrameToolTip", QStyle::SP_MediaSkipForward);
+    QHBoxLayout& barLayout = bar->addTransportButtons(QStringLiteral("preview"));
     slider = new VideoPreviewSliderView(bar);
     nameControl(slider, QStringLiteral("preview.timeline"), text("RateContentPreviewTimelineToolTip"));
     timeText = new ValueLabel(bar);
@@ -75,13 +56,8 @@ VideoPreviewControlsView::VideoPreviewControlsView(QWidget* parent)
     timeText->setMinimumWidth(timeText->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00:000")) + 8);
     timeText->setAlignment(Qt::AlignCenter);
 
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(8, 2, 8, 2);
-    barLayout->setSpacing(2);
-    for (QToolButton* button : {frameFirst, frameBackward, pausePlay, frameForward, frameLast})
-        barLayout->addWidget(button);
-    barLayout->addWidget(slider, 1);
-    barLayout->addWidget(timeText);
+    barLayout.addWidget(slider, 1);
+    barLayout.addWidget(timeText);
     bar->setFixedHeight(barHeight);
 
     auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vellora/app/views/player/PlayerToolbarView.h"
+
 #include <QtWidgets/QWidget>
 
 class QLabel;
@@ -8,7 +10,6 @@ class QToolButton;
 namespace vellora {
 
 class CircularButton;
-class PlayerToolbarView;
 class VideoPreviewEditorView;
 class VideoPreviewSliderView;
 
@@ -24,11 +25,11 @@ public:
     VideoPreviewEditorView& editorView() const { return *editor; }
     VideoPreviewSliderView& sliderView() const { return *slider; }
     PlayerToolbarView& playerBar() const { return *bar; }
-    QToolButton& pausePlayButton() const { return *pausePlay; }
-    QToolButton& frameFirstButton() const { return *frameFirst; }
-    QToolButton& frameBackwardButton() const { return *frameBackward; }
-    QToolButton& frameForwardButton() const { return *frameForward; }
-    QToolButton& frameLastButton() const { return *frameLast; }
+    QToolButton& pausePlayButton() const { return bar->pausePlayButton(); }
+    QToolButton& frameFirstButton() const { return bar->frameFirstButton(); }
+    QToolButton& frameBackwardButton() const { return bar->frameBackwardButton(); }
+    QToolButton& frameForwardButton() const { return bar->frameForwardButton(); }
+    QToolButton& frameLastButton() const { return bar->frameLastButton(); }
     QLabel& timeTextField() const { return *timeText; }
     QLabel& infoTextField() const { return *infoText; }
     CircularButton& previewView() const { return *previewButton; }
@@ -37,11 +38,6 @@ private:
     VideoPreviewEditorView* editor;
     VideoPreviewSliderView* slider;
     PlayerToolbarView* bar;
-    QToolButton* pausePlay;
-    QToolButton* frameFirst;
-    QToolButton* frameBackward;
-    QToolButton* frameForward;
-    QToolButton* frameLast;
     QLabel* timeText;
     QLabel* infoText;
     CircularButton* previewButton;

@@ -34,8 +34,8 @@ QString text(const char* key)
 
 } // namespace
 
-VideoPreviewControlsViewController::VideoPreviewControlsViewController(DocumentContentViewController& contentViewController)
-    : PlayerControlsViewController(contentViewController)
+VideoPreviewControlsViewController::VideoPreviewControlsViewController(DocumentWindowController& windowController)
+    : PlayerControlsViewController(windowController)
     , followed([this] { stateDidChange(); })
 {
 }
@@ -238,16 +238,16 @@ bool VideoPreviewControlsViewController::canCancelPreview() const
 const ActionTable<VideoPreviewControlsViewController>& VideoPreviewControlsViewController::actions()
 {
     using C = VideoPreviewControlsViewController;
-    static const ActionTable<C> table{
+    static const ActionTable<C> table{{
         {Actions::generatePreview, &C::startRendering, &C::canGeneratePreview},
         {Actions::cancelPreview, &C::cancelRendering, &C::canCancelPreview},
-    };
+    }, &C::validateTransportItem};
     return table;
 }
 
 bool VideoPreviewControlsViewController::validateUserInterfaceItem(QObject* item) const
 {
-    return actions().validate(*this, item, [this](QObject* other) { return validateTransportItem(other); });
+    return actions().validate(*this, item);
 }
 
 void VideoPreviewControlsViewController::generatePreview(QObject* sender)

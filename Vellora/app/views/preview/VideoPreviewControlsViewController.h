@@ -30,7 +30,7 @@ class VideoPreviewControlsViewController : public PlayerControlsViewController {
     Q_OBJECT
 
 public:
-    explicit VideoPreviewControlsViewController(DocumentContentViewController& contentViewController);
+    explicit VideoPreviewControlsViewController(DocumentWindowController& windowController);
     ~VideoPreviewControlsViewController() override;
 
     VideoPreviewControlsView& controlsView();

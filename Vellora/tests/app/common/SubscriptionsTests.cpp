@@ -67,8 +67,14 @@ TEST(SubscriptionsTest, ANotificationFromAnotherThreadReloadsOnTheMainThread)
 struct Counter {
     int runs = 0;
     bool allowed = true;
+    mutable std::vector<QObject*> askedNext;
     void run(QObject*) { ++runs; }
     bool isAllowed() const { return allowed; }
+    bool answerNext(QObject* item) const
+    {
+        askedNext.push_back(item);
+        return true;
+    }
 };
 
 TEST(ActionTableTest, RunsAnActionOnlyWhenItsTestPassesAtTheTimeItIsSent)
@@ -87,23 +93,19 @@ TEST(ActionTableTest, RunsAnActionOnlyWhenItsTestPassesAtTheTimeItIsSent)
 
 TEST(ActionTableTest, AnItemWhoseActionIsNotInTheTableIsAnsweredByTheNextInLine)
 {
-    const vellora::ActionTable<Counter> table{{"run:", &Counter::run, &Counter::isAllowed}};
+    const vellora::ActionTable<Counter> table{{{"run:", &Counter::run, &Counter::isAllowed}}, &Counter::answerNext};
+    const vellora::ActionTable<Counter> lastInLine{{"run:", &Counter::run, &Counter::isAllowed}};
     Counter counter;
     counter.allowed = false;
     QObject runItem;
     runItem.setProperty("action", QByteArray("run:"));
     QObject otherItem;
     otherItem.setProperty("action", QByteArray("other:"));
-    std::vector<QObject*> asked;
-    const auto next = [&](QObject* item) {
-        asked.push_back(item);
-        return true;
-    };
 
-    EXPECT_FALSE(table.validate(counter, &runItem, next)) << "the table's own test decides";
-    EXPECT_TRUE(table.validate(counter, &otherItem, next));
-    EXPECT_EQ(asked, std::vector<QObject*>{&otherItem});
-    EXPECT_FALSE(table.validate(counter, &otherItem)) << "nothing next in line";
+    EXPECT_FALSE(table.validate(counter, &runItem)) << "the table's own test decides";
+    EXPECT_TRUE(table.validate(counter, &otherItem));
+    EXPECT_EQ(counter.askedNext, std::vector<QObject*>{&otherItem});
+    EXPECT_FALSE(lastInLine.validate(counter, &otherItem)) << "nothing next in line";
 }
 
 } // namespace
