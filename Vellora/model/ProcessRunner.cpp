@@ -1,5 +1,7 @@
 #include "Vellora/model/ProcessRunner.h"
 
+#include "Vellora/model/RunningJobs.h"
+
 #include "Platform/desktop/ProcessActivity.h"
 
 #include <sys/resource.h>
@@ -54,9 +56,11 @@ bool ProcessRunner::perform()
         if (data.status != ProcessStateData::Status::configuring)
             return false;
         data.status = ProcessStateData::Status::processing;
+        RunningJobs::add(*this);
         std::thread([self = shared_from_this(), qualityOfService = data.qualityOfService] {
             applyQualityOfService(qualityOfService);
             self->run();
+            RunningJobs::remove(*self);
         }).detach();
         return true;
     });

@@ -5,6 +5,7 @@
 #include "Vellora/app/application/MainMenu.h"
 #include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/preferences/PreferencesController.h"
+#include "Vellora/model/RunningJobs.h"
 #include "Vellora/model/TextLocalizer.h"
 
 #include "Corvane/foundation/dates/LaunchStatistics.h"
@@ -23,11 +24,15 @@
 #include "Quillory/release/ReleaseController.h"
 #include "Quillory/updates/DesktopUpdateManager.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QThread>
 #include <QtCore/QUuid>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QWidget>
+
+#include <chrono>
 
 // VELLORA_FEEDBACK_HOST, VELLORA_FREE_STORE_ID and VELLORA_PAID_STORE_ID are
 // settings of the build (Vellora/CMakeLists.txt).
@@ -37,6 +42,11 @@ namespace vellora {
 namespace {
 
 const QString documentIdentifierKey = QStringLiteral("DocumentIdentifier");
+
+// How long a quit lets cancelled jobs end: generous, as a cancelled job stops
+// at its next frame. Their threads are looked at every few milliseconds.
+constexpr std::chrono::seconds jobEndLimit(30);
+constexpr unsigned long jobPollMilliseconds = 5;
 
 // A store identifier is ten decimal digits; anything else is no identifier.
 std::optional<QString> storeIdentifier(const char* setting)
@@ -356,8 +366,21 @@ void AppController::applicationWillTerminate()
 {
     terminating = true;
     services.restoration.saveAll();
+    endRunningJobs();
     services.kit.applicationWillResignActive();
     services.kit.applicationWillTerminate();
+}
+
+void AppController::endRunningJobs()
+{
+    const QDeadlineTimer deadline(jobEndLimit);
+    // A job reports its end on the main thread, which keeps turning meanwhile;
+    // the user's input waits, so no new job starts.
+    while (RunningJobs::count() > 0 && !deadline.hasExpired()) {
+        RunningJobs::cancelAll();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(jobPollMilliseconds);
+    }
 }
 
 // --- Notifications ---

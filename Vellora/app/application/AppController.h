@@ -112,6 +112,9 @@ private:
     void restoreWindows();
     void registerForRestoration(Document& document, const QString& identifier);
     void bringApplicationForward();
+    // Cancels the documents' running jobs and lets them end, so that none
+    // outlives the application and a cancelled export removes what it began.
+    static void endRunningJobs();
 
     Services services;
     QPointer<platform::ApplicationLifecycle> lifecycle;

@@ -21,6 +21,8 @@
 #include "Platform/appkit/Toolbar.h"
 #include "Platform/appkit/ToolbarItemGroup.h"
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QProgressBar>
@@ -140,6 +142,19 @@ QWidget* DocumentContentViewController::view()
     setUpViews();
     setUpToolbar();
     setUpTouchBar();
+    // A focused control that hides (a button whose work is done) hands the
+    // keys to the next control of the window, a section button of the
+    // toolbar say, which Space would press. The section's view takes them
+    // back instead, so Space and the arrows go on reaching the player.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        if (!appeared || !old || old->isVisible() || !sectionView || !sectionView->isVisible() || !sectionView->isAncestorOf(old))
+            return;
+        // Not from inside the focus change that is still being made.
+        QTimer::singleShot(0, this, [this] {
+            if (appeared && sectionView && sectionView->isVisible())
+                sectionView->setFocus(Qt::OtherFocusReason);
+        });
+    });
     return sectionView;
 }
 

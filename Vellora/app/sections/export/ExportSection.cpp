@@ -506,9 +506,12 @@ void ExportSection::chooseThenWrite(QObject*)
 {
     if (QWidget* window = sectionWindow())
         corvane::forceEndEditing(*window);
+    // Started here, not through `launchWriting`, whose validation refuses
+    // while the document processes anything (a luminance reading, a
+    // preview): only the exporter's own job stops the start.
     chooseDestination([guarded = QPointer<ExportSection>(this)](const QUrl&) {
         if (guarded)
-            guarded->launchWriting(nullptr);
+            guarded->writeNow(nullptr);
     });
 }
 

@@ -326,9 +326,12 @@ void FramesSection::showPreview(const FramePreview& preview)
 
 void FramesSection::reloadFramesDisplay()
 {
+    // A section whose view is still to be made reads the preference when it makes it.
+    if (!isViewLoaded())
+        return;
     const bool wantsGrid = prefersGrid();
     const bool showsGrid = dynamic_cast<FramesGridViewController*>(display.get()) != nullptr;
-    if (!display || !isViewLoaded() || wantsGrid == showsGrid) {
+    if (!display || wantsGrid == showsGrid) {
         reloadInterface();
         return;
     }

@@ -16,7 +16,8 @@ constexpr int imageSide = 28;
 CircularButton::CircularButton(QWidget* parent)
     : QAbstractButton(parent)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // Only Tab gives it the keys: after a click Space still drives the player.
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setIconSize(QSize(imageSide, imageSide));
 }

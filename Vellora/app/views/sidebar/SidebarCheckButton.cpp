@@ -9,6 +9,9 @@ SidebarCheckButton::SidebarCheckButton(const QString& title, QWidget* parent)
 {
     setCheckable(true);
     setFlat(true);
+    // Only Tab gives it the keys: after a click Space and the arrows still
+    // drive the player, instead of choosing again or moving between rows.
+    setFocusPolicy(Qt::TabFocus);
     setStyleSheet(QStringLiteral("text-align: left; padding: 2px 4px;"));
     // Assistive technology toggles a check box without clicking it: the
     // toggle is taken back and made a click, so it chooses.

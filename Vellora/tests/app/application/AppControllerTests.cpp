@@ -7,8 +7,10 @@
 #include "Vellora/app/preferences/PreferencesController.h"
 #include "Vellora/app/sections/welcome/WelcomeSection.h"
 #include "Vellora/model/FrameImporter.h"
+#include "Vellora/model/RunningJobs.h"
 #include "Vellora/model/TextLocalizer.h"
 #include "Vellora/model/Timelapse.h"
+#include "Vellora/output/ContentExporter.h"
 
 #include "Platform/appkit/MessageBoxAlertPresenter.h"
 #include "Platform/appkit/ModalResponse.h"
@@ -17,6 +19,7 @@
 #include "testing/ScriptedAlertPresenter.h"
 #include "testing/WindowGrab.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
@@ -307,6 +310,47 @@ TEST_F(AppControllerTest, APlayingPlayerCountsAsProcessingWhenQuitting)
     ASSERT_EQ(alerts.shown().size(), 1u);
     EXPECT_EQ(alerts.shown()[0].alert.messageText, TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertMessageText"), {1}));
     EXPECT_EQ(exits, 0);
+}
+
+TEST_F(AppControllerTest, QuittingAnywayDuringAnExportCancelsItAndWaitsForItsEnd)
+{
+    launch();
+    Document* document = documents()[0];
+    document->timelapse().setFrames(vellora_testing::greyFrames(files.path() / "photos", 0, 60, [](int index) { return index / 60.0; }, {1280, 720}));
+    auto edition = document->timelapse().edition();
+    edition.contentEncoding.videoType = vellora::ContentEncoding::VideoType::mp4;
+    edition.contentEncoding.codecType = vellora::ContentEncoding::VideoCodec::h264;
+    document->timelapse().setEdition(edition);
+    const auto out = files.path() / "out";
+    std::filesystem::create_directories(out);
+    vellora::TimelapseExport exportSettings = document->timelapse().timelapseExport();
+    exportSettings.content = vellora::TimelapseExport::Content::video;
+    exportSettings.filename = QStringLiteral("harbour");
+    exportSettings.destinationURL = platform::fileURL(out);
+    document->timelapse().setExport(exportSettings);
+
+    vellora::ContentExporter& exporter = document->contentExporter();
+    exporter.launchExport({});
+    // The movie's name is reserved and its partial file written.
+    ASSERT_TRUE(processEventsUntil([&] {
+        return exporter.state().step == vellora::ProcessStateData::Step::exporting && exporter.state().progress > 0.1;
+    }, 30000));
+    ASSERT_TRUE(exporter.isProcessing());
+    ASSERT_FALSE(std::filesystem::is_empty(out));
+
+    vellora_testing::ScriptedAlertPresenter alerts;
+    alerts.answer(platform::ModalResponse::alertSecondButton);
+    QElapsedTimer quitting;
+    quitting.start();
+    lifecycle->terminate();
+    const auto waited = quitting.elapsed();
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(vellora::RunningJobs::count(), 0u) << "no job reports after the application is gone";
+    EXPECT_EQ(exporter.state().status, vellora::ProcessStateData::Status::cancelled);
+    EXPECT_TRUE(std::filesystem::is_empty(out)) << "neither the reservation nor the partial movie is left";
+    RecordProperty("quitWaitMilliseconds", static_cast<int>(waited));
+    EXPECT_LT(waited, 5000) << "a cancelled export stops at its next frame";
 }
 
 // One application-menu item, the kit capability that serves it, and what the

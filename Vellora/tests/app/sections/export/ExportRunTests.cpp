@@ -4,6 +4,7 @@
 #include "Vellora/model/SettingsKeys.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/output/ContentExporter.h"
+#include "Vellora/output/LuminanceReader.h"
 
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/UndoManager.h"
@@ -232,6 +233,49 @@ TEST_F(ExportRunTest, WithoutADestinationTheChooserOpensAtTheLastFolderAndConfir
     while (timelapse().timelapseExport().destinationURL && timelapse().undoManager().canUndo())
         timelapse().undoManager().undo();
     EXPECT_FALSE(timelapse().timelapseExport().destinationURL);
+}
+
+// A luminance reading (or a preview) keeps the document busy, not the exporter.
+TEST_F(ExportRunTest, ExportStartsWhileTheDocumentReadsLuminances)
+{
+    ExportSection* section = showExportSection(imageFrames(60, 2400, 1600));
+    ASSERT_NE(section, nullptr);
+    const auto out = folder("out");
+    prepareVideoExport(out);
+    document->luminanceReader().generateChart();
+    settle();
+    ASSERT_TRUE(document->luminanceReader().isProcessing());
+    ASSERT_TRUE(section->isProcessing());
+    ASSERT_TRUE(form().exportVideoButton().isVisible());
+    ASSERT_TRUE(form().exportVideoButton().isEnabled());
+
+    QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
+    EXPECT_TRUE(document->contentExporter().isProcessing()) << "a writable destination starts the run at once";
+    settle();
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("export-run-while-reading-luminances")).isEmpty());
+    document->contentExporter().cancelExport();
+    document->luminanceReader().cancelChart();
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(processEventsUntil([&] { return !document->luminanceReader().isProcessing(); }, 30000));
+
+    // After choosing the folder too.
+    prepareVideoExport(std::nullopt);
+    document->luminanceReader().generateChart();
+    settle();
+    ASSERT_TRUE(document->luminanceReader().isProcessing());
+    // A run cancelled before its first step offers to export, a later one to export again: both start alike.
+    QPushButton& start = form().exportAgainButton().isVisible() ? form().exportAgainButton() : form().exportVideoButton();
+    ASSERT_TRUE(start.isVisible());
+    QTest::mouseClick(&start, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return destinationPanel() && destinationPanel()->isVisible(); }));
+    destinationPanel()->setDirectoryUrl(platform::fileURL(out));
+    static_cast<QDialog*>(destinationPanel())->accept();
+    ASSERT_TRUE(document->luminanceReader().isProcessing());
+    EXPECT_TRUE(processEventsUntil([&] { return document->contentExporter().isProcessing(); }));
+    document->contentExporter().cancelExport();
+    document->luminanceReader().cancelChart();
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(processEventsUntil([&] { return !document->luminanceReader().isProcessing(); }, 30000));
 }
 
 TEST_F(ExportRunTest, ChangingTheDestinationAlwaysAsksAndStartsNothing)

@@ -202,6 +202,30 @@ TEST_F(FramesSectionTest, TheSwitchFlipsThePreferenceAndEveryWindowFollows)
     EXPECT_TRUE(section.framesDisplayViewController().view()->isVisible());
 }
 
+// Another window's frames section is made on one turn of the main loop and
+// its view on the next: a switch in between is taken when the view is made.
+TEST_F(FramesSectionTest, ASwitchWhileAnotherWindowsSectionIsBeingMadeIsTakenByItsView)
+{
+    showFrames(jpegFrames(3));
+    vellora::Document other;
+    other.makeWindowControllers();
+    other.documentWindowController().showWindow();
+    other.timelapse().setFrames(jpegFrames(2));
+
+    auto* switchButton = controller().window()->findChild<QAbstractButton*>(QStringLiteral("frames.displaysAsGrid"));
+    ASSERT_TRUE(switchButton);
+    QTest::mouseClick(switchButton, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* shown = qobject_cast<FramesSection*>(other.documentWindowController().documentContentViewController());
+        return shown && shown->isOnScreen();
+    }));
+    auto& otherSection = *qobject_cast<FramesSection*>(other.documentWindowController().documentContentViewController());
+    EXPECT_TRUE(dynamic_cast<FramesGridViewController*>(&otherSection.framesDisplayViewController()));
+    ASSERT_TRUE(processEventsUntil([&] { return otherSection.framesDisplayViewController().view()->isVisible(); }));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(other.documentWindowController().window(), QStringLiteral("frames-grid-switched-while-made"))
+            .isEmpty());
+}
+
 TEST_F(FramesSectionTest, OnlyTheLastOfQuickSelectionsIsPreviewed)
 {
     std::vector<vellora::TimelapseFrame> frames;

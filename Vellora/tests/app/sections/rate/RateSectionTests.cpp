@@ -1,4 +1,5 @@
 #include "../../FrameImages.h"
+#include "../../KeyPress.h"
 #include "../SectionFixture.h"
 
 #include "Vellora/app/sections/rate/RateSection.h"
@@ -188,6 +189,31 @@ TEST_F(RateSectionTest, ThePlayerShowsAnUpToDatePreviewElseTheFrame)
     EXPECT_EQ(section->navigablePlayerItem(), nullptr);
     ASSERT_TRUE(processEventsUntil([&] { return document->framePlayer().displayedImage().has_value() && !document->framePlayerQueue().isProcessing(); }));
     EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("rate-outdated")).isEmpty());
+}
+
+// The Make Preview button hides once the movie is made: the keys it held go
+// back to the section, so Space plays the preview instead of pressing a
+// section button of the toolbar.
+TEST_F(RateSectionTest, AfterMakePreviewSpacePlaysThePreview)
+{
+    RateSection* section = showSection(vellora_testing::sceneFrames(files.path() / "frames", 24));
+    ASSERT_NE(section, nullptr);
+    VideoPreviewControlsView& controls = section->videoPreviewControlsViewController().controlsView();
+    CircularButton& button = controls.previewView();
+    VideoPreviewer& previewer = document->videoPreviewer();
+    ASSERT_TRUE(processEventsUntil([&] { return button.isVisible(); }));
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    ASSERT_TRUE(processEventsUntil([&] { return previewer.asset() && button.isHidden(); }, 30000));
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Space));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(content(), section) << "the section stays";
+    EXPECT_TRUE(previewer.asset()->isPlaying());
+    ASSERT_TRUE(processEventsUntil([&] { return controls.pausePlayButton().property("imageName") == "pause"; }));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("rate-preview-playing-from-space")).isEmpty());
+    ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Space));
+    EXPECT_TRUE(processEventsUntil([&] { return previewer.asset()->isPaused(); }));
 }
 
 } // namespace

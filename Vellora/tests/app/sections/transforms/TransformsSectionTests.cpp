@@ -1,4 +1,5 @@
 #include "../../DocumentWindowFixture.h"
+#include "../../KeyPress.h"
 
 #include "Vellora/app/sections/transforms/TransformsSection.h"
 #include "Vellora/app/sections/transforms/TransformsView.h"
@@ -105,6 +106,31 @@ TEST_F(TransformsSectionTest, RotationsAndFlipsToggleAndMarkTheirChoices)
         EXPECT_EQ(shown.flipHorizontal, step.horizontal) << "step " << at;
         ++at;
     }
+}
+
+// A clicked choice keeps no keyboard focus: Space plays and the arrows step
+// the player instead of choosing again or moving between rows.
+TEST_F(TransformsSectionTest, AfterAClickOnAChoiceTheKeysDriveThePlayer)
+{
+    TransformsSection* section = showTransforms(makeFrames(5));
+    TransformsView& view = *section->transformsView();
+    FramePlayer& player = document->framePlayer();
+    for (SidebarCheckView* row : {&view.rotateLeftCheckView(), view.cropRatioCheckViews()[2]}) {
+        SCOPED_TRACE(row->checkButton().objectName().toStdString());
+        click(*row);
+        const ImageTransform chosen = transform();
+        const auto before = player.index();
+        ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Right));
+        EXPECT_EQ(player.index(), before + 1);
+        ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Space));
+        EXPECT_TRUE(player.isPlaying());
+        ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Space));
+        EXPECT_FALSE(player.isPlaying());
+        EXPECT_EQ(transform(), chosen) << "the keys choose nothing";
+    }
+    EXPECT_EQ(transform().rotation, ImageTransform::Rotation::left);
+    EXPECT_EQ(transform().cropRatio, CropRatio::ratio16w9h);
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("transforms-keys-after-choice")).isEmpty());
 }
 
 TEST_F(TransformsSectionTest, CropChoicesKeepOrSetTheRegionAndMarkOneChoice)
