@@ -3,16 +3,20 @@
 #include "bench/PeakResidentMemory.h"
 
 #include "Vellora/model/ProcessStateData.h"
+#include "Vellora/model/Timelapse.h"
 #include "Vellora/model/TimelapseEdition.h"
 #include "Vellora/model/TimelapseExport.h"
+#include "Vellora/output/ImageRenderer.h"
 
 #include "Corvane/foundation/coding/JSONDecoder.h"
 #include "Platform/foundation/URLPath.h"
+#include "Platform/imaging/RenderContext.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -21,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 // The arguments every export benchmark takes: FOLDER --edition EDITION.json --export EXPORT.json.
 struct BenchExportArguments {
@@ -79,6 +84,34 @@ inline std::optional<BenchExportSettings> readBenchExportSettings(const QString&
     if (!exportSettings)
         return std::nullopt;
     return BenchExportSettings{std::move(*edition), std::move(*exportSettings)};
+}
+
+// The first frame drawn small with the time-lapse's edit settings and the
+// given adjustments; empty when it cannot be drawn.
+inline std::vector<std::uint8_t> firstFrameDrawn(const vellora::Timelapse& timelapse, const vellora::ColorAdjustment& adjustment)
+{
+    vellora::ImageRenderer renderer(std::make_shared<platform::RenderContext>());
+    renderer.frames = timelapse.frames();
+    renderer.steps = vellora::RenderingSteps::forColorAdjustment();
+    renderer.imageSize = {256, 256};
+    renderer.edition = timelapse.edition();
+    renderer.edition.colorAdjustment = adjustment;
+    renderer.createSourceImage();
+    renderer.createEditedImage();
+    renderer.createRenderedImage();
+    if (!renderer.renderedImage)
+        return {};
+    return renderer.renderedImage->bitmap().bytes;
+}
+
+// Adjustments that leave the pixels as they were mean the figures would
+// measure an export without them.
+inline bool adjustmentsChangeTheFrames(const vellora::Timelapse& timelapse, const vellora::TimelapseEdition& edition)
+{
+    if (edition.colorAdjustment.keyframeIndexes().empty() || timelapse.frames().empty())
+        return true;
+    const auto adjusted = firstFrameDrawn(timelapse, timelapse.edition().colorAdjustment);
+    return !adjusted.empty() && adjusted != firstFrameDrawn(timelapse, vellora::ColorAdjustment());
 }
 
 // The closing report of an export benchmark: the job's outputs, the peak

@@ -27,7 +27,6 @@
 
 #include "Vellora/model/FrameImporter.h"
 #include "Vellora/output/ContentExporter.h"
-#include "Vellora/output/ImageRenderer.h"
 
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/URLPath.h"
@@ -69,34 +68,6 @@ QString loadAverage()
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("?");
     return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 0);
-}
-
-// The first frame drawn small with the time-lapse's edit settings and the
-// given adjustments; empty when it cannot be drawn.
-std::vector<std::uint8_t> firstFrameDrawn(const vellora::Timelapse& timelapse, const vellora::ColorAdjustment& adjustment)
-{
-    vellora::ImageRenderer renderer(std::make_shared<platform::RenderContext>());
-    renderer.frames = timelapse.frames();
-    renderer.steps = vellora::RenderingSteps::forColorAdjustment();
-    renderer.imageSize = {256, 256};
-    renderer.edition = timelapse.edition();
-    renderer.edition.colorAdjustment = adjustment;
-    renderer.createSourceImage();
-    renderer.createEditedImage();
-    renderer.createRenderedImage();
-    if (!renderer.renderedImage)
-        return {};
-    return renderer.renderedImage->bitmap().bytes;
-}
-
-// Adjustments that leave the pixels as they were mean the figures would
-// measure an export without them.
-bool adjustmentsChangeTheFrames(const vellora::Timelapse& timelapse, const vellora::TimelapseEdition& edition)
-{
-    if (edition.colorAdjustment.keyframeIndexes().empty() || timelapse.frames().empty())
-        return true;
-    const auto adjusted = firstFrameDrawn(timelapse, timelapse.edition().colorAdjustment);
-    return !adjusted.empty() && adjusted != firstFrameDrawn(timelapse, vellora::ColorAdjustment());
 }
 
 // Runs one export of the time-lapse and serves the main loop until it ends,

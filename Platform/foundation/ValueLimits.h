@@ -27,7 +27,8 @@ struct ValueLimits {
     static constexpr double largestReal = std::numeric_limits<double>::max();
 
     static constexpr ValueRange<double> finiteReal{-largestReal, largestReal};
-    static constexpr ValueRange<double> framesPerSecond{0, 240, true};
+    // From one frame an hour, the slowest rate every container can time, to 240.
+    static constexpr ValueRange<double> framesPerSecond{1.0 / 3600, 240};
     // A side of an output size a user may ask for, and one an encoder accepts.
     static constexpr ValueRange<std::int64_t> imageSide{1, 16384};
     static constexpr ValueRange<std::int64_t> encodedSide{2, 16384};

@@ -9,6 +9,7 @@
 #include "Corvane/foundation/files/FinderOrder.h"
 #include "Corvane/foundation/files/URLHelpers.h"
 #include "Corvane/foundation/text/RegularExpression.h"
+#include "Platform/foundation/Diagnostics.h"
 #include "Platform/foundation/MainThread.h"
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/URLPath.h"
@@ -16,6 +17,7 @@
 #include <QtCore/QThreadPool>
 
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace vellora {
@@ -24,7 +26,8 @@ namespace {
 
 // The file-name test of one import, as the preferences were when it began.
 // A regular expression is compiled once for the whole scan, so a pattern that
-// does not compile is reported once, not once per file.
+// does not compile is reported once, not once per file; so are the names on
+// which its matches ran out of work, once the scan is done.
 class NameFilter {
 public:
     NameFilter(FilenameFilterMethod filterMethod, QString filterPattern) : method(filterMethod), pattern(std::move(filterPattern))
@@ -35,7 +38,7 @@ public:
 
     // `name` is the whole last path component, extension included; every
     // comparison is case-sensitive and takes the pattern as typed.
-    bool keeps(const QString& name) const
+    bool keeps(const QString& name)
     {
         switch (method) {
         case FilenameFilterMethod::noFiltering:
@@ -44,27 +47,43 @@ public:
             return name.startsWith(pattern);
         case FilenameFilterMethod::matchSuffix:
             return name.endsWith(pattern);
-        case FilenameFilterMethod::matchRegex:
-            // A search, not anchored; a pattern that does not compile matches nothing.
-            return expression->finds(name);
+        case FilenameFilterMethod::matchRegex: {
+            // A search, not anchored; a pattern that does not compile, or a
+            // match that runs out of work, matches nothing.
+            const auto found = expression->findsWithinWorkLimit(name);
+            if (!found)
+                ++stoppedMatches;
+            return found.value_or(false);
+        }
         }
         return false;
+    }
+
+    void reportStoppedMatches() const
+    {
+        if (stoppedMatches == 0)
+            return;
+        platform::reportDiagnostic(platform::DiagnosticStream::standardError,
+            "regex match stopped on " + std::to_string(stoppedMatches) + (stoppedMatches == 1 ? " file" : " files")
+                + " for the pattern \"" + pattern.toStdString() + "\"; taken as no match");
     }
 
 private:
     FilenameFilterMethod method;
     QString pattern;
     std::optional<corvane::RegularExpression> expression;
+    std::size_t stoppedMatches = 0;
 };
 
 std::vector<TimelapseFrame> scan(const QList<QUrl>& urls, bool recursive, FilenameFilterMethod method, const QString& pattern)
 {
-    const NameFilter filter(method, pattern);
+    NameFilter filter(method, pattern);
     std::vector<QUrl> kept;
     for (const QUrl& url : corvane::searchFiles(urls, recursive)) {
         if (corvane::conforms(url, corvane::UTIType::image()) && filter.keeps(platform::lastPathComponent(url)))
             kept.push_back(url);
     }
+    filter.reportStoppedMatches();
     auto frames = corvane::parallelCompactMap(kept, [](const QUrl& url) { return std::optional(TimelapseFrame(url)); });
     corvane::finderSort(frames, [](const TimelapseFrame& frame) { return frame.filename(); });
     return frames;

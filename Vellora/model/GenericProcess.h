@@ -18,6 +18,10 @@ public:
     virtual ~GenericProcess() = default;
 
     const std::shared_ptr<ProcessState>& state() const { return processState; }
+    // Throws when the job's settings are ones this step can never carry out.
+    // The runner asks every step before any step works, so that a job bound
+    // to fail at its last step fails before the first one reads a frame.
+    virtual void refuseUnworkableSettings() {}
     virtual void perform() = 0;
 
 private:

@@ -111,6 +111,8 @@ void ProcessRunner::runProcesses()
         for (const auto& maker : processMakers)
             processes.push_back(maker(processState));
         for (const auto& process : processes)
+            process->refuseUnworkableSettings();
+        for (const auto& process : processes)
             process->perform();
     } catch (...) {
         const auto error = std::current_exception();

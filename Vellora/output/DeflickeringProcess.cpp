@@ -27,7 +27,10 @@ void DeflickeringProcess::perform()
     const auto data = state()->data();
     if (!data.isProcessing())
         return;
-    if (data.edition.imageDeflickering.method == Method::none && !data.forceLuminancesReading)
+    // A table is made of the measured luminances, whatever the method.
+    const bool measures = data.edition.imageDeflickering.method != Method::none || data.forceLuminancesReading
+        || data.timelapseExport.content == TimelapseExport::Content::tables;
+    if (!measures)
         return;
     state()->mutate([](ProcessStateData& changed) { changed.step = ProcessStateData::Step::deflickering; });
     readLuminances();

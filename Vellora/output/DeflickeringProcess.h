@@ -8,10 +8,11 @@
 
 namespace vellora {
 
-// The first step of every job that needs frame luminances: measures each
-// frame (reusing values an earlier job measured, by URL) into the original
-// luminances, then smooths them into the expected luminances the deflicker
-// correction aims at. A frame that cannot be measured only lacks its value.
+// The first step of every job that needs frame luminances (a deflicker
+// method, a forced reading or a table export): measures each frame (reusing
+// values an earlier job measured, by URL) into the original luminances, then
+// smooths them into the expected luminances the deflicker correction aims at.
+// A frame that cannot be measured only lacks its value.
 class DeflickeringProcess : public GenericProcess {
 public:
     // Measures one frame file; throws when it cannot.

@@ -84,6 +84,24 @@ FileWritingProcess::FileWritingProcess(std::shared_ptr<ProcessState> state) : Ge
 
 FileWritingProcess::~FileWritingProcess() = default;
 
+void FileWritingProcess::refuseUnworkableSettings()
+{
+    if (!isProcessing())
+        return;
+    computeRenderingSize();
+    const auto data = state()->data();
+    if (data.timelapseExport.content != Content::video)
+        return;
+    const auto& encoding = data.edition.contentEncoding;
+    if (!platform::ValueLimits::framesPerSecond.contains(encoding.fps))
+        throw TimelapseWriterFailure(TimelapseWriterError::invalidVideoSettings,
+            "the frame rate must be from one frame an hour (1/3600) to 240 frames per second");
+    // A writer that is never started touches no file.
+    const platform::AssetWriter writer({}, encoding.videoType.fileType());
+    if (!writer.canApplyOutputSettings(videoSettings(), platform::MediaType::video))
+        throw TimelapseWriterFailure(TimelapseWriterError::invalidVideoSettings);
+}
+
 void FileWritingProcess::perform()
 {
     if (!isProcessing())

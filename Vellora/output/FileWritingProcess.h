@@ -44,6 +44,9 @@ public:
     explicit FileWritingProcess(std::shared_ptr<ProcessState> state);
     ~FileWritingProcess() override;
 
+    // The output size, and for a movie the rate and the encoder's settings,
+    // checked before any frame is read.
+    void refuseUnworkableSettings() override;
     void perform() override;
 
     // Set-up steps: each acts only while the job is processing and its

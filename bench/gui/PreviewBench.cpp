@@ -4,7 +4,10 @@
 // movie (at most 240 frames) until the window shows it, then plays the movie
 // through once. It prints how many of the movie's frames the player showed
 // and dropped, the main loop's pauses while rendering and while playing, and,
-// last, the seconds from the click to the movie.
+// last, the seconds from the click to the movie. The edit settings of
+// EDITION.json are set once the frames are there; adjustments that leave the
+// first frame unchanged are refused, as they would measure a preview without
+// them.
 
 #include "bench/BenchExport.h"
 #include "bench/BenchFiles.h"
@@ -26,6 +29,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 using namespace vellora;
@@ -62,13 +66,13 @@ int runPreviewBench(const QStringList& arguments)
         return 1;
     }
 
-    Document document;
+    std::optional<TimelapseEdition> edition;
     if (!editionPath.isEmpty()) {
-        const auto edition = readBenchSettings<TimelapseEdition>(editionPath);
+        edition = readBenchSettings<TimelapseEdition>(editionPath);
         if (!edition)
             return 1;
-        document.timelapse().setEdition(*edition);
     }
+    Document document;
     // The movie then plays at its own 60 frames per second.
     ContentEncoding encoding = document.timelapse().contentEncoding();
     encoding.fps = VideoPreviewer::previewFramesPerSecond;
@@ -78,6 +82,15 @@ int runPreviewBench(const QStringList& arguments)
     if (!section) {
         std::fprintf(stderr, "preview: the rate section did not show\n");
         return 1;
+    }
+    if (edition) {
+        // Set once the frames are there: the time-lapse keeps only the keyframes of frames it has.
+        edition->contentEncoding.fps = VideoPreviewer::previewFramesPerSecond;
+        document.timelapse().setEdition(*edition);
+        if (!adjustmentsChangeTheFrames(document.timelapse(), *edition)) {
+            std::fprintf(stderr, "preview: the adjustments of %s leave the first frame unchanged\n", qPrintable(editionPath));
+            return 1;
+        }
     }
     VideoPreviewControlsView& controls = section->videoPreviewControlsViewController().controlsView();
     VideoPreviewer& previewer = document.videoPreviewer();

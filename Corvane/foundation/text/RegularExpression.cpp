@@ -48,9 +48,14 @@ void limitMatchWork(icu::RegexMatcher& matcher, UErrorCode& status)
     matcher.setStackLimit(stackLimit, status);
 }
 
+bool ranOutOfWork(UErrorCode status)
+{
+    return status == U_REGEX_TIME_OUT || status == U_REGEX_STACK_OVERFLOW;
+}
+
 bool stoppedForWork(UErrorCode status)
 {
-    if (status != U_REGEX_TIME_OUT && status != U_REGEX_STACK_OVERFLOW)
+    if (!ranOutOfWork(status))
         return false;
     platform::reportDiagnostic(platform::DiagnosticStream::standardError,
         "regex match stopped (" + std::string(u_errorName(status)) + "); taken as no match");
@@ -70,6 +75,14 @@ struct RegularExpression::Compiled {
         if (U_SUCCESS(status))
             limitMatchWork(*made, status);
         return made;
+    }
+
+    bool find(const QString& text, UErrorCode& status) const
+    {
+        const auto subject = icuView(text);
+        const auto made = matcher(subject, status);
+        const bool found = U_SUCCESS(status) && made->find(status);
+        return found && U_SUCCESS(status);
     }
 };
 
@@ -119,12 +132,21 @@ bool RegularExpression::finds(const QString& text) const
     if (!compiled)
         return false;
     UErrorCode status = U_ZERO_ERROR;
-    const auto subject = icuView(text);
-    const auto matcher = compiled->matcher(subject, status);
-    const bool found = U_SUCCESS(status) && matcher->find(status);
+    const bool found = compiled->find(text, status);
     if (stoppedForWork(status))
         return false;
-    return found && U_SUCCESS(status);
+    return found;
+}
+
+std::optional<bool> RegularExpression::findsWithinWorkLimit(const QString& text) const
+{
+    if (!compiled)
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const bool found = compiled->find(text, status);
+    if (ranOutOfWork(status))
+        return std::nullopt;
+    return found;
 }
 
 } // namespace corvane

@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace corvane {
@@ -29,6 +30,9 @@ public:
     std::vector<std::vector<QString>> captureMatches(const QString& text) const;
     // The pattern finds a range somewhere in `text`.
     bool finds(const QString& text) const;
+    // The same, with none for a match that stopped, which is then not
+    // reported: for a caller that reports the stops of many searches at once.
+    std::optional<bool> findsWithinWorkLimit(const QString& text) const;
 
 private:
     struct Compiled;

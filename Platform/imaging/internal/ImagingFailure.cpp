@@ -3,12 +3,15 @@
 #include <vips/vips8>
 
 #include <utility>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
 thread_local std::string lastReason;
+// The decodes opened since the calling thread's entry point began.
+thread_local std::vector<std::shared_ptr<const ImagingFailure::DecodeNote>> openedDecodes;
 
 // The library's messages end with a newline and may hold several lines: the
 // first line that says something is the one a user needs.
@@ -26,11 +29,34 @@ std::string firstLine(std::string_view message)
     return "the image library gave no reason";
 }
 
+std::string failedDecodeReason()
+{
+    for (const auto& note : openedDecodes) {
+        if (auto reason = note->reason(); !reason.empty())
+            return reason;
+    }
+    return {};
+}
+
 } // namespace
+
+void ImagingFailure::DecodeNote::record(const std::string& why)
+{
+    const std::lock_guard guard(lock);
+    if (text.empty())
+        text = why;
+}
+
+std::string ImagingFailure::DecodeNote::reason() const
+{
+    const std::lock_guard guard(lock);
+    return text;
+}
 
 void ImagingFailure::clear()
 {
     lastReason.clear();
+    openedDecodes.clear();
 }
 
 void ImagingFailure::record(std::string reason)
@@ -38,15 +64,24 @@ void ImagingFailure::record(std::string reason)
     lastReason = std::move(reason);
 }
 
+std::shared_ptr<ImagingFailure::DecodeNote> ImagingFailure::noteDecode()
+{
+    auto note = std::make_shared<DecodeNote>();
+    openedDecodes.push_back(note);
+    return note;
+}
+
 void ImagingFailure::recordLibraryError(const std::exception& error)
 {
-    lastReason = firstLine(error.what());
+    const std::string decodeReason = failedDecodeReason();
+    lastReason = decodeReason.empty() ? firstLine(error.what()) : decodeReason;
     vips_error_clear();
 }
 
 void ImagingFailure::recordLibraryError()
 {
-    lastReason = firstLine(vips_error_buffer());
+    const std::string decodeReason = failedDecodeReason();
+    lastReason = decodeReason.empty() ? firstLine(vips_error_buffer()) : decodeReason;
     vips_error_clear();
 }
 

@@ -3,6 +3,8 @@
 #include "Platform/imaging/internal/ImagingInternal.h"
 
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace platform {
@@ -10,12 +12,34 @@ namespace platform {
 // The reason of the calling thread's last failed reading or rendering, kept
 // per thread so that frames read at once on several threads keep their own.
 // Every entry point that can fail clears it first; what fails records why.
+//
+// The image library keeps one error buffer for the whole process, where
+// warnings of decodes that succeeded stay and other threads' failures land:
+// a decode of our own therefore notes its failure itself, and a failure the
+// library reports takes the reason of the decodes this thread opened since
+// its entry point began before the library's text.
 class ImagingFailure {
 public:
+    // One decode's failure, written by whichever thread decodes and read by
+    // the thread that asked for the pixels.
+    class DecodeNote {
+    public:
+        void record(const std::string& why);
+        std::string reason() const;
+
+    private:
+        mutable std::mutex lock;
+        std::string text;
+    };
+
     static void clear();
     static void record(std::string reason);
-    // The image library's message for a failure it raised; its own error
-    // state is cleared, as nothing else reads it.
+    // A note for a decode opened by the calling thread, read when the current
+    // entry point's reading fails.
+    static std::shared_ptr<DecodeNote> noteDecode();
+    // The reason of a failure the image library raised: a failed decode's own
+    // note, else the library's message; the library's error state is
+    // cleared, as nothing else reads it.
     static void recordLibraryError(const std::exception& error);
     // The same for a failure reported through the library's error buffer.
     static void recordLibraryError();

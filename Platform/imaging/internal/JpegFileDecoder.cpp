@@ -1,6 +1,7 @@
 #include "Platform/imaging/internal/JpegFileDecoder.h"
 
 #include "Platform/foundation/Diagnostics.h"
+#include "Platform/imaging/internal/ImagingFailure.h"
 
 #include <vips/vips8>
 
@@ -45,6 +46,8 @@ struct Decoding {
     std::vector<JSAMPLE> wideRow;
     int nextRow = 0;
     std::string failure;
+    // Where the failure goes for the thread that asked for the pixels.
+    std::shared_ptr<ImagingFailure::DecodeNote> note;
     // The decoder's message, written from inside its C code, where nothing
     // may allocate or throw; `failure` takes it once back in ours.
     char decoderMessage[JMSG_LENGTH_MAX] = {};
@@ -214,6 +217,7 @@ int generate(VipsRegion* region, void*, void* decodingPointer, void*, gboolean*)
             decodeRows(decoding, region, area);
         if (decoding.failure.empty())
             return 0;
+        decoding.note->record(decoding.failure);
         vips_error("jpegload", "%s", decoding.failure.c_str());
     } catch (const std::exception& error) {
         decoding.close();
@@ -236,6 +240,7 @@ VImage JpegFileDecoder::decoded(const std::filesystem::path& path, const VImage&
     decoding->width = header.width();
     decoding->height = header.height();
     decoding->bands = header.bands();
+    decoding->note = ImagingFailure::noteDecode();
 
     VipsImage* image = vips_image_new();
     g_signal_connect(image, "postclose",

@@ -38,7 +38,8 @@ TEST(ValueLimitsTest, RangesRefuseNotANumberAndTheirBounds)
     constexpr double infinity = std::numeric_limits<double>::infinity();
     EXPECT_TRUE(ValueLimits::framesPerSecond.contains(240));
     EXPECT_TRUE(ValueLimits::framesPerSecond.contains(0.001));
-    for (const double refused : {0.0, -1.0, 240.001, nan, infinity, 1e9})
+    EXPECT_TRUE(ValueLimits::framesPerSecond.contains(1.0 / 3600));
+    for (const double refused : {0.0, -1.0, 1.0 / 3601, 1e-5, 240.001, nan, infinity, 1e9})
         EXPECT_FALSE(ValueLimits::framesPerSecond.contains(refused)) << refused;
     EXPECT_FALSE(ValueLimits::finiteReal.contains(-infinity));
     EXPECT_FALSE(ValueLimits::zoom.contains(0));

@@ -740,6 +740,55 @@ TEST_F(ImageSourceTest, CutShortJpegGivesNoImageAtAnyDecodeScale)
         EXPECT_TRUE(trailedSource->thumbnail(0, thumbnailOptions(limit, true))) << limit;
 }
 
+TEST_F(ImageSourceTest, AFailedDecodeGivesItsOwnReasonWhateverOtherDecodesLeftBehind)
+{
+    // A frame the decoder repairs leaves its warning in the image library's
+    // error buffer, which the whole process shares: a cut-short frame decoded
+    // after it, or beside it on other threads, still names its own problem.
+    const auto whole = readBytes(saveJpeg(folder, "whole.jpg", detailedPicture(600, 400), 1));
+    auto repaired = whole;
+    repaired.insert(repaired.begin() + static_cast<std::ptrdiff_t>(markerOffset(repaired, 0xda)), {0x12, 0x34});
+    const auto repairedPath = folder.path() / "repaired.jpg";
+    const auto cutPath = folder.path() / "cut.jpg";
+    writeBytes(repairedPath, repaired);
+    writeBytes(cutPath, {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 3 / 4)});
+    const std::string cutReason = "Premature end of input file";
+
+    const auto decodeRepaired = [&] {
+        const auto source = ImageSource::create(repairedPath);
+        return source && source->image(0);
+    };
+    const auto cutDecodeReason = [&] {
+        const auto source = ImageSource::create(cutPath);
+        if (!source || source->image(0))
+            return std::string("decoded");
+        return platform::ImagingRuntime::lastFailureReason();
+    };
+    ASSERT_TRUE(decodeRepaired());
+    EXPECT_EQ(cutDecodeReason(), cutReason);
+
+    constexpr int threadCount = 4;
+    constexpr int rounds = 8;
+    std::vector<std::vector<std::string>> reasons(threadCount);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < threadCount; ++thread) {
+        threads.emplace_back([&, thread] {
+            for (int round = 0; round < rounds; ++round) {
+                if (thread % 2 == 0)
+                    reasons[static_cast<std::size_t>(thread)].push_back(decodeRepaired() ? "" : "the repaired frame failed");
+                else
+                    reasons[static_cast<std::size_t>(thread)].push_back(cutDecodeReason());
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (int thread = 0; thread < threadCount; ++thread) {
+        const std::string expected = thread % 2 == 0 ? "" : cutReason;
+        EXPECT_EQ(reasons[static_cast<std::size_t>(thread)], std::vector<std::string>(rounds, expected)) << thread;
+    }
+}
+
 TEST_F(ImageSourceTest, ALongTrailerIsNeverReadIntoMemory)
 {
     // A picture followed by gigabytes (a movie appended by a phone, here a

@@ -139,7 +139,7 @@ TEST(AssetWriterTest, WritesEveryContainerAndCodecAsProbedBack)
         for (const Codec& codec : codecs) {
             if (isProRes(codec) && container.fileType != FileType::quickTimeMovie)
                 continue;
-            for (const double fps : {30.0, 29.97}) {
+            for (const double fps : {30.0, 29.97, 1.0 / 3600}) {
                 const bool allTexts = fps == 30.0;
                 SCOPED_TRACE(std::string(container.name) + " " + codec.name + " " + std::to_string(fps));
                 TestMovie movie;
@@ -246,10 +246,12 @@ TEST(AssetWriterTest, RefusesSettingsItCannotWrite)
     EXPECT_FALSE(mp4.canApplyOutputSettings(videoSettings(VideoCodecType::hevc, 15, 64), platform::MediaType::video)) << "14 once even";
     EXPECT_TRUE(mp4.canApplyOutputSettings(videoSettings(VideoCodecType::hevc, 18, 16), platform::MediaType::video));
     EXPECT_TRUE(mp4.canApplyOutputSettings(videoSettings(VideoCodecType::h264, 2, 2), platform::MediaType::video));
-    // Rates in (0, 240] only.
-    VideoSettings tooFast = videoSettings(VideoCodecType::h264, 64, 48);
-    tooFast.expectedSourceFrameRate = 240.5;
-    EXPECT_FALSE(mp4.canApplyOutputSettings(tooFast, platform::MediaType::video));
+    // Rates from one frame an hour to 240 only.
+    for (const double refused : {240.5, 1e-5}) {
+        VideoSettings outside = videoSettings(VideoCodecType::h264, 64, 48);
+        outside.expectedSourceFrameRate = refused;
+        EXPECT_FALSE(mp4.canApplyOutputSettings(outside, platform::MediaType::video)) << refused;
+    }
     EXPECT_FALSE(mp4.canApplyOutputSettings(std::nullopt, platform::MediaType::video));
     EXPECT_FALSE(mp4.canApplyOutputSettings(videoSettings(VideoCodecType::h264, 64, 48), platform::MediaType::audio));
     EXPECT_THROW(AssetWriter(folder.path() / "a.wav", FileType::wave), platform::MediaError);

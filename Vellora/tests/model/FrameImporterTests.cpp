@@ -128,6 +128,23 @@ TEST_F(FrameImporterTest, AnInvalidPatternIsReportedOncePerImport)
     EXPECT_NE(output.find("invalid regex"), std::string::npos) << output;
 }
 
+TEST_F(FrameImporterTest, MatchesThatRunOutOfWorkAreReportedOncePerImport)
+{
+    // Every long name makes the pattern backtrack until its match is stopped.
+    constexpr int stoppedCount = 12;
+    for (int index = 0; index < stoppedCount; ++index)
+        folder.write("many/" + std::string(40, 'a') + std::to_string(index) + ".jpg", "not really an image");
+    folder.write("many/ac.jpg", "not really an image");
+    setPreferences(false, FilenameFilterMethod::matchRegex, QStringLiteral("(a+)+c"));
+    const auto timelapse = std::make_shared<Timelapse>();
+    testing::internal::CaptureStderr();
+    importAndWait(timelapse, {platform::fileURL(folder.path() / "many")});
+    const std::string output = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(names(timelapse->frames()), (Names{"ac.jpg"}));
+    EXPECT_EQ(output, "regex match stopped on " + std::to_string(stoppedCount)
+                          + " files for the pattern \"(a+)+c\"; taken as no match\n");
+}
+
 TEST_F(FrameImporterTest, FilesAreTakenAsTheyAreAndMissingOnesGiveNothing)
 {
     setPreferences(false, FilenameFilterMethod::noFiltering, QString());

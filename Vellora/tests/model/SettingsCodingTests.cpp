@@ -216,6 +216,7 @@ TEST(SettingsCodingTest, OutsideValuesAreRefusedWithTheirPath)
     const Case cases[] = {
         {"fps 0", "/content_encoding/fps", 0},
         {"fps -1", "/content_encoding/fps", -1},
+        {"fps 1e-5, slower than a frame an hour", "/content_encoding/fps", 1e-5},
         {"fps 1e9", "/content_encoding/fps", 1e9},
         {"fps at the largest real", "/content_encoding/fps", 1.7e308},
         {"a 0x0 size", "/content_encoding/resolution", "0x0"},

@@ -187,6 +187,18 @@ TEST(DeflickeringProcessTest, ForcedReadingWithMethodNoneMeasuresWithoutTargets)
     EXPECT_TRUE(state->data().expectedLuminances.isEmpty());
 }
 
+TEST(DeflickeringProcessTest, ATableExportMeasuresWithMethodNone)
+{
+    auto data = jobData({1, 2}, ImageDeflickering::Method::none);
+    data.timelapseExport.content = vellora::TimelapseExport::Content::tables;
+    const auto state = ProcessState::make(data);
+    CountingMeasurer measurer;
+    DeflickeringProcess(state, measurer.function()).perform();
+    EXPECT_EQ(measurer.count, 2);
+    EXPECT_EQ(state->data().originalLuminances.value(frameURL(2)), 0.02);
+    EXPECT_TRUE(state->data().expectedLuminances.isEmpty());
+}
+
 TEST(DeflickeringProcessTest, ACancelSkipsTheChunksNotYetBegunAndLeavesNoTargets)
 {
     std::vector<int> numbers(40);

@@ -218,7 +218,7 @@ TEST_F(VideoExportTest, EveryFrameSurvivesAtTheExtremeRatesInEveryCodec)
     // Frame times in the rate's own time base: no frame goes before zero at
     // a frame every 100 s, 240 fps reads back as 240, 23.976 as 2997/125.
     addFrames(4, 64, 48);
-    const std::pair<double, const char*> rates[] = {{0.01, "1/100"}, {23.976, "2997/125"}, {240.0, "240/1"}};
+    const std::pair<double, const char*> rates[] = {{1.0 / 3600, "1/3600"}, {0.01, "1/100"}, {23.976, "2997/125"}, {240.0, "240/1"}};
     for (const auto& expected : expectedCodecs) {
         if (expected.codec == ContentEncoding::VideoCodec::hevcWithAlpha)
             continue; // written as HEVC
@@ -255,6 +255,10 @@ TEST_F(VideoExportTest, EveryFrameSurvivesAtTheExtremeRatesInEveryCodec)
 TEST_F(VideoExportTest, ASizeNoEncoderTakesIsRefusedBeforeAnyFrameIsDrawn)
 {
     addFrames(2, 64, 48);
+    // With deflickering on, not even a luminance is read first.
+    auto edition = timelapse->edition();
+    edition.imageDeflickering.method = vellora::ImageDeflickering::Method::luminance;
+    timelapse->setEdition(edition);
     for (const auto& expected : expectedCodecs) {
         SCOPED_TRACE(ContentEncoding::VideoCodec(expected.codec).rawValue().toStdString());
         encode([&](ContentEncoding& encoding) {
@@ -266,8 +270,27 @@ TEST_F(VideoExportTest, ASizeNoEncoderTakesIsRefusedBeforeAnyFrameIsDrawn)
         ASSERT_FALSE(end.data.errors.empty());
         EXPECT_EQ(end.data.errorDescriptions().front(), QStringLiteral("Invalid video settings"));
         EXPECT_EQ(end.data.progress, 0.0) << "no frame was drawn";
+        EXPECT_TRUE(end.data.originalLuminances.isEmpty()) << "no frame was read";
         EXPECT_TRUE(folderItems(destination()).empty());
     }
+}
+
+TEST_F(VideoExportTest, ARateSlowerThanAFrameAnHourIsRefusedBeforeAnyFrameIsRead)
+{
+    // Only settings made in code can hold such a rate: decoding refuses it.
+    addFrames(2, 64, 48);
+    auto edition = timelapse->edition();
+    edition.imageDeflickering.method = vellora::ImageDeflickering::Method::luminance;
+    edition.contentEncoding.fps = 1e-5;
+    timelapse->setEdition(edition);
+    const auto end = runExport();
+    EXPECT_EQ(end.data.status, Status::failed);
+    ASSERT_FALSE(end.data.errors.empty());
+    EXPECT_EQ(end.data.errorDescriptions().front(),
+        QStringLiteral("Invalid video settings: the frame rate must be from one frame an hour (1/3600) to 240 frames per second"));
+    EXPECT_EQ(end.data.progress, 0.0);
+    EXPECT_TRUE(end.data.originalLuminances.isEmpty());
+    EXPECT_TRUE(folderItems(destination()).empty());
 }
 
 TEST_F(VideoExportTest, HevcWithAlphaIsPlainHevcOverAColourAndRefusedWhenTransparent)
