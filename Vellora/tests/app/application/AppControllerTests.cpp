@@ -192,6 +192,19 @@ TEST_F(AppControllerTest, SavedWindowsComeBackInPlaceOfTheUntitledOneAndADamaged
     EXPECT_TRUE(std::filesystem::exists(files.path() / "windows/DAMAGED.json"));
 }
 
+TEST_F(AppControllerTest, ASavedWindowNestedBeyondAnyStateIsSetAsideAndTheLaunchGoesOn)
+{
+    const int depth = 3000;
+    files.write("windows/NESTED.json", R"({"Edition": )" + std::string(depth, '[') + std::string(depth, ']') + "}");
+
+    launch();
+    ASSERT_EQ(documents().size(), 1u) << "the window comes back, with nothing of its state";
+    EXPECT_TRUE(window(0)->isVisible());
+    EXPECT_TRUE(script.logged("did finish"));
+    EXPECT_FALSE(std::filesystem::exists(files.path() / "windows/NESTED.json"));
+    EXPECT_TRUE(std::filesystem::exists(files.path() / "windows/NESTED.json.damaged"));
+}
+
 TEST_F(AppControllerTest, QuittingSavesTheOpenWindowsSoTheyComeBack)
 {
     launch();
