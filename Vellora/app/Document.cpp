@@ -278,11 +278,16 @@ void Document::finishRestoration()
     Q_EMIT restorationFinished();
 }
 
+bool Document::isEmpty() const
+{
+    return privateTimelapse->frames().empty() && !restoring && !(importer && importer->isProcessing());
+}
+
 Document* Document::firstEmptyDocument(const platform::DocumentController& controller)
 {
     for (platform::Document* open : controller.documents()) {
         auto* document = qobject_cast<Document*>(open);
-        if (document && !document->isClosed() && document->timelapse().frames().empty())
+        if (document && !document->isClosed() && document->isEmpty())
             return document;
     }
     return nullptr;

@@ -89,7 +89,9 @@ public:
     // frames are checked off the main thread and imported again; the edit
     // settings are applied once they have arrived, so their keyframes survive.
     void restoreState(const corvane::Json& state);
-    // The open document without frames that came first, or nullptr.
+    // No frames and none on the way: neither restoring nor importing.
+    bool isEmpty() const;
+    // The open empty document that came first, or nullptr.
     static Document* firstEmptyDocument(const platform::DocumentController& controller);
     // Hands `urls` to the first empty document, else to a new untitled one
     // that the controller opens and shows; brings the document's window to the

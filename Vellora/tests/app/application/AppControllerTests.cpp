@@ -134,6 +134,31 @@ TEST_F(AppControllerTest, OpeningFramesReusesAnEmptyDocumentElseOpensAndShowsANe
     EXPECT_EQ(Document::openFrames(withoutFactory, {makeFolder("Fog", 1)}), nullptr);
 }
 
+TEST_F(AppControllerTest, FoldersNamedAtLaunchOpenInAWindowOfTheirOwnBesideRestoredAndEarlierOnes)
+{
+    // The last session's window holds the folder's frames, and the folder is named again.
+    const QUrl dunes = makeFolder("Dunes", 3);
+    corvane::Json frames = corvane::Json::array();
+    for (int index = 0; index < 3; ++index)
+        frames.push_back(QUrl::fromLocalFile(dunes.toLocalFile() + QStringLiteral("/frame-%1.jpg").arg(index)).toString().toStdString());
+    files.write("windows/SAVED.json", corvane::Json{{Document::framesKey, frames}}.dump());
+
+    launch({dunes});
+    ASSERT_EQ(documents().size(), 2u) << "a window whose frames are still being checked is not empty";
+    ASSERT_TRUE(processEventsUntil([&] { return !documents()[0]->isRestoring() && documents()[1]->timelapse().frames().size() == 3; }));
+    EXPECT_EQ(documents()[0]->timelapse().frames().size(), 3u) << "the restored window keeps its frames once";
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(window(0), QStringLiteral("relaunch-restored-window")).isEmpty());
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(window(1), QStringLiteral("relaunch-folder-window")).isEmpty());
+
+    // A second launch hands its folder over while the first one's frames are on their way.
+    controller->openFileURLs({makeFolder("Clouds", 2)});
+    controller->openFileURLs({makeFolder("Fog", 1)});
+    ASSERT_EQ(documents().size(), 4u);
+    ASSERT_TRUE(processEventsUntil([&] { return documents()[3]->timelapse().frames().size() == 1; }));
+    EXPECT_EQ(documents()[2]->timelapse().frames().size(), 2u);
+    EXPECT_EQ(documents()[2]->timelapse().timelapseExport().filename, QStringLiteral("Clouds"));
+}
+
 // The saved state of a window with three frames (the third deleted since), the
 // rate section and keyframes at frames 0 and 1.
 corvane::Json savedWindow(vellora_testing::TemporaryFolder& files)
