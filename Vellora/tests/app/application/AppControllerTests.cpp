@@ -230,6 +230,48 @@ TEST_F(AppControllerTest, ASavedWindowNestedBeyondAnyStateIsSetAsideAndTheLaunch
     EXPECT_TRUE(std::filesystem::exists(files.path() / "windows/NESTED.json.damaged"));
 }
 
+corvane::Json savedFrame(const QRect& frame)
+{
+    return corvane::Json{{Document::windowFrameKey, {{frame.x(), frame.y()}, {frame.width(), frame.height()}}}};
+}
+
+TEST_F(AppControllerTest, WindowsComeBackWhereTheyWereOnAScreenThatExistsAndNewOnesStepDownAndRight)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect placed(available.topLeft() + QPoint(40, 30), QSize(920, 610));
+    files.write("windows/PLACED.json", savedFrame(placed).dump());
+    // Left on a screen that is no longer there.
+    files.write("windows/ELSEWHERE.json", savedFrame(QRect(-20000, -20000, 1000, 700)).dump());
+
+    launch();
+    ASSERT_EQ(documents().size(), 2u);
+    EXPECT_EQ(window(1)->geometry(), placed);
+    const QRect moved = window(0)->geometry();
+    EXPECT_TRUE(available.contains(moved.topLeft())) << moved.x() << "," << moved.y();
+
+    // New windows: a step down and right of the front one, each time.
+    window(1)->activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return window(1)->isActiveWindow(); }));
+    menuItems(window(1)).at("newDocument")->trigger();
+    ASSERT_EQ(documents().size(), 3u);
+    EXPECT_EQ(window(2)->geometry().topLeft(), placed.topLeft() + QPoint(28, 28));
+    ASSERT_TRUE(processEventsUntil([&] { return window(2)->isActiveWindow(); }));
+    menuItems(window(2)).at("newDocument")->trigger();
+    ASSERT_EQ(documents().size(), 4u);
+    EXPECT_EQ(window(3)->geometry().topLeft(), placed.topLeft() + QPoint(56, 56));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(window(3), QStringLiteral("new-window-cascaded")).isEmpty());
+
+    // Where a user moves and resizes a window is where it comes back.
+    const QRect chosen(available.topLeft() + QPoint(90, 70), QSize(950, 640));
+    window(2)->setGeometry(chosen);
+    const QString identifier = documents()[2]->identifier();
+    lifecycle->terminate();
+    std::ifstream saved(files.path() / "windows" / (identifier + QStringLiteral(".json")).toStdString());
+    const auto state = corvane::Json::parse(saved, nullptr, false);
+    ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state.at(Document::windowFrameKey), savedFrame(chosen).at(Document::windowFrameKey));
+}
+
 TEST_F(AppControllerTest, QuittingSavesTheOpenWindowsSoTheyComeBack)
 {
     launch();
