@@ -18,6 +18,7 @@
 #include "testing/WindowGrab.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
@@ -228,6 +229,41 @@ TEST_F(AppControllerTest, ASavedWindowNestedBeyondAnyStateIsSetAsideAndTheLaunch
     EXPECT_TRUE(script.logged("did finish"));
     EXPECT_FALSE(std::filesystem::exists(files.path() / "windows/NESTED.json"));
     EXPECT_TRUE(std::filesystem::exists(files.path() / "windows/NESTED.json.damaged"));
+}
+
+TEST_F(AppControllerTest, SettingsLeftOutWhenTheyWereReadAreNamedOnceInTheFrontWindow)
+{
+    const auto folder = std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) / "vellora";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "test.left-out.json") << R"({"LaunchCount": {"type": "integer", "value": "seven"}, "Theme": {"type": "string", "value": "dusk"}})";
+    testing::internal::CaptureStderr();
+    platform::UserDefaults* settings = platform::UserDefaults::suite("test.left-out");
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->stringForKey("Theme"), QStringLiteral("dusk")) << "the other values stay";
+
+    launch();
+    // The real alert, so that it can be seen.
+    auto scripted = platform::AlertPresenter::replace(nullptr);
+    controller->reportSetAsideSettings(*settings);
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        alert = window(0)->findChild<QMessageBox*>();
+        return alert && alert->isVisible();
+    }));
+    EXPECT_EQ(alert->text(), TextLocalizer::localize(QStringLiteral("SettingsSetAsideMessageText")));
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("“LaunchCount”"))) << alert->informativeText().toStdString();
+    EXPECT_FALSE(alert->informativeText().contains(QStringLiteral("Theme"))) << alert->informativeText().toStdString();
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral(".corrupt-"))) << "names the file as it was";
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(alert, QStringLiteral("settings-left-out")).isEmpty());
+    alert->buttons().first()->click();
+    ASSERT_TRUE(processEventsUntil([&] { return !alert->isVisible(); }));
+
+    controller->reportSetAsideSettings(*settings);
+    processEventsUntil([] { return false; }, 200);
+    const auto boxes = window(0)->findChildren<QMessageBox*>();
+    EXPECT_TRUE(std::none_of(boxes.cbegin(), boxes.cend(), [](const QMessageBox* box) { return box->isVisible(); })) << "told once";
+    platform::AlertPresenter::replace(std::move(scripted));
 }
 
 corvane::Json savedFrame(const QRect& frame)
