@@ -9,6 +9,8 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMainWindow>
 
+#include <algorithm>
+
 namespace corvane {
 
 void centreOnScreen(QWidget& window, const QSize& size)
@@ -17,6 +19,69 @@ void centreOnScreen(QWidget& window, const QSize& size)
     const QSize screenSize = screen ? screen->geometry().size() : QSize(size);
     const QPoint origin = screen ? QPoint((screenSize.width() - size.width()) / 2, (screenSize.height() - size.height()) / 2) : QPoint();
     window.setGeometry(QRect(origin, size));
+}
+
+namespace {
+
+// How far a new window sits below and right of the front one: enough to show the front one's title.
+constexpr int cascadeStep = 28;
+// How much of a window stays on screen, to take hold of it and move it back.
+constexpr int reachableExtent = 100;
+
+const QScreen* screenOverlappingMost(const QRect& frame)
+{
+    const QScreen* best = nullptr;
+    qint64 bestArea = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect overlap = screen->availableGeometry().intersected(frame);
+        const qint64 area = qint64(overlap.width()) * overlap.height();
+        if (!overlap.isEmpty() && area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+// `value` brought within low...high; `low` wins when the range is empty.
+int within(int value, int low, int high)
+{
+    return std::max(low, std::min(value, high));
+}
+
+} // namespace
+
+QRect keptOnScreen(const QRect& frame, const QSize& minimumSize)
+{
+    const QScreen* overlapped = screenOverlappingMost(frame);
+    const QScreen* screen = overlapped ? overlapped : QGuiApplication::primaryScreen();
+    if (!screen)
+        return frame;
+    const QRect available = screen->availableGeometry();
+    QRect kept = frame;
+    if (overlapped) {
+        // Where the user left it, as large as they left it, as long as it can be taken hold of.
+        kept.moveLeft(within(kept.left(), available.left() - kept.width() + reachableExtent, available.right() + 1 - reachableExtent));
+        kept.moveTop(within(kept.top(), available.top(), available.bottom() + 1 - reachableExtent));
+        return kept;
+    }
+    // From a screen that is gone: wholly inside this one.
+    kept.setSize(frame.size().boundedTo(available.size()).expandedTo(minimumSize));
+    kept.moveLeft(within(kept.left(), available.left(), available.right() + 1 - kept.width()));
+    kept.moveTop(within(kept.top(), available.top(), available.bottom() + 1 - kept.height()));
+    return kept;
+}
+
+QRect cascadedFrame(const QRect& front, const QSize& size, const QSize& minimumSize)
+{
+    const QRect stepped(front.topLeft() + QPoint(cascadeStep, cascadeStep), size);
+    const QRect kept = keptOnScreen(stepped, minimumSize);
+    if (kept.topLeft() == stepped.topLeft())
+        return kept;
+    const QScreen* screen = screenOverlappingMost(front);
+    if (!screen)
+        return kept;
+    return keptOnScreen(QRect(screen->availableGeometry().topLeft(), size), minimumSize);
 }
 
 int toolbarHeight(const QMainWindow& window)

@@ -3,6 +3,7 @@
 #include "Corvane/controls/VisualEffectView.h"
 
 #include <QtCore/QPoint>
+#include <QtCore/QRect>
 #include <QtCore/QSize>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QWidget>
@@ -20,6 +21,16 @@ namespace corvane {
 // Gives the window a content area of `size`, centred on the primary screen
 // (at the origin when there is no screen).
 void centreOnScreen(QWidget& window, const QSize& size);
+// `frame` where it can be reached. On the screen it overlaps most it keeps its
+// size, its top is moved inside the screen's available area and enough of it
+// into the area to take hold of it. A frame that overlaps no screen is moved
+// wholly inside the primary screen's area, shrunk to it when larger (but not
+// below `minimumSize`). Unchanged without a screen.
+QRect keptOnScreen(const QRect& frame, const QSize& minimumSize = QSize());
+// A frame of `size` a step down and right of `front`, kept on screen; back at
+// the top left of the screen's available area when the step would go beyond
+// what keptOnScreen allows.
+QRect cascadedFrame(const QRect& front, const QSize& size, const QSize& minimumSize = QSize());
 // The height of the window above and below its central widget: toolbars, menu and status bars.
 int toolbarHeight(const QMainWindow& window);
 // Commits the edit in progress in the window by taking the focus away from

@@ -32,20 +32,49 @@ void writeFile(const QString& folder, const QString& path, const std::string& co
     file.commit();
 }
 
-std::optional<WindowRestoration::State> readState(const QFileInfo& info)
+// Thrown by the parser's callback when the nesting gets deeper than any state.
+struct NestedTooDeeply {};
+
+// What a saved file holds: a state, nothing readable, or content that is no state.
+struct ReadState {
+    std::optional<WindowRestoration::State> state;
+    bool damaged = false;
+};
+
+ReadState readState(const QFileInfo& info)
 {
     if (info.size() > WindowRestoration::maximumFileSize)
-        return std::nullopt;
+        return {std::nullopt, true};
     QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return {};
     const QByteArray data = file.read(WindowRestoration::maximumFileSize + 1);
     if (data.size() > WindowRestoration::maximumFileSize)
-        return std::nullopt;
-    auto state = WindowRestoration::State::parse(data.cbegin(), data.cend(), nullptr, false);
-    if (state.is_discarded() || !state.is_object())
-        return std::nullopt;
-    return state;
+        return {std::nullopt, true};
+    const auto boundDepth = [](int depth, WindowRestoration::State::parse_event_t, WindowRestoration::State&) {
+        if (depth > WindowRestoration::maximumDepth)
+            throw NestedTooDeeply{};
+        return true;
+    };
+    try {
+        auto state = WindowRestoration::State::parse(data.cbegin(), data.cend(), boundDepth, false);
+        if (state.is_discarded() || !state.is_object())
+            return {std::nullopt, true};
+        return {std::move(state), false};
+    } catch (const NestedTooDeeply&) {
+        return {std::nullopt, true};
+    } catch (const std::exception&) {
+        // Memory ran out: whatever the file holds, it is no state to come back.
+        return {std::nullopt, true};
+    }
+}
+
+// Keeps a damaged file for a look, where no later launch reads it again.
+void setAside(const QFileInfo& info)
+{
+    const QString kept = info.filePath() + QLatin1String(WindowRestoration::setAsideSuffix);
+    QFile::remove(kept);
+    QFile::rename(info.filePath(), kept);
 }
 
 } // namespace
@@ -79,7 +108,7 @@ bool WindowRestoration::isValidIdentifier(const QString& identifier)
     return allowed.match(identifier).hasMatch();
 }
 
-std::vector<WindowRestoration::SavedWindow> WindowRestoration::savedWindows() const
+std::vector<WindowRestoration::SavedWindow> WindowRestoration::savedWindows()
 {
     std::vector<SavedWindow> windows;
     const QDir directory(stateFolder);
@@ -88,7 +117,10 @@ std::vector<WindowRestoration::SavedWindow> WindowRestoration::savedWindows() co
         const QString identifier = entry.fileName().chopped(fileSuffix.size());
         if (!isValidIdentifier(identifier) || entry.isSymLink())
             continue;
-        windows.push_back({identifier, readState(entry)});
+        ReadState read = readState(entry);
+        if (read.damaged)
+            setAside(entry);
+        windows.push_back({identifier, std::move(read.state)});
     }
     return windows;
 }

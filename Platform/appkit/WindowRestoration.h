@@ -25,8 +25,10 @@ namespace platform {
 // quits. Writing replaces the file atomically on a background thread, so a
 // file is always whole and the window never waits for the disk. A window the
 // user closes is forgotten: its file goes and nothing more is written for it.
-// At launch, every saved window is listed; a file that does not parse lists
-// its window without a state, and the window's next save replaces it.
+// At launch, every saved window is listed; a file that does not hold a state
+// (not JSON, too large or nested too deeply) is set aside as
+// "<identifier>.json.damaged", its window is listed without a state, and the
+// window's next save writes a new file.
 // Identifiers are letters, digits, '-' and '_' only. Main thread only.
 class WindowRestoration : public QObject {
     Q_OBJECT
@@ -44,6 +46,12 @@ public:
     static constexpr std::chrono::milliseconds defaultSaveDelay{1000};
     // A bigger file is not read.
     static constexpr qint64 maximumFileSize = 64 * 1024 * 1024;
+    // A state is a few levels deep (window, edit settings, one adjustment's
+    // keyframes, a value); deeper nesting is no state this application wrote,
+    // and bounding it bounds what parsing a hostile file costs.
+    static constexpr int maximumDepth = 64;
+    // Beside the saved files, under a name no listing reads.
+    static constexpr const char* setAsideSuffix = ".damaged";
 
     // `folder` is made when the first file is written.
     explicit WindowRestoration(QString folder = defaultFolder(), std::chrono::milliseconds saveDelay = defaultSaveDelay, QObject* parent = nullptr);
@@ -54,8 +62,8 @@ public:
     static QString defaultFolder();
     const QString& folder() const { return stateFolder; }
 
-    // Every window saved in the folder, ordered by identifier.
-    std::vector<SavedWindow> savedWindows() const;
+    // Every window saved in the folder, ordered by identifier; damaged files are set aside.
+    std::vector<SavedWindow> savedWindows();
 
     // Registers the window `identifier` (replacing an earlier registration of
     // it); the registration ends when `owner` is destroyed, without writing.

@@ -161,4 +161,19 @@ std::optional<PropertyListValue::Dictionary> PropertyListSerialization::dictiona
     return decodeMembers(root, 0);
 }
 
+std::optional<PropertyListSerialization::DecodedEntries> PropertyListSerialization::entriesFromData(const std::string& text)
+{
+    const Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object())
+        return std::nullopt;
+    DecodedEntries decoded;
+    for (const auto& [key, member] : root.items()) {
+        if (auto value = decodeValue(member, 1))
+            decoded.entries.emplace(QString::fromStdString(key), std::move(*value));
+        else
+            decoded.undecodedNames.push_back(QString::fromStdString(key));
+    }
+    return decoded;
+}
+
 } // namespace platform

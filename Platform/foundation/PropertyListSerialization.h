@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -13,9 +14,18 @@ namespace platform {
 // "nan", "inf" and "-inf"; data is Base64; dates are milliseconds since 1970.
 class PropertyListSerialization {
 public:
+    // The entries of a stored dictionary, and the names of those left out.
+    struct DecodedEntries {
+        PropertyListValue::Dictionary entries;
+        std::vector<QString> undecodedNames;
+    };
+
     static std::string dataFromDictionary(const PropertyListValue::Dictionary& dictionary);
     // None when the text is no JSON object or any value has the wrong shape.
     static std::optional<PropertyListValue::Dictionary> dictionaryFromData(const std::string& text);
+    // None when the text is no JSON object; otherwise each top-level value
+    // that has its right shape, and the names of those that do not.
+    static std::optional<DecodedEntries> entriesFromData(const std::string& text);
 };
 
 } // namespace platform

@@ -75,6 +75,10 @@ public:
     // Writes any unsaved change now; false when the file cannot be written.
     bool synchronize();
 
+    // What opening the suite's file left out (UserDefaultsFile::load), the
+    // first time it is asked for; nothing afterwards, or when all was read.
+    std::optional<UserDefaultsFile::SetAsideValues> takeUnreportedSetAsideValues();
+
 private:
     friend class UserDefaultsSuites;
 
@@ -94,6 +98,7 @@ private:
     std::mutex saveMutex;
     UserDefaultsFile file;
     std::uint64_t savedChangeCount = 0;
+    std::optional<UserDefaultsFile::SetAsideValues> unreportedSetAside;
 };
 
 } // namespace platform

@@ -92,14 +92,17 @@ PropertyListValue::Dictionary UserDefaultsFile::load()
         report("UserDefaults: cannot read " + filePath.string() + "; its values are not available and it will not be replaced");
         return {};
     }
-    if (auto entries = PropertyListSerialization::dictionaryFromData(text.str()))
-        return std::move(*entries);
+    if (auto decoded = PropertyListSerialization::entriesFromData(text.str())) {
+        if (!decoded->undecodedNames.empty())
+            keepFileWithUndecodedValues(std::move(decoded->undecodedNames));
+        return std::move(decoded->entries);
+    }
     const bool isJson = !nlohmann::json::parse(text.str(), nullptr, false).is_discarded();
-    setAside(isJson ? "does not hold user defaults" : "is not valid JSON");
+    setFileAside(isJson ? "does not hold user defaults" : "is not valid JSON");
     return {};
 }
 
-void UserDefaultsFile::setAside(const std::string& reason)
+std::filesystem::path UserDefaultsFile::unusedCorruptPath() const
 {
     const auto stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'")).toStdString();
     const auto folder = filePath.parent_path();
@@ -111,14 +114,40 @@ void UserDefaultsFile::setAside(const std::string& reason)
             name.append("-").append(std::to_string(attempt));
         corruptPath = folder / name.append(".json");
         if (!std::filesystem::exists(corruptPath))
-            break;
+            return corruptPath;
     }
+}
+
+void UserDefaultsFile::setFileAside(const std::string& reason)
+{
+    const auto corruptPath = unusedCorruptPath();
     std::error_code error;
     std::filesystem::rename(filePath, corruptPath, error);
-    if (error)
+    if (error) {
         report("UserDefaults: " + filePath.string() + " " + reason + " and cannot be set aside (" + error.message() + "); starting empty");
-    else
-        report("UserDefaults: " + filePath.string() + " " + reason + "; set aside as " + corruptPath.string() + "; starting empty");
+        return;
+    }
+    report("UserDefaults: " + filePath.string() + " " + reason + "; set aside as " + corruptPath.string() + "; starting empty");
+    setAside = SetAsideValues{{}, corruptPath};
+}
+
+void UserDefaultsFile::keepFileWithUndecodedValues(std::vector<QString> names)
+{
+    std::string listed;
+    for (const QString& name : names)
+        listed.append(listed.empty() ? "" : ", ").append(name.toStdString());
+    const auto corruptPath = unusedCorruptPath();
+    std::error_code error;
+    std::filesystem::copy_file(filePath, corruptPath, error);
+    if (error) {
+        writable = false;
+        report("UserDefaults: " + filePath.string() + " holds values that cannot be read (" + listed + ") and cannot be copied aside ("
+            + error.message() + "); the other values are used and the file will not be replaced");
+        return;
+    }
+    report("UserDefaults: " + filePath.string() + " holds values that cannot be read (" + listed + "); they are left out and the file as it was is kept as "
+        + corruptPath.string());
+    setAside = SetAsideValues{std::move(names), corruptPath};
 }
 
 void UserDefaultsFile::reportSaveFailure(const std::string& reason)

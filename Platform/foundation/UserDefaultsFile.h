@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <QtCore/QString>
 
 namespace platform {
 
@@ -18,11 +21,21 @@ public:
 
     const std::filesystem::path& path() const { return filePath; }
 
-    // The stored entries; empty when there is no file yet. A file that is not
-    // valid JSON or has the wrong shape is renamed to
-    // "<name>.corrupt-<timestamp>.json" and the store starts empty; a file that
-    // exists but cannot be read makes the suite memory-only (`isWritable` false)
-    // so the unread file is never replaced. Either is reported once on standard error.
+    // What a load left out: the names of the values that did not decode (none
+    // when the whole file was set aside) and where the file as it was is kept.
+    struct SetAsideValues {
+        std::vector<QString> names;
+        std::filesystem::path keptFile;
+    };
+
+    // The stored entries; empty when there is no file yet. A value of the
+    // wrong shape is left out on its own: the file as it was is copied to
+    // "<name>.corrupt-<timestamp>.json" (when that copy fails, the suite is
+    // memory-only, so the left-out values are never lost), and the next save
+    // writes the rest. A file that is not a JSON object is renamed that way
+    // and the store starts empty; a file that exists but cannot be read makes
+    // the suite memory-only (`isWritable` false) so the unread file is never
+    // replaced. Each is reported once on standard error.
     // Temporaries that an earlier process left beside the file while saving
     // (killed at the wrong instant) are removed first.
     PropertyListValue::Dictionary load();
@@ -33,16 +46,21 @@ public:
     bool save(const PropertyListValue::Dictionary& entries);
 
     bool isWritable() const { return writable; }
+    // What the load set aside; nothing when it read everything.
+    const std::optional<SetAsideValues>& setAsideValues() const { return setAside; }
 
     // A temporary older than this belongs to no save still running.
     static constexpr std::chrono::seconds staleTemporaryAge{60};
 
 private:
     void removeStaleTemporaries();
-    void setAside(const std::string& reason);
+    std::filesystem::path unusedCorruptPath() const;
+    void setFileAside(const std::string& reason);
+    void keepFileWithUndecodedValues(std::vector<QString> names);
     void reportSaveFailure(const std::string& reason);
 
     std::filesystem::path filePath;
+    std::optional<SetAsideValues> setAside;
     bool writable = true;
     bool saveFailureReported = false;
 };

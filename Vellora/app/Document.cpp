@@ -8,6 +8,7 @@
 #include "Vellora/output/LuminanceReader.h"
 #include "Vellora/output/VideoPreviewer.h"
 
+#include "Corvane/foundation/coding/GeometryCoding.h"
 #include "Corvane/foundation/coding/JsonCoding.h"
 #include "Corvane/foundation/files/URLHelpers.h"
 #include "Corvane/foundation/text/StringHelpers.h"
@@ -19,6 +20,9 @@
 #include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
 #include <QtCore/QUuid>
+#include <QtWidgets/QWidget>
+
+#include <cmath>
 
 namespace vellora {
 
@@ -64,6 +68,24 @@ std::optional<QList<QUrl>> decodedFrames(const corvane::Json& state)
             urls.append(url);
     }
     return urls;
+}
+
+// The saved window frame, when it is a rectangle a window can have.
+std::optional<QRect> decodedWindowFrame(const corvane::Json& state)
+{
+    const auto found = state.find(Document::windowFrameKey);
+    if (found == state.end())
+        return std::nullopt;
+    try {
+        const auto frame = corvane::JsonCoding<platform::Rect>::decode(*found, {});
+        const auto isSide = [](double side) { return side >= 1 && side <= QWIDGETSIZE_MAX; };
+        const auto isPlace = [](double place) { return std::abs(place) <= QWIDGETSIZE_MAX; };
+        if (!isPlace(frame.origin.x) || !isPlace(frame.origin.y) || !isSide(frame.size.width) || !isSide(frame.size.height))
+            return std::nullopt;
+        return QRect(qRound(frame.origin.x), qRound(frame.origin.y), qRound(frame.size.width), qRound(frame.size.height));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 bool isReadableFile(const QUrl& url)
@@ -201,8 +223,12 @@ corvane::Json Document::encodeRestorableState() const
     for (const TimelapseFrame& frame : privateTimelapse->frames())
         frames.push_back(frame.url().toString(QUrl::FullyEncoded).toStdString());
     state[framesKey] = std::move(frames);
-    if (windowController)
+    if (windowController) {
         state[sectionKey] = section().rawValue().toStdString();
+        const QRect frame = windowController->windowFrame();
+        if (auto encoded = encodedValue(platform::Rect(frame.x(), frame.y(), frame.width(), frame.height())))
+            state[windowFrameKey] = std::move(*encoded);
+    }
     if (auto edition = encodedValue(privateTimelapse->edition()))
         state[editionKey] = std::move(*edition);
     if (auto timelapseExport = encodedValue(privateTimelapse->timelapseExport()))
@@ -222,7 +248,11 @@ void Document::restoreState(const corvane::Json& state)
         ? DocumentContentSection::fromRawValue(std::string_view(sectionValue->get_ref<const std::string&>()))
         : std::nullopt;
 
+    const auto windowFrame = decodedWindowFrame(state);
+
     restoring = true;
+    if (windowFrame && windowController)
+        windowController->setWindowFrame(*windowFrame);
     if (timelapseExport)
         privateTimelapse->setExport(*timelapseExport);
     if (section)
@@ -278,11 +308,16 @@ void Document::finishRestoration()
     Q_EMIT restorationFinished();
 }
 
+bool Document::isEmpty() const
+{
+    return privateTimelapse->frames().empty() && !restoring && !(importer && importer->isProcessing());
+}
+
 Document* Document::firstEmptyDocument(const platform::DocumentController& controller)
 {
     for (platform::Document* open : controller.documents()) {
         auto* document = qobject_cast<Document*>(open);
-        if (document && !document->isClosed() && document->timelapse().frames().empty())
+        if (document && !document->isClosed() && document->isEmpty())
             return document;
     }
     return nullptr;

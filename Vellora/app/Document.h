@@ -41,6 +41,8 @@ public:
     static constexpr const char* sectionKey = "Section";
     static constexpr const char* editionKey = "Edition";
     static constexpr const char* exportKey = "Export";
+    // The window's place and size: [[x, y], [width, height]].
+    static constexpr const char* windowFrameKey = "WindowFrame";
     // More saved frames than this is no state this application wrote.
     static constexpr std::size_t maximumRestoredFrameCount = 1'000'000;
 
@@ -82,14 +84,18 @@ public:
     // the folder holding it, for a file), so the movie is named after them.
     void importChosenFrames(const QList<QUrl>& urls);
 
-    // The window's state to save: every frame's file URL, the section, the edit and export settings.
+    // The window's state to save: every frame's file URL, the section, the
+    // edit and export settings, the window's place and size.
     corvane::Json encodeRestorableState() const;
     // Brings saved state back. Each value that is missing or does not decode
-    // is left out on its own; unreadable and non-file frames are dropped. The
+    // is left out on its own; unreadable and non-file frames are dropped; the
+    // window is placed at once, on a screen that exists. The
     // frames are checked off the main thread and imported again; the edit
     // settings are applied once they have arrived, so their keyframes survive.
     void restoreState(const corvane::Json& state);
-    // The open document without frames that came first, or nullptr.
+    // No frames and none on the way: neither restoring nor importing.
+    bool isEmpty() const;
+    // The open empty document that came first, or nullptr.
     static Document* firstEmptyDocument(const platform::DocumentController& controller);
     // Hands `urls` to the first empty document, else to a new untitled one
     // that the controller opens and shows; brings the document's window to the

@@ -4,6 +4,7 @@
 #include "Vellora/app/common/ItemAction.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 
 namespace vellora {
 
@@ -17,6 +18,17 @@ DocumentWindow::DocumentWindow(DocumentWindowController& controller)
         resizing = false;
         windowController.windowDidEndLiveResize();
     });
+}
+
+DocumentWindow* DocumentWindow::frontmost()
+{
+    DocumentWindow* front = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* document = qobject_cast<DocumentWindow*>(window);
+        if (document && document->isVisible() && (!front || document->activationOrder > front->activationOrder))
+            front = document;
+    }
+    return front;
 }
 
 void DocumentWindow::performClose(QObject*)
@@ -59,6 +71,21 @@ void DocumentWindow::resizeEvent(QResizeEvent* event)
         windowController.windowWillStartLiveResize();
     }
     resizeSettle.start();
+}
+
+void DocumentWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (isVisible())
+        windowController.windowDidMove();
+}
+
+void DocumentWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    static quint64 activations = 0;
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        activationOrder = ++activations;
 }
 
 } // namespace vellora

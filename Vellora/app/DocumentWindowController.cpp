@@ -40,8 +40,12 @@ DocumentWindowController::DocumentWindowController(Document& document)
     auto* window = new DocumentWindow(*this);
     setWindow(window);
     platform::ResponderChain::setController(window, this);
-    corvane::centreOnScreen(*window, defaultWindowSize);
     window->setMinimumSize(900, 600);
+    // A new window leaves the front one's title in sight, so that neither hides the other.
+    if (const DocumentWindow* front = DocumentWindow::frontmost())
+        window->setGeometry(corvane::cascadedFrame(front->geometry(), defaultWindowSize, window->minimumSize()));
+    else
+        corvane::centreOnScreen(*window, defaultWindowSize);
 
     setUpWindow();
     auto& center = platform::NotificationCenter::defaultCenter();
@@ -331,6 +335,22 @@ void DocumentWindowController::windowDidEndLiveResize()
     liveResizing = false;
     if (content)
         content->windowDidEndLiveResize();
+    owner->invalidateRestorableState();
+}
+
+void DocumentWindowController::windowDidMove()
+{
+    owner->invalidateRestorableState();
+}
+
+QRect DocumentWindowController::windowFrame() const
+{
+    return window()->geometry();
+}
+
+void DocumentWindowController::setWindowFrame(const QRect& frame)
+{
+    window()->setGeometry(corvane::keptOnScreen(frame, window()->minimumSize()));
 }
 
 bool DocumentWindowController::windowShouldClose()

@@ -9,6 +9,7 @@
 #include "Platform/foundation/NotificationCenter.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QRect>
 #include <QtWidgets/QDialog>
 
 #include <cstdint>
@@ -169,6 +170,12 @@ public:
     void windowDidDisappear();
     void windowWillStartLiveResize();
     void windowDidEndLiveResize();
+    void windowDidMove();
+
+    // The window's place and size on screen, as the window state keeps it.
+    QRect windowFrame() const;
+    // Puts the window at `frame`, kept on a screen that exists.
+    void setWindowFrame(const QRect& frame);
 
 Q_SIGNALS:
     // A new section is on screen (its fade has begun).

@@ -8,6 +8,12 @@
 
 #include <QtCore/QFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vellora {
 
 namespace {
@@ -27,9 +33,21 @@ ProfileFileError tooLarge()
 
 ProfileFile ProfileFile::read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without waiting for a writer, so a named pipe or a device cannot
+    // hold the reader; then only a regular file is read.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+        throw ProfileFileError(std::strerror(errno));
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        throw ProfileFileError("The item is not a file.");
+    }
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
         throw ProfileFileError(file.errorString().toStdString());
+    }
     if (file.size() > maximumSize)
         throw tooLarge();
     const QByteArray data = file.read(maximumSize + 1);

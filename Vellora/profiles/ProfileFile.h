@@ -33,9 +33,10 @@ struct ProfileFile {
     QString description;
     std::vector<std::shared_ptr<Profile>> profiles;
 
-    // Throws ProfileFileError when the file cannot be read or is too large,
-    // corvane::DecodingError (with the path of the faulty member) when it does
-    // not decode.
+    // Throws ProfileFileError when the item is no regular file, cannot be read
+    // or is too large, corvane::DecodingError (with the path of the faulty
+    // member) when it does not decode. Never waits for a writer, yet reading
+    // a disk may take its time: not on the main thread.
     static ProfileFile read(const QString& path);
     // Throws corvane::DecodingError.
     static ProfileFile decode(const QByteArray& data);

@@ -36,6 +36,28 @@ std::optional<QString> setAside(const QByteArray& data)
     return path;
 }
 
+// The profiles of a stored list that decode on their own, in their order; none
+// when the value is no JSON array.
+std::vector<std::shared_ptr<Profile>> decodableProfiles(const QByteArray& data)
+{
+    std::vector<std::shared_ptr<Profile>> profiles;
+    try {
+        const corvane::Json list = corvane::JSONDecoder::parse(data);
+        if (!list.is_array())
+            return profiles;
+        for (std::size_t index = 0; index < list.size(); ++index) {
+            try {
+                profiles.push_back(std::make_shared<Profile>(corvane::JsonCoding<ProfileRecord>::decode(list[index], corvane::coding::indexPath({}, index))));
+            } catch (const std::exception&) {
+                // Left out; the list as it was is kept aside.
+            }
+        }
+    } catch (const std::exception&) {
+        // Not JSON: no profile of it decodes.
+    }
+    return profiles;
+}
+
 } // namespace
 
 const std::string& ProfileManager::didChangeProfilesNotification()
@@ -64,10 +86,12 @@ ProfileManager::ProfileManager()
     } catch (const std::exception& error) {
         const QByteArray stored = platform::UserDefaults::standard().dataForKey(userDefaultsKey()).value_or(QByteArray());
         unreportedSetAsideFile = setAside(stored);
+        // One profile that does not decode costs only itself.
+        loaded = decodableProfiles(stored);
         platform::reportDiagnostic(platform::DiagnosticStream::standardError,
-            std::string("The stored profiles could not be read (") + error.what() + "); "
-                + (unreportedSetAsideFile ? "they were kept in " + unreportedSetAsideFile->toStdString()
-                                          : std::string("they could not be copied aside")));
+            std::string("The stored profiles could not all be read (") + error.what() + "); " + std::to_string(loaded.size())
+                + " could; " + (unreportedSetAsideFile ? "the list as it was is kept in " + unreportedSetAsideFile->toStdString()
+                                                      : std::string("the list as it was could not be copied aside")));
     }
     if (loaded.empty())
         return;

@@ -37,7 +37,9 @@ public:
 
     // Made on first use, loading the stored list.
     static ProfileManager& shared();
-    // A manager loaded from the stored value now (the shared one is made this way).
+    // A manager loaded from the stored value now (the shared one is made this
+    // way). A stored list that does not decode is copied aside whole, and the
+    // profiles of it that decode on their own are loaded.
     ProfileManager();
 
     const std::vector<std::shared_ptr<Profile>>& profiles() const { return profileList; }
@@ -49,8 +51,9 @@ public:
     static std::vector<std::shared_ptr<Profile>> loadProfiles();
     static std::optional<corvane::SelectableArrayEdition> edition(const platform::Notification& note);
 
-    // The file a stored list that did not decode was copied to, the first
-    // time it is asked for; nothing afterwards, or when every list decoded.
+    // The file a stored list that did not decode (wholly or in part) was
+    // copied to, the first time it is asked for; nothing afterwards, or when
+    // every list decoded.
     std::optional<QString> takeUnreportedSetAsideFile();
 
     void setProfiles(const std::vector<std::shared_ptr<Profile>>& profiles);

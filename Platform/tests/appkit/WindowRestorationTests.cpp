@@ -73,11 +73,15 @@ TEST_F(WindowRestorationTest, ChangesAreWrittenTogetherAfterTheDelayAsOneWholePr
     EXPECT_EQ(QFileInfo(filePath(QStringLiteral("window-1"))).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
 }
 
-TEST_F(WindowRestorationTest, EverySavedWindowIsListedAndADamagedFileGivesNoStateUntilItsNextSave)
+TEST_F(WindowRestorationTest, EverySavedWindowIsListedAndADamagedFileIsSetAsideAndGivesNoStateUntilItsNextSave)
 {
     temporary.write("state/windows/good.json", savedState.dump());
-    temporary.write("state/windows/damaged.json", R"({"Frames": ["file:///photos/IMG_1.JPG")");
+    const std::string damaged = R"({"Frames": ["file:///photos/IMG_1.JPG")";
+    temporary.write("state/windows/damaged.json", damaged);
     temporary.write("state/windows/list.json", "[1, 2]");
+    // Well-formed, and deeper than any state: a few KB of what, megabytes long, once took gigabytes to parse.
+    const int depth = 3000;
+    temporary.write("state/windows/nested.json", R"({"Frames": )" + std::string(depth, '[') + std::string(depth, ']') + "}");
     temporary.write("state/windows/bad name.json", "{}");
     temporary.write("state/windows/notes.txt", "{}");
     std::filesystem::create_symlink(temporary.path() / "state" / "windows" / "good.json", temporary.path() / "state" / "windows" / "linked.json");
@@ -85,13 +89,26 @@ TEST_F(WindowRestorationTest, EverySavedWindowIsListedAndADamagedFileGivesNoStat
     WindowRestoration restoration(folderPath(), 20ms);
     const auto saved = restoration.savedWindows();
 
-    ASSERT_EQ(saved.size(), 3U);
+    ASSERT_EQ(saved.size(), 4U);
     EXPECT_EQ(saved[0].identifier, QStringLiteral("damaged"));
     EXPECT_FALSE(saved[0].state);
     EXPECT_EQ(saved[1].identifier, QStringLiteral("good"));
     EXPECT_EQ(saved[1].state, savedState);
     EXPECT_EQ(saved[2].identifier, QStringLiteral("list"));
     EXPECT_FALSE(saved[2].state);
+    EXPECT_EQ(saved[3].identifier, QStringLiteral("nested"));
+    EXPECT_FALSE(saved[3].state);
+
+    // Kept for a look where no later launch reads them again.
+    for (const char* name : {"damaged", "list", "nested"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(QFileInfo::exists(filePath(QString::fromLatin1(name))));
+        EXPECT_TRUE(QFileInfo::exists(filePath(QString::fromLatin1(name)) + QStringLiteral(".damaged")));
+    }
+    QFile kept(filePath(QStringLiteral("damaged")) + QStringLiteral(".damaged"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll().toStdString(), damaged);
+    EXPECT_EQ(restoration.savedWindows().size(), 1U);
 
     registerWindow(restoration, QStringLiteral("damaged"), &window, savedState);
     restoration.invalidate(QStringLiteral("damaged"));

@@ -110,9 +110,6 @@ TEST(UserDefaults, UnreadableContentIsSetAsideAndTheStoreStartsEmpty)
     } cases[] = {
         {"test.corrupt.not-json", "{\"Answer\": {\"type\": \"integer\", \"value\": 4"},
         {"test.corrupt.array", "[1, 2]"},
-        {"test.corrupt.untagged", "{\"Answer\": 42}"},
-        {"test.corrupt.wrong-tag", "{\"Answer\": {\"type\": \"integer\", \"value\": \"42\"}}"},
-        {"test.corrupt.bad-data", "{\"Blob\": {\"type\": \"data\", \"value\": \"not base64!\"}}"},
     };
     for (const auto& [suite, content] : cases) {
         SCOPED_TRACE(suite);
@@ -129,11 +126,60 @@ TEST(UserDefaults, UnreadableContentIsSetAsideAndTheStoreStartsEmpty)
         const auto setAside = setAsideFiles(suite);
         ASSERT_EQ(setAside.size(), 1u);
         EXPECT_EQ(readText(setAside.front()), content);
+        const auto reported = defaults->takeUnreportedSetAsideValues();
+        ASSERT_TRUE(reported);
+        EXPECT_TRUE(reported->names.empty()) << "the whole file";
+        EXPECT_EQ(reported->keptFile, setAside.front());
 
         defaults->setInteger("Answer", 42);
         ASSERT_TRUE(defaults->synchronize());
         EXPECT_EQ(readText(setAside.front()), content);
         EXPECT_EQ(*UserDefaultsFile(suiteFile(suite)).load().at("Answer").integer(), 42);
+    }
+}
+
+TEST(UserDefaults, AValueThatDoesNotDecodeIsLeftOutAloneAndTheFileAsItWasIsKept)
+{
+    const struct {
+        const char* suite;
+        const char* answer;
+    } cases[] = {
+        {"test.bad-value.untagged", "42"},
+        {"test.bad-value.wrong-tag", "{\"type\": \"integer\", \"value\": \"42\"}"},
+        {"test.bad-value.bad-data", "{\"type\": \"data\", \"value\": \"not base64!\"}"},
+        {"test.bad-value.bad-element", "{\"type\": \"array\", \"value\": [{\"type\": \"integer\", \"value\": 1.5}]}"},
+    };
+    for (const auto& [suite, answer] : cases) {
+        SCOPED_TRACE(suite);
+        const std::string content = std::string(R"({"Launches": {"type": "integer", "value": 7}, "Answer": )") + answer
+            + R"(, "Name": {"type": "string", "value": "kept"}})";
+        writeText(suiteFile(suite), content);
+
+        testing::internal::CaptureStderr();
+        auto* defaults = UserDefaults::suite(suite);
+        const std::string messages = testing::internal::GetCapturedStderr();
+
+        ASSERT_NE(defaults, nullptr);
+        EXPECT_FALSE(defaults->objectForKey("Answer"));
+        EXPECT_EQ(defaults->integerForKey("Launches"), 7);
+        EXPECT_EQ(defaults->stringForKey("Name"), QStringLiteral("kept"));
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+        EXPECT_NE(messages.find("(Answer)"), std::string::npos) << messages;
+        const auto setAside = setAsideFiles(suite);
+        ASSERT_EQ(setAside.size(), 1u);
+        EXPECT_EQ(readText(setAside.front()), content);
+        const auto reported = defaults->takeUnreportedSetAsideValues();
+        ASSERT_TRUE(reported);
+        EXPECT_EQ(reported->names, std::vector<QString>{QStringLiteral("Answer")});
+        EXPECT_EQ(reported->keptFile, setAside.front());
+        EXPECT_FALSE(defaults->takeUnreportedSetAsideValues()) << "told once";
+
+        defaults->setInteger("Answer", 42);
+        ASSERT_TRUE(defaults->synchronize());
+        EXPECT_EQ(readText(setAside.front()), content);
+        const auto reread = UserDefaultsFile(suiteFile(suite)).load();
+        EXPECT_EQ(*reread.at("Answer").integer(), 42);
+        EXPECT_EQ(*reread.at("Launches").integer(), 7);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Vellora/app/application/AppController.h"
 
 #include "Vellora/app/Document.h"
+#include "Vellora/app/DocumentWindow.h"
 #include "Vellora/app/DocumentWindowController.h"
 #include "Vellora/app/application/MainMenu.h"
 #include "Vellora/app/common/ItemAction.h"
@@ -8,6 +9,7 @@
 #include "Vellora/model/RunningJobs.h"
 #include "Vellora/model/TextLocalizer.h"
 
+#include "Corvane/controls/AlertHelpers.h"
 #include "Corvane/foundation/dates/LaunchStatistics.h"
 #include "Platform/appkit/AlertPresenter.h"
 #include "Platform/appkit/ApplicationLifecycle.h"
@@ -27,6 +29,7 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtCore/QUuid>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -234,6 +237,30 @@ void AppController::applicationDidFinishLaunching()
 {
     services.kit.applicationDidFinishLaunch();
     services.kit.applicationDidBecomeActive();
+    // Once the launch has opened its windows, so that the alert shows in one.
+    QTimer::singleShot(0, this, [this] {
+        reportSetAsideSettings(platform::UserDefaults::standard());
+        if (&platform::UserDefaults::appGroup() != &platform::UserDefaults::standard())
+            reportSetAsideSettings(platform::UserDefaults::appGroup());
+    });
+}
+
+void AppController::reportSetAsideSettings(platform::UserDefaults& settings)
+{
+    const auto setAside = settings.takeUnreportedSetAsideValues();
+    if (!setAside)
+        return;
+    QStringList names;
+    for (const QString& name : setAside->names)
+        names << QStringLiteral("“%1”").arg(name);
+    const QString kept = QString::fromStdString(setAside->keptFile.string());
+    platform::Alert alert;
+    alert.messageText = TextLocalizer::localize(QStringLiteral("SettingsSetAsideMessageText"));
+    alert.informativeText = names.isEmpty()
+        ? TextLocalizer::localize(QStringLiteral("SettingsSetAsideFileInformativeText"), {kept})
+        : TextLocalizer::localize(QStringLiteral("SettingsSetAsideValuesInformativeText"), {names.join(QStringLiteral(", ")), kept});
+    alert.buttonTitles = {TextLocalizer::localize(QStringLiteral("SettingsSetAsideOKButton"))};
+    corvane::safeBeginSheetModal(alert, DocumentWindow::frontmost());
 }
 
 void AppController::applicationOpenURLs(const QList<QUrl>& urls)

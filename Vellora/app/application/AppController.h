@@ -14,6 +14,7 @@
 namespace platform {
 class ApplicationLifecycle;
 class DocumentController;
+class UserDefaults;
 class UserNotificationCenter;
 class WindowRestoration;
 struct UserNotificationRequest;
@@ -77,6 +78,9 @@ public:
     bool confirmQuitWhileProcessing();
     // Tells the user, through the desktop, that the document's export completed.
     void postExportCompletedNotification(const Document& document);
+    // Tells the user once, in the front document window, which stored settings
+    // could not be read and were left out, and where the file as it was is kept.
+    void reportSetAsideSettings(platform::UserDefaults& settings);
     // Brings the window of the document named in the activated notification to the front.
     void userNotificationCenterDidReceiveResponse(const platform::UserNotificationRequest& request);
 

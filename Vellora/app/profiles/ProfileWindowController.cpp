@@ -18,8 +18,10 @@
 #include "Platform/appkit/RoutedAction.h"
 #include "Corvane/foundation/dispatch/WeakTargetHandler.h"
 #include "Platform/appkit/Sheet.h"
+#include "Platform/foundation/MainThread.h"
 #include "Platform/foundation/NotificationCenter.h"
 
+#include <QtCore/QThreadPool>
 #include <QtCore/QUuid>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
@@ -329,9 +331,30 @@ void ProfileWindowController::saveProfiles()
 
 void ProfileWindowController::importProfiles(const QString& path)
 {
+    // The file comes from outside: reading it may take its time, so the window goes on meanwhile.
+    QThreadPool::globalInstance()->start([controller = QPointer<ProfileWindowController>(this), path] {
+        std::optional<ProfileFile> file;
+        QString failure;
+        try {
+            file = ProfileFile::read(path);
+        } catch (const std::exception& error) {
+            failure = QString::fromStdString(error.what());
+        }
+        platform::MainThread::async([controller, file = std::move(file), failure] {
+            if (controller)
+                controller->appendImportedProfiles(file, failure);
+        });
+    });
+}
+
+void ProfileWindowController::appendImportedProfiles(const std::optional<ProfileFile>& file, const QString& failure)
+{
+    if (!file) {
+        showImportError(failure);
+        return;
+    }
     try {
-        const ProfileFile file = ProfileFile::read(path);
-        profileManager.append(file.profiles);
+        profileManager.append(file->profiles);
         profileManager.save();
     } catch (const std::exception& error) {
         showImportError(QString::fromStdString(error.what()));

@@ -29,6 +29,7 @@ namespace vellora {
 
 class Profile;
 class ProfileManager;
+struct ProfileFile;
 class ProfileTableView;
 class Timelapse;
 
@@ -71,6 +72,8 @@ public:
     void refreshControls();
     void reloadContentEntries();
     void saveProfiles();
+    // Reads the file off the main thread, then appends its profiles and saves,
+    // or shows why it could not be imported.
     void importProfiles(const QString& path);
     void exportProfiles(const QString& path);
     void showSaveError(const QString& reason);
@@ -104,6 +107,8 @@ private:
     void tableSelectionDidChange();
     void rowsDropped(const platform::IndexSet& rows, int beforeRow);
     void showError(const char* keyPrefix, const QString& reason);
+    // The end of an import on the main thread: the file read, or why it could not be.
+    void appendImportedProfiles(const std::optional<ProfileFile>& file, const QString& failure);
 
     void saveCurrentProfileBody(QObject*);
     void renameSelectedProfileBody(QObject*);

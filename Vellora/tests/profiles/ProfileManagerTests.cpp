@@ -142,13 +142,22 @@ TEST_F(ProfileManagerTest, StartsFromTheStoredListAndOnlySaveWritesIt)
     EXPECT_EQ(second.takeUnreportedSetAsideFile(), std::nullopt);
 }
 
-TEST_F(ProfileManagerTest, AStoredListThatDoesNotDecodeIsKeptAsideAndNamedOnce)
+TEST_F(ProfileManagerTest, AStoredListThatDoesNotDecodeIsKeptAsideAndNamedOnceAndOnlyItsBadProfilesAreLeftOut)
 {
-    const QByteArray damaged = QByteArrayLiteral(R"([{"name": "Dawn", "description": ""}])");
+    // Two good profiles around one whose rate is out of range and one that lacks its settings.
+    {
+        ProfileManager saved;
+        saved.setProfiles(namedProfiles(3));
+        saved.save();
+    }
+    corvane::Json list = corvane::JSONDecoder::parse(*platform::UserDefaults::standard().dataForKey(ProfileManager::userDefaultsKey()));
+    list[1]["edition"]["content_encoding"]["fps"] = 1e6;
+    list.push_back({{"name", "Dawn"}, {"description", ""}});
+    const QByteArray damaged = QByteArray::fromStdString(list.dump());
     platform::UserDefaults::standard().setObject(ProfileManager::userDefaultsKey(), platform::PropertyListValue(damaged));
 
     ProfileManager manager;
-    EXPECT_FALSE(manager.hasProfiles());
+    EXPECT_EQ(names(manager), (QStringList{"0", "2"}));
     const auto kept = manager.takeUnreportedSetAsideFile();
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(manager.takeUnreportedSetAsideFile(), std::nullopt) << "the user is told once";

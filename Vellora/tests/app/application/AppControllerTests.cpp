@@ -21,6 +21,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
@@ -137,6 +138,31 @@ TEST_F(AppControllerTest, OpeningFramesReusesAnEmptyDocumentElseOpensAndShowsANe
     EXPECT_EQ(Document::openFrames(withoutFactory, {makeFolder("Fog", 1)}), nullptr);
 }
 
+TEST_F(AppControllerTest, FoldersNamedAtLaunchOpenInAWindowOfTheirOwnBesideRestoredAndEarlierOnes)
+{
+    // The last session's window holds the folder's frames, and the folder is named again.
+    const QUrl dunes = makeFolder("Dunes", 3);
+    corvane::Json frames = corvane::Json::array();
+    for (int index = 0; index < 3; ++index)
+        frames.push_back(QUrl::fromLocalFile(dunes.toLocalFile() + QStringLiteral("/frame-%1.jpg").arg(index)).toString().toStdString());
+    files.write("windows/SAVED.json", corvane::Json{{Document::framesKey, frames}}.dump());
+
+    launch({dunes});
+    ASSERT_EQ(documents().size(), 2u) << "a window whose frames are still being checked is not empty";
+    ASSERT_TRUE(processEventsUntil([&] { return !documents()[0]->isRestoring() && documents()[1]->timelapse().frames().size() == 3; }));
+    EXPECT_EQ(documents()[0]->timelapse().frames().size(), 3u) << "the restored window keeps its frames once";
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(window(0), QStringLiteral("relaunch-restored-window")).isEmpty());
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(window(1), QStringLiteral("relaunch-folder-window")).isEmpty());
+
+    // A second launch hands its folder over while the first one's frames are on their way.
+    controller->openFileURLs({makeFolder("Clouds", 2)});
+    controller->openFileURLs({makeFolder("Fog", 1)});
+    ASSERT_EQ(documents().size(), 4u);
+    ASSERT_TRUE(processEventsUntil([&] { return documents()[3]->timelapse().frames().size() == 1; }));
+    EXPECT_EQ(documents()[2]->timelapse().frames().size(), 2u);
+    EXPECT_EQ(documents()[2]->timelapse().timelapseExport().filename, QStringLiteral("Clouds"));
+}
+
 // The saved state of a window with three frames (the third deleted since), the
 // rate section and keyframes at frames 0 and 1.
 corvane::Json savedWindow(vellora_testing::TemporaryFolder& files)
@@ -193,6 +219,96 @@ TEST_F(AppControllerTest, SavedWindowsComeBackInPlaceOfTheUntitledOneAndADamaged
     restoration.waitForWrites();
     EXPECT_TRUE(processEventsUntil([&] { return !std::filesystem::exists(files.path() / "windows/SAVED.json"); }));
     EXPECT_TRUE(std::filesystem::exists(files.path() / "windows/DAMAGED.json"));
+}
+
+TEST_F(AppControllerTest, ASavedWindowNestedBeyondAnyStateIsSetAsideAndTheLaunchGoesOn)
+{
+    const int depth = 3000;
+    files.write("windows/NESTED.json", R"({"Edition": )" + std::string(depth, '[') + std::string(depth, ']') + "}");
+
+    launch();
+    ASSERT_EQ(documents().size(), 1u) << "the window comes back, with nothing of its state";
+    EXPECT_TRUE(window(0)->isVisible());
+    EXPECT_TRUE(script.logged("did finish"));
+    EXPECT_FALSE(std::filesystem::exists(files.path() / "windows/NESTED.json"));
+    EXPECT_TRUE(std::filesystem::exists(files.path() / "windows/NESTED.json.damaged"));
+}
+
+TEST_F(AppControllerTest, SettingsLeftOutWhenTheyWereReadAreNamedOnceInTheFrontWindow)
+{
+    const auto folder = std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) / "vellora";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "test.left-out.json") << R"({"LaunchCount": {"type": "integer", "value": "seven"}, "Theme": {"type": "string", "value": "dusk"}})";
+    testing::internal::CaptureStderr();
+    platform::UserDefaults* settings = platform::UserDefaults::suite("test.left-out");
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->stringForKey("Theme"), QStringLiteral("dusk")) << "the other values stay";
+
+    launch();
+    // The real alert, so that it can be seen.
+    auto scripted = platform::AlertPresenter::replace(nullptr);
+    controller->reportSetAsideSettings(*settings);
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        alert = window(0)->findChild<QMessageBox*>();
+        return alert && alert->isVisible();
+    }));
+    EXPECT_EQ(alert->text(), TextLocalizer::localize(QStringLiteral("SettingsSetAsideMessageText")));
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("“LaunchCount”"))) << alert->informativeText().toStdString();
+    EXPECT_FALSE(alert->informativeText().contains(QStringLiteral("Theme"))) << alert->informativeText().toStdString();
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral(".corrupt-"))) << "names the file as it was";
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(alert, QStringLiteral("settings-left-out")).isEmpty());
+    alert->buttons().first()->click();
+    ASSERT_TRUE(processEventsUntil([&] { return !alert->isVisible(); }));
+
+    controller->reportSetAsideSettings(*settings);
+    processEventsUntil([] { return false; }, 200);
+    const auto boxes = window(0)->findChildren<QMessageBox*>();
+    EXPECT_TRUE(std::none_of(boxes.cbegin(), boxes.cend(), [](const QMessageBox* box) { return box->isVisible(); })) << "told once";
+    platform::AlertPresenter::replace(std::move(scripted));
+}
+
+corvane::Json savedFrame(const QRect& frame)
+{
+    return corvane::Json{{Document::windowFrameKey, {{frame.x(), frame.y()}, {frame.width(), frame.height()}}}};
+}
+
+TEST_F(AppControllerTest, WindowsComeBackWhereTheyWereOnAScreenThatExistsAndNewOnesStepDownAndRight)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect placed(available.topLeft() + QPoint(40, 30), QSize(920, 610));
+    files.write("windows/PLACED.json", savedFrame(placed).dump());
+    // Left on a screen that is no longer there.
+    files.write("windows/ELSEWHERE.json", savedFrame(QRect(-20000, -20000, 1000, 700)).dump());
+
+    launch();
+    ASSERT_EQ(documents().size(), 2u);
+    EXPECT_EQ(window(1)->geometry(), placed);
+    const QRect moved = window(0)->geometry();
+    EXPECT_TRUE(available.contains(moved.topLeft())) << moved.x() << "," << moved.y();
+
+    // New windows: a step down and right of the front one, each time.
+    window(1)->activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return window(1)->isActiveWindow(); }));
+    menuItems(window(1)).at("newDocument")->trigger();
+    ASSERT_EQ(documents().size(), 3u);
+    EXPECT_EQ(window(2)->geometry().topLeft(), placed.topLeft() + QPoint(28, 28));
+    ASSERT_TRUE(processEventsUntil([&] { return window(2)->isActiveWindow(); }));
+    menuItems(window(2)).at("newDocument")->trigger();
+    ASSERT_EQ(documents().size(), 4u);
+    EXPECT_EQ(window(3)->geometry().topLeft(), placed.topLeft() + QPoint(56, 56));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(window(3), QStringLiteral("new-window-cascaded")).isEmpty());
+
+    // Where a user moves and resizes a window is where it comes back.
+    const QRect chosen(available.topLeft() + QPoint(90, 70), QSize(950, 640));
+    window(2)->setGeometry(chosen);
+    const QString identifier = documents()[2]->identifier();
+    lifecycle->terminate();
+    std::ifstream saved(files.path() / "windows" / (identifier + QStringLiteral(".json")).toStdString());
+    const auto state = corvane::Json::parse(saved, nullptr, false);
+    ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state.at(Document::windowFrameKey), savedFrame(chosen).at(Document::windowFrameKey));
 }
 
 TEST_F(AppControllerTest, QuittingSavesTheOpenWindowsSoTheyComeBack)

@@ -17,6 +17,7 @@
 #include "testing/TemporaryFolder.h"
 #include "testing/WindowGrab.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
 #include <QtGui/QDropEvent>
@@ -26,6 +27,7 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
@@ -34,6 +36,12 @@
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using vellora::Profile;
 using vellora::ProfileManager;
@@ -274,13 +282,14 @@ TEST_F(ProfileWindowTest, ImportThroughThePanelAppendsAndABadFileAppendsNothing)
     };
 
     importThroughPanel(good);
+    ASSERT_TRUE(vellora_testing::processEventsUntil([] { return manager().profiles().size() == 3; }));
     EXPECT_EQ(storedNames(), (QStringList{"Mine", "Imported A", "Imported B"}));
     EXPECT_TRUE(manager().selection().isEmpty()) << "imported profiles are not selected";
 
     manager().removeAllProfiles();
     platform::UserDefaults::standard().removeObjectForKey(ProfileManager::userDefaultsKey());
     importThroughPanel(empty);
-    EXPECT_EQ(platform::UserDefaults::standard().dataForKey(ProfileManager::userDefaultsKey()).has_value(), true)
+    EXPECT_TRUE(vellora_testing::processEventsUntil([] { return platform::UserDefaults::standard().dataForKey(ProfileManager::userDefaultsKey()).has_value(); }))
         << "an import of no profiles still saves";
 
     // The real alert, so that it can be seen.
@@ -293,6 +302,46 @@ TEST_F(ProfileWindowTest, ImportThroughThePanelAppendsAndABadFileAppendsNothing)
     }));
     EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("edition"))) << alert->informativeText().toStdString();
     EXPECT_FALSE(vellora_testing::saveWindowGrab(alert, QStringLiteral("import-error")).isEmpty());
+    alert->buttons().first()->click();
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !alert->isVisible(); }));
+}
+
+TEST_F(ProfileWindowTest, ANamedPipeTypedInTheImportPanelIsRefusedAndTheWindowGoesOn)
+{
+    const vellora_testing::TemporaryFolder folder;
+    const auto pipe = folder.path() / "profiles.json";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Lets a reader stuck on the pipe go, so that the test ends either way.
+    std::thread writer([pipe] {
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        const int end = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (end >= 0)
+            close(end);
+    });
+
+    manager().append({named("Mine")});
+    auto controller = openSheet();
+    chooseMenuItem(*controller, ProfileWindowController::Actions::importProfiles);
+    auto* panel = controller->window()->findChild<QFileDialog*>(QStringLiteral("profiles.importPanel"));
+    ASSERT_NE(panel, nullptr);
+    auto* nameField = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(nameField, nullptr);
+    QTest::keyClicks(nameField, QString::fromStdString(pipe.string()));
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(nameField, Qt::Key_Return);
+    EXPECT_LT(clock.elapsed(), 2000) << "the main thread never waits for a writer";
+
+    QMessageBox* alert = nullptr;
+    EXPECT_TRUE(vellora_testing::processEventsUntil([&] {
+        alert = controller->window()->findChild<QMessageBox*>();
+        return alert && alert->isVisible();
+    }, 2000));
+    writer.join();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("not a file"))) << alert->informativeText().toStdString();
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(alert, QStringLiteral("import-named-pipe")).isEmpty());
+    EXPECT_EQ(manager().profiles().size(), 1u);
     alert->buttons().first()->click();
 }
 
