@@ -73,7 +73,10 @@ public:
     void removePersistentDomain(const std::string& domainName);
 
     // Writes any unsaved change now; false when the file cannot be written.
-    bool synchronize();
+    bool synchronize() { return !saveNow(); }
+    // Writes any unsaved change now: nothing when every change is on disk,
+    // else the reason it is not (the file keeps what it held).
+    std::optional<std::string> saveNow();
 
 private:
     friend class UserDefaultsSuites;
@@ -82,7 +85,6 @@ private:
 
     void replaceEntries(PropertyListValue::Dictionary newEntries);
     void changeEntry(const std::string& key, std::optional<PropertyListValue> value);
-    bool saveIfChanged();
     bool isUsable() const { return file.isWritable(); }
 
     const std::string name;

@@ -225,6 +225,62 @@ TEST_F(ProfileWindowTest, TheDocumentWindowsProfilesCommandOpensTheSheetOnItsTim
     EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return !window.hasSheet(); }));
 }
 
+// While it lives, no file this process writes may grow past a size, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limit = previous;
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int) = nullptr;
+};
+
+QByteArray storedSettings()
+{
+    QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vellora/")
+        + QString::fromLatin1(platform::UserDefaults::standardSuiteName) + QStringLiteral(".json"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(ProfileWindowTest, AListThatCannotBeWrittenIsToldWithTheReasonAndTheFileKeepsWhatItHeld)
+{
+    manager().append({named("Dawn")});
+    manager().save();
+    const QByteArray before = storedSettings();
+    ASSERT_TRUE(before.contains("Dawn"));
+    auto controller = openSheet();
+    vellora_testing::ScriptedAlertPresenter alerts;
+    {
+        const FileSizeLimit full(before.size());
+        chooseMenuItem(*controller, ProfileWindowController::Actions::saveCurrentProfile);
+    }
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_TRUE(alerts.shown()[0].asSheet);
+    EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("The profiles could not be saved."));
+    EXPECT_EQ(alerts.shown()[0].alert.informativeText, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(storedSettings(), before) << "the settings file keeps the list it held";
+    EXPECT_EQ(manager().profiles().size(), 2u) << "the list keeps the new profile, for a later save";
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller->window(), QStringLiteral("profiles-save-failed")).isEmpty());
+
+    chooseMenuItem(*controller, ProfileWindowController::Actions::deleteSelectedProfile);
+    EXPECT_EQ(alerts.shown().size(), 1u) << "a save that is written says nothing";
+    EXPECT_EQ(storedNames(), QStringList{"Dawn"});
+}
+
 TEST(ProfileTableCellsTest, ARowCellGivenNoTextKeepsTheTextItShows)
 {
     vellora::ProfileHeaderTableCellView header;
