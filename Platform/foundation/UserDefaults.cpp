@@ -299,12 +299,7 @@ void UserDefaults::removePersistentDomain(const std::string& domainName)
         domain->replaceEntries({});
 }
 
-bool UserDefaults::synchronize()
-{
-    return saveIfChanged();
-}
-
-bool UserDefaults::saveIfChanged()
+std::optional<std::string> UserDefaults::saveNow()
 {
     std::lock_guard saveLock(saveMutex);
     PropertyListValue::Dictionary snapshot;
@@ -312,14 +307,14 @@ bool UserDefaults::saveIfChanged()
     {
         std::shared_lock lock(entriesMutex);
         if (changeCount == savedChangeCount)
-            return true;
+            return std::nullopt;
         snapshot = entries;
         snapshotChangeCount = changeCount;
     }
-    if (!file.save(snapshot))
-        return false;
+    if (auto failure = file.save(snapshot))
+        return failure;
     savedChangeCount = snapshotChangeCount;
-    return true;
+    return std::nullopt;
 }
 
 } // namespace platform

@@ -73,7 +73,10 @@ public:
     void removePersistentDomain(const std::string& domainName);
 
     // Writes any unsaved change now; false when the file cannot be written.
-    bool synchronize();
+    bool synchronize() { return !saveNow(); }
+    // Writes any unsaved change now: nothing when every change is on disk,
+    // else the reason it is not (the file keeps what it held).
+    std::optional<std::string> saveNow();
 
     // What opening the suite's file left out (UserDefaultsFile::load), the
     // first time it is asked for; nothing afterwards, or when all was read.
@@ -86,7 +89,6 @@ private:
 
     void replaceEntries(PropertyListValue::Dictionary newEntries);
     void changeEntry(const std::string& key, std::optional<PropertyListValue> value);
-    bool saveIfChanged();
     bool isUsable() const { return file.isWritable(); }
 
     const std::string name;

@@ -158,18 +158,18 @@ void UserDefaultsFile::reportSaveFailure(const std::string& reason)
     saveFailureReported = true;
 }
 
-bool UserDefaultsFile::save(const PropertyListValue::Dictionary& entries)
+std::optional<std::string> UserDefaultsFile::save(const PropertyListValue::Dictionary& entries)
 {
     if (!writable)
-        return false;
+        return std::string("the file could not be read, so it is not replaced");
     std::error_code error;
     std::filesystem::create_directories(filePath.parent_path(), error);
-    if (const auto failure = AtomicFile::write(filePath, PropertyListSerialization::dataFromDictionary(entries))) {
+    if (auto failure = AtomicFile::write(filePath, PropertyListSerialization::dataFromDictionary(entries))) {
         reportSaveFailure(*failure);
-        return false;
+        return failure;
     }
     saveFailureReported = false;
-    return true;
+    return std::nullopt;
 }
 
 } // namespace platform

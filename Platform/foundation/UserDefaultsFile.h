@@ -41,9 +41,10 @@ public:
     PropertyListValue::Dictionary load();
 
     // Writes the entries to a temporary file in the target's folder, flushes it
-    // to disk and renames it over the target, so the file is always whole. False
-    // (reported on standard error) when that fails.
-    bool save(const PropertyListValue::Dictionary& entries);
+    // to disk and renames it over the target, so the file is always whole.
+    // Nothing when the entries are on disk; else the reason they are not (also
+    // reported on standard error), and the file is as it was.
+    std::optional<std::string> save(const PropertyListValue::Dictionary& entries);
 
     bool isWritable() const { return writable; }
     // What the load set aside; nothing when it read everything.

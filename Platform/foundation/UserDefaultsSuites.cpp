@@ -23,7 +23,7 @@ void UserDefaultsSuites::saveAll()
 {
     std::lock_guard lock(suitesMutex);
     for (const auto& [name, suite] : suites)
-        suite->saveIfChanged();
+        suite->saveNow();
 }
 
 UserDefaultsSuites::~UserDefaultsSuites()
@@ -69,7 +69,7 @@ void UserDefaultsSuites::scheduleSave(UserDefaults* suite)
         if (stopping) {
             // A change made during exit, after the saver has gone, is saved at once.
             lock.unlock();
-            suite->saveIfChanged();
+            suite->saveNow();
             return;
         }
         pending.insert(suite);
@@ -93,7 +93,7 @@ void UserDefaultsSuites::saveLoop()
         pending.clear();
         lock.unlock();
         for (auto* suite : toSave)
-            suite->saveIfChanged();
+            suite->saveNow();
         lock.lock();
     }
 }

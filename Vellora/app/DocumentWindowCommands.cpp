@@ -405,6 +405,8 @@ void DocumentWindowController::openProfileSheet(QObject*)
         sheet = nullptr;
         reloadToolbar();
     });
+    if (profileSheet && profileSheet->window() == profiles)
+        profileSheet->showUnreportedStoreProblems();
 }
 
 void DocumentWindowController::undoLastChange(QObject*)

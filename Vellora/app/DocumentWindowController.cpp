@@ -23,6 +23,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 namespace vellora {
 
@@ -138,7 +139,8 @@ void DocumentWindowController::setUpWindow()
     toolbar->setCenteredItemIdentifiers({QStringLiteral("CenteredItemIdentifier")});
     nameControl(toolbar, QStringLiteral("window.toolbar"), TextLocalizer::localize(QStringLiteral("DocumentWindowToolbarTitle")));
     window->addToolBar(Qt::TopToolBarArea, toolbar);
-    window->setMenuBar(MainMenu::make(window));
+    QMenuBar* menuBar = MainMenu::make(window);
+    window->setMenuBar(menuBar);
     toolbarBuilder.itemSetProvider = [guarded = QPointer<DocumentWindowController>(this)]() -> std::shared_ptr<corvane::DynamicToolbarItemSet> {
         if (!guarded || !guarded->content)
             return nullptr;
@@ -147,6 +149,7 @@ void DocumentWindowController::setUpWindow()
 
     helpMenu = new QMenu(window);
     helpMenu->setObjectName(QStringLiteral("window.helpMenu"));
+    MainMenu::addHelpItems(*menuBar, *helpMenu);
 
     contentView = new QWidget;
     contentView->setObjectName(QStringLiteral("window.content"));

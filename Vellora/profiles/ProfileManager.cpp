@@ -14,6 +14,7 @@
 #include <QtCore/QStandardPaths>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace vellora {
 
@@ -107,7 +108,13 @@ void ProfileManager::save() const
     for (const auto& profile : profileList)
         records.push_back(profile->record());
     const QByteArray data = corvane::JSONEncoder(corvane::JSONEncoder::prettyPrinted).encode(records);
-    platform::UserDefaults::standard().setObject(userDefaultsKey(), platform::PropertyListValue(data));
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    defaults.setObject(userDefaultsKey(), platform::PropertyListValue(data));
+    // Written now rather than by the defaults' background writer, so that a
+    // list that does not reach the disk (a full disk) is told to the user;
+    // the settings file then keeps what it held.
+    if (const auto failure = defaults.saveNow())
+        throw std::runtime_error(*failure);
 }
 
 std::vector<std::shared_ptr<Profile>> ProfileManager::loadProfiles()

@@ -45,7 +45,9 @@ public:
     const std::vector<std::shared_ptr<Profile>>& profiles() const { return profileList; }
     const platform::IndexSet& selection() const { return selectedPositions; }
 
-    // Encodes the list and stores it; throws the encoder's error and leaves the stored value as it was.
+    // Encodes the list and stores it, writing the settings file at once;
+    // throws the encoder's error (the stored value is left as it was) or the
+    // reason the file could not be written (the file is left as it was).
     void save() const;
     // The stored list; none stored (or not data) gives an empty list; throws the decoding error.
     static std::vector<std::shared_ptr<Profile>> loadProfiles();

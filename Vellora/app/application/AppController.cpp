@@ -382,7 +382,9 @@ bool AppController::confirmQuitWhileProcessing()
     if (processing < 1)
         return true;
     platform::Alert alert;
-    alert.messageText = TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertMessageText"), {processing});
+    const QString message = processing == 1 ? QStringLiteral("QuitWhileOneDocumentIsProcessingAlertMessageText")
+                                            : QStringLiteral("QuitWhileDocumentsAreProcessingAlertMessageText");
+    alert.messageText = TextLocalizer::localize(message, {processing});
     alert.informativeText = TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertInformativeText"));
     alert.buttonTitles = {TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertCancelButton")),
         TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertQuitButton"))};

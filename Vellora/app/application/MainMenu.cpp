@@ -43,6 +43,8 @@ MenuLine submenu(const char* titleKey, std::vector<MenuLine> lines)
 
 const MenuLine separator{nullptr, nullptr, {}, {}};
 
+const char* const helpMenuName = "menu.help";
+
 QSet<QByteArray>& removedActions()
 {
     static QSet<QByteArray> actions;
@@ -131,7 +133,7 @@ const std::vector<MenuDefinition>& menus()
                 item("ToolbarRateSectionTitle", Actions::goToPreviewSection, QKeySequence(Qt::CTRL | Qt::Key_5)),
                 item("ToolbarExportSectionTitle", Actions::goToExportSection, QKeySequence(Qt::CTRL | Qt::Key_6)),
             }},
-        {"MainMenuHelp", "menu.help",
+        {"MainMenuHelp", helpMenuName,
             {
                 item("MainMenuSupportPage", "openSupportPage"),
                 item("MainMenuSupportForum", "openSupportForum"),
@@ -201,6 +203,16 @@ QMenuBar* MainMenu::make(QWidget* window)
         }
     }
     return bar;
+}
+
+void MainMenu::addHelpItems(const QMenuBar& bar, QMenu& menu)
+{
+    const QMenu* help = bar.findChild<QMenu*>(QString::fromLatin1(helpMenuName));
+    if (!help)
+        return;
+    menu.setTitle(help->title());
+    menu.addActions(help->actions());
+    platform::RoutedAction::validateBeforeShowing(&menu);
 }
 
 } // namespace vellora

@@ -3,6 +3,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QSet>
 
+class QMenu;
 class QMenuBar;
 class QWidget;
 
@@ -23,6 +24,9 @@ public:
 
     // A new menu bar, to be given to `window`.
     static QMenuBar* make(QWidget* window);
+    // Gives `menu` the items of `bar`'s help menu (the same actions, so they
+    // do what Help does), validated each time `menu` is about to show.
+    static void addHelpItems(const QMenuBar& bar, QMenu& menu);
 };
 
 } // namespace vellora

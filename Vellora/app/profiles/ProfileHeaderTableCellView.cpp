@@ -15,8 +15,11 @@ ProfileHeaderTableCellView::ProfileHeaderTableCellView(QWidget* parent)
 void ProfileHeaderTableCellView::setObjectValue(const QVariant& newValue)
 {
     value = newValue;
-    setText(title().value_or(QString()));
-    setAccessibleName(text());
+    // Anything but a title leaves the text as it was.
+    if (const auto shown = title()) {
+        setText(*shown);
+        setAccessibleName(*shown);
+    }
 }
 
 std::optional<QString> ProfileHeaderTableCellView::title() const

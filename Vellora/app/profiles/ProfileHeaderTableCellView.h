@@ -17,7 +17,7 @@ public:
 
     explicit ProfileHeaderTableCellView(QWidget* parent = nullptr);
 
-    // A string shows as the title; anything else shows nothing.
+    // A string shows as the title; anything else keeps the text shown.
     void setObjectValue(const QVariant& value);
     const QVariant& objectValue() const { return value; }
     std::optional<QString> title() const;

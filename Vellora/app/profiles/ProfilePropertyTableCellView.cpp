@@ -26,9 +26,14 @@ ProfilePropertyTableCellView::ProfilePropertyTableCellView(QWidget* parent)
 void ProfilePropertyTableCellView::setObjectValue(const std::optional<std::pair<QString, QString>>& property)
 {
     value = property;
-    keyTextField->setText(value ? value->first : QString());
-    valueTextField->setText(value ? value->second : QString());
-    setAccessibleName(value ? value->first + QStringLiteral(": ") + value->second : QString());
+    // Nothing leaves the texts as they were.
+    if (!value)
+        return;
+    if (keyTextField)
+        keyTextField->setText(value->first);
+    if (valueTextField)
+        valueTextField->setText(value->second);
+    setAccessibleName(value->first + QStringLiteral(": ") + value->second);
 }
 
 } // namespace vellora

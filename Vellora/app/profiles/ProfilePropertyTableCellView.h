@@ -22,7 +22,7 @@ public:
     QPointer<QLabel> keyTextField;
     QPointer<QLabel> valueTextField;
 
-    // Nothing, or a pair (key, value) of texts.
+    // A pair (key, value) of texts to show; nothing keeps the texts shown.
     void setObjectValue(const std::optional<std::pair<QString, QString>>& property);
     const std::optional<std::pair<QString, QString>>& property() const { return value; }
     void prepareForReuse() { setObjectValue(std::nullopt); }

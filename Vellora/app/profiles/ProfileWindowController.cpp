@@ -228,14 +228,14 @@ void ProfileWindowController::windowDidLoad()
 void ProfileWindowController::beginSheet(QWidget* parentWindow, std::function<void(int)> completion)
 {
     platform::Sheet::begin(sheetWindow, parentWindow, std::move(completion));
-    // A list that could not be read at start is named to the user once, when the sheet first opens.
-    if (const auto kept = profileManager.takeUnreportedSetAsideFile()) {
-        platform::Alert alert;
-        alert.messageText = text("ProfileWindowDamagedListMessageText");
-        alert.informativeText = TextLocalizer::localize(QStringLiteral("ProfileWindowDamagedListInformativeText"), {*kept});
-        alert.buttonTitles = {text("ProfileWindowDamagedListOKButton")};
-        corvane::safeBeginSheetModal(alert, sheetWindow);
-    }
+    showUnreportedStoreProblems();
+}
+
+void ProfileWindowController::showUnreportedStoreProblems()
+{
+    // A list that could not be read at start is named to the user once, when a sheet first opens.
+    if (const auto kept = profileManager.takeUnreportedSetAsideFile())
+        showError("ProfileWindowDamagedList", *kept);
 }
 
 void ProfileWindowController::setUpTouchBar()

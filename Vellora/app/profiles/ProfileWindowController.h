@@ -62,6 +62,9 @@ public:
     // Begins the window as a sheet of `parentWindow`; `completion` gets 1
     // after use and 0 after close.
     void beginSheet(QWidget* parentWindow, std::function<void(int)> completion = {});
+    // Shows over the begun sheet, once, what went wrong in the profile store
+    // before the user could be told (a stored list that could not be read).
+    void showUnreportedStoreProblems();
 
     const std::shared_ptr<Profile>& selectedProfile() const { return shownProfile; }
     const std::vector<KeyValueEntry>& contentEntries() const { return entries; }

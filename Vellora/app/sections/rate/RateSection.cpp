@@ -83,8 +83,9 @@ std::optional<double> RateSection::acceptedFramesPerSecond(const QString& typed)
 
 QString RateSection::durationText(std::size_t frameCount, double framesPerSecond)
 {
-    const double rate = framesPerSecond <= 1 || !std::isfinite(framesPerSecond) ? 1 : framesPerSecond;
-    return abbreviatedDuration(static_cast<double>(frameCount) / rate);
+    if (!(framesPerSecond > 0) || !std::isfinite(framesPerSecond))
+        return QString();
+    return abbreviatedDuration(static_cast<double>(frameCount) / framesPerSecond);
 }
 
 const ActionTable<RateSection>& RateSection::actions()
@@ -178,6 +179,16 @@ void RateSection::setUpViews()
     dial.setMaxValue(fastestDialRate);
 }
 
+void RateSection::preparePlayer()
+{
+    DocumentContentViewController::preparePlayer();
+    // The frame stands for the movie: it is drawn as the output is, whichever
+    // section drew it last, so that the picture has the output's proportions.
+    FramePlayerRequest request = framePlayerQueue().request();
+    request.steps = RenderingSteps::forColorAdjustment();
+    framePlayerQueue().update(request);
+}
+
 void RateSection::reloadInterface()
 {
     DocumentContentViewController::reloadInterface();
@@ -202,10 +213,10 @@ void RateSection::reloadInterface()
 
 void RateSection::reloadDuration()
 {
-    // The duration follows the field, so that it shows the rate as entered.
-    bool ok = false;
-    const double typed = QLocale().toDouble(shownView->customFPSTextField().text(), &ok);
-    shownView->durationTextField().setText(durationText(timelapse().frames().size(), ok ? typed : 1));
+    // The duration follows the field, so that it shows the rate as entered;
+    // a rate the field would refuse counts as the stored one.
+    const double rate = acceptedFramesPerSecond(shownView->customFPSTextField().text()).value_or(timelapse().contentEncoding().fps);
+    shownView->durationTextField().setText(durationText(timelapse().frames().size(), rate));
 }
 
 } // namespace vellora

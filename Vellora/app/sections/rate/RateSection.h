@@ -36,7 +36,7 @@ public:
     // A typed rate: a number rounded to hundredths, above 0 and at most 240;
     // none for anything else.
     static std::optional<double> acceptedFramesPerSecond(const QString& typed);
-    // The output's length at `framesPerSecond`, rates of 1 or less counting as 1.
+    // The output's length at `framesPerSecond`; none at a rate that is no rate.
     static QString durationText(std::size_t frameCount, double framesPerSecond);
 
     static const ActionTable<RateSection>& actions();
@@ -49,6 +49,7 @@ public:
 protected:
     QWidget* makeView() override;
     void setUpViews() override;
+    void preparePlayer() override;
     void reloadInterface() override;
 
 private:

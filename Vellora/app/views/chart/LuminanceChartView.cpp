@@ -31,7 +31,7 @@ void LuminanceChartView::setUp()
 void LuminanceChartView::takeStyle()
 {
     privateChartDrawer.textLegendColor = SystemColors::label(palette());
-    privateChartDrawer.seperatorColor = SystemColors::separator(palette());
+    privateChartDrawer.seperatorColor = SystemColors::secondaryLabel(palette());
     privateChartDrawer.textLegendFont = font();
 }
 

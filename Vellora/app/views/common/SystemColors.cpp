@@ -5,6 +5,7 @@ namespace vellora {
 namespace {
 
 constexpr double separatorOpacity = 0.18;
+constexpr double secondaryLabelOpacity = 0.55;
 
 } // namespace
 
@@ -18,6 +19,13 @@ QColor SystemColors::separator(const QPalette& palette)
 QColor SystemColors::label(const QPalette& palette)
 {
     return palette.color(QPalette::Active, QPalette::WindowText);
+}
+
+QColor SystemColors::secondaryLabel(const QPalette& palette)
+{
+    QColor color = label(palette);
+    color.setAlphaF(static_cast<float>(secondaryLabelOpacity));
+    return color;
 }
 
 QColor SystemColors::controlAccent(const QPalette& palette, bool windowIsActive)

@@ -13,6 +13,8 @@ public:
     static QColor separator(const QPalette& palette);
     // Primary text and marks.
     static QColor label(const QPalette& palette);
+    // Text and marks of less weight: the label colour, dimmed.
+    static QColor secondaryLabel(const QPalette& palette);
     // The accent of controls, as the window's state shows it (active or not).
     static QColor controlAccent(const QPalette& palette, bool windowIsActive);
 };

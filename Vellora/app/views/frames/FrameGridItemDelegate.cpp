@@ -5,9 +5,11 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPixmapCache>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
+#include <utility>
 
 namespace vellora {
 
@@ -17,17 +19,6 @@ namespace {
 QRectF itemRectOf(const QStyleOptionViewItem& option)
 {
     return QRectF(option.rect).adjusted(1, 1, -1, -1);
-}
-
-void drawBusyMark(QPainter& painter, const QRectF& area, const QColor& color)
-{
-    const double side = std::min({area.width(), area.height(), 18.0});
-    const QRectF mark(area.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
-    QPen pen(color, 2);
-    pen.setCapStyle(Qt::RoundCap);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawArc(mark, 90 * 16, 270 * 16);
 }
 
 // The thumbnail at the size it is drawn, made once per size: drawing a
@@ -52,6 +43,38 @@ FrameGridItemDelegate::FrameGridItemDelegate(FrameThumbnailQueue& thumbnails_, i
     , thumbnails(thumbnails_)
     , urlRole(urlRole_)
 {
+    spinClock.start();
+    spinStep.setSingleShot(true);
+    spinStep.setInterval(busyMarkStepMilliseconds);
+    connect(&spinStep, &QTimer::timeout, this, [this] { redrawBusyItems(); });
+}
+
+void FrameGridItemDelegate::drawBusyMark(QPainter& painter, const QStyleOptionViewItem& option, const QRectF& area) const
+{
+    const double side = std::min({area.width(), area.height(), 18.0});
+    const QRectF mark(area.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+    QPen pen(option.palette.color(QPalette::PlaceholderText), 2);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    // Clockwise: Qt's angles run counter-clockwise, in sixteenths of a degree.
+    const auto turned = static_cast<int>(spinClock.elapsed() % busyMarkTurnMilliseconds * 360 * 16 / busyMarkTurnMilliseconds);
+    painter.drawArc(mark, 90 * 16 - turned, 270 * 16);
+
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (!view)
+        return;
+    busyView = view->viewport();
+    busyItems += option.rect;
+    if (!spinStep.isActive())
+        spinStep.start();
+}
+
+void FrameGridItemDelegate::redrawBusyItems() const
+{
+    const QRegion items = std::exchange(busyItems, QRegion());
+    if (busyView)
+        busyView->update(items);
 }
 
 QRectF FrameGridItemDelegate::contentRect(const QRectF& itemRect)
@@ -98,7 +121,7 @@ void FrameGridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     } else {
         if (thumbnails.state(url) != FrameThumbnailQueue::State::failed) {
             thumbnails.request(url);
-            drawBusyMark(*painter, contentRect(item), option.palette.color(QPalette::PlaceholderText));
+            drawBusyMark(*painter, option, contentRect(item));
         }
         // Without a picture the selection still shows, around the whole content.
         if (selected) {

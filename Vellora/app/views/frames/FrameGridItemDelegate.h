@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QRegion>
 #include <QtWidgets/QStyledItemDelegate>
 
 namespace vellora {
@@ -9,7 +12,7 @@ class FrameThumbnailQueue;
 
 // Draws one frame of the frames grid: its thumbnail fitted into the item
 // (less 4 on every side and the file name's line below), the file name, a
-// busy mark while the thumbnail loads, and, when selected, a border in the
+// busy mark that spins while the thumbnail loads, and, when selected, a border in the
 // accent colour 3 wide, 4 outside the picture with corners of radius 4. An
 // item always draws the thumbnail of the frame it shows now; a frame without
 // an image draws none.
@@ -22,6 +25,9 @@ public:
     static constexpr double borderOutset = 4;
     static constexpr double borderCornerRadius = 4;
     static constexpr int nameHeight = 14;
+    // One turn of the busy mark, and how often it moves.
+    static constexpr int busyMarkTurnMilliseconds = 1000;
+    static constexpr int busyMarkStepMilliseconds = 33;
 
     // `urlRole`: the role under which the model gives each frame's file URL.
     FrameGridItemDelegate(FrameThumbnailQueue& thumbnails, int urlRole, QObject* parent = nullptr);
@@ -39,9 +45,18 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    // Draws the busy mark at its angle of the moment and has the item drawn
+    // again a step later: the mark turns for as long as the item is drawn busy.
+    void drawBusyMark(QPainter& painter, const QStyleOptionViewItem& option, const QRectF& area) const;
+    void redrawBusyItems() const;
+
     FrameThumbnailQueue& thumbnails;
     int urlRole;
     QSize itemSize{100, 89};
+    QElapsedTimer spinClock;
+    mutable QTimer spinStep;
+    mutable QPointer<QWidget> busyView;
+    mutable QRegion busyItems;
 };
 
 } // namespace vellora

@@ -23,11 +23,13 @@
 #include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QToolButton>
 
 #include <filesystem>
 #include <fstream>
@@ -375,7 +377,7 @@ TEST_F(AppControllerTest, QuittingWhileTwoDocumentsProcessAsksFirstAndTheKitIsAs
     ASSERT_EQ(alerts.shown().size(), 1u);
     const platform::Alert& alert = alerts.shown()[0].alert;
     EXPECT_FALSE(alerts.shown()[0].asSheet) << "the alert is application-modal";
-    EXPECT_EQ(alert.messageText, TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertMessageText"), {2}));
+    EXPECT_EQ(alert.messageText, QStringLiteral("2 time-lapses are still working"));
     EXPECT_TRUE(alert.messageText.contains(QLatin1Char('2')));
     EXPECT_EQ(alert.buttonTitles, (QStringList{TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertCancelButton")),
                                       TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertQuitButton"))}));
@@ -424,7 +426,7 @@ TEST_F(AppControllerTest, APlayingPlayerCountsAsProcessingWhenQuitting)
     vellora_testing::ScriptedAlertPresenter alerts;
     lifecycle->terminate();
     ASSERT_EQ(alerts.shown().size(), 1u);
-    EXPECT_EQ(alerts.shown()[0].alert.messageText, TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertMessageText"), {1}));
+    EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("1 time-lapse is still working"));
     EXPECT_EQ(exits, 0);
 }
 
@@ -556,6 +558,75 @@ TEST_F(AppControllerTest, EachKitItemIsEnabledByItsCapabilityAtTheMomentAndCheck
     QObject stranger;
     stranger.setProperty("action", QByteArray("importFrames"));
     EXPECT_FALSE(controller->validateUserInterfaceItem(&stranger)) << "the application controller answers only for its own actions";
+}
+
+// Opens `button`'s menu with a click, gives the titles of its items and
+// clicks the one titled `choice`.
+QStringList chooseFromButtonMenu(QToolButton* button, const QString& choice)
+{
+    QStringList titles;
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        processEventsUntil([] { return QApplication::activePopupWidget() != nullptr; });
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction* picked = nullptr;
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            titles << item->text();
+            if (item->text() == choice && item->isEnabled())
+                picked = item;
+        }
+        if (!picked) {
+            menu->close();
+            return;
+        }
+        vellora_testing::saveWindowGrab(menu, QStringLiteral("help-button-menu"));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(picked).center());
+        chosen = true;
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    processEventsUntil([&] { return chosen && !QApplication::activePopupWidget(); });
+    return titles;
+}
+
+TEST_F(AppControllerTest, TheHelpButtonOfEverySectionOffersWhatTheHelpMenuDoes)
+{
+    script.supportPage = true;
+    script.supportForum = true;
+    script.feedback = true;
+    launch();
+    QWidget* shown = window(0);
+    shown->activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == shown; }));
+    QStringList helpTitles;
+    for (QAction* item : shown->findChild<QMenu*>(QStringLiteral("menu.help"))->actions()) {
+        if (!item->isSeparator())
+            helpTitles << item->text();
+    }
+    ASSERT_FALSE(helpTitles.isEmpty());
+    const QString supportForum = TextLocalizer::localize(QStringLiteral("MainMenuSupportForum"));
+
+    const auto helpButton = [&](const QString& section) {
+        QToolButton* button = shown->findChild<QToolButton*>(section + QStringLiteral(".help"));
+        return button && button->isVisible() ? button : nullptr;
+    };
+    QToolButton* welcomeHelp = helpButton(QStringLiteral("welcome"));
+    ASSERT_NE(welcomeHelp, nullptr);
+    EXPECT_EQ(chooseFromButtonMenu(welcomeHelp, supportForum), helpTitles);
+    EXPECT_TRUE(script.logged("support forum"));
+
+    script.log.clear();
+    controller->openFileURLs({makeFolder("Dunes", 3)});
+    Document* document = documents()[0];
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* section = document->documentWindowController().documentContentViewController();
+        return section && section->contentSection() == DocumentContentSection::frames && helpButton(QStringLiteral("frames"));
+    }));
+    EXPECT_EQ(chooseFromButtonMenu(helpButton(QStringLiteral("frames")), supportForum), helpTitles);
+    EXPECT_TRUE(script.logged("support forum"));
 }
 
 TEST_F(AppControllerTest, EveryMenuItemHasATitleAndTheWindowKeysAreLeftToTheWindow)

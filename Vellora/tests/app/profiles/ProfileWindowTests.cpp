@@ -1,7 +1,9 @@
 #include "Vellora/app/Document.h"
 #include "Vellora/app/DocumentWindowController.h"
 #include "Vellora/app/profiles/MediumDateTimeText.h"
+#include "Vellora/app/profiles/ProfileHeaderTableCellView.h"
 #include "Vellora/app/profiles/ProfileNameTableCellView.h"
+#include "Vellora/app/profiles/ProfilePropertyTableCellView.h"
 #include "Vellora/app/profiles/ProfileTableView.h"
 #include "Vellora/app/profiles/ProfileWindowController.h"
 #include "Vellora/model/TextLocalizer.h"
@@ -20,6 +22,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
+#include <QtCore/QStandardPaths>
 #include <QtGui/QDropEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -37,11 +40,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <thread>
 
 using vellora::Profile;
 using vellora::ProfileManager;
@@ -222,6 +230,85 @@ TEST_F(ProfileWindowTest, TheDocumentWindowsProfilesCommandOpensTheSheetOnItsTim
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("profiles.use")), Qt::LeftButton);
     EXPECT_EQ(document.timelapse().edition().contentEncoding.fps, 12);
     EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return !window.hasSheet(); }));
+}
+
+// While it lives, no file this process writes may grow past a size, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limit = previous;
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int) = nullptr;
+};
+
+QByteArray storedSettings()
+{
+    QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vellora/")
+        + QString::fromLatin1(platform::UserDefaults::standardSuiteName) + QStringLiteral(".json"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(ProfileWindowTest, AListThatCannotBeWrittenIsToldWithTheReasonAndTheFileKeepsWhatItHeld)
+{
+    manager().append({named("Dawn")});
+    manager().save();
+    const QByteArray before = storedSettings();
+    ASSERT_FALSE(before.isEmpty());
+    auto controller = openSheet();
+    vellora_testing::ScriptedAlertPresenter alerts;
+    {
+        const FileSizeLimit full(before.size());
+        chooseMenuItem(*controller, ProfileWindowController::Actions::saveCurrentProfile);
+    }
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_TRUE(alerts.shown()[0].asSheet);
+    EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("The profiles could not be saved."));
+    EXPECT_EQ(alerts.shown()[0].alert.informativeText, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(storedSettings(), before) << "the settings file keeps the list it held";
+    EXPECT_EQ(manager().profiles().size(), 2u) << "the list keeps the new profile, for a later save";
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller->window(), QStringLiteral("profiles-save-failed")).isEmpty());
+
+    chooseMenuItem(*controller, ProfileWindowController::Actions::deleteSelectedProfile);
+    EXPECT_EQ(alerts.shown().size(), 1u) << "a save that is written says nothing";
+    EXPECT_EQ(storedNames(), QStringList{"Dawn"});
+}
+
+TEST(ProfileTableCellsTest, ARowCellGivenNoTextKeepsTheTextItShows)
+{
+    vellora::ProfileHeaderTableCellView header;
+    header.setObjectValue(QStringLiteral("Export"));
+    header.setObjectValue(QVariant(42));
+    EXPECT_EQ(header.text(), "Export");
+    EXPECT_EQ(header.accessibleName(), "Export");
+    EXPECT_FALSE(header.title().has_value());
+    header.prepareForReuse();
+    EXPECT_EQ(header.text(), "Export");
+    header.setObjectValue(QStringLiteral("Frames"));
+    EXPECT_EQ(header.text(), "Frames");
+
+    vellora::ProfilePropertyTableCellView property;
+    property.setObjectValue(std::pair{QStringLiteral("Rate"), QStringLiteral("24")});
+    property.setObjectValue(std::nullopt);
+    EXPECT_EQ(property.keyTextField->text(), "Rate");
+    EXPECT_EQ(property.valueTextField->text(), "24");
+    EXPECT_EQ(property.accessibleName(), "Rate: 24");
+    property.setObjectValue(std::pair{QStringLiteral("Size"), QStringLiteral("1920 x 1080")});
+    EXPECT_EQ(property.valueTextField->text(), "1920 x 1080");
 }
 
 TEST_F(ProfileWindowTest, EnablingFollowsTheSelectionAndTheTimelapse)
@@ -436,6 +523,44 @@ TEST_F(ProfileWindowTest, TwoSheetsFollowTheOneList)
 
 namespace {
 
+// The file named in a damaged-list alert.
+QString keptFile(const QString& informative)
+{
+    const auto start = informative.indexOf(QStringLiteral("“")) + 1;
+    return informative.mid(start, informative.indexOf(QStringLiteral("”")) - start);
+}
+
+// The shared list is read when it is first used, which here is the window's
+// profiles command: this test needs a process of its own (as ctest runs it).
+TEST(ProfileWindowDamagedListTest, TheWindowsProfilesCommandNamesTheFileADamagedListWasKeptIn)
+{
+    const QByteArray damaged = QByteArrayLiteral(R"([{"name": "Lost?"}])");
+    platform::UserDefaults::standard().setObject(ProfileManager::userDefaultsKey(), platform::PropertyListValue(damaged));
+    vellora_testing::ScriptedAlertPresenter alerts;
+    vellora::Document document;
+    document.makeWindowControllers();
+    auto& window = document.documentWindowController();
+    window.showWindow();
+    window.window()->activateWindow();
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return QApplication::activeWindow() == window.window(); }));
+
+    QTest::keyClick(window.window(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(window.hasSheet());
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_TRUE(alerts.shown()[0].asSheet);
+    EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("Your saved profiles could not be read."));
+    QFile file(keptFile(alerts.shown()[0].alert.informativeText));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << alerts.shown()[0].alert.informativeText.toStdString();
+    EXPECT_EQ(file.readAll(), damaged);
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(window.sheetWindowController(), QStringLiteral("profiles-sheet-after-a-damaged-list")).isEmpty());
+
+    QTest::mouseClick(window.sheetWindowController()->findChild<QPushButton*>(QStringLiteral("profiles.close")), Qt::LeftButton);
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !window.hasSheet(); }));
+    window.showProfileWindow(nullptr);
+    ASSERT_TRUE(window.hasSheet());
+    EXPECT_EQ(alerts.shown().size(), 1u) << "the user is told once";
+}
+
 TEST(ProfileWindowDamagedListTest, TheFirstSheetNamesTheFileADamagedListWasKeptIn)
 {
     const QByteArray damaged = QByteArrayLiteral(R"([{"name": "Lost?"}])");
@@ -451,9 +576,7 @@ TEST(ProfileWindowDamagedListTest, TheFirstSheetNamesTheFileADamagedListWasKeptI
     ASSERT_EQ(alerts.shown().size(), 1u);
     EXPECT_TRUE(alerts.shown()[0].asSheet);
     const QString informative = alerts.shown()[0].alert.informativeText;
-    const auto start = informative.indexOf(QStringLiteral("“")) + 1;
-    const QString kept = informative.mid(start, informative.indexOf(QStringLiteral("”")) - start);
-    QFile file(kept);
+    QFile file(keptFile(informative));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << informative.toStdString();
     EXPECT_EQ(file.readAll(), damaged);
     first.closeSheet();

@@ -11,9 +11,13 @@
 #include "Vellora/app/views/preview/VideoPreviewEditorView.h"
 #include "Vellora/app/views/preview/VideoPreviewSliderView.h"
 #include "Vellora/output/VideoPreviewer.h"
+#include "Vellora/output/VideoPreviewerAsset.h"
 
 #include "Corvane/controls/ViewHelpers.h"
 #include "Corvane/graphics/MediaTimeExtensions.h"
+#include "Platform/media/PixelBuffer.h"
+#include "Platform/media/Player.h"
+#include "Platform/media/PlayerItem.h"
 #include "testing/WindowGrab.h"
 
 #include <QtCore/QLocale>
@@ -61,7 +65,9 @@ TEST(RateSectionRules, TypedRatesAndDurations)
 
     EXPECT_EQ(RateSection::durationText(240, 24), "10s");
     EXPECT_EQ(RateSection::durationText(0, 24), "0s");
-    EXPECT_EQ(RateSection::durationText(240, 0.5), "4m") << "rates of 1 or less count as 1";
+    EXPECT_EQ(RateSection::durationText(240, 0.5), "8m") << "a rate below 1 gives a longer movie";
+    EXPECT_EQ(RateSection::durationText(12, 0.5), "24s");
+    EXPECT_EQ(RateSection::durationText(12, 0), "") << "no rate, no duration";
     QLocale::setDefault(previous);
 }
 
@@ -123,7 +129,7 @@ TEST_F(RateSectionTest, TheDialAndTheFieldStoreCheckedRates)
     }
     type(view.customFPSTextField(), QStringLiteral("0.5"));
     EXPECT_EQ(fps(), 0.5);
-    ASSERT_TRUE(processEventsUntil([&] { return view.durationTextField().text() == "4m"; }));
+    ASSERT_TRUE(processEventsUntil([&] { return view.durationTextField().text() == "8m"; })) << "240 frames at one every 2 s";
 
     // The preview covers the chosen frames.
     QComboBox& ranges = view.previewRangePopUpButton();
@@ -214,6 +220,45 @@ TEST_F(RateSectionTest, AfterMakePreviewSpacePlaysThePreview)
     EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("rate-preview-playing-from-space")).isEmpty());
     ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Space));
     EXPECT_TRUE(processEventsUntil([&] { return previewer.asset()->isPaused(); }));
+}
+
+TEST_F(RateSectionTest, TheFrameAndThePreviewHaveTheOutputsProportionsWhereverTheUserComesFrom)
+{
+    // As after a relaunch: the 16:9 crop is there before the 3:2 frames, and
+    // the section comes straight after the welcome section's unedited frame.
+    ImageTransform transform;
+    transform.cropRatio = ImageTransform::CropRatio::ratio16w9h;
+    transform.cropRegion = platform::Rect(0, 0, 1, 1);
+    timelapse().setImageTransform(transform);
+    RateSection* section = showSection(vellora_testing::sceneFrames(files.path() / "frames", 12, QSize(600, 400)));
+    ASSERT_NE(section, nullptr);
+    VideoPreviewControlsView& controls = section->videoPreviewControlsViewController().controlsView();
+    VideoPreviewEditorView& picture = controls.editorView();
+    const auto ratioOf = [](double width, double height) { return width / height; };
+    const double output = 16.0 / 9;
+    const auto shownRatio = [&] {
+        const auto& image = document->framePlayer().displayedImage();
+        return image ? ratioOf(image->width(), image->height()) : 0.0;
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return std::abs(shownRatio() - output) < 0.01 && !document->framePlayerQueue().isProcessing(); }))
+        << "the frame is drawn at " << shownRatio();
+    processEventsUntil([] { return false; }, 100);
+    EXPECT_NEAR(ratioOf(picture.contentRect().width(), picture.contentRect().height()), output, 0.02);
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("rate-cropped-frame")).isEmpty());
+
+    // The movie has the frame's proportions: it fills the picture whole, nothing cut.
+    CircularButton& button = controls.previewView();
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    VideoPreviewer& previewer = document->videoPreviewer();
+    ASSERT_TRUE(processEventsUntil([&] { return previewer.asset() && button.isHidden(); }, 30000));
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto& item = previewer.asset()->avPlayer().currentItem();
+        return item && item->currentFrame();
+    }));
+    const auto movieFrame = previewer.asset()->avPlayer().currentItem()->currentFrame();
+    EXPECT_NEAR(ratioOf(movieFrame->width(), movieFrame->height()), ratioOf(picture.contentRect().width(), picture.contentRect().height()), 0.02);
+    processEventsUntil([] { return false; }, 200);
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("rate-cropped-preview")).isEmpty());
 }
 
 } // namespace

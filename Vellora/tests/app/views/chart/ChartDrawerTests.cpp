@@ -1,5 +1,8 @@
 #include "Vellora/app/views/chart/ChartDrawer.h"
 #include "Vellora/app/views/chart/LuminanceChartView.h"
+#include "Vellora/app/views/common/SystemColors.h"
+
+#include "testing/WindowGrab.h"
 
 #include <QtCore/QLocale>
 #include <gtest/gtest.h>
@@ -189,6 +192,17 @@ TEST_F(ChartDrawerTest, TheViewChangesItsChartOnlyOnReload)
     EXPECT_EQ(view.chartDrawer().dataPoints[0].size(), 3u);
     EXPECT_EQ(view.chartDrawer().abscissaLabels.texts, QStringList({"1", "2", "3"}));
     EXPECT_EQ(view.chartDrawer().ordinateLabels.texts.size(), 6);
+}
+
+TEST_F(ChartDrawerTest, TheViewDrawsItsSeparatorsInTheSecondaryLabelColour)
+{
+    LuminanceChartView view;
+    view.resize(500, 300);
+    const QColor separators = view.chartDrawer().seperatorColor;
+    EXPECT_EQ(separators, SystemColors::secondaryLabel(view.palette()));
+    EXPECT_EQ(separators.rgb(), SystemColors::label(view.palette()).rgb()) << "the label colour, dimmed";
+    EXPECT_NEAR(separators.alphaF(), 0.55, 0.01);
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(&view, QStringLiteral("empty")).isEmpty());
 }
 
 } // namespace
