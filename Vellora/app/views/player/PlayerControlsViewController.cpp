@@ -12,13 +12,13 @@ namespace vellora {
 using Actions = DocumentWindowActions;
 
 PlayerControlsViewController::PlayerControlsViewController(DocumentWindowController& windowController)
-    : window(&windowController)
+    : controller(&windowController)
 {
 }
 
 DocumentWindowController* PlayerControlsViewController::windowController() const
 {
-    return window;
+    return controller;
 }
 
 bool PlayerControlsViewController::canPlayPausePlayer() const

@@ -68,7 +68,7 @@ protected:
 private:
     static const ActionTable<PlayerControlsViewController>& transportActions();
 
-    QPointer<DocumentWindowController> window;
+    QPointer<DocumentWindowController> controller;
 };
 
 } // namespace vellora
