@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -86,6 +87,16 @@ std::string temporaryPattern(const std::filesystem::path& folder, const std::fil
 
 std::optional<std::string> AtomicFile::write(const std::filesystem::path& path, std::string_view data, mode_t mode)
 {
+    return writeFile(path, data, mode, false);
+}
+
+std::optional<std::string> AtomicFile::writeWithPermissions(const std::filesystem::path& path, std::string_view data, mode_t permissions)
+{
+    return writeFile(path, data, permissions, true);
+}
+
+std::optional<std::string> AtomicFile::writeFile(const std::filesystem::path& path, std::string_view data, mode_t mode, bool exactMode)
+{
     const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
     // The new contents are written to an unnamed file, which a process killed
     // while writing leaves nowhere; it gets a temporary name only for the
@@ -99,7 +110,7 @@ std::optional<std::string> AtomicFile::write(const std::filesystem::path& path, 
         descriptor = createNamed(temporary, mode);
     if (descriptor < 0)
         return std::string(std::strerror(errno));
-    bool written = writeAll(descriptor, data) && ::fsync(descriptor) == 0;
+    bool written = (!exactMode || ::fchmod(descriptor, mode) == 0) && writeAll(descriptor, data) && ::fsync(descriptor) == 0;
     int failure = errno;
     if (written && unnamed) {
         written = linkUnnamed(descriptor, temporary);

@@ -21,6 +21,12 @@ public:
     // Nothing when `data` is in place; else the system's reason, and the old
     // file is untouched. The new file has `mode` less the process's umask.
     static std::optional<std::string> write(const std::filesystem::path& path, std::string_view data, mode_t mode = 0600);
+    // As `write`, with the permission bits `permissions` exactly, whatever
+    // the umask (for a file that takes the place of one that had them).
+    static std::optional<std::string> writeWithPermissions(const std::filesystem::path& path, std::string_view data, mode_t permissions);
+
+private:
+    static std::optional<std::string> writeFile(const std::filesystem::path& path, std::string_view data, mode_t mode, bool exactMode);
 };
 
 } // namespace platform

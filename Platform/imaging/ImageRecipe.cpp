@@ -139,6 +139,10 @@ std::optional<ImageRecipe> ImageRecipe::contentsOf(const std::filesystem::path& 
 {
     ImagingRuntime::ensureStarted();
     ImagingFailure::clear();
+    if (const auto reason = ImageLoader::unreadableFileReason(path)) {
+        ImagingFailure::record(*reason);
+        return std::nullopt;
+    }
     if (CameraRawDecoder::hasCameraRawExtension(path)) {
         auto raw = cameraRawNode(path);
         return raw ? std::optional<ImageRecipe>(ImageRecipe(std::move(raw))) : std::nullopt;

@@ -10,15 +10,11 @@
 #include <vips/vips8>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <span>
 #include <string>
 #include <utility>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 using vips::VError;
 using vips::VImage;
@@ -264,16 +260,6 @@ std::optional<Image> decode(const Input& input, std::optional<int> limit, bool t
     }
 }
 
-// Why the system will not open `path` for reading; none when it opens.
-std::optional<std::string> openingFailure(const std::filesystem::path& path)
-{
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::string(std::strerror(errno));
-    ::close(descriptor);
-    return std::nullopt;
-}
-
 } // namespace
 
 std::optional<ImageSource> ImageSource::create(const std::filesystem::path& path,
@@ -287,6 +273,12 @@ std::optional<ImageSource> ImageSource::create(const std::filesystem::path& path
         ImagingFailure::record("no file");
         return std::nullopt;
     }
+    // The decoders call any file they cannot open missing, and would wait
+    // for a named pipe: the system's own reason is the one to report.
+    if (const auto reason = ImageLoader::unreadableFileReason(path)) {
+        ImagingFailure::record(*reason);
+        return std::nullopt;
+    }
     bool headerRead = false;
     if (CameraRawDecoder::hasCameraRawExtension(path)) {
         headerRead = readCameraRawHeader(*input);
@@ -294,13 +286,8 @@ std::optional<ImageSource> ImageSource::create(const std::filesystem::path& path
         input->loader = *loader;
         headerRead = readLibraryHeader(*input);
     }
-    if (!headerRead) {
-        // The decoders call any file they cannot open missing; the system's
-        // own reason (no permission, a loop of links) is the one to report.
-        if (const auto reason = openingFailure(path))
-            ImagingFailure::record(*reason);
+    if (!headerRead)
         return std::nullopt;
-    }
     if (!withinPixelLimit(*input))
         return std::nullopt;
     return ImageSource(std::move(input));

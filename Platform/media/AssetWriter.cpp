@@ -1,7 +1,7 @@
 #include "Platform/media/AssetWriter.h"
 
 #include "Platform/foundation/ConcurrentPerform.h"
-#include "Platform/foundation/ProcessLiveness.h"
+#include "Platform/foundation/PartialFile.h"
 #include "Platform/foundation/ValueLimits.h"
 #include "Platform/media/FFmpegHandles.h"
 #include "Platform/media/MediaError.h"
@@ -28,7 +28,6 @@ extern "C" {
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cinttypes>
 #include <cstdio>
 #include <condition_variable>
 #include <cstring>
@@ -36,8 +35,6 @@ extern "C" {
 #include <limits>
 #include <mutex>
 #include <optional>
-#include <random>
-#include <regex>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -131,38 +128,6 @@ struct FileOutput {
         return position < 0 ? AVERROR(errno) : position;
     }
 };
-
-constexpr std::string_view partialSuffix = ".partial";
-
-// A hidden name beside the movie for the file being written, new each time:
-// ".<movie name>.<process id>.<16 hex digits>.partial", so that a later
-// writer can tell the ones a killed process left.
-std::filesystem::path temporaryPathBeside(const std::filesystem::path& destination)
-{
-    static std::mutex generatorMutex;
-    static std::mt19937_64 generator{std::random_device{}()};
-    std::uint64_t random = 0;
-    {
-        const std::lock_guard guard(generatorMutex);
-        random = generator();
-    }
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".%ld.%016" PRIx64 "%s", static_cast<long>(::getpid()), random, partialSuffix.data());
-    // Short enough for any file system, whatever the movie's own name.
-    constexpr std::size_t keptNameBytes = 100;
-    return destination.parent_path() / ("." + destination.filename().string().substr(0, keptNameBytes) + suffix);
-}
-
-// The id of the process that wrote a partial movie of that name; none for
-// any other name.
-std::optional<long> partialFileOwner(const std::string& name)
-{
-    static const std::regex pattern(R"(^\..+\.([0-9]{1,10})\.[0-9a-f]{16}\.partial$)");
-    std::smatch match;
-    if (!std::regex_match(name, match, pattern))
-        return std::nullopt;
-    return std::stol(match[1].str());
-}
 
 std::string systemError(const std::string& what, const std::filesystem::path& path, int error)
 {
@@ -288,7 +253,7 @@ private:
 AssetWriter::Session::Session(const std::filesystem::path& path, const FileType& fileType,
                               const std::vector<MetadataItem>& metadata, const VideoSettings& settings,
                               const PixelBufferAttributes& attributes)
-    : filePath(path), temporaryPath(temporaryPathBeside(path))
+    : filePath(path), temporaryPath(PartialFile::pathBeside(path))
 {
     ffmpeg::quietLogging();
     const CodecChoice choice = *codecChoice(settings.codec);
@@ -710,6 +675,12 @@ void AssetWriter::Session::completeFile()
 
 void AssetWriter::Session::publishFile()
 {
+    // A replaced file's permission bits stay with the path (a movie kept
+    // private stays private).
+    struct stat replaced {};
+    if (::lstat(filePath.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)
+        && ::chmod(temporaryPath.c_str(), replaced.st_mode & 0777) != 0)
+        throw MediaError(systemError("Cannot complete the movie", filePath, errno));
     // Replaces a file or symbolic link in one step; the link's target is left alone.
     if (::rename(temporaryPath.c_str(), filePath.c_str()) != 0)
         throw MediaError(systemError("Cannot complete the movie", filePath, errno));
@@ -744,16 +715,6 @@ AssetWriter::~AssetWriter()
 {
     if (session)
         session->cancel();
-}
-
-void AssetWriter::removeAbandonedPartialFiles(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const auto owner = partialFileOwner(entry.path().filename().string());
-        if (owner && entry.is_regular_file(error) && processHasEnded(*owner))
-            std::filesystem::remove(entry.path(), error);
-    }
 }
 
 bool AssetWriter::canWrite(const FileType& fileType)

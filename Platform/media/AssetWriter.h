@@ -19,11 +19,11 @@ namespace platform {
 // Writes one movie file (QuickTime, MPEG-4 or M4V) from the frames appended to
 // its video input. Encoding and muxing run on a thread of the writer, a few
 // frames behind the caller; the input is ready for more frames while that
-// queue has room. The movie is written to a temporary file beside its path,
-// named after the writing process, and takes the path's place only once it is
-// complete, replacing a file or symbolic link there (never a folder); a
-// failed or cancelled movie removes its temporary file and leaves the path as
-// it was. Times are kept in microseconds.
+// queue has room. The movie is written to a `PartialFile` beside its path and
+// takes the path's place only once it is complete, replacing a file or
+// symbolic link there (never a folder; a replaced file's permission bits are
+// kept); a failed or cancelled movie removes its partial file and leaves the
+// path as it was. Times are kept in microseconds.
 class AssetWriter {
 public:
     enum class Status { unknown, writing, completed, failed, cancelled };
@@ -36,9 +36,6 @@ public:
     AssetWriter& operator=(const AssetWriter&) = delete;
 
     static bool canWrite(const FileType& fileType);
-    // Removes the temporary files that writers of processes that have ended
-    // (killed while writing) left in `folder`.
-    static void removeAbandonedPartialFiles(const std::filesystem::path& folder);
 
     const std::filesystem::path& outputURL() const { return outputURL_; }
     const FileType& outputFileType() const { return outputFileType_; }

@@ -12,8 +12,9 @@ namespace vellora {
 
 // Turns files and folders into frames of one time-lapse. The folders are
 // walked on a background thread (recursively when the preference says so),
-// image files are told by their extension alone (no image is read), their
-// names filtered as the import preferences say, and the frames sorted in
+// image files are told by their extension alone (no image is read) among the
+// regular files that hold something readable, their names filtered as the
+// import preferences say, and the frames sorted in
 // Finder order are appended to the time-lapse on the main thread as one
 // undoable change. Nothing is reported for what cannot be read; it simply
 // gives no frame.

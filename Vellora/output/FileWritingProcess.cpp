@@ -11,6 +11,7 @@
 #include "Corvane/graphics/MediaTypeExtensions.h"
 #include "Platform/media/MediaError.h"
 #include "Platform/foundation/AtomicFile.h"
+#include "Platform/foundation/PartialFile.h"
 #include "Platform/foundation/URLPath.h"
 #include "Platform/foundation/ValueLimits.h"
 
@@ -61,6 +62,40 @@ void refuseReadOnlyFile(const fs::path& path)
         throw std::runtime_error("Existing file " + path.string() + " is not writable");
 }
 
+// The permission bits of the regular file at `path`, which a file replacing it
+// keeps; none when no regular file is there.
+std::optional<mode_t> replacedPermissions(const fs::path& path)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return status.st_mode & 0777;
+}
+
+// Writes `bytes` to `path` in one step, keeping the permission bits of the
+// file it replaces (read and write for everyone the umask lets otherwise, as
+// any new file); `replaced` is the path whose bits count.
+void writeKeepingPermissions(const fs::path& path, const QByteArray& bytes, const fs::path& replaced)
+{
+    constexpr mode_t newFileMode = 0666;
+    const std::string_view data(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const auto permissions = replacedPermissions(replaced);
+    const auto failure = permissions ? platform::AtomicFile::writeWithPermissions(path, data, *permissions)
+                                     : platform::AtomicFile::write(path, data, newFileMode);
+    if (failure)
+        throw std::runtime_error("Cannot write " + replaced.string() + ": " + *failure);
+}
+
+// Where a frame of the frames folder is written until the export puts its
+// frames in place together: a partial file in the export's destination, so
+// that what a killed export wrote never passes for frames and any later
+// export into the destination removes it.
+fs::path stagedFramePath(const fs::path& framePath)
+{
+    const auto framesFolder = framePath.parent_path();
+    return platform::PartialFile::pathBeside(framesFolder.parent_path() / (framesFolder.filename().string() + '-' + framePath.filename().string()));
+}
+
 // A side of an output size, rounded to the nearest pixel; none when it cannot
 // be one.
 std::optional<std::int64_t> outputSide(double value)
@@ -107,8 +142,15 @@ void FileWritingProcess::perform()
     if (!isProcessing())
         return;
     state()->mutate([](ProcessStateData& data) { data.step = ProcessStateData::Step::exporting; });
+    const auto content = state()->data().timelapseExport.content;
+    // An export without frames would still replace, or trash, what the
+    // destination holds.
+    if (state()->frames().empty()) {
+        throw TimelapseWriterFailure(content == Content::tables ? TimelapseWriterError::invalidTableFileData : TimelapseWriterError::imageGenerationFailed,
+                                     "there are no frames to export");
+    }
     try {
-        switch (state()->data().timelapseExport.content) {
+        switch (content) {
         case Content::tables:
             writeTable();
             break;
@@ -210,8 +252,7 @@ QUrl FileWritingProcess::outputURL(const std::optional<QUrl>& folder, const QStr
     corvane::createDirectory(*folder);
     const auto candidate = platform::appendingPathComponent(*folder, name);
     const auto path = platform::filePath(candidate);
-    if (sweptFolders.insert(path.parent_path()).second)
-        OutputReservation::removeAbandoned(path.parent_path());
+    removeAbandonedOnce(path.parent_path());
     std::error_code error;
     const auto status = fs::symlink_status(path, error);
     if (!fs::exists(status)) {
@@ -250,6 +291,7 @@ void FileWritingProcess::prepareFramesFolderURL()
         return;
     std::optional<QUrl> folder;
     if (const auto& destination = data.timelapseExport.destinationURL) {
+        removeAbandonedOnce(platform::filePath(*destination));
         // One folder per export: an existing one is reused only when
         // overwriting and when it is a real folder; otherwise a free name is
         // chosen once and the images inside keep their plain names.
@@ -344,8 +386,29 @@ void FileWritingProcess::writeImages()
     }();
 
     // Frames are made and encoded ahead on every core, then written strictly
-    // in order, each after a look at the status: a cancel leaves a complete
-    // prefix of the frames and nothing after it.
+    // in order, each after a look at the status, under partial names; they
+    // take their places together when the writer ends. A cancel or an error
+    // leaves a complete prefix of the frames and nothing after it; a killed
+    // export leaves the folder as it was.
+    std::vector<StagedFrame> staged;
+    try {
+        writeStagedFrames(format, staged);
+    } catch (...) {
+        try {
+            publishStagedFrames(staged);
+        } catch (...) {
+            // The frame's own error is the one to report.
+        }
+        throw;
+    }
+    publishStagedFrames(staged);
+    if (isProcessing())
+        trashEarlierFrames(corvane::ImageExportFormat(format).pathExtension(), state()->frames().size());
+}
+
+void FileWritingProcess::writeStagedFrames(corvane::ImageExportFormat format, std::vector<StagedFrame>& staged)
+{
+    const auto data = state()->data();
     auto settings = pipelineSettings(platform::BitmapLayout::rgba);
     settings.encoding = [format](platform::Bitmap bitmap) { return corvane::data(platform::Image(std::move(bitmap)), format); };
     ExportFramePipeline pipeline(std::move(settings));
@@ -365,12 +428,48 @@ void FileWritingProcess::writeImages()
         case ExportFramePipeline::Frame::Failure::encoding:
             throw TimelapseWriterFailure(TimelapseWriterError::imageDataCreationFailed, reason);
         }
-        const auto url = outputURL(data.framesFolderURL, QString::number(index) + u'.' + corvane::ImageExportFormat(format).pathExtension());
-        writeAtomically(url, *frame->encoded);
+        const auto url = frameFileURL(*data.framesFolderURL, QString::number(index) + u'.' + corvane::ImageExportFormat(format).pathExtension());
+        const auto path = platform::filePath(url);
+        StagedFrame written{stagedFramePath(path), url};
+        writeKeepingPermissions(written.stagedPath, *frame->encoded, path);
+        staged.push_back(std::move(written));
         state()->mutate([](ProcessStateData& changed) { changed.incrementProgress(); });
     }
-    if (isProcessing())
-        trashEarlierFrames(corvane::ImageExportFormat(format).pathExtension(), frameCount);
+}
+
+QUrl FileWritingProcess::frameFileURL(const QUrl& folder, const QString& name) const
+{
+    const auto candidate = platform::appendingPathComponent(folder, name);
+    const auto path = platform::filePath(candidate);
+    std::error_code error;
+    const auto status = fs::symlink_status(path, error);
+    if (!fs::exists(status))
+        return candidate;
+    if (state()->data().timelapseExport.overridesFiles && fs::is_regular_file(status)) {
+        refuseReadOnlyFile(path);
+        return candidate;
+    }
+    return corvane::availableItemURL(candidate);
+}
+
+void FileWritingProcess::publishStagedFrames(std::vector<StagedFrame>& staged)
+{
+    if (staged.empty())
+        return;
+    for (auto& frame : staged) {
+        const auto path = platform::filePath(frame.url);
+        if (::rename(frame.stagedPath.c_str(), path.c_str()) != 0)
+            throw std::system_error(errno, std::generic_category(), "Cannot put the frame " + path.string() + " in place");
+        completed.push_back(frame.url);
+    }
+    const auto folder = platform::filePath(staged.front().url).parent_path();
+    staged.clear();
+    // The renames reach the disk only with the folder.
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
 }
 
 void FileWritingProcess::trashEarlierFrames(const QString& ownExtension, std::size_t frameCount) const
@@ -666,11 +765,14 @@ void FileWritingProcess::writeTable()
 void FileWritingProcess::writeAtomically(const QUrl& url, const QByteArray& bytes)
 {
     const auto path = platform::filePath(url);
-    // Read and write for everyone the umask lets, as any new file.
-    constexpr mode_t newFileMode = 0666;
-    if (const auto failure = platform::AtomicFile::write(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), newFileMode))
-        throw std::runtime_error("Cannot write " + path.string() + ": " + *failure);
+    writeKeepingPermissions(path, bytes, path);
     completed.push_back(url);
+}
+
+void FileWritingProcess::removeAbandonedOnce(const fs::path& folder)
+{
+    if (sweptFolders.insert(folder).second)
+        OutputReservation::removeAbandoned(folder);
 }
 
 void FileWritingProcess::removeUnusedReservations()

@@ -3,6 +3,8 @@
 #include "Vellora/model/GenericProcess.h"
 #include "Vellora/output/ExportFramePipeline.h"
 
+#include "Corvane/graphics/ImageExportFormat.h"
+
 #include "Platform/imaging/ImageRecipe.h"
 #include "Platform/imaging/RenderContext.h"
 #include "Platform/media/AssetWriter.h"
@@ -32,9 +34,10 @@ namespace vellora {
 // Output names are settled here. A name that is free is reserved by creating
 // it (see `OutputReservation`); writers always write beside their destination
 // and rename over it once complete, so an existing file is replaced only by a
-// finished one, and a failed or cancelled job removes the unused reservations
-// it made itself. The first name settled in a folder removes the reservations
-// and partial movies that killed exports left there.
+// finished one (which keeps its permission bits), and a failed or cancelled
+// job removes the unused reservations it made itself. Every export removes
+// the reservations and partial files that killed exports left in its
+// destination. An export without frames fails before it touches anything.
 // A folder or a symbolic link in the way of a file is never deleted or
 // followed: the numbered variant ("name (0).ext") is used instead.
 class FileWritingProcess : public GenericProcess {
@@ -75,8 +78,11 @@ public:
     QByteArray tableText();
     void writeTable();
     // One export at a time writes into a frames folder: a second one fails.
-    // A completed export leaves exactly its own frames there; the numbered
-    // frames of an earlier export beyond them go to the trash.
+    // The frames are written under partial names in the destination and put
+    // in place together at the end, so a killed export never leaves a mix of
+    // old and new frames. A completed export leaves exactly its own frames
+    // there; the numbered frames of an earlier export beyond them go to the
+    // trash.
     void writeImages();
 
     // The movie: the chosen codec when the container takes it, else H.264,
@@ -112,6 +118,21 @@ private:
     void writeAtomically(const QUrl& url, const QByteArray& bytes);
     // Removes the empty files and folders this job reserved and never filled.
     void removeUnusedReservations();
+    // A frame written under a partial name, and where it goes.
+    struct StagedFrame {
+        std::filesystem::path stagedPath;
+        QUrl url;
+    };
+    // Renders the frames in order and writes each under a partial name,
+    // until the last one or a cancel; throws the first frame's error.
+    void writeStagedFrames(corvane::ImageExportFormat format, std::vector<StagedFrame>& staged);
+    // Where frame file `name` goes in the frames folder: its own name, unless
+    // something that is not to be replaced is there (the numbered variant).
+    QUrl frameFileURL(const QUrl& folder, const QString& name) const;
+    // Puts the staged frames in place, in order; throws when one cannot be.
+    void publishStagedFrames(std::vector<StagedFrame>& staged);
+    // Removes what killed exports left in `folder`, once per run.
+    void removeAbandonedOnce(const std::filesystem::path& folder);
     // Moves the numbered frames in the frames folder that this job did not
     // write to the trash; throws when one cannot be moved.
     void trashEarlierFrames(const QString& ownExtension, std::size_t frameCount) const;

@@ -1,7 +1,7 @@
 #include "Vellora/output/OutputReservation.h"
 
 #include "Platform/foundation/ProcessLiveness.h"
-#include "Platform/media/AssetWriter.h"
+#include "Platform/foundation/PartialFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -105,7 +105,7 @@ void OutputReservation::removeAbandoned(const fs::path& folder)
         if (owner && platform::processHasEnded(*owner))
             fs::remove(entry.path(), error);
     }
-    platform::AssetWriter::removeAbandonedPartialFiles(folder);
+    platform::PartialFile::removeAbandoned(folder);
 }
 
 } // namespace vellora

@@ -6,7 +6,13 @@
 
 #include <vips/vips8>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -112,6 +118,19 @@ std::optional<std::string> ImageLoader::acceptedLoader(const std::filesystem::pa
 std::optional<std::string> ImageLoader::acceptedLoader(std::span<const std::uint8_t> bytes)
 {
     return acceptedNickname(vips_foreign_find_load_buffer(bytes.data(), bytes.size()));
+}
+
+std::optional<std::string> ImageLoader::unreadableFileReason(const std::filesystem::path& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::string(std::strerror(errno));
+    struct stat status {};
+    const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    ::close(descriptor);
+    if (!regular)
+        return std::string("not a regular file");
+    return std::nullopt;
 }
 
 std::optional<VImage> ImageLoader::open(const std::string& loader, const std::filesystem::path& path, int shrink)

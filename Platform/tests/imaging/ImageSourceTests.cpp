@@ -1,4 +1,5 @@
 #include "Platform/imaging/ImageSource.h"
+#include "Platform/imaging/ImageRecipe.h"
 #include "Platform/imaging/ImagingRuntime.h"
 
 #include "testing/TemporaryFolder.h"
@@ -21,12 +22,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 using platform::Image;
 using platform::ImageProperties;
@@ -709,6 +714,32 @@ TEST_F(ImageSourceTest, AFileTheSystemWillNotOpenGivesTheSystemsReason)
     EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), std::strerror(ELOOP));
     EXPECT_FALSE(ImageSource::create(folder.path() / "a.nef"));
     EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), std::strerror(ENOENT));
+}
+
+TEST_F(ImageSourceTest, OnlyARegularFileIsReadAndANamedPipeNeverWaits)
+{
+    // Named like images; the pipe stands for a frame swapped after its import.
+    const auto pipe = folder.path() / "pipe.jpg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.path() / "folder.png");
+    for (const auto& path : {pipe, folder.path() / "folder.png"}) {
+        SCOPED_TRACE(path.filename().string());
+        std::promise<void> ended;
+        std::thread reading([&] {
+            EXPECT_FALSE(ImageSource::create(path));
+            EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), "not a regular file");
+            EXPECT_FALSE(platform::ImageRecipe::contentsOf(path));
+            EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), "not a regular file");
+            ended.set_value();
+        });
+        const bool inTime = ended.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        EXPECT_TRUE(inTime) << "a reader waits for the pipe";
+        // A writer releases a reader that waits, so that the test ends.
+        const int writer = inTime ? -1 : ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+        reading.join();
+        if (writer >= 0)
+            ::close(writer);
+    }
 }
 
 TEST_F(ImageSourceTest, CutShortJpegGivesNoImageAtAnyDecodeScale)

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using vellora::FilenameFilterMethod;
@@ -153,6 +154,24 @@ TEST_F(FrameImporterTest, FilesAreTakenAsTheyAreAndMissingOnesGiveNothing)
                               platform::fileURL(folder.path() / "sub/deep.jpg"), platform::fileURL(folder.path() / "sub")});
     // Overlapping URLs are not merged.
     EXPECT_EQ(names(timelapse->frames()), (Names{"deep.jpg", "deep.jpg"}));
+}
+
+TEST_F(FrameImporterTest, OnlyRegularFilesWithSomethingToReadBecomeFrames)
+{
+    // Things named like images that hold no picture, beside one that may.
+    folder.write("things/photo.jpg", "not really an image");
+    std::filesystem::create_symlink("photo.jpg", folder.path() / "things/link.jpg");
+    std::filesystem::create_directory(folder.path() / "things/folder.jpg");
+    std::filesystem::create_symlink("loop.jpg", folder.path() / "things/loop.jpg");
+    folder.write("things/empty.jpg");
+    ASSERT_EQ(::mkfifo((folder.path() / "things/pipe.jpg").c_str(), 0600), 0);
+    std::filesystem::permissions(folder.write("things/unreadable.jpg", "kept from us"), std::filesystem::perms::none);
+    setPreferences(false, FilenameFilterMethod::noFiltering, QString());
+    const auto timelapse = std::make_shared<Timelapse>();
+    importAndWait(timelapse, {platform::fileURL(folder.path() / "things")});
+    // Root reads any file.
+    const Names expected = ::geteuid() == 0 ? Names{"link.jpg", "photo.jpg", "unreadable.jpg"} : Names{"link.jpg", "photo.jpg"};
+    EXPECT_EQ(names(timelapse->frames()), expected);
 }
 
 TEST_F(FrameImporterTest, ImportsRunningTogetherAnnounceBeginAndEnd)

@@ -21,6 +21,7 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +75,22 @@ std::vector<std::string> folderItems(const fs::path& folder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Runs `work` and says whether it ended in good time. When it does not, the
+// named pipe `pipe` is opened for writing until it ends, which releases a
+// reader waiting for the pipe, so that the test fails instead of hanging.
+bool endsWithoutWaitingFor(const fs::path& pipe, const std::function<void()>& work)
+{
+    auto done = std::async(std::launch::async, work);
+    if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready)
+        return true;
+    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        const int descriptor = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+    return false;
 }
 
 // A process id that no process has any more.
@@ -131,12 +150,17 @@ private:
     bool immutable = false;
 };
 
+// The table of a job with the one frame `makeState` gives it.
+constexpr char oneRowTable[] = "index,url,original_luminance,expected_luminance,delta_luminance\n0,file:///frames/0.jpg,,,0.0\n";
+
 class FileWritingProcessTest : public testing::Test {
 protected:
+    // A job of one frame (a file that is never read unless a test draws it).
     std::shared_ptr<ProcessState> makeState(TimelapseExport::Content content, std::optional<QString> filename = std::nullopt, bool overrides = false)
     {
         ProcessStateData data;
         data.status = ProcessStateData::Status::processing;
+        data.frames = {TimelapseFrame(QUrl::fromLocalFile(QStringLiteral("/frames/0.jpg")))};
         data.timelapseExport.content = content;
         data.timelapseExport.filename = std::move(filename);
         data.timelapseExport.overridesFiles = overrides;
@@ -177,11 +201,34 @@ TEST_F(FileWritingProcessTest, TableNumbersAreTheShortestRoundTrip)
         EXPECT_EQ(FileWritingProcess::tableNumber(value), QString::fromLatin1(text)) << text;
 }
 
-TEST_F(FileWritingProcessTest, AnEmptyJobWritesTheHeaderAlone)
+TEST_F(FileWritingProcessTest, AJobWithoutFramesFailsBeforeItTouchesTheDestination)
 {
-    const auto state = makeState(TimelapseExport::Content::tables, QStringLiteral("  "));
-    FileWritingProcess(state).perform();
-    EXPECT_EQ(contents(folder.path() / "tables.csv"), "index,url,original_luminance,expected_luminance,delta_luminance\n");
+    // An earlier export of every kind, which an overwriting export would replace.
+    folder.write("tables.csv", "earlier table");
+    folder.write("video.mov", "earlier movie");
+    folder.write("frames/0.png", "earlier frame");
+    folder.write("frames/1.png", "earlier frame");
+    using Content = TimelapseExport::Content;
+    for (const auto& [content, error] : std::vector<std::pair<Content, TimelapseWriterError>>{
+             {Content::tables, TimelapseWriterError::invalidTableFileData},
+             {Content::images, TimelapseWriterError::imageGenerationFailed},
+             {Content::video, TimelapseWriterError::imageGenerationFailed}}) {
+        SCOPED_TRACE(TimelapseExport::Content(content).rawText());
+        const auto state = makeState(content, std::nullopt, true);
+        state->mutate([](ProcessStateData& data) { data.frames = {}; });
+        try {
+            FileWritingProcess(state).perform();
+            ADD_FAILURE() << "an export without frames must fail";
+        } catch (const vellora::TimelapseWriterFailure& failure) {
+            EXPECT_EQ(failure.error(), error);
+            EXPECT_NE(std::string(failure.what()).find("no frames"), std::string::npos) << failure.what();
+        }
+        const auto data = state->data();
+        EXPECT_FALSE(data.tableFileURL || data.framesFolderURL || data.videoFileURL);
+        EXPECT_EQ(folderItems(folder.path()), (std::vector<std::string>{"frames", "tables.csv", "video.mov"}));
+        EXPECT_EQ(folderItems(folder.path() / "frames"), (std::vector<std::string>{"0.png", "1.png"}));
+        EXPECT_EQ(contents(folder.path() / "tables.csv"), "earlier table");
+    }
 }
 
 TEST_F(FileWritingProcessTest, BaseNamesStayOneComponentInsideTheDestination)
@@ -278,29 +325,45 @@ TEST_F(FileWritingProcessTest, ExistingItemsAreReplacedOnlyWhenRegularFilesAndAl
 
     // The whole road: an overwriting export replaces the old table.
     FileWritingProcess(makeState(TimelapseExport::Content::tables, std::nullopt, true)).perform();
-    EXPECT_EQ(contents(folder.path() / "tables.csv"), "index,url,original_luminance,expected_luminance,delta_luminance\n");
+    EXPECT_EQ(contents(folder.path() / "tables.csv"), oneRowTable);
 }
 
 TEST_F(FileWritingProcessTest, WhatAKilledExportLeftIsRemovedByTheNextOneIntoTheFolder)
 {
     const auto ended = std::to_string(endedProcessId());
     const auto running = std::to_string(::getpid());
-    // A killed export: its reservation under the movie's name and its partial movie.
-    folder.write("video.mov", "vellora reservation " + ended + "\n");
-    folder.write(".video.mov." + ended + ".0123456789abcdef.partial", "half a movie");
-    // Another export of a process still running, and files that only look alike.
-    folder.write("other.mov", "vellora reservation " + running + "\n");
-    folder.write(".other.mov." + running + ".0123456789abcdef.partial", "being written");
-    folder.write("notes.txt", "vellora reservation " + ended + "\nand more");
-    folder.write(".clip.mov.0123456789abcdef.partial", "no process named");
+    using Content = TimelapseExport::Content;
+    // Whatever the kind of the next export.
+    for (const auto content : {Content::video, Content::tables, Content::images}) {
+        SCOPED_TRACE(TimelapseExport::Content(content).rawText());
+        fs::remove_all(folder.path());
+        fs::create_directories(folder.path());
+        // A killed export: its reservation under the movie's name, its partial
+        // movie and the partial frames of a frames folder.
+        folder.write("video.mov", "vellora reservation " + ended + "\n");
+        folder.write(".video.mov." + ended + ".0123456789abcdef.partial", "half a movie");
+        folder.write(".frames-0.png." + ended + ".0123456789abcdef.partial", "a frame");
+        // Another export of a process still running, and files that only look alike.
+        folder.write("other.mov", "vellora reservation " + running + "\n");
+        folder.write(".other.mov." + running + ".0123456789abcdef.partial", "being written");
+        folder.write(".frames-1.png." + running + ".0123456789abcdef.partial", "being written");
+        folder.write("notes.txt", "vellora reservation " + ended + "\nand more");
+        folder.write(".clip.mov.0123456789abcdef.partial", "no process named");
 
-    const auto state = makeState(TimelapseExport::Content::video);
-    FileWritingProcess(state).prepareVideoFileURL();
-    EXPECT_EQ(platform::lastPathComponent(*state->data().videoFileURL), "video.mov") << "the name is free again";
-    EXPECT_EQ(folderItems(folder.path()),
-              (std::vector<std::string>{".clip.mov.0123456789abcdef.partial", ".other.mov." + running + ".0123456789abcdef.partial",
-                                        "notes.txt", "other.mov", "video.mov"}));
-    EXPECT_EQ(contents(folder.path() / "video.mov"), "vellora reservation " + running + "\n") << "reserved by this export";
+        const auto state = makeState(content);
+        FileWritingProcess process(state);
+        process.prepareVideoFileURL();
+        process.prepareTableFileURL();
+        process.prepareFramesFolderURL();
+        const std::string own = content == Content::video ? "video.mov" : content == Content::tables ? "tables.csv" : "frames";
+        std::vector<std::string> expected{".clip.mov.0123456789abcdef.partial", ".frames-1.png." + running + ".0123456789abcdef.partial",
+                                          ".other.mov." + running + ".0123456789abcdef.partial", "notes.txt", "other.mov", own};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(folderItems(folder.path()), expected);
+        if (content == Content::video) {
+            EXPECT_EQ(contents(folder.path() / "video.mov"), "vellora reservation " + running + "\n") << "reserved by this export";
+        }
+    }
 }
 
 TEST_F(FileWritingProcessTest, AReadOnlyFileIsNeverReplaced)
@@ -357,7 +420,7 @@ TEST_F(FileWritingProcessTest, EveryTableNameThatFitsTheFolderIsWritten)
         const auto state = makeState(TimelapseExport::Content::tables, base);
         FileWritingProcess(state).perform();
         const auto written = folder.path() / (base.toStdString() + ".csv");
-        EXPECT_EQ(contents(written), "index,url,original_luminance,expected_luminance,delta_luminance\n") << length;
+        EXPECT_EQ(contents(written), oneRowTable) << length;
     }
     EXPECT_EQ(folderItems(folder.path()).size(), 4u) << "no temporary is left behind";
 }
@@ -635,6 +698,115 @@ TEST_F(ImageFolderTest, ACancelLeavesACompletePrefixAndNoError)
         prefix.push_back(std::to_string(i) + ".png");
     std::sort(prefix.begin(), prefix.end());
     EXPECT_EQ(written, prefix) << "frames 0 to k, none missing";
+}
+
+TEST_F(ImageFolderTest, AReplacedFileKeepsItsPermissionBits)
+{
+    // 0666 holds bits the umask takes from any new file.
+    const mode_t previousMask = ::umask(022);
+    for (const auto mode : {fs::perms(0600), fs::perms(0666)}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const auto table = folder.write("tables.csv", "old");
+        fs::permissions(table, mode);
+        FileWritingProcess(makeState(TimelapseExport::Content::tables, std::nullopt, true)).perform();
+        EXPECT_EQ(contents(table), oneRowTable);
+        EXPECT_EQ(fs::status(table).permissions(), mode);
+
+        const auto frame = folder.write("out/frames/0.png", "old");
+        fs::permissions(frame, mode);
+        const auto state = imageJob(1, ContentEncoding::ImageType::png);
+        state->mutate([](ProcessStateData& data) { data.timelapseExport.overridesFiles = true; });
+        FileWritingProcess(state).perform();
+        EXPECT_NE(contents(frame), "old");
+        EXPECT_EQ(fs::status(frame).permissions(), mode);
+    }
+    ::umask(previousMask);
+}
+
+TEST_F(ImageFolderTest, AFrameThatIsANamedPipeFailsTheExportWithoutWaiting)
+{
+    // A frame swapped for a pipe after the import: nothing writes into it.
+    const auto state = imageJob(3, ContentEncoding::ImageType::png);
+    const auto pipe = folder.path() / "in" / "f1.png";
+    fs::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string failure;
+    EXPECT_TRUE(endsWithoutWaitingFor(pipe, [&] {
+        try {
+            FileWritingProcess(state).perform();
+        } catch (const vellora::TimelapseWriterFailure& error) {
+            failure = error.what();
+        }
+    }));
+    EXPECT_TRUE(failure.starts_with("Image generation failed: frame 1 (" + pipe.string() + ")")) << failure;
+    EXPECT_TRUE(failure.ends_with("not a regular file")) << failure;
+}
+
+TEST(ImageFolderCrashTest, AKilledOverwritingExportLeavesTheOldFramesWholeAndTheNextExportSweepsWhatItWrote)
+{
+    // The export runs in a child process (this test run again) that the
+    // system kills while it writes frame 3, the only one that comes out
+    // larger than the child's file-size limit; the folder is the parent's.
+    constexpr char folderVariable[] = "VELLORA_KILLED_EXPORT_FOLDER";
+    constexpr int frameCount = 6;
+    constexpr int largeFrame = 3;
+    std::optional<vellora_testing::TemporaryFolder> parentFolder;
+    if (!qEnvironmentVariableIsSet(folderVariable)) {
+        parentFolder.emplace();
+        for (int i = 0; i < 10; ++i)
+            parentFolder->write("out/frames/" + std::to_string(i) + ".png", "old");
+        for (int i = 0; i < frameCount; ++i) {
+            QImage image(160, 120, QImage::Format_RGB32);
+            image.fill(qRgb(40 * i, 100, 200));
+            // Pixels without a pattern, which no encoder can make small.
+            for (int y = 0; i == largeFrame && y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const auto noise = static_cast<unsigned>((x * 7919 + y * 104729) ^ (x * y * 31337));
+                    image.setPixel(x, y, qRgb(noise & 0xff, (noise >> 8) & 0xff, (noise >> 16) & 0xff));
+                }
+            }
+            fs::create_directories(parentFolder->path() / "in");
+            image.save(QString::fromStdString((parentFolder->path() / "in" / ("f" + std::to_string(i) + ".png")).string()));
+        }
+        qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
+    }
+    const fs::path root = qEnvironmentVariable(folderVariable).toStdString();
+    const auto job = [&] {
+        ProcessStateData data;
+        data.status = ProcessStateData::Status::processing;
+        data.timelapseExport.content = TimelapseExport::Content::images;
+        data.timelapseExport.destinationURL = platform::fileURL(root / "out");
+        data.timelapseExport.overridesFiles = true;
+        data.edition.contentEncoding.imageType = ContentEncoding::ImageType::png;
+        data.edition.contentEncoding.resolution = ContentEncoding::Resolution::custom(160, 120);
+        std::vector<TimelapseFrame> frames;
+        for (int i = 0; i < frameCount; ++i)
+            frames.emplace_back(platform::fileURL(root / "in" / ("f" + std::to_string(i) + ".png")));
+        data.frames = std::move(frames);
+        return ProcessState::make(data);
+    };
+    const auto killedWhileWritingTheLargeFrame = [&] {
+        rlimit limit{};
+        ::setrlimit(RLIMIT_CORE, &limit);
+        limit.rlim_cur = limit.rlim_max = 16384;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        FileWritingProcess(job()).perform();
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(killedWhileWritingTheLargeFrame(), testing::KilledBySignal(SIGXFSZ), "");
+    qunsetenv(folderVariable);
+
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(contents(root / "out" / "frames" / (std::to_string(i) + ".png")), "old") << "the old export stays whole: " << i;
+    const auto leftovers = folderItems(root / "out");
+    EXPECT_EQ(std::count_if(leftovers.begin(), leftovers.end(), [](const std::string& name) { return name.ends_with(".partial"); }), largeFrame)
+        << "the frames written before the kill wait under partial names";
+
+    // The next export into the destination removes them and replaces the old frames.
+    FileWritingProcess(job()).perform();
+    EXPECT_EQ(folderItems(root / "out"), std::vector<std::string>{"frames"});
+    EXPECT_EQ(folderItems(root / "out" / "frames"), (std::vector<std::string>{"0.png", "1.png", "2.png", "3.png", "4.png", "5.png"}));
+    EXPECT_NE(contents(root / "out" / "frames" / "0.png"), "old");
 }
 
 } // namespace

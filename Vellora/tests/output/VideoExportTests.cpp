@@ -424,11 +424,13 @@ TEST_F(VideoExportTest, AnExistingMovieIsReplacedOnlyByAComplete)
     auto exportSettings = timelapse->timelapseExport();
     exportSettings.overridesFiles = true;
     timelapse->setExport(exportSettings);
-    folder.write("out/video.mov", "old");
+    // A private movie stays private.
+    std::filesystem::permissions(folder.write("out/video.mov", "old"), std::filesystem::perms(0600));
     const auto end = runExport();
     ASSERT_EQ(end.data.status, Status::completed);
     EXPECT_EQ(folderItems(destination()), std::vector<std::string>{"video.mov"});
     EXPECT_EQ(probeMovie(destination() / "video.mov")["frames"].size(), 3U);
+    EXPECT_EQ(std::filesystem::status(destination() / "video.mov").permissions(), std::filesystem::perms(0600));
 }
 
 TEST_F(VideoExportTest, AFullDiskFailsTheExportAndKeepsTheOldMovie)
