@@ -151,9 +151,13 @@ TEST(ViewHelpers, FrameCentreAndMenu)
 TEST(ViewHelpers, ARoundedMaskFollowsItsViewsSizeAndKeepsItsCorners)
 {
     QWidget window;
+    window.setObjectName(QStringLiteral("MaskedView"));
     window.resize(300, 200);
     auto* view = new QWidget(&window);
     view->setGeometry(0, 0, 40, 20);
+    // Filled, so that the grab shows the mask.
+    view->setAutoFillBackground(true);
+    view->setPalette(QPalette(Qt::darkCyan));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     setMask(*view, 8);
@@ -176,6 +180,7 @@ TEST(ViewHelpers, ARoundedMaskFollowsItsViewsSizeAndKeepsItsCorners)
             EXPECT_TRUE(mask.contains(point)) << point.x() << ", " << point.y();
         for (const QPoint& point : example.outside)
             EXPECT_FALSE(mask.contains(point)) << point.x() << ", " << point.y();
+        EXPECT_FALSE(vellora_testing::saveWindowGrab(&window, QStringLiteral("%1x%2").arg(example.size.width()).arg(example.size.height())).isEmpty());
     }
 }
 
