@@ -3,11 +3,10 @@
 #include "Corvane/controls/AnimationContext.h"
 #include "Corvane/controls/Animator.h"
 #include "Corvane/controls/FadingPictureView.h"
+#include "Corvane/controls/RoundedMask.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
-#include <QtGui/QPainterPath>
-#include <QtGui/QRegion>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QMenu>
@@ -273,9 +272,7 @@ void popUpMenu(QWidget& view, QMenu& menu, const QPoint& point)
 
 void setMask(QWidget& view, double cornerRadius)
 {
-    QPainterPath path;
-    path.addRoundedRect(QRectF(view.rect()), cornerRadius, cornerRadius);
-    view.setMask(QRegion(path.toFillPolygon().toPolygon()));
+    RoundedMask::apply(view, cornerRadius);
 }
 
 } // namespace corvane

@@ -74,7 +74,8 @@ QPointF location(const QWidget& view, const QMouseEvent& event);
 void asyncNeedsDisplay(QWidget& view);
 // Pops the menu up at a point of the view; nothing while the view's window is not shown.
 void popUpMenu(QWidget& view, QMenu& menu, const QPoint& point);
-// Clips the view to a rectangle with rounded corners of `radius`.
+// Clips the view to a rectangle with rounded corners of `radius` that follows
+// the view's size: the middle stretches, the corners keep the radius.
 void setMask(QWidget& view, double cornerRadius);
 
 } // namespace corvane

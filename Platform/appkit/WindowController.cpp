@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>
+#include <QtWidgets/QDialog>
 
 namespace platform {
 
@@ -75,6 +76,10 @@ bool WindowController::mayClose(QWidget* window)
         return true;
     if (auto* controller = qobject_cast<WindowController*>(ResponderChain::controller(window)); controller && controller->window() == window)
         return controller->windowShouldClose();
+    // A dialog answers a close event by rejecting itself, so it is not asked:
+    // its close is a rejection, which it always allows.
+    if (qobject_cast<QDialog*>(window))
+        return true;
     // Sent straight to the window, the event asks its closeEvent() without hiding it.
     QCloseEvent asking;
     QCoreApplication::sendEvent(window, &asking);

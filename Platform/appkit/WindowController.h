@@ -30,8 +30,8 @@ public:
     // plainly when it has no WindowController.
     static void closeWithoutAsking(QWidget* window);
     // Asks whether `window` may close, closing nothing: its controller's
-    // windowShouldClose, or for a window without one, whether it accepts a
-    // close event.
+    // windowShouldClose; for a dialog without one, yes (its close rejects it);
+    // for another window without one, whether it accepts a close event.
     static bool mayClose(QWidget* window);
 
 protected:

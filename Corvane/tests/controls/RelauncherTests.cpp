@@ -2,10 +2,13 @@
 #include "Platform/appkit/WindowController.h"
 #include "testing/EventLoop.h"
 #include "testing/TemporaryFolder.h"
+#include "testing/WindowGrab.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QThread>
 #include <QtGui/QCloseEvent>
+#include <QtTest/QSignalSpy>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
@@ -71,25 +74,31 @@ TEST(Relauncher, TheDefaultTerminationAsksEveryWindowBeforeClosingAny)
     QWidget plain;
     BusyWindow busyWindow;
     BusyController controller(new QWidget);
-    for (QWidget* window : {&plain, static_cast<QWidget*>(&busyWindow), controller.window()})
+    // A dialog closes by rejecting itself, so it must not be asked with a close.
+    QDialog dialog;
+    QSignalSpy rejections(&dialog, &QDialog::rejected);
+    for (QWidget* window : {&plain, static_cast<QWidget*>(&busyWindow), controller.window(), static_cast<QWidget*>(&dialog)})
         window->show();
     const auto shown = [&] {
-        return std::vector<bool>{plain.isVisible(), busyWindow.isVisible(), controller.window()->isVisible()};
+        return std::vector<bool>{plain.isVisible(), busyWindow.isVisible(), controller.window()->isVisible(), dialog.isVisible()};
     };
     const Relauncher relauncher;
 
     // Either refusal, whatever the windows' order, leaves every window open.
     EXPECT_FALSE(relauncher.requestTermination());
-    EXPECT_EQ(shown(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, true}));
     busyWindow.busy = false;
     EXPECT_FALSE(relauncher.requestTermination());
-    EXPECT_EQ(shown(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, true}));
     EXPECT_EQ(controller.closes, 0);
+    EXPECT_EQ(rejections.count(), 0);
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(&dialog, QStringLiteral("open-after-a-refused-termination")).isEmpty());
 
     controller.busy = false;
     EXPECT_TRUE(relauncher.requestTermination());
-    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, false}));
     EXPECT_EQ(controller.closes, 1);
+    EXPECT_EQ(rejections.count(), 1);
 }
 
 TEST(Relauncher, TheExecutablePathArrivesIntactAfterTheDelay)

@@ -130,7 +130,7 @@ TEST(ViewHelpers, FadingShowsAndHides)
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return view->isHidden(); }));
 }
 
-TEST(ViewHelpers, FrameCentreMenuAndMask)
+TEST(ViewHelpers, FrameCentreAndMenu)
 {
     QWidget view;
     view.resize(40, 20);
@@ -146,10 +146,42 @@ TEST(ViewHelpers, FrameCentreMenuAndMask)
     popUpMenu(view, menu, QPoint(5, 5));
     EXPECT_TRUE(menu.isVisible());
     menu.hide();
+}
 
-    setMask(view, 8);
-    EXPECT_FALSE(view.mask().contains(QPoint(0, 0)));
-    EXPECT_TRUE(view.mask().contains(QPoint(20, 10)));
+TEST(ViewHelpers, ARoundedMaskFollowsItsViewsSizeAndKeepsItsCorners)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("MaskedView"));
+    window.resize(300, 200);
+    auto* view = new QWidget(&window);
+    view->setGeometry(0, 0, 40, 20);
+    // Filled, so that the grab shows the mask.
+    view->setAutoFillBackground(true);
+    view->setPalette(QPalette(Qt::darkCyan));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    setMask(*view, 8);
+
+    const struct {
+        QSize size;
+        std::vector<QPoint> inside;
+        std::vector<QPoint> outside;
+    } sizes[] = {
+        {{40, 20}, {{20, 1}, {38, 10}, {20, 18}}, {{0, 0}, {39, 19}, {45, 10}}},
+        // The middle stretches; the corners keep a radius of 8.
+        {{240, 160}, {{120, 1}, {238, 80}, {120, 158}, {1, 80}, {8, 8}, {3, 20}, {231, 151}}, {{0, 0}, {1, 1}, {238, 158}, {239, 0}, {0, 159}}},
+        {{30, 18}, {{15, 9}, {28, 9}}, {{0, 0}, {29, 17}, {35, 9}}},
+    };
+    for (const auto& example : sizes) {
+        SCOPED_TRACE(testing::Message() << example.size.width() << " x " << example.size.height());
+        view->resize(example.size);
+        const QRegion mask = view->mask();
+        for (const QPoint& point : example.inside)
+            EXPECT_TRUE(mask.contains(point)) << point.x() << ", " << point.y();
+        for (const QPoint& point : example.outside)
+            EXPECT_FALSE(mask.contains(point)) << point.x() << ", " << point.y();
+        EXPECT_FALSE(vellora_testing::saveWindowGrab(&window, QStringLiteral("%1x%2").arg(example.size.width()).arg(example.size.height())).isEmpty());
+    }
 }
 
 TEST(CenteredClipView, ASmallDocumentStaysCentred)

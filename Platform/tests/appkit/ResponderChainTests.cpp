@@ -4,7 +4,9 @@
 #include "Platform/appkit/WindowController.h"
 #include "testing/WindowGrab.h"
 
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
@@ -247,6 +249,25 @@ TEST_F(ResponderChainTest, EveryCloseButTheControllersOwnAsksTheController)
     controller->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(controller->willCloseCount, 1);
+}
+
+TEST_F(ResponderChainTest, AskingWhetherAWindowMayCloseClosesNothing)
+{
+    controller->allowClose = false;
+    EXPECT_FALSE(platform::WindowController::mayClose(window));
+    controller->allowClose = true;
+    EXPECT_TRUE(platform::WindowController::mayClose(window));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(controller->willCloseCount, 0);
+
+    // A dialog answers a close by rejecting itself: asking it must not.
+    QDialog dialog;
+    dialog.show();
+    QSignalSpy rejections(&dialog, &QDialog::rejected);
+    EXPECT_TRUE(platform::WindowController::mayClose(&dialog));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(rejections.count(), 0);
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(&dialog, QStringLiteral("open-after-asking")).isEmpty());
 }
 
 } // namespace

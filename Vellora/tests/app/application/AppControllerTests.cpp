@@ -83,7 +83,7 @@ TEST_F(AppControllerTest, ALaunchSetsTheKitUpFirstThenShowsOneUntitledWelcomeWin
     EXPECT_EQ(configuration.marketingTableName, QStringLiteral("Quillory"));
     EXPECT_EQ(configuration.referencesFilename, QStringLiteral("acknowledgements"));
     EXPECT_EQ(configuration.groupUserDefaults, &platform::UserDefaults::appGroup());
-    EXPECT_EQ(configuration.feedbackKey, quillory::ReleaseConfiguration::builtFeedbackKey()) << "the key comes from the build, never the source";
+    EXPECT_FALSE(configuration.feedbackKey.has_value()) << "the key comes from the build, and the test build has none";
     EXPECT_FALSE(configuration.currentProductName.has_value());
     EXPECT_FALSE(configuration.checkForUpdatesAtLaunch.has_value());
     EXPECT_TRUE(static_cast<bool>(configuration.openFileURLsHandler));

@@ -2,11 +2,11 @@
 #include "Vellora/app/preferences/PreferencesController.h"
 #include "Vellora/model/SettingsKeys.h"
 
-#include "Platform/appkit/Toolbar.h"
 #include "testing/WindowGrab.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,6 @@ TEST_F(PreferencesWindowTest, OneGeneralPanelWithoutAToolbarEditsTheTwoSettings)
 {
     ASSERT_EQ(controller->panels.size(), 1u);
     EXPECT_EQ(general().preferenceIdentifier(), QStringLiteral("GeneralPreferencesPanelID"));
-    EXPECT_TRUE(!controller->toolbar() || !controller->toolbar()->isVisible()) << "one panel needs no toolbar";
     const auto defaults = SettingsKeys::standardDefaults();
     defaults.setOpt(SettingsKeys::prefersOverwriteFiles(), std::nullopt);
     defaults.setOpt(SettingsKeys::prefersPlaySoundEffect(), std::nullopt);
@@ -38,6 +37,8 @@ TEST_F(PreferencesWindowTest, OneGeneralPanelWithoutAToolbarEditsTheTwoSettings)
 
     controller->showWindow();
     EXPECT_FALSE(vellora_testing::saveWindowGrab(controller->window(), QStringLiteral("preferences-window")).isEmpty());
+    for (const QToolBar* bar : controller->window()->findChildren<QToolBar*>())
+        EXPECT_FALSE(bar->isVisible()) << "one panel needs no toolbar";
     QTest::mouseClick(general().overwriteFilesRadioButton(), Qt::LeftButton);
     EXPECT_TRUE(defaults[SettingsKeys::prefersOverwriteFiles()]);
     QTest::mouseClick(general().playSoundEffectRadioButton(), Qt::LeftButton);

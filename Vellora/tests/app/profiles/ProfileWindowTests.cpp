@@ -22,7 +22,9 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTimeZone>
 #include <QtGui/QDropEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -39,6 +41,8 @@
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -49,6 +53,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 using vellora::Profile;
@@ -99,6 +104,11 @@ class ProfileWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Dates show in the user's locale and time zone: fixed here.
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale("en_GB"), status);
+        ASSERT_TRUE(U_SUCCESS(status));
+        icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("Europe/Berlin"));
         manager().removeAllProfiles();
         manager().save();
         parent.setObjectName(QStringLiteral("DocumentWindow"));
@@ -109,6 +119,9 @@ protected:
     {
         manager().removeAllProfiles();
         manager().save();
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(previousLocale, status);
+        icu::TimeZone::adoptDefault(previousZone.release());
     }
 
     // A sheet over the stand-in document window, ended codes recorded.
@@ -126,10 +139,17 @@ protected:
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 0)).center());
     }
 
+    const icu::Locale previousLocale = icu::Locale::getDefault();
+    std::unique_ptr<icu::TimeZone> previousZone{icu::TimeZone::createDefault()};
     QMainWindow parent;
     std::shared_ptr<vellora::Timelapse> timelapse = std::make_shared<vellora::Timelapse>();
     std::vector<int> endCodes;
 };
+
+TEST_F(ProfileWindowTest, TheMediumDateIsTheLocalesInItsTimeZone)
+{
+    EXPECT_EQ(vellora::mediumDateTimeText(QDateTime(QDate(2024, 3, 5), QTime(6, 8, 9), QTimeZone::utc())), QStringLiteral("5 Mar 2024, 07:08:09"));
+}
 
 TEST_F(ProfileWindowTest, SaveNamesTheProfileWithTheDateAndSelectsIt)
 {
@@ -147,7 +167,10 @@ TEST_F(ProfileWindowTest, SaveNamesTheProfileWithTheDateAndSelectsIt)
     EXPECT_EQ(posted, (std::vector<std::string>{"insert(count: 1, at: 0)", "select(selection: {0})"}));
     ASSERT_EQ(manager().profiles().size(), 1u);
     const QString name = manager().profiles()[0]->name();
-    EXPECT_TRUE(name == vellora::mediumDateTimeText(before) || name == vellora::mediumDateTimeText(after)) << name.toStdString();
+    // The moment of the save, in the medium style of the locale set up above.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,2} [A-Z][a-z]{2,3} \\d{4}, \\d{2}:\\d{2}:\\d{2}$")).match(name).hasMatch()) << name.toStdString();
+    const auto clock = [](const QDateTime& moment) { return moment.toTimeZone(QTimeZone("Europe/Berlin")).toString(QStringLiteral("HH:mm:ss")); };
+    EXPECT_TRUE(name.endsWith(clock(before)) || name.endsWith(clock(after))) << name.toStdString();
     EXPECT_EQ(storedNames(), QStringList{name}) << "saving a profile stores the list";
     EXPECT_EQ(controller->profileTableView()->selectionModel()->selectedRows().size(), 1);
 

@@ -280,7 +280,7 @@ TEST_F(ExportSectionTest, BeforeAnyRunOnlyExportShowsWithTheConfiguringStatus)
     EXPECT_FALSE(form().exportAgainButton().isVisible());
     EXPECT_FALSE(form().showInFinderButton().isVisible());
     EXPECT_FALSE(form().headlineTextField().isVisible()) << "no step yet";
-    EXPECT_EQ(form().sublineTextField().text(), section->sublineText());
+    EXPECT_EQ(form().sublineTextField().text(), QStringLiteral("Choose the format, then export."));
     EXPECT_EQ(form().progressTextField().text(), QStringLiteral("0%"));
     EXPECT_EQ(form().destinationTextField().text(), QStringLiteral("No folder chosen"));
     EXPECT_DOUBLE_EQ(form().bigProgressIndicator().progressValue(), 0);

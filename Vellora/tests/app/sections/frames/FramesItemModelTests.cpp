@@ -6,13 +6,18 @@
 #include "testing/TemporaryFolder.h"
 
 #include <QtCore/QDataStream>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
+#include <QtCore/QTimeZone>
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 
 using vellora::DraggedFrames;
@@ -136,15 +141,48 @@ TEST_F(FramesItemModelTest, AReloadChangesRowsWithoutAReset)
 
 TEST_F(FramesItemModelTest, ListCellsShowNumberNameWithoutLastExtensionAndDates)
 {
+    // Dates show in local time: here an hour east of UTC, in winter time.
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const auto restoreZone = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+
     vellora_testing::TemporaryFolder folder;
+    // The file system may keep its times at a coarser step than the clock.
+    const QDateTime beforeWriting = QDateTime::currentDateTime().addSecs(-1);
     const auto path = folder.write("night.sky.2024.jpg", "x");
-    timelapse.setFrames({TimelapseFrame(QUrl::fromLocalFile(QString::fromStdString(path.string())))});
+    const QDateTime afterWriting = QDateTime::currentDateTime().addSecs(1);
+    const QString file = QString::fromStdString(path.string());
+    {
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(written.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(6, 8, 9, 123), QTimeZone::utc()), QFileDevice::FileModificationTime));
+    }
+    timelapse.setFrames({TimelapseFrame(QUrl::fromLocalFile(file))});
     makeModel();
     EXPECT_EQ(model->index(0, 0).data().toInt(), 1);
     EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("night.sky.2024"));
-    const QString modified = timelapse.frames()[0].modificationDate().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss.zzz"));
-    EXPECT_EQ(model->index(0, 3).data().toString(), modified);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}$")).match(modified).hasMatch());
+    EXPECT_EQ(model->index(0, 3).data().toString(), QStringLiteral("2024/03/05 07:08:09.123"));
+
+    // The creation is the file's birth where the file system records one (the
+    // moment written above), else its modification.
+    const QString created = model->index(0, 2).data().toString();
+    if (!QFileInfo(file).birthTime().isValid()) {
+        EXPECT_EQ(created, QStringLiteral("2024/03/05 07:08:09.123"));
+    } else {
+        const auto parts = QRegularExpression(QStringLiteral("^(\\d{4})/(\\d{2})/(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2})\\.(\\d{3})$")).match(created);
+        ASSERT_TRUE(parts.hasMatch()) << created.toStdString();
+        const auto number = [&](int part) { return parts.captured(part).toInt(); };
+        const QDateTime shown(QDate(number(1), number(2), number(3)), QTime(number(4), number(5), number(6), number(7)));
+        EXPECT_TRUE(beforeWriting <= shown && shown <= afterWriting) << created.toStdString();
+    }
     EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString().isEmpty(), false);
 }
 

@@ -194,9 +194,13 @@ TEST_F(FramesSectionTest, TheSwitchFlipsThePreferenceAndEveryWindowFollows)
     EXPECT_TRUE(dynamic_cast<FramesGridViewController*>(&section.framesDisplayViewController()));
     EXPECT_TRUE(dynamic_cast<FramesGridViewController*>(&otherSection.framesDisplayViewController()));
 
-    // Twice quickly: the display matches the last value.
-    section.changeDisplaysAsGrid(nullptr);
-    section.changeDisplaysAsGrid(nullptr);
+    // Twice quickly, the second click while the first still fades: each
+    // click flips the preference and the display matches the last value.
+    QTest::mouseClick(switchButton, Qt::LeftButton);
+    EXPECT_FALSE(SettingsKeys::standardDefaults()[SettingsKeys::prefersDisplaysFramesAsGrid()]);
+    EXPECT_TRUE(dynamic_cast<FramesListViewController*>(&section.framesDisplayViewController()));
+    QTest::mouseClick(switchButton, Qt::LeftButton);
+    EXPECT_TRUE(SettingsKeys::standardDefaults()[SettingsKeys::prefersDisplaysFramesAsGrid()]);
     EXPECT_TRUE(dynamic_cast<FramesGridViewController*>(&section.framesDisplayViewController()));
     ASSERT_TRUE(processEventsUntil([&] { return section.framesView()->contentContainerView()->findChildren<QAbstractItemView*>().size() == 1; }));
     EXPECT_TRUE(section.framesDisplayViewController().view()->isVisible());

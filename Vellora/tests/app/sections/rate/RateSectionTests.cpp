@@ -154,7 +154,7 @@ TEST_F(RateSectionTest, ThePlayerShowsAnUpToDatePreviewElseTheFrame)
     const QRegularExpression renderingTitle(QStringLiteral("^Rendering : \\d+%$"));
     QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
     ASSERT_TRUE(previewer.isProcessing());
-    ASSERT_TRUE(processEventsUntil([&] { return renderingTitle.match(button.text()).hasMatch() || previewer.asset(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return renderingTitle.match(button.text()).hasMatch(); })) << button.text().toStdString();
     ASSERT_TRUE(processEventsUntil([&] { return previewer.asset() && button.isHidden(); }, 30000));
 
     // Up to date: the movie plays in the picture, the transport and the time work.

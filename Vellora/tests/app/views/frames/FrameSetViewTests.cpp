@@ -1,10 +1,14 @@
 #include "Vellora/app/views/frames/FrameSetView.h"
 
+#include "testing/EventLoop.h"
 #include "testing/WindowGrab.h"
+
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 using vellora::FrameSetView;
+using vellora_testing::processEventsUntil;
 
 namespace {
 
@@ -14,6 +18,19 @@ QImage picture(int width, int height)
     image.fill(QColor(70, 120, 170));
     return image;
 }
+
+// Counts the view's paints, so that a test sees whether a change asked for one.
+class CountingFrameSetView : public FrameSetView {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++paints;
+        FrameSetView::paintEvent(event);
+    }
+};
 
 TEST(FrameSetView, AWideImageFitsTheViewLessItsMarginsWithCardsAround)
 {
@@ -28,17 +45,24 @@ TEST(FrameSetView, AWideImageFitsTheViewLessItsMarginsWithCardsAround)
 
 TEST(FrameSetView, NoImageClearsThePictureAndTheCardsStay)
 {
-    FrameSetView view;
+    CountingFrameSetView view;
     view.resize(300, 300);
     const QImage shown = picture(300, 200);
     view.setImage(shown);
     const QRectF cards = view.cardRect();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(processEventsUntil([&] { return view.paints > 0; }));
+    view.paints = 0;
     view.setImage(shown);
-    EXPECT_EQ(view.image()->cacheKey(), shown.cacheKey()) << "the same image again changes nothing";
+    QTest::qWait(50);
+    EXPECT_EQ(view.paints, 0) << "the same image again changes nothing";
     view.setImage(std::nullopt);
     EXPECT_FALSE(view.image().has_value());
     EXPECT_EQ(view.cardRect(), cards);
     EXPECT_EQ(view.sizeHint(), QWidget().sizeHint());
+    EXPECT_TRUE(processEventsUntil([&] { return view.paints > 0; })) << "no image is a change";
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(&view, QStringLiteral("no-picture")).isEmpty());
 }
 
 TEST(FrameSetView, IsGrabbedWithAPicture)
@@ -46,7 +70,14 @@ TEST(FrameSetView, IsGrabbedWithAPicture)
     FrameSetView view;
     view.resize(320, 280);
     view.setImage(picture(600, 400));
-    EXPECT_FALSE(vellora_testing::saveWindowGrab(&view, QStringLiteral("frame-set")).isEmpty());
+    const QString grab = vellora_testing::saveWindowGrab(&view, QStringLiteral("frame-set"));
+    ASSERT_FALSE(grab.isEmpty());
+    // 600 x 400 fits 304 x 244 as 304 x 203 from (8, 39); the front card is 8 larger all round.
+    const QImage shown(grab);
+    EXPECT_EQ(shown.pixelColor(160, 140), QColor(70, 120, 170)) << "the picture";
+    EXPECT_EQ(shown.pixelColor(160, 34), QColor(Qt::white)) << "the card above it";
+    EXPECT_EQ(shown.pixelColor(160, 238), QColor(70, 120, 170)) << "the picture's last rows";
+    EXPECT_EQ(shown.pixelColor(160, 245), QColor(Qt::white)) << "the card below it";
 }
 
 } // namespace

@@ -13,12 +13,12 @@ namespace {
 
 class FrameThumbnailQueueTest : public ::testing::Test {
 protected:
-    std::vector<QUrl> writeFrames(int count, QSize size)
+    std::vector<QUrl> writeFrames(int count, QSize size, std::optional<int> orientation = std::nullopt)
     {
         std::vector<QUrl> urls;
         for (int index = 0; index < count; ++index)
             urls.push_back(vellora_testing::writeFile(files, "t/" + std::to_string(index) + ".jpg",
-                vellora_testing::solidJpeg(size, QColor::fromHsv((index * 37) % 360, 200, 200))));
+                vellora_testing::solidJpeg(size, QColor::fromHsv((index * 37) % 360, 200, 200), orientation)));
         return urls;
     }
 
@@ -33,7 +33,8 @@ protected:
 TEST_F(FrameThumbnailQueueTest, DecodesAtMostEightAtOnceToFourHundredPixelsUpright)
 {
     FrameThumbnailQueue queue;
-    const auto urls = writeFrames(40, QSize(1600, 1200));
+    // Stored landscape, shot turned a quarter (EXIF orientation 6): upright they stand portrait.
+    const auto urls = writeFrames(40, QSize(1600, 1200), 6);
     for (const QUrl& url : urls)
         queue.request(url);
     EXPECT_LE(queue.runningCount(), FrameThumbnailQueue::maximumConcurrentDecodes);
@@ -41,7 +42,7 @@ TEST_F(FrameThumbnailQueueTest, DecodesAtMostEightAtOnceToFourHundredPixelsUprig
     EXPECT_LE(queue.peakConcurrentDecodes(), FrameThumbnailQueue::maximumConcurrentDecodes);
     const auto thumbnail = queue.thumbnail(urls.back());
     ASSERT_TRUE(thumbnail.has_value());
-    EXPECT_EQ(thumbnail->size(), QSize(400, 300));
+    EXPECT_EQ(thumbnail->size(), QSize(300, 400));
 }
 
 TEST_F(FrameThumbnailQueueTest, TheCacheKeepsWithinItsBytesAndForgetsTheOldest)

@@ -1,6 +1,11 @@
 #include "Vellora/app/views/player/TimelineSliderView.h"
 
+#include "testing/WindowGrab.h"
+
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -39,10 +44,28 @@ TEST(TimelineSliderViewTest, TheBaseClassPrintsItsHooksInGestureOrder)
     EXPECT_EQ(timeline.mouseMove(), TimelineGeometry::MouseMove::cursor);
 }
 
-TEST(TimelineSliderViewTest, TakesNoKeyboardFocus)
+TEST(TimelineSliderViewTest, NeitherAClickNorTabTakesTheKeyboardFocusFromThePlayerControls)
 {
-    TimelineSliderView timeline;
-    EXPECT_EQ(timeline.focusPolicy(), Qt::NoFocus) << "keys go to the player controls";
+    QWidget controls;
+    controls.setObjectName(QStringLiteral("PlayerControls"));
+    auto* layout = new QVBoxLayout(&controls);
+    auto* play = new QPushButton(QStringLiteral("Play"));
+    auto* timeline = new TimelineSliderView;
+    layout->addWidget(play);
+    layout->addWidget(timeline);
+    controls.resize(328, 100);
+    controls.show();
+    controls.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&controls));
+    play->setFocus();
+
+    ::testing::internal::CaptureStdout();
+    QTest::mouseClick(timeline, Qt::LeftButton, {}, timeline->rect().center());
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(QApplication::focusWidget(), play) << "keys go to the player controls";
+    QTest::keyClick(play, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), play) << "the timeline is no stop of the tab chain";
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(&controls, QStringLiteral("timeline-under-a-button")).isEmpty());
 }
 
 } // namespace
