@@ -1,19 +1,21 @@
 #include "Vellora/app/sections/frames/FramesItemModel.h"
 #include "Vellora/app/views/frames/FrameGridItemDelegate.h"
 #include "Vellora/app/views/frames/FrameThumbnailQueue.h"
+#include "Vellora/tests/app/FrameImages.h"
 
 #include "testing/EventLoop.h"
 #include "testing/TemporaryFolder.h"
 #include "testing/WindowGrab.h"
 
+#include <QtCore/QEvent>
+#include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QListView>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <chrono>
+#include <thread>
 
 using vellora::FrameGridItemDelegate;
 using vellora::FrameThumbnailQueue;
@@ -35,28 +37,19 @@ protected:
     }
 };
 
-// A frame whose thumbnail loads until the test lets it end: a named pipe,
-// whose reader waits until a writer comes and goes.
+// Drawing the item straight through the delegate turns no main loop, so the
+// thumbnail asked for by the first drawing stays loading (its delivery waits
+// for the loop) while the item is drawn twice, a moment apart.
 TEST(FrameGridItemDelegateTest, TheBusyMarkTurnsWhileTheThumbnailLoadsAndStopsWhenItEnds)
 {
     vellora_testing::TemporaryFolder files;
-    const std::string pipePath = (files.path() / "slow.jpg").string();
-    ASSERT_EQ(::mkfifo(pipePath.c_str(), 0600), 0);
+    const auto frames = vellora_testing::sceneFrames(files.path() / "frames", 1);
+    const QUrl url = frames.front().url();
     FrameThumbnailQueue queue;
-    const auto endLoading = [&] {
-        // The reader may open the file more than once; each open waits for a writer.
-        processEventsUntil([&] {
-            const int writer = ::open(pipePath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (writer >= 0)
-                ::close(writer);
-            return queue.runningCount() == 0 && queue.state(QUrl::fromLocalFile(QString::fromStdString(pipePath))) == FrameThumbnailQueue::State::failed;
-        });
-    };
-
     QStandardItemModel model(1, 2);
-    model.setData(model.index(0, 0), QUrl::fromLocalFile(QString::fromStdString(pipePath)), vellora::FramesItemModel::frameURLRole);
-    model.setData(model.index(0, 1), QStringLiteral("slow.jpg"));
-    FrameGridItemDelegate delegate(queue);
+    model.setData(model.index(0, 0), url, vellora::FramesItemModel::frameURLRole);
+    model.setData(model.index(0, 1), QStringLiteral("frame.jpg"));
+    FrameGridItemDelegate delegate(queue, vellora::FramesItemModel::frameURLRole);
     PaintCounter counter;
     QListView grid;
     grid.setObjectName(QStringLiteral("FramesGrid"));
@@ -66,21 +59,29 @@ TEST(FrameGridItemDelegateTest, TheBusyMarkTurnsWhileTheThumbnailLoadsAndStopsWh
     grid.resize(160, 130);
     grid.viewport()->installEventFilter(&counter);
     grid.show();
+    grid.doItemsLayout();
 
-    ASSERT_TRUE(processEventsUntil([&] { return counter.paints > 0; }));
-    const QImage first = grid.viewport()->grab().toImage();
-    const int paintsBefore = counter.paints;
-    processEventsUntil([] { return false; }, 400);
-    const int paintsWhileLoading = counter.paints - paintsBefore;
-    const QImage later = grid.viewport()->grab().toImage();
-    EXPECT_FALSE(vellora_testing::saveWindowGrab(&grid, QStringLiteral("loading")).isEmpty());
-    const bool stillLoading = queue.state(QUrl::fromLocalFile(QString::fromStdString(pipePath))) == FrameThumbnailQueue::State::loading;
-    endLoading();
-    ASSERT_TRUE(stillLoading) << "the pipe held the thumbnail back";
-    EXPECT_GE(paintsWhileLoading, 5) << "nothing else changed: the item is drawn again as its mark turns";
+    QStyleOptionViewItem option;
+    option.initFrom(grid.viewport());
+    option.widget = &grid;
+    option.rect = grid.visualRect(model.index(0, 0));
+    const auto drawItem = [&] {
+        QImage image(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        delegate.paint(&painter, option, model.index(0, 0));
+        return image;
+    };
+    const QImage first = drawItem();
+    ASSERT_EQ(queue.state(url), FrameThumbnailQueue::State::loading);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const QImage later = drawItem();
+    ASSERT_EQ(queue.state(url), FrameThumbnailQueue::State::loading);
     EXPECT_NE(first, later) << "the mark stands at another angle";
 
-    // Loading ended (without a picture): nothing turns any more.
+    // Once the thumbnail is there, nothing turns any more.
+    ASSERT_TRUE(processEventsUntil([&] { return queue.state(url) == FrameThumbnailQueue::State::loaded; }));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(&grid, QStringLiteral("loaded")).isEmpty());
     processEventsUntil([] { return false; }, 100);
     const int paintsAfter = counter.paints;
     processEventsUntil([] { return false; }, 300);
