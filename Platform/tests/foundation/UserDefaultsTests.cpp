@@ -350,7 +350,7 @@ TEST(UserDefaultsFile, KillingASavingProcessLeavesAValidFileAndNoLitter)
     platform::PropertyListValue::Dictionary entries;
     for (int index = 0; index < 2000; ++index)
         entries.emplace(QString("key %1").arg(index), QString(200, QChar('x')));
-    ASSERT_TRUE(platform::UserDefaultsFile(path).save(entries));
+    ASSERT_EQ(platform::UserDefaultsFile(path).save(entries), std::nullopt);
 
     for (int kill = 0; kill < 30; ++kill) {
         const pid_t saver = ::fork();

@@ -36,9 +36,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The names in `folder`; none when a refused export never made it.
 std::vector<std::string> folderItems(const fs::path& folder)
 {
     std::vector<std::string> names;
+    if (!fs::exists(folder))
+        return names;
     for (const auto& entry : fs::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
