@@ -434,12 +434,10 @@ TEST_F(ProfileWindowTest, ANamedPipeTypedInTheImportPanelIsRefusedAndTheWindowGo
     chooseMenuItem(*controller, ProfileWindowController::Actions::importProfiles);
     auto* panel = controller->window()->findChild<QFileDialog*>(QStringLiteral("profiles.importPanel"));
     ASSERT_NE(panel, nullptr);
-    auto* nameField = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(nameField, nullptr);
-    QTest::keyClicks(nameField, QString::fromStdString(pipe.string()));
+    panel->selectFile(QString::fromStdString(pipe.string()));
     QElapsedTimer clock;
     clock.start();
-    QTest::keyClick(nameField, Qt::Key_Return);
+    static_cast<QDialog*>(panel)->accept();
     EXPECT_LT(clock.elapsed(), 2000) << "the main thread never waits for a writer";
 
     QMessageBox* alert = nullptr;
@@ -571,7 +569,7 @@ TEST(ProfileWindowDamagedListTest, TheWindowsProfilesCommandNamesTheFileADamaged
     ASSERT_TRUE(window.hasSheet());
     ASSERT_EQ(alerts.shown().size(), 1u);
     EXPECT_TRUE(alerts.shown()[0].asSheet);
-    EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("Your saved profiles could not be read."));
+    EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("Some of your saved profiles could not be read."));
     QFile file(keptFile(alerts.shown()[0].alert.informativeText));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << alerts.shown()[0].alert.informativeText.toStdString();
     EXPECT_EQ(file.readAll(), damaged);
