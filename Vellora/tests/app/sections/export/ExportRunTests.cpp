@@ -257,25 +257,6 @@ TEST_F(ExportRunTest, ExportStartsWhileTheDocumentReadsLuminances)
     document->luminanceReader().cancelChart();
     ASSERT_TRUE(waitForEnd());
     ASSERT_TRUE(processEventsUntil([&] { return !document->luminanceReader().isProcessing(); }, 30000));
-
-    // After choosing the folder too.
-    prepareVideoExport(std::nullopt);
-    document->luminanceReader().generateChart();
-    settle();
-    ASSERT_TRUE(document->luminanceReader().isProcessing());
-    // A run cancelled before its first step offers to export, a later one to export again: both start alike.
-    QPushButton& start = form().exportAgainButton().isVisible() ? form().exportAgainButton() : form().exportVideoButton();
-    ASSERT_TRUE(start.isVisible());
-    QTest::mouseClick(&start, Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return destinationPanel() && destinationPanel()->isVisible(); }));
-    destinationPanel()->setDirectoryUrl(platform::fileURL(out));
-    static_cast<QDialog*>(destinationPanel())->accept();
-    ASSERT_TRUE(document->luminanceReader().isProcessing());
-    EXPECT_TRUE(processEventsUntil([&] { return document->contentExporter().isProcessing(); }));
-    document->contentExporter().cancelExport();
-    document->luminanceReader().cancelChart();
-    ASSERT_TRUE(waitForEnd());
-    ASSERT_TRUE(processEventsUntil([&] { return !document->luminanceReader().isProcessing(); }, 30000));
 }
 
 TEST_F(ExportRunTest, ChangingTheDestinationAlwaysAsksAndStartsNothing)

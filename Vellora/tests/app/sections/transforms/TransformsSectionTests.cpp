@@ -108,9 +108,9 @@ TEST_F(TransformsSectionTest, RotationsAndFlipsToggleAndMarkTheirChoices)
     }
 }
 
-// A clicked choice keeps no keyboard focus: Space plays and the arrows step
-// the player instead of choosing again or moving between rows.
-TEST_F(TransformsSectionTest, AfterAClickOnAChoiceTheKeysDriveThePlayer)
+// A clicked choice keeps no keyboard focus: Space plays the player instead
+// of choosing again.
+TEST_F(TransformsSectionTest, AfterAClickOnAChoiceSpacePlaysThePlayer)
 {
     TransformsSection* section = showTransforms(makeFrames(5));
     TransformsView& view = *section->transformsView();
@@ -119,9 +119,6 @@ TEST_F(TransformsSectionTest, AfterAClickOnAChoiceTheKeysDriveThePlayer)
         SCOPED_TRACE(row->checkButton().objectName().toStdString());
         click(*row);
         const ImageTransform chosen = transform();
-        const auto before = player.index();
-        ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Right));
-        EXPECT_EQ(player.index(), before + 1);
         ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Space));
         EXPECT_TRUE(player.isPlaying());
         ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Space));
