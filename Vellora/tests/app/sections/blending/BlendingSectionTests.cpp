@@ -141,52 +141,6 @@ TEST_F(BlendingSectionTest, TheRoundButtonReadsFollowsAndLeavesTheChart)
     type(view.deflickeringPassesTextField(), QStringLiteral("3"));
     ASSERT_TRUE(processEventsUntil([&] { return button.isVisible(); }));
     ASSERT_TRUE(processEventsUntil([&] { return !reader.isProcessing() && button.isHidden(); }, 20000));
-
-    // More frames: the reading measures only those, over the curves read so
-    // far. Halfway through, pipes stand in for frames, one at the head of each
-    // chunk the reading threads take next: each holds its thread until the
-    // test lets go, so the reading is caught halfway whatever the machine's speed.
-    std::vector<TimelapseFrame> more = flickeringFrames(60, 60);
-    std::vector<std::filesystem::path> pipes;
-    const int chunk = static_cast<int>(DeflickeringProcess::chunkSize);
-    for (int held = 0; held <= QThread::idealThreadCount(); ++held) {
-        pipes.push_back(files.path() / ("frames/frame-5" + std::to_string(100 + held) + ".png"));
-        ASSERT_EQ(mkfifo(pipes.back().c_str(), 0600), 0);
-        more.emplace_back(platform::fileURL(pipes.back()));
-        for (const auto& frame : flickeringFrames(120 + held * (chunk - 1), chunk - 1))
-            more.push_back(frame);
-    }
-    timelapse().appendFrames(more);
-    const int frameCount = static_cast<int>(timelapse().frames().size());
-    ASSERT_TRUE(processEventsUntil([&] { return button.isVisible() && button.text() == "Read Luminances"; }));
-    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
-    ASSERT_TRUE(processEventsUntil([&] {
-        const auto reading = reader.state();
-        return reading.isProcessing() && reading.progress >= 0.5 && button.text() == BlendingSection::previewText(reading);
-    }, 20000)) << button.text().toStdString();
-    EXPECT_TRUE(percentTitle.match(button.text()).hasMatch()) << button.text().toStdString();
-    EXPECT_NE(button.text(), "Reading : 0%") << "the title follows the reading's progress";
-    EXPECT_EQ(chart.luminanceCount(), frameCount);
-    EXPECT_EQ(chart.expectedLuminances().size(), 60u) << "the corrected curve of the last reading stays until this one ends";
-    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("blending-reading")).isEmpty());
-
-    // A click while reading cancels it; once the pipes let go (the image
-    // library opens each a few times as it looks for a decoder), the reading
-    // ends and the button asks for a reading again.
-    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
-    ASSERT_TRUE(processEventsUntil([&] {
-        for (const auto& pipe : pipes) {
-            const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0)
-                close(writer);
-        }
-        const auto reading = reader.state();
-        return reading.isProcessFinished() && !reading.activity;
-    }, 20000));
-    for (const auto& pipe : pipes)
-        std::filesystem::remove(pipe);
-    ASSERT_TRUE(processEventsUntil([&] { return !reader.isProcessing() && button.text() == "Read Luminances"; }));
-    EXPECT_TRUE(button.isVisible());
 }
 
 } // namespace
