@@ -435,34 +435,6 @@ void DocumentContentViewController::reloadProgressIndicator()
     indicator->setHidden(!isBusy());
 }
 
-void DocumentContentViewController::addUndoToolbarItem()
-{
-    auto* button = itemSet->addImageButton(
-        [this](auto& settings) {
-            settings.displayName = text("ToolbarUndoToolTip");
-            settings.imageName = QStringLiteral("arrow.uturn.backward");
-            settings.imageSize = QSize(21, 19);
-            settings.action = QByteArray(Actions::undo);
-            settings.target = this;
-        },
-        enabledBy<QToolButton>(this, &DocumentContentViewController::canUndo));
-    nameControl(button, controlPrefix() + QStringLiteral(".undo"), button->toolTip());
-}
-
-void DocumentContentViewController::addRedoToolbarItem()
-{
-    auto* button = itemSet->addImageButton(
-        [this](auto& settings) {
-            settings.displayName = text("ToolbarRedoToolTip");
-            settings.imageName = QStringLiteral("arrow.uturn.forward");
-            settings.imageSize = QSize(21, 19);
-            settings.action = QByteArray(Actions::redo);
-            settings.target = this;
-        },
-        enabledBy<QToolButton>(this, &DocumentContentViewController::canRedo));
-    nameControl(button, controlPrefix() + QStringLiteral(".redo"), button->toolTip());
-}
-
 void DocumentContentViewController::addBackToolbarItem()
 {
     itemSet->addViewItem(
@@ -537,11 +509,6 @@ void DocumentContentViewController::addToolbarFlexibleSpace()
     itemSet->addItem(QString::fromLatin1(platform::Toolbar::flexibleSpaceIdentifier));
 }
 
-void DocumentContentViewController::addToolbarSpace()
-{
-    itemSet->addItem(QString::fromLatin1(platform::Toolbar::spaceIdentifier));
-}
-
 void DocumentContentViewController::addTouchBarFlexibleSpace()
 {
     touchBar.addItem(QStringLiteral("flexibleSpace"));
@@ -574,28 +541,6 @@ void DocumentContentViewController::setUpTouchBar()
     addSectionControlTouchBarItem(sectionIndex());
     addTouchBarFlexibleSpace();
     addContinueTouchBarItem();
-}
-
-void DocumentContentViewController::addUndoTouchBarItem()
-{
-    touchBar.addButton(
-        [this](auto& settings) {
-            settings.imageName = QStringLiteral("arrow.uturn.backward");
-            settings.action = QByteArray(Actions::undo);
-            settings.target = this;
-        },
-        [guarded = QPointer<DocumentContentViewController>(this)](auto&, QToolButton& button) { button.setEnabled(guarded && guarded->canUndo()); });
-}
-
-void DocumentContentViewController::addRedoTouchBarItem()
-{
-    touchBar.addButton(
-        [this](auto& settings) {
-            settings.imageName = QStringLiteral("arrow.uturn.forward");
-            settings.action = QByteArray(Actions::redo);
-            settings.target = this;
-        },
-        [guarded = QPointer<DocumentContentViewController>(this)](auto&, QToolButton& button) { button.setEnabled(guarded && guarded->canRedo()); });
 }
 
 void DocumentContentViewController::addBackTouchBarItem()

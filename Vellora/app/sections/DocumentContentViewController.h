@@ -149,17 +149,12 @@ protected:
     virtual std::vector<Subscription> subscriptionTable() const;
 
     // The standard toolbar items, appended to toolbarItemSet().
-    void addUndoToolbarItem();
-    void addRedoToolbarItem();
     void addBackToolbarItem();
     void addSectionGroupToolbarItem(std::optional<int> selectedIndex);
     void addProfileToolbarItem();
     void addHelpToolbarItem();
     void addToolbarFlexibleSpace();
-    void addToolbarSpace();
     // The standard touch bar items, appended to the touch bar's last item set.
-    void addUndoTouchBarItem();
-    void addRedoTouchBarItem();
     void addBackTouchBarItem();
     void addContinueTouchBarItem();
     void addSectionControlTouchBarItem(std::optional<int> selectedIndex);

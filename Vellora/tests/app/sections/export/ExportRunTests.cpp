@@ -103,8 +103,12 @@ protected:
     {
         token = platform::NotificationCenter::defaultCenter().addObserver(
             ContentExporter::didChangeStateNotification(), &document->contentExporter(), [this, section](const platform::Notification&) {
+                // The job runs on: a row is kept only when it stood still while the section read it.
+                const auto before = document->contentExporter().state();
                 section->stateDidChange();
                 const auto job = document->contentExporter().state();
+                if (before.step != job.step || before.status != job.status)
+                    return;
                 ExportView& view = *section->exportView();
                 seen.push_back({job.step, job.status, view.exportVideoButton().isVisible(), view.cancelExportButton().isVisible(),
                     view.exportAgainButton().isVisible(), view.showInFinderButton().isVisible(), view.headlineTextField().text(),
