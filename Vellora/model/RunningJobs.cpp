@@ -11,23 +11,33 @@ namespace vellora {
 
 namespace {
 
-std::mutex listMutex;
-std::set<ProcessRunner*> listed;
+struct Listing {
+    std::mutex mutex;
+    std::set<ProcessRunner*> runners;
+};
+
+// Never destroyed: a job's thread is detached, and may take itself off the
+// list while an ending program already tears down its statics.
+Listing& listing()
+{
+    static auto* const instance = new Listing;
+    return *instance;
+}
 
 } // namespace
 
 std::size_t RunningJobs::count()
 {
-    const std::lock_guard lock(listMutex);
-    return listed.size();
+    const std::lock_guard lock(listing().mutex);
+    return listing().runners.size();
 }
 
 void RunningJobs::cancelAll()
 {
     std::vector<std::shared_ptr<ProcessRunner>> running;
     {
-        const std::lock_guard lock(listMutex);
-        for (ProcessRunner* runner : listed)
+        const std::lock_guard lock(listing().mutex);
+        for (ProcessRunner* runner : listing().runners)
             running.push_back(runner->shared_from_this());
     }
     for (const auto& runner : running)
@@ -36,14 +46,14 @@ void RunningJobs::cancelAll()
 
 void RunningJobs::add(ProcessRunner& runner)
 {
-    const std::lock_guard lock(listMutex);
-    listed.insert(&runner);
+    const std::lock_guard lock(listing().mutex);
+    listing().runners.insert(&runner);
 }
 
 void RunningJobs::remove(ProcessRunner& runner)
 {
-    const std::lock_guard lock(listMutex);
-    listed.erase(&runner);
+    const std::lock_guard lock(listing().mutex);
+    listing().runners.erase(&runner);
 }
 
 } // namespace vellora
