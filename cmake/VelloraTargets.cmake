@@ -113,7 +113,25 @@ function(vellora_test)
   if(VELLORA_PCH)
     target_precompile_headers(${ARG_NAME} PRIVATE <gtest/gtest.h>)
   endif()
+  set(own_process_filter "*")
+  if(VELLORA_TEST_SHARDS GREATER 0)
+    # A share of the executable's tests per process: starting and leak-checking
+    # a sanitized process costs more than most single tests. Tests named
+    # "...OwnProcess" read what a process sets up once (a shared list, the
+    # settings as first read) and still get a process each.
+    # Shares of the larger executables start first, so none is left running alone at the end.
+    list(LENGTH sources source_count)
+    math(EXPR last_shard "${VELLORA_TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last_shard})
+      add_test(NAME ${ARG_NAME}.shard${shard} COMMAND ${ARG_NAME} --gtest_filter=-*OwnProcess*)
+      set_tests_properties(${ARG_NAME}.shard${shard} PROPERTIES COST ${source_count}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${VELLORA_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}"
+        ENVIRONMENT_MODIFICATION "VELLORA_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")
+    endforeach()
+    set(own_process_filter "*OwnProcess*")
+  endif()
   gtest_discover_tests(${ARG_NAME}
+    TEST_FILTER ${own_process_filter}
     DISCOVERY_MODE PRE_TEST
     # One value per property: the discovered tests lose a list's separators.
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -94,7 +94,8 @@ private:
 // Until the job has ended and its handlers have run.
 bool waitForJob(const VideoPreviewer& previewer)
 {
-    const bool ended = processEventsUntil([&] { return previewer.state().isProcessFinished() && !previewer.state().activity; });
+    // Movies take a while to write in a sanitized build on a busy machine.
+    const bool ended = processEventsUntil([&] { return previewer.state().isProcessFinished() && !previewer.state().activity; }, 60000);
     processEventsUntil([] { return false; }, 50);
     return ended;
 }

@@ -195,6 +195,9 @@ TEST(ProfileManagerKillTest, AKillDuringASaveAlwaysLeavesAListThatDecodes)
         environment.insert(QStringLiteral("VELLORA_PROFILE_SAVER_CONFIG"), configFolder);
         // The temporary home a killed child cannot remove lands inside ours.
         environment.insert(QStringLiteral("TMPDIR"), QDir(configFolder).filePath(QStringLiteral("..")));
+        // The saver is the one test the child runs, whatever share of the tests this process runs.
+        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
         saver.setProcessEnvironment(environment);
         saver.start(QCoreApplication::applicationFilePath(),
             {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=ProfileManagerKillTest.DISABLED_SavesUntilKilled")});

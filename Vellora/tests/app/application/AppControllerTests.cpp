@@ -44,7 +44,9 @@ using vellora_testing::processEventsUntil;
 
 namespace {
 
-using AppControllerTest = AppControllerFixture;
+// The menu bar is made once per process and a launch takes items off it for
+// good, so each of these tests runs in a process of its own.
+using AppControllerOwnProcessTest = AppControllerFixture;
 
 // The routed items of a window's menu bar by action, submenus included.
 std::map<QByteArray, platform::RoutedAction*> menuItems(QWidget* window)
@@ -61,7 +63,7 @@ bool isEnabledAfterValidation(platform::RoutedAction* item)
     return item->isEnabled();
 }
 
-TEST_F(AppControllerTest, ALaunchSetsTheKitUpFirstThenShowsOneUntitledWelcomeWindow)
+TEST_F(AppControllerOwnProcessTest, ALaunchSetsTheKitUpFirstThenShowsOneUntitledWelcomeWindow)
 {
     launch();
 
@@ -89,7 +91,7 @@ TEST_F(AppControllerTest, ALaunchSetsTheKitUpFirstThenShowsOneUntitledWelcomeWin
     EXPECT_TRUE(static_cast<bool>(configuration.openFileURLsHandler));
 }
 
-TEST_F(AppControllerTest, FoldersNamedAtLaunchOpenAsFramesInPlaceOfTheUntitledWindow)
+TEST_F(AppControllerOwnProcessTest, FoldersNamedAtLaunchOpenAsFramesInPlaceOfTheUntitledWindow)
 {
     // Real pictures, so that the grab shows what a user sees of them.
     vellora_testing::sceneFrames(files.path() / "Harbour", 3);
@@ -109,7 +111,7 @@ TEST_F(AppControllerTest, FoldersNamedAtLaunchOpenAsFramesInPlaceOfTheUntitledWi
     EXPECT_FALSE(vellora_testing::saveWindowGrab(window(0), QStringLiteral("launched-with-a-folder")).isEmpty());
 }
 
-TEST_F(AppControllerTest, FrameFilesNamedAtLaunchNameTheWindowAfterTheirFolder)
+TEST_F(AppControllerOwnProcessTest, FrameFilesNamedAtLaunchNameTheWindowAfterTheirFolder)
 {
     makeFolder("Dunes", 2);
     launch({QUrl::fromLocalFile(QString::fromStdString((files.path() / "Dunes" / "frame-1.jpg").string())),
@@ -120,7 +122,7 @@ TEST_F(AppControllerTest, FrameFilesNamedAtLaunchNameTheWindowAfterTheirFolder)
     EXPECT_TRUE(processEventsUntil([&] { return window(0)->windowTitle() == QStringLiteral("Dunes"); })) << window(0)->windowTitle().toStdString();
 }
 
-TEST_F(AppControllerTest, OpeningFramesReusesAnEmptyDocumentElseOpensAndShowsANewOne)
+TEST_F(AppControllerOwnProcessTest, OpeningFramesReusesAnEmptyDocumentElseOpensAndShowsANewOne)
 {
     launch();
     Document* untitled = documents().at(0);
@@ -140,7 +142,7 @@ TEST_F(AppControllerTest, OpeningFramesReusesAnEmptyDocumentElseOpensAndShowsANe
     EXPECT_EQ(Document::openFrames(withoutFactory, {makeFolder("Fog", 1)}), nullptr);
 }
 
-TEST_F(AppControllerTest, FoldersNamedAtLaunchOpenInAWindowOfTheirOwnBesideRestoredAndEarlierOnes)
+TEST_F(AppControllerOwnProcessTest, FoldersNamedAtLaunchOpenInAWindowOfTheirOwnBesideRestoredAndEarlierOnes)
 {
     // The last session's window holds the folder's frames, and the folder is named again.
     const QUrl dunes = makeFolder("Dunes", 3);
@@ -187,7 +189,7 @@ corvane::Json savedWindow(vellora_testing::TemporaryFolder& files)
     return state;
 }
 
-TEST_F(AppControllerTest, SavedWindowsComeBackInPlaceOfTheUntitledOneAndADamagedFileRestoresNothing)
+TEST_F(AppControllerOwnProcessTest, SavedWindowsComeBackInPlaceOfTheUntitledOneAndADamagedFileRestoresNothing)
 {
     const corvane::Json state = savedWindow(files);
     files.write("windows/SAVED.json", state.dump());
@@ -223,7 +225,7 @@ TEST_F(AppControllerTest, SavedWindowsComeBackInPlaceOfTheUntitledOneAndADamaged
     EXPECT_TRUE(std::filesystem::exists(files.path() / "windows/DAMAGED.json"));
 }
 
-TEST_F(AppControllerTest, ASavedWindowNestedBeyondAnyStateIsSetAsideAndTheLaunchGoesOn)
+TEST_F(AppControllerOwnProcessTest, ASavedWindowNestedBeyondAnyStateIsSetAsideAndTheLaunchGoesOn)
 {
     const int depth = 3000;
     files.write("windows/NESTED.json", R"({"Edition": )" + std::string(depth, '[') + std::string(depth, ']') + "}");
@@ -236,7 +238,7 @@ TEST_F(AppControllerTest, ASavedWindowNestedBeyondAnyStateIsSetAsideAndTheLaunch
     EXPECT_TRUE(std::filesystem::exists(files.path() / "windows/NESTED.json.damaged"));
 }
 
-TEST_F(AppControllerTest, SettingsLeftOutWhenTheyWereReadAreNamedOnceInTheFrontWindow)
+TEST_F(AppControllerOwnProcessTest, SettingsLeftOutWhenTheyWereReadAreNamedOnceInTheFrontWindow)
 {
     const auto folder = std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) / "vellora";
     std::filesystem::create_directories(folder);
@@ -276,7 +278,7 @@ corvane::Json savedFrame(const QRect& frame)
     return corvane::Json{{Document::windowFrameKey, {{frame.x(), frame.y()}, {frame.width(), frame.height()}}}};
 }
 
-TEST_F(AppControllerTest, WindowsComeBackWhereTheyWereOnAScreenThatExistsAndNewOnesStepDownAndRight)
+TEST_F(AppControllerOwnProcessTest, WindowsComeBackWhereTheyWereOnAScreenThatExistsAndNewOnesStepDownAndRight)
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect placed(available.topLeft() + QPoint(40, 30), QSize(920, 610));
@@ -313,7 +315,7 @@ TEST_F(AppControllerTest, WindowsComeBackWhereTheyWereOnAScreenThatExistsAndNewO
     EXPECT_EQ(state.at(Document::windowFrameKey), savedFrame(chosen).at(Document::windowFrameKey));
 }
 
-TEST_F(AppControllerTest, QuittingSavesTheOpenWindowsSoTheyComeBack)
+TEST_F(AppControllerOwnProcessTest, QuittingSavesTheOpenWindowsSoTheyComeBack)
 {
     launch();
     controller->openFileURLs({makeFolder("Dunes", 2)});
@@ -331,7 +333,7 @@ TEST_F(AppControllerTest, QuittingSavesTheOpenWindowsSoTheyComeBack)
     EXPECT_EQ(state.at(Document::framesKey).size(), 2u);
 }
 
-TEST_F(AppControllerTest, ClosingTheLastWindowQuitsAndThatWindowDoesNotComeBack)
+TEST_F(AppControllerOwnProcessTest, ClosingTheLastWindowQuitsAndThatWindowDoesNotComeBack)
 {
     launch();
     controller->openFileURLs({makeFolder("Dunes", 2)});
@@ -361,7 +363,7 @@ void makeProcessing(Document& document)
     ASSERT_TRUE(processEventsUntil([&] { return windowController.documentContentViewController() == shown; }));
 }
 
-TEST_F(AppControllerTest, QuittingWhileTwoDocumentsProcessAsksFirstAndTheKitIsAskedAllTheSame)
+TEST_F(AppControllerOwnProcessTest, QuittingWhileTwoDocumentsProcessAsksFirstAndTheKitIsAskedAllTheSame)
 {
     launch();
     controller->newDocument(nullptr);
@@ -395,7 +397,7 @@ TEST_F(AppControllerTest, QuittingWhileTwoDocumentsProcessAsksFirstAndTheKitIsAs
     EXPECT_EQ(exits, 1);
 }
 
-TEST_F(AppControllerTest, WithNothingProcessingNoAlertShowsButTheKitCanStillRefuse)
+TEST_F(AppControllerOwnProcessTest, WithNothingProcessingNoAlertShowsButTheKitCanStillRefuse)
 {
     launch();
     // The window's player draws its first frame, which counts as processing while it lasts.
@@ -412,7 +414,7 @@ TEST_F(AppControllerTest, WithNothingProcessingNoAlertShowsButTheKitCanStillRefu
     EXPECT_EQ(exits, 1);
 }
 
-TEST_F(AppControllerTest, APlayingPlayerCountsAsProcessingWhenQuitting)
+TEST_F(AppControllerOwnProcessTest, APlayingPlayerCountsAsProcessingWhenQuitting)
 {
     launch();
     controller->openFileURLs({makeFolder("Dunes", 3)});
@@ -430,7 +432,7 @@ TEST_F(AppControllerTest, APlayingPlayerCountsAsProcessingWhenQuitting)
     EXPECT_EQ(exits, 0);
 }
 
-TEST_F(AppControllerTest, QuittingAnywayDuringAnExportCancelsItAndWaitsForItsEnd)
+TEST_F(AppControllerOwnProcessTest, QuittingAnywayDuringAnExportCancelsItAndWaitsForItsEnd)
 {
     launch();
     Document* document = documents()[0];
@@ -494,7 +496,7 @@ const KitItem kitItems[] = {
     {"requestReviewManually", &KitScript::reviewPage, false, "review page"},
 };
 
-TEST_F(AppControllerTest, ItemsTheKitCannotServeLeaveTheMenusAtLaunchForGoodAndTheRestFollowItsCapabilities)
+TEST_F(AppControllerOwnProcessTest, ItemsTheKitCannotServeLeaveTheMenusAtLaunchForGoodAndTheRestFollowItsCapabilities)
 {
     launch();
     auto items = menuItems(window(0));
@@ -524,7 +526,7 @@ TEST_F(AppControllerTest, ItemsTheKitCannotServeLeaveTheMenusAtLaunchForGoodAndT
     }
 }
 
-TEST_F(AppControllerTest, EachKitItemIsEnabledByItsCapabilityAtTheMomentAndCheckedAgainWhenChosen)
+TEST_F(AppControllerOwnProcessTest, EachKitItemIsEnabledByItsCapabilityAtTheMomentAndCheckedAgainWhenChosen)
 {
     for (const KitItem& row : kitItems)
         script.*(row.capability) = true;
@@ -592,7 +594,7 @@ QStringList chooseFromButtonMenu(QToolButton* button, const QString& choice)
     return titles;
 }
 
-TEST_F(AppControllerTest, TheHelpButtonOfEverySectionOffersWhatTheHelpMenuDoes)
+TEST_F(AppControllerOwnProcessTest, TheHelpButtonOfEverySectionOffersWhatTheHelpMenuDoes)
 {
     script.supportPage = true;
     script.supportForum = true;
@@ -629,7 +631,7 @@ TEST_F(AppControllerTest, TheHelpButtonOfEverySectionOffersWhatTheHelpMenuDoes)
     EXPECT_TRUE(script.logged("support forum"));
 }
 
-TEST_F(AppControllerTest, EveryMenuItemHasATitleAndTheWindowKeysAreLeftToTheWindow)
+TEST_F(AppControllerOwnProcessTest, EveryMenuItemHasATitleAndTheWindowKeysAreLeftToTheWindow)
 {
     launch();
     auto* bar = window(0)->findChild<QMenuBar*>();
@@ -652,7 +654,7 @@ TEST_F(AppControllerTest, EveryMenuItemHasATitleAndTheWindowKeysAreLeftToTheWind
     }
 }
 
-TEST_F(AppControllerTest, ThePreferencesItemShowsTheSameWindowEachTimeCentred)
+TEST_F(AppControllerOwnProcessTest, ThePreferencesItemShowsTheSameWindowEachTimeCentred)
 {
     launch();
     controller->openPreferences(nullptr);

@@ -552,8 +552,8 @@ QString keptFile(const QString& informative)
 }
 
 // The shared list is read when it is first used, which here is the window's
-// profiles command: this test needs a process of its own (as ctest runs it).
-TEST(ProfileWindowDamagedListTest, TheWindowsProfilesCommandNamesTheFileADamagedListWasKeptIn)
+// profiles command: these tests need a process of their own.
+TEST(ProfileWindowDamagedListOwnProcessTest, TheWindowsProfilesCommandNamesTheFileADamagedListWasKeptIn)
 {
     const QByteArray damaged = QByteArrayLiteral(R"([{"name": "Lost?"}])");
     platform::UserDefaults::standard().setObject(ProfileManager::userDefaultsKey(), platform::PropertyListValue(damaged));
@@ -582,7 +582,7 @@ TEST(ProfileWindowDamagedListTest, TheWindowsProfilesCommandNamesTheFileADamaged
     EXPECT_EQ(alerts.shown().size(), 1u) << "the user is told once";
 }
 
-TEST(ProfileWindowDamagedListTest, TheFirstSheetNamesTheFileADamagedListWasKeptIn)
+TEST(ProfileWindowDamagedListOwnProcessTest, TheFirstSheetNamesTheFileADamagedListWasKeptIn)
 {
     const QByteArray damaged = QByteArrayLiteral(R"([{"name": "Lost?"}])");
     platform::UserDefaults::standard().setObject(ProfileManager::userDefaultsKey(), platform::PropertyListValue(damaged));

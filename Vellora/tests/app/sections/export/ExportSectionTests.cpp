@@ -165,6 +165,8 @@ TEST_F(ExportSectionTest, AContainerWithoutTheChosenCodecShowsNoCodecAndKeepsThe
 
 TEST_F(ExportSectionTest, ACustomSizeStartsFromTheSizeShownBeforeAndStaysWithinTheLimits)
 {
+    // Whatever size an earlier export left as the last used one.
+    timelapse().setContentEncoding(ContentEncoding{});
     ASSERT_NE(showExportSection(), nullptr);
     const auto resolution = [this] { return timelapse().edition().contentEncoding.resolution; };
     const QString custom = QStringLiteral("Custom size");
