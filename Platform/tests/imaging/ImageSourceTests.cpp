@@ -2,6 +2,7 @@
 #include "Platform/imaging/ImageRecipe.h"
 #include "Platform/imaging/ImagingRuntime.h"
 
+#include "testing/NamedPipe.h"
 #include "testing/TemporaryFolder.h"
 
 #include <vips/vips8>
@@ -22,7 +23,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -30,8 +30,6 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 using platform::Image;
 using platform::ImageProperties;
@@ -724,21 +722,12 @@ TEST_F(ImageSourceTest, OnlyARegularFileIsReadAndANamedPipeNeverWaits)
     std::filesystem::create_directory(folder.path() / "folder.png");
     for (const auto& path : {pipe, folder.path() / "folder.png"}) {
         SCOPED_TRACE(path.filename().string());
-        std::promise<void> ended;
-        std::thread reading([&] {
+        EXPECT_TRUE(vellora_testing::endsWithoutWaitingFor(pipe, [&] {
             EXPECT_FALSE(ImageSource::create(path));
             EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), "not a regular file");
             EXPECT_FALSE(platform::ImageRecipe::contentsOf(path));
             EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), "not a regular file");
-            ended.set_value();
-        });
-        const bool inTime = ended.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-        EXPECT_TRUE(inTime) << "a reader waits for the pipe";
-        // A writer releases a reader that waits, so that the test ends.
-        const int writer = inTime ? -1 : ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
-        reading.join();
-        if (writer >= 0)
-            ::close(writer);
+        })) << "a reader waits for the pipe";
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "Platform/foundation/URLPath.h"
 #include "testing/EventLoop.h"
+#include "testing/NamedPipe.h"
 #include "testing/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,22 +75,6 @@ std::vector<std::string> folderItems(const fs::path& folder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Runs `work` and says whether it ended in good time. When it does not, the
-// named pipe `pipe` is opened for writing until it ends, which releases a
-// reader waiting for the pipe, so that the test fails instead of hanging.
-bool endsWithoutWaitingFor(const fs::path& pipe, const std::function<void()>& work)
-{
-    auto done = std::async(std::launch::async, work);
-    if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready)
-        return true;
-    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
-        const int descriptor = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor >= 0)
-            ::close(descriptor);
-    }
-    return false;
 }
 
 // A process id that no process has any more.
@@ -731,7 +715,7 @@ TEST_F(ImageFolderTest, AFrameThatIsANamedPipeFailsTheExportWithoutWaiting)
     fs::remove(pipe);
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     std::string failure;
-    EXPECT_TRUE(endsWithoutWaitingFor(pipe, [&] {
+    EXPECT_TRUE(vellora_testing::endsWithoutWaitingFor(pipe, [&] {
         try {
             FileWritingProcess(state).perform();
         } catch (const vellora::TimelapseWriterFailure& error) {

@@ -281,19 +281,24 @@ TEST_F(VideoExportTest, ASizeNoEncoderTakesIsRefusedBeforeAnyFrameIsDrawn)
 TEST_F(VideoExportTest, ARateSlowerThanAFrameAnHourIsRefusedBeforeAnyFrameIsRead)
 {
     // Only settings made in code can hold such a rate: decoding refuses it.
+    // The muxer cannot time 5e-6, which would fail only once every frame is
+    // drawn; it still times 1e-5.
     addFrames(2, 64, 48);
-    auto edition = timelapse->edition();
-    edition.imageDeflickering.method = vellora::ImageDeflickering::Method::luminance;
-    edition.contentEncoding.fps = 1e-5;
-    timelapse->setEdition(edition);
-    const auto end = runExport();
-    EXPECT_EQ(end.data.status, Status::failed);
-    ASSERT_FALSE(end.data.errors.empty());
-    EXPECT_EQ(end.data.errorDescriptions().front(),
-        QStringLiteral("Invalid video settings: the frame rate must be from one frame an hour (1/3600) to 240 frames per second"));
-    EXPECT_EQ(end.data.progress, 0.0);
-    EXPECT_TRUE(end.data.originalLuminances.isEmpty());
-    EXPECT_TRUE(folderItems(destination()).empty());
+    for (const double fps : {5e-6, 1e-5}) {
+        SCOPED_TRACE(fps);
+        auto edition = timelapse->edition();
+        edition.imageDeflickering.method = vellora::ImageDeflickering::Method::luminance;
+        edition.contentEncoding.fps = fps;
+        timelapse->setEdition(edition);
+        const auto end = runExport();
+        EXPECT_EQ(end.data.status, Status::failed);
+        ASSERT_FALSE(end.data.errors.empty());
+        EXPECT_EQ(end.data.errorDescriptions().front(),
+            QStringLiteral("Invalid video settings: the frame rate must be from one frame an hour (1/3600) to 240 frames per second"));
+        EXPECT_EQ(end.data.progress, 0.0);
+        EXPECT_TRUE(end.data.originalLuminances.isEmpty());
+        EXPECT_TRUE(folderItems(destination()).empty());
+    }
 }
 
 TEST_F(VideoExportTest, HevcWithAlphaIsPlainHevcOverAColourAndRefusedWhenTransparent)
