@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace vellora {
@@ -34,8 +35,10 @@ void applyQualityOfService(ProcessStateData::QualityOfService qualityOfService)
         return;
     }
     // On Linux a thread's own id sets the niceness of that thread alone; a
-    // refusal only leaves the priority as it was.
-    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), niceness);
+    // refusal only leaves the priority as it was. A job never runs above the
+    // process it belongs to, even where it would be allowed to.
+    const auto thread = static_cast<id_t>(gettid());
+    (void)setpriority(PRIO_PROCESS, thread, std::max(niceness, getpriority(PRIO_PROCESS, thread)));
 }
 
 } // namespace
