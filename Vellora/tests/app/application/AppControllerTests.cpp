@@ -31,6 +31,9 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -238,39 +241,47 @@ TEST_F(AppControllerOwnProcessTest, ASavedWindowNestedBeyondAnyStateIsSetAsideAn
     EXPECT_TRUE(std::filesystem::exists(files.path() / "windows/NESTED.json.damaged"));
 }
 
+// The settings are read once per process, when first used: the launch runs in
+// a process of its own, over a settings file one value of which does not decode.
 TEST_F(AppControllerOwnProcessTest, SettingsLeftOutWhenTheyWereReadAreNamedOnceInTheFrontWindow)
 {
-    const auto folder = std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) / "vellora";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "test.left-out.json") << R"({"LaunchCount": {"type": "integer", "value": "seven"}, "Theme": {"type": "string", "value": "dusk"}})";
-    testing::internal::CaptureStderr();
-    platform::UserDefaults* settings = platform::UserDefaults::suite("test.left-out");
-    testing::internal::GetCapturedStderr();
-    ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(settings->stringForKey("Theme"), QStringLiteral("dusk")) << "the other values stay";
+    const auto launchOverASettingThatDoesNotDecode = [this] {
+        const auto failed = [](const QString& what) {
+            std::fprintf(stderr, "%s\n", qPrintable(what));
+            return 1;
+        };
+        const auto folder = std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) / "vellora";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / (std::string(platform::UserDefaults::standardSuiteName) + ".json"))
+            << R"({"LaunchCount": {"type": "integer", "value": "seven"}, "Theme": {"type": "string", "value": "dusk"}})";
+        // The real alert, so that it can be seen.
+        const auto scripted = platform::AlertPresenter::replace(nullptr);
+        launch();
+        if (platform::UserDefaults::standard().stringForKey("Theme") != QStringLiteral("dusk"))
+            return failed(QStringLiteral("the other values are lost"));
+        QMessageBox* alert = nullptr;
+        if (!processEventsUntil([&] {
+                alert = window(0)->findChild<QMessageBox*>();
+                return alert && alert->isVisible();
+            }))
+            return failed(QStringLiteral("no alert in the front window"));
+        const QString informative = alert->informativeText();
+        if (alert->text() != TextLocalizer::localize(QStringLiteral("SettingsSetAsideMessageText")) || !informative.contains(QStringLiteral("“LaunchCount”"))
+            || informative.contains(QStringLiteral("Theme")) || !informative.contains(QStringLiteral(".corrupt-")))
+            return failed(QStringLiteral("the alert names the wrong values or no kept file: ") + alert->text() + QLatin1Char(' ') + informative);
+        vellora_testing::saveWindowGrab(alert, QStringLiteral("settings-left-out"));
+        alert->buttons().first()->click();
+        if (!processEventsUntil([&] { return !alert->isVisible(); }))
+            return failed(QStringLiteral("the alert stays"));
 
-    launch();
-    // The real alert, so that it can be seen.
-    auto scripted = platform::AlertPresenter::replace(nullptr);
-    controller->reportSetAsideSettings(*settings);
-    QMessageBox* alert = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        alert = window(0)->findChild<QMessageBox*>();
-        return alert && alert->isVisible();
-    }));
-    EXPECT_EQ(alert->text(), TextLocalizer::localize(QStringLiteral("SettingsSetAsideMessageText")));
-    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("“LaunchCount”"))) << alert->informativeText().toStdString();
-    EXPECT_FALSE(alert->informativeText().contains(QStringLiteral("Theme"))) << alert->informativeText().toStdString();
-    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral(".corrupt-"))) << "names the file as it was";
-    EXPECT_FALSE(vellora_testing::saveWindowGrab(alert, QStringLiteral("settings-left-out")).isEmpty());
-    alert->buttons().first()->click();
-    ASSERT_TRUE(processEventsUntil([&] { return !alert->isVisible(); }));
-
-    controller->reportSetAsideSettings(*settings);
-    processEventsUntil([] { return false; }, 200);
-    const auto boxes = window(0)->findChildren<QMessageBox*>();
-    EXPECT_TRUE(std::none_of(boxes.cbegin(), boxes.cend(), [](const QMessageBox* box) { return box->isVisible(); })) << "told once";
-    platform::AlertPresenter::replace(std::move(scripted));
+        controller->reportSetAsideSettings(platform::UserDefaults::standard());
+        processEventsUntil([] { return false; }, 200);
+        const auto boxes = window(0)->findChildren<QMessageBox*>();
+        if (std::any_of(boxes.cbegin(), boxes.cend(), [](const QMessageBox* box) { return box->isVisible(); }))
+            return failed(QStringLiteral("told twice"));
+        return 0;
+    };
+    EXPECT_EXIT(std::_Exit(launchOverASettingThatDoesNotDecode()), testing::ExitedWithCode(0), "");
 }
 
 corvane::Json savedFrame(const QRect& frame)

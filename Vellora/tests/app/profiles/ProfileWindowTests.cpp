@@ -290,6 +290,8 @@ TEST_F(ProfileWindowTest, AListThatCannotBeWrittenIsToldWithTheReasonAndTheFileK
 {
     manager().append({named("Dawn")});
     manager().save();
+    // On disk whoever wrote it, so that only the failing save is looked at.
+    ASSERT_TRUE(platform::UserDefaults::standard().synchronize());
     const QByteArray before = storedSettings();
     ASSERT_FALSE(before.isEmpty());
     auto controller = openSheet();

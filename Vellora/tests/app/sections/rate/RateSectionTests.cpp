@@ -29,6 +29,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 using namespace vellora;
@@ -197,9 +198,9 @@ TEST_F(RateSectionTest, ThePlayerShowsAnUpToDatePreviewElseTheFrame)
     EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("rate-outdated")).isEmpty());
 }
 
-// The Make Preview button hides once the movie is made: the keys it held go
-// back to the section, so Space plays the preview instead of pressing a
-// section button of the toolbar.
+// The Make Preview button hides once the movie is made: the keys go to the
+// section, so Space plays the preview instead of pressing a section button of
+// the toolbar. A click gives the button no keys; Tab does, and they come back.
 TEST_F(RateSectionTest, AfterMakePreviewSpacePlaysThePreview)
 {
     RateSection* section = showSection(vellora_testing::sceneFrames(files.path() / "frames", 24));
@@ -207,19 +208,47 @@ TEST_F(RateSectionTest, AfterMakePreviewSpacePlaysThePreview)
     VideoPreviewControlsView& controls = section->videoPreviewControlsViewController().controlsView();
     CircularButton& button = controls.previewView();
     VideoPreviewer& previewer = document->videoPreviewer();
-    ASSERT_TRUE(processEventsUntil([&] { return button.isVisible(); }));
-    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
-    ASSERT_TRUE(processEventsUntil([&] { return previewer.asset() && button.isHidden(); }, 30000));
-    QCoreApplication::processEvents();
+    QWidget* window = controller().window();
+    const struct {
+        const char* way;
+        std::function<bool()> pressMakePreview;
+    } ways[] = {
+        {"after-a-click",
+            [&] {
+                QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+                return true;
+            }},
+        {"after-tab",
+            [&] {
+                for (int tabs = 0; QApplication::focusWidget() != &button && tabs < 100; ++tabs) {
+                    if (!vellora_testing::pressKey(window, Qt::Key_Tab))
+                        return false;
+                }
+                return QApplication::focusWidget() == &button && vellora_testing::pressKey(window, Qt::Key_Space);
+            }},
+    };
+    for (const auto& [way, pressMakePreview] : ways) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(processEventsUntil([&] { return button.isVisible() && corvane::alphaValue(button) == 1; }));
+        ASSERT_TRUE(pressMakePreview());
+        ASSERT_TRUE(processEventsUntil([&] { return previewer.asset() && !previewer.isProcessing() && button.isHidden(); }, 30000));
+        QCoreApplication::processEvents();
 
-    ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Space));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(content(), section) << "the section stays";
-    EXPECT_TRUE(previewer.asset()->isPlaying());
-    ASSERT_TRUE(processEventsUntil([&] { return controls.pausePlayButton().property("imageName") == "pause"; }));
-    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("rate-preview-playing-from-space")).isEmpty());
-    ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Space));
-    EXPECT_TRUE(processEventsUntil([&] { return previewer.asset()->isPaused(); }));
+        ASSERT_TRUE(vellora_testing::pressKey(window, Qt::Key_Space));
+        const bool playing = processEventsUntil([&] { return previewer.asset()->isPlaying(); }, 1000);
+        ASSERT_EQ(content(), section) << "the section stays";
+        ASSERT_TRUE(playing);
+        ASSERT_TRUE(processEventsUntil([&] { return controls.pausePlayButton().property("imageName") == "pause"; }));
+        EXPECT_FALSE(vellora_testing::saveWindowGrab(window, QStringLiteral("rate-preview-playing-from-space-%1").arg(QLatin1String(way))).isEmpty());
+        ASSERT_TRUE(vellora_testing::pressKey(window, Qt::Key_Space));
+        EXPECT_TRUE(processEventsUntil([&] { return previewer.asset()->isPaused(); }));
+
+        // Other pictures put the movie out of date, and Make Preview comes back.
+        ImageBlending blending = timelapse().imageBlending();
+        blending.method = ImageBlending::Method::average;
+        blending.window += 2;
+        timelapse().setImageBlending(blending);
+    }
 }
 
 TEST_F(RateSectionTest, TheFrameAndThePreviewHaveTheOutputsProportionsWhereverTheUserComesFrom)
