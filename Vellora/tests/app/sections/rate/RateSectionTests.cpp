@@ -198,9 +198,9 @@ TEST_F(RateSectionTest, ThePlayerShowsAnUpToDatePreviewElseTheFrame)
 }
 
 // The Make Preview button hides once the movie is made: the keys it held go
-// back to the section, so Space plays the preview instead of pressing a
-// section button of the toolbar.
-TEST_F(RateSectionTest, AfterMakePreviewSpacePlaysThePreview)
+// back to the section, so Space plays the preview and the arrows step it
+// instead of pressing or moving between section buttons of the toolbar.
+TEST_F(RateSectionTest, AfterMakePreviewTheKeysDriveThePreview)
 {
     RateSection* section = showSection(vellora_testing::sceneFrames(files.path() / "frames", 24));
     ASSERT_NE(section, nullptr);
@@ -220,6 +220,13 @@ TEST_F(RateSectionTest, AfterMakePreviewSpacePlaysThePreview)
     EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("rate-preview-playing-from-space")).isEmpty());
     ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Space));
     EXPECT_TRUE(processEventsUntil([&] { return previewer.asset()->isPaused(); }));
+
+    const platform::MediaTime start = previewer.asset()->clipStart();
+    previewer.asset()->seekToClipStart();
+    ASSERT_TRUE(processEventsUntil([&] { return previewer.asset()->currentTime() == start; }));
+    ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Right));
+    EXPECT_TRUE(processEventsUntil([&] { return previewer.asset()->currentTime() > start; }));
+    EXPECT_EQ(content(), section);
 }
 
 TEST_F(RateSectionTest, TheFrameAndThePreviewHaveTheOutputsProportionsWhereverTheUserComesFrom)
