@@ -68,9 +68,8 @@ public:
     {
         // What the kit holds when its launch begins.
         const bool configured = releaseController().configuration().has_value();
-        const bool windowShown = !QApplication::topLevelWidgets().empty()
-            && std::any_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
-                [](const QWidget* window) { return window->isVisible(); });
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const bool windowShown = std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* window) { return window->isVisible(); });
         script.note(std::string("will finish") + (configured ? ", configured" : "") + (windowShown ? ", window shown" : ""));
     }
     void applicationDidFinishLaunch() override { script.note("did finish"); }
