@@ -116,7 +116,7 @@ TEST_F(TransformsSectionTest, RotationsAndFlipsToggleAndMarkTheirChoices)
 // scrolling the sidebar.
 TEST_F(TransformsSectionTest, AfterAClickOnAChoiceTheKeysDriveThePlayer)
 {
-    TransformsSection* section = showTransforms(makeFrames(5));
+    TransformsSection* section = showTransforms(vellora_testing::writePhotoFrames(files, 5));
     TransformsView& view = *section->transformsView();
     FramePlayer& player = document->framePlayer();
     for (SidebarCheckView* row : {&view.rotateLeftCheckView(), view.cropRatioCheckViews()[2]}) {
