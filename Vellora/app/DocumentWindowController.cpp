@@ -157,7 +157,19 @@ void DocumentWindowController::setUpWindow()
 
     content = SectionFactory::makeWelcome(*this).release();
     corvane::addFilledSubview(*contentView, *content->view());
+    giveUnheldKeysToContent();
     reloadToolbar();
+}
+
+void DocumentWindowController::giveUnheldKeysToContent()
+{
+    // Keys no control holds go to the section (to the control it chose, if
+    // any): a window activated without a focused control gives them to its
+    // first one, a toolbar button that Space would press.
+    if (QWidget* focused = window()->focusWidget(); focused && focused->isVisible())
+        return;
+    QWidget* view = content->view();
+    (view->focusWidget() ? view->focusWidget() : view)->setFocus(Qt::OtherFocusReason);
 }
 
 void DocumentWindowController::reloadTitle()
@@ -235,6 +247,7 @@ void DocumentWindowController::fadeContent(DocumentContentViewController* shown,
     if (window()->isVisible())
         shown->viewWillAppear();
     corvane::setFilledSubview(*contentView, *shown->view(), true);
+    giveUnheldKeysToContent();
     if (old) {
         old->viewDidDisappear();
         QTimer::singleShot(fadeFallbackMilliseconds, old, [old] { delete old; });

@@ -192,6 +192,7 @@ protected:
 private:
     void setUpWindow();
     void fadeContent(DocumentContentViewController* shown, DocumentContentViewController* old);
+    void giveUnheldKeysToContent();
     void timelapseDidChangeFrames();
     void framePlayerDidChangeState();
     void updatePlayerIndexFromSelection();

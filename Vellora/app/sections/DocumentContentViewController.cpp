@@ -142,16 +142,23 @@ QWidget* DocumentContentViewController::view()
     setUpViews();
     setUpToolbar();
     setUpTouchBar();
-    // A focused control that hides (a button whose work is done) hands the
-    // keys to the next control of the window, a section button of the
-    // toolbar say, which Space would press. The section's view takes them
-    // back instead, so Space and the arrows go on reaching the player.
+    // A focused control that hides (a button whose work is done, a control of
+    // the section the window leaves) hands the keys to the next control of
+    // the window, a section button of the toolbar say, which Space would
+    // press. The shown section's view takes them back instead, so Space and
+    // the arrows go on reaching the player.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-        if (!appeared || !old || old->isVisible() || !sectionView || !sectionView->isVisible() || !sectionView->isAncestorOf(old))
+        QWidget* window = owner->window();
+        if (!old || old->isVisible() || !window || !window->isAncestorOf(old))
             return;
-        // Not from inside the focus change that is still being made.
-        QTimer::singleShot(0, this, [this] {
-            if (appeared && sectionView && sectionView->isVisible())
+        const bool heldInThisSection = sectionView && sectionView->isAncestorOf(old);
+        // Not from inside the focus change that is still being made, and once
+        // the section the window turns to is in place.
+        QTimer::singleShot(0, this, [this, heldInThisSection] {
+            if (!appeared || !sectionView || !sectionView->isVisible())
+                return;
+            QWidget* focused = sectionView->window()->focusWidget();
+            if (heldInThisSection || !focused || !sectionView->isAncestorOf(focused))
                 sectionView->setFocus(Qt::OtherFocusReason);
         });
     });

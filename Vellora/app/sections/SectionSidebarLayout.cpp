@@ -16,6 +16,12 @@ SectionSidebarLayout::SectionSidebarLayout(QWidget& view, QWidget& content, QWid
     scrollArea->setWidgetResizable(true);
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only Tab gives the sidebar or its button the keys. A click on a row that
+    // takes no keys from a click hands them to the nearest enclosing control
+    // that does, and the sidebar would scroll on the arrows meant for the
+    // player; a clicked button would take Space.
+    scrollArea->setFocusPolicy(Qt::TabFocus);
+    continueButton.setFocusPolicy(Qt::TabFocus);
 
     auto* sidebarBox = new QWidget(&view);
     sidebarBox->setFixedWidth(sidebarWidth);

@@ -66,6 +66,8 @@ QPushButton* runButton(const char* role, const char* titleKey)
 {
     auto* button = new QPushButton(text(titleKey));
     button->setMinimumWidth(140);
+    // Only Tab gives it the keys: Space after a click presses it no second time.
+    button->setFocusPolicy(Qt::TabFocus);
     nameControl(button, controlName(role), button->text());
     return button;
 }
@@ -179,6 +181,7 @@ QWidget* ExportView::makeSidebar()
     destination->setReadOnly(true);
     destination->setFocusPolicy(Qt::NoFocus);
     chooseDestination = new QPushButton(text("ExportContentChooseDestinationButton"));
+    chooseDestination->setFocusPolicy(Qt::TabFocus);
     nameControl(chooseDestination, controlName("chooseDestination"), chooseDestination->text());
     auto* destinationRow = new QHBoxLayout;
     destinationRow->addWidget(destination, 1);

@@ -53,6 +53,8 @@ FramesView::FramesView(QProgressBar& progressIndicator, QWidget* parent)
         continueToNext->setIcon(*image);
     continueToNext->setLayoutDirection(Qt::RightToLeft);
     continueToNext->setDefault(true);
+    // Only Tab gives it the keys: after a click Space still drives the player.
+    continueToNext->setFocusPolicy(Qt::TabFocus);
 
     auto* content = new QGridLayout(contentContainer);
     content->setContentsMargins(0, 0, 0, 0);

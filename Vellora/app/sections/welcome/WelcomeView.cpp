@@ -38,6 +38,8 @@ WelcomeView::WelcomeView(QProgressBar& progressIndicator, QWidget* parent)
     if (auto image = corvane::symbolOrNamedImage(QStringLiteral("plus")))
         openButton->setIcon(*image);
     openButton->setDefault(true);
+    // Only Tab gives it the keys, as every section button.
+    openButton->setFocusPolicy(Qt::TabFocus);
     openButton->setMinimumSize(200, 36);
     openButton->setCursor(Qt::PointingHandCursor);
 

@@ -2,10 +2,14 @@
 
 #include "../DocumentWindowFixture.h"
 #include "../FrameImages.h"
+#include "../PhotoFrames.h"
 
 #include "Vellora/app/application/MainMenu.h"
 #include "Vellora/app/preferences/PreferencesController.h"
+#include "Vellora/app/sections/frames/FramesSection.h"
+#include "Vellora/app/sections/frames/FramesView.h"
 #include "Vellora/app/sections/welcome/WelcomeSection.h"
+#include "Vellora/app/views/frames/FrameSetView.h"
 #include "Vellora/model/FrameImporter.h"
 #include "Vellora/model/RunningJobs.h"
 #include "Vellora/model/TextLocalizer.h"
@@ -148,16 +152,24 @@ TEST_F(AppControllerOwnProcessTest, OpeningFramesReusesAnEmptyDocumentElseOpensA
 TEST_F(AppControllerOwnProcessTest, FoldersNamedAtLaunchOpenInAWindowOfTheirOwnBesideRestoredAndEarlierOnes)
 {
     // The last session's window holds the folder's frames, and the folder is named again.
-    const QUrl dunes = makeFolder("Dunes", 3);
+    // Real photos, so that the grabs show what a user sees of them.
+    const std::vector<vellora::TimelapseFrame> photos = vellora_testing::writePhotoFrames(files, 3);
+    const QUrl folder = QUrl::fromLocalFile(QString::fromStdString((files.path() / "photos").string()));
     corvane::Json frames = corvane::Json::array();
-    for (int index = 0; index < 3; ++index)
-        frames.push_back(QUrl::fromLocalFile(dunes.toLocalFile() + QStringLiteral("/frame-%1.jpg").arg(index)).toString().toStdString());
+    for (const vellora::TimelapseFrame& photo : photos)
+        frames.push_back(photo.url().toString().toStdString());
     files.write("windows/SAVED.json", corvane::Json{{Document::framesKey, frames}}.dump());
 
-    launch({dunes});
+    launch({folder});
     ASSERT_EQ(documents().size(), 2u) << "a window whose frames are still being checked is not empty";
     ASSERT_TRUE(processEventsUntil([&] { return !documents()[0]->isRestoring() && documents()[1]->timelapse().frames().size() == 3; }));
     EXPECT_EQ(documents()[0]->timelapse().frames().size(), 3u) << "the restored window keeps its frames once";
+    for (std::size_t shown : {0u, 1u}) {
+        EXPECT_TRUE(processEventsUntil([&] {
+            const auto* section = qobject_cast<vellora::FramesSection*>(documents()[shown]->documentWindowController().documentContentViewController());
+            return section && section->isOnScreen() && section->framesView()->frameSetView()->image() && !section->isLoadingFrameItem();
+        }, 20000)) << "window " << shown << " shows its first photo";
+    }
     EXPECT_FALSE(vellora_testing::saveWindowGrab(window(0), QStringLiteral("relaunch-restored-window")).isEmpty());
     EXPECT_FALSE(vellora_testing::saveWindowGrab(window(1), QStringLiteral("relaunch-folder-window")).isEmpty());
 

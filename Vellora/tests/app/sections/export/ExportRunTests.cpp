@@ -1,5 +1,7 @@
 #include "ExportSectionFixture.h"
 
+#include "../../KeyPress.h"
+
 #include "Vellora/app/views/export/BigProgressIndicator.h"
 #include "Vellora/model/SettingsKeys.h"
 #include "Vellora/model/Timelapse.h"
@@ -58,13 +60,13 @@ protected:
     }
 
     // Frames of rising grey, small enough for a quick run.
-    std::vector<TimelapseFrame> imageFrames(int count, int width = 96, int height = 64)
+    std::vector<TimelapseFrame> imageFrames(int count, int width = 96, int height = 64, const std::string& folder = "photos")
     {
         std::vector<TimelapseFrame> frames;
         for (int index = 0; index < count; ++index) {
             QImage image(width, height, QImage::Format_RGB32);
             image.fill(qRgb(20 + 4 * index, 40 + 3 * index, 60 + 2 * index));
-            const auto path = files.path() / "photos" / ("frame-" + std::to_string(100 + index) + ".png");
+            const auto path = files.path() / folder / ("frame-" + std::to_string(100 + index) + ".png");
             std::filesystem::create_directories(path.parent_path());
             image.save(QString::fromStdString(path.string()));
             frames.emplace_back(platform::fileURL(path));
@@ -261,6 +263,26 @@ TEST_F(ExportRunTest, ExportStartsWhileTheDocumentReadsLuminances)
     document->luminanceReader().cancelChart();
     ASSERT_TRUE(waitForEnd());
     ASSERT_TRUE(processEventsUntil([&] { return !document->luminanceReader().isProcessing(); }, 30000));
+
+    // After choosing the folder too. A frame is measured once: new frames make a new reading.
+    timelapse().setFrames(imageFrames(60, 2400, 1600, "more photos"));
+    prepareVideoExport(std::nullopt);
+    document->luminanceReader().generateChart();
+    settle();
+    ASSERT_TRUE(document->luminanceReader().isProcessing());
+    // A run cancelled before its first step offers to export, a later one to export again: both start alike.
+    QPushButton& start = form().exportAgainButton().isVisible() ? form().exportAgainButton() : form().exportVideoButton();
+    ASSERT_TRUE(start.isVisible());
+    QTest::mouseClick(&start, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return destinationPanel() && destinationPanel()->isVisible(); }));
+    destinationPanel()->setDirectoryUrl(platform::fileURL(out));
+    static_cast<QDialog*>(destinationPanel())->accept();
+    ASSERT_TRUE(document->luminanceReader().isProcessing());
+    EXPECT_TRUE(processEventsUntil([&] { return document->contentExporter().isProcessing(); }));
+    document->contentExporter().cancelExport();
+    document->luminanceReader().cancelChart();
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(processEventsUntil([&] { return !document->luminanceReader().isProcessing(); }, 30000));
 }
 
 TEST_F(ExportRunTest, ChangingTheDestinationAlwaysAsksAndStartsNothing)
@@ -341,6 +363,11 @@ TEST_F(ExportRunTest, RevealAsksTheFileManagerToShowTheWrittenMovie)
     QTest::mouseClick(&form().showInFinderButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !fileManager.shownItems().empty(); }));
     EXPECT_EQ(fileManager.shownItems().front(), QStringList{movie->toString(QUrl::FullyEncoded)});
+
+    // The click left the keys where they were: Space does not reveal again.
+    ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Space));
+    processEventsUntil([] { return false; }, 500);
+    EXPECT_EQ(fileManager.shownItems().size(), 1u);
 }
 
 class ExportNotificationTest : public ExportRunTest {

@@ -198,10 +198,11 @@ TEST_F(RateSectionTest, ThePlayerShowsAnUpToDatePreviewElseTheFrame)
     EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("rate-outdated")).isEmpty());
 }
 
-// The Make Preview button hides once the movie is made: the keys go to the
-// section, so Space plays the preview instead of pressing a section button of
-// the toolbar. A click gives the button no keys; Tab does, and they come back.
-TEST_F(RateSectionTest, AfterMakePreviewSpacePlaysThePreview)
+// The Make Preview button hides once the movie is made: the keys it held go
+// back to the section, so Space plays the preview and the arrows step it
+// instead of pressing or moving between section buttons of the toolbar.
+// A click gives the button no keys; Tab does, and they come back.
+TEST_F(RateSectionTest, AfterMakePreviewTheKeysDriveThePreview)
 {
     RateSection* section = showSection(vellora_testing::sceneFrames(files.path() / "frames", 24));
     ASSERT_NE(section, nullptr);
@@ -242,6 +243,13 @@ TEST_F(RateSectionTest, AfterMakePreviewSpacePlaysThePreview)
         EXPECT_FALSE(vellora_testing::saveWindowGrab(window, QStringLiteral("rate-preview-playing-from-space-%1").arg(QLatin1String(way))).isEmpty());
         ASSERT_TRUE(vellora_testing::pressKey(window, Qt::Key_Space));
         EXPECT_TRUE(processEventsUntil([&] { return previewer.asset()->isPaused(); }));
+
+        const platform::MediaTime start = previewer.asset()->clipStart();
+        previewer.asset()->seekToClipStart();
+        ASSERT_TRUE(processEventsUntil([&] { return previewer.asset()->currentTime() == start; }));
+        ASSERT_TRUE(vellora_testing::pressKey(window, Qt::Key_Right));
+        EXPECT_TRUE(processEventsUntil([&] { return previewer.asset()->currentTime() > start; }));
+        EXPECT_EQ(content(), section);
 
         // Other pictures put the movie out of date, and Make Preview comes back.
         ImageBlending blending = timelapse().imageBlending();

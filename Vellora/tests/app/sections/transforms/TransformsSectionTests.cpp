@@ -3,6 +3,8 @@
 
 #include "Vellora/app/sections/transforms/TransformsSection.h"
 #include "Vellora/app/sections/transforms/TransformsView.h"
+#include "Vellora/app/sections/welcome/WelcomeSection.h"
+#include "Vellora/app/sections/welcome/WelcomeView.h"
 #include "Vellora/app/views/player/CropFramePlayerEditorToolView.h"
 #include "Vellora/app/views/player/FramePlayerControlsView.h"
 #include "Vellora/app/views/player/FramePlayerControlsViewController.h"
@@ -14,6 +16,7 @@
 
 #include <QtGui/QAccessible>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
 #include <vector>
@@ -108,17 +111,21 @@ TEST_F(TransformsSectionTest, RotationsAndFlipsToggleAndMarkTheirChoices)
     }
 }
 
-// A clicked choice keeps no keyboard focus: Space plays the player instead
-// of choosing again.
-TEST_F(TransformsSectionTest, AfterAClickOnAChoiceSpacePlaysThePlayer)
+// A clicked choice keeps no keyboard focus, nor hands it to the sidebar:
+// Space plays and the arrows step the player instead of choosing again or
+// scrolling the sidebar.
+TEST_F(TransformsSectionTest, AfterAClickOnAChoiceTheKeysDriveThePlayer)
 {
-    TransformsSection* section = showTransforms(makeFrames(5));
+    TransformsSection* section = showTransforms(vellora_testing::writePhotoFrames(files, 5));
     TransformsView& view = *section->transformsView();
     FramePlayer& player = document->framePlayer();
     for (SidebarCheckView* row : {&view.rotateLeftCheckView(), view.cropRatioCheckViews()[2]}) {
         SCOPED_TRACE(row->checkButton().objectName().toStdString());
         click(*row);
         const ImageTransform chosen = transform();
+        const auto before = player.index();
+        ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Right));
+        EXPECT_EQ(player.index(), (before + 1) % player.count());
         ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Space));
         EXPECT_TRUE(player.isPlaying());
         ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Space));
@@ -128,6 +135,32 @@ TEST_F(TransformsSectionTest, AfterAClickOnAChoiceSpacePlaysThePlayer)
     EXPECT_EQ(transform().rotation, ImageTransform::Rotation::left);
     EXPECT_EQ(transform().cropRatio, CropRatio::ratio16w9h);
     EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("transforms-keys-after-choice")).isEmpty());
+}
+
+// The keys held in the section the window leaves (the welcome section's
+// button, as Tab or the window's activation gives them) go to the section it
+// turns to, not to the next control of the window, a section button of the
+// toolbar that Space would press.
+TEST_F(TransformsSectionTest, TheKeysHeldInTheSectionLeftGoToTheNewOne)
+{
+    controller().showWindow();
+    ASSERT_TRUE(waitForContent(std::nullopt));
+    auto* welcome = qobject_cast<WelcomeSection*>(content());
+    ASSERT_NE(welcome, nullptr);
+    QPushButton* open = welcome->welcomeView()->openFolderButton();
+    controller().window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller().window()));
+    ASSERT_TRUE(processEventsUntil([&] { return open->isVisible(); }));
+    open->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), open);
+
+    TransformsSection* section = showTransforms(makeFrames(5));
+    FramePlayer& player = document->framePlayer();
+    ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Space));
+    EXPECT_TRUE(player.isPlaying());
+    EXPECT_EQ(content(), section) << "the section stays";
+    ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Space));
+    EXPECT_FALSE(player.isPlaying());
 }
 
 TEST_F(TransformsSectionTest, CropChoicesKeepOrSetTheRegionAndMarkOneChoice)

@@ -1,4 +1,5 @@
 #include "../../DocumentWindowFixture.h"
+#include "../../KeyPress.h"
 
 #include "Vellora/app/sections/welcome/WelcomeSection.h"
 #include "Vellora/app/sections/welcome/WelcomeView.h"
@@ -34,6 +35,12 @@ TEST_F(WelcomeSectionTest, TheOpenFolderButtonOpensTheImportSheet)
     auto* panel = qobject_cast<QFileDialog*>(platform::Sheet::attachedSheet(controller().window()));
     ASSERT_TRUE(panel);
     panel->reject();
+    ASSERT_TRUE(processEventsUntil([&] { return !platform::Sheet::attachedSheet(controller().window()); }));
+
+    // Neither the click nor the sheet gave a button the keys: Space opens no second sheet.
+    ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Space));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(platform::Sheet::attachedSheet(controller().window()));
 }
 
 TEST_F(WelcomeSectionTest, WhileBusyTheButtonMakesWayForTheIndicatorAndTheToolbarStaysEnabled)
