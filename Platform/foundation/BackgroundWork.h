@@ -4,6 +4,11 @@
 
 namespace platform {
 
+// The longest an ending application waits for any work it started: ample for
+// a decode, a render or a cancelled job to end, yet a read stuck in the kernel
+// (a file on a hung network mount) never keeps a windowless process alive.
+constexpr std::chrono::seconds workEndLimit(30);
+
 // Lets the work running on the shared thread pool end before the application
 // object goes: renders and jobs hand their results over on the main thread,
 // which must still be there to take them. The main loop keeps turning

@@ -12,7 +12,6 @@
 #include <QtCore/QDir>
 #include <QtWidgets/QApplication>
 
-#include <chrono>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -55,6 +54,6 @@ int main(int argc, char** argv)
         documents.removeDocument(document);
         delete document;
     }
-    platform::finishBackgroundWork(std::chrono::seconds(30));
+    platform::finishBackgroundWork(platform::workEndLimit);
     return status;
 }
