@@ -16,4 +16,9 @@ constexpr std::chrono::seconds workEndLimit(30);
 // work posted is delivered. False when work still ran after `limit`.
 bool finishBackgroundWork(std::chrono::milliseconds limit);
 
+// The end of an application: finishBackgroundWork, and when work still ran
+// after `limit`, the process ends at once with `status`, its settings written,
+// since the application object's end would wait for that work without a bound.
+void finishBackgroundWorkOrExit(std::chrono::milliseconds limit, int status);
+
 } // namespace platform

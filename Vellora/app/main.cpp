@@ -48,12 +48,13 @@ int main(int argc, char** argv)
     const int status = QApplication::exec();
 
     // The documents go with their jobs and players, and the work they left
-    // running ends while the application can still take its results.
+    // running ends while the application can still take its results; work
+    // stuck beyond the limit is left behind rather than waited for.
     const auto open = documents.documents();
     for (auto* document : open) {
         documents.removeDocument(document);
         delete document;
     }
-    platform::finishBackgroundWork(platform::workEndLimit);
+    platform::finishBackgroundWorkOrExit(platform::workEndLimit, status);
     return status;
 }
