@@ -1,8 +1,14 @@
 #include "Platform/foundation/BackgroundWork.h"
 
+#include "Platform/foundation/Diagnostics.h"
+#include "Platform/foundation/UserDefaultsSuites.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QThreadPool>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 
@@ -21,6 +27,16 @@ bool finishBackgroundWork(std::chrono::milliseconds limit)
         if (deadline.hasExpired())
             return false;
     }
+}
+
+void finishBackgroundWorkOrExit(std::chrono::milliseconds limit, int status)
+{
+    if (finishBackgroundWork(limit))
+        return;
+    reportDiagnostic(DiagnosticStream::standardError, "Work still ran when the application ended; it was left unfinished.");
+    UserDefaultsSuites::shared().saveAll();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 } // namespace platform

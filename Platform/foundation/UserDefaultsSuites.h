@@ -30,11 +30,12 @@ public:
 
     // Saves `suite` soon on the background thread; changes made meanwhile join that save.
     void scheduleSave(UserDefaults* suite);
+    // Writes every suite's unsaved changes now.
+    void saveAll();
 
 private:
     UserDefaultsSuites() = default;
 
-    void saveAll();
     static bool isPlainFileName(const std::string& name);
     static std::filesystem::path folder();
     void saveLoop();

@@ -12,7 +12,6 @@
 #include <QtCore/QDir>
 #include <QtWidgets/QApplication>
 
-#include <chrono>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -49,12 +48,13 @@ int main(int argc, char** argv)
     const int status = QApplication::exec();
 
     // The documents go with their jobs and players, and the work they left
-    // running ends while the application can still take its results.
+    // running ends while the application can still take its results; work
+    // stuck beyond the limit is left behind rather than waited for.
     const auto open = documents.documents();
     for (auto* document : open) {
         documents.removeDocument(document);
         delete document;
     }
-    platform::finishBackgroundWork(std::chrono::seconds(30));
+    platform::finishBackgroundWorkOrExit(platform::workEndLimit, status);
     return status;
 }

@@ -20,6 +20,7 @@
 #include "Platform/appkit/WindowController.h"
 #include "Platform/appkit/WindowRestoration.h"
 #include "Platform/desktop/UserNotificationCenter.h"
+#include "Platform/foundation/BackgroundWork.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Quillory/feedback/FeedbackReporter.h"
 #include "Quillory/marketing/MarketingManager.h"
@@ -35,8 +36,6 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QWidget>
 
-#include <chrono>
-
 // VELLORA_FEEDBACK_HOST, VELLORA_FREE_STORE_ID and VELLORA_PAID_STORE_ID are
 // settings of the build (Vellora/CMakeLists.txt).
 
@@ -46,9 +45,7 @@ namespace {
 
 const QString documentIdentifierKey = QStringLiteral("DocumentIdentifier");
 
-// How long a quit lets cancelled jobs end: generous, as a cancelled job stops
-// at its next frame. Their threads are looked at every few milliseconds.
-constexpr std::chrono::seconds jobEndLimit(30);
+// A quit looks at the threads of cancelled jobs every few milliseconds.
 constexpr unsigned long jobPollMilliseconds = 5;
 
 // A store identifier is ten decimal digits; anything else is no identifier.
@@ -402,7 +399,7 @@ void AppController::applicationWillTerminate()
 
 void AppController::endRunningJobs()
 {
-    const QDeadlineTimer deadline(jobEndLimit);
+    const QDeadlineTimer deadline(platform::workEndLimit);
     // A job reports its end on the main thread, which keeps turning meanwhile;
     // the user's input waits, so no new job starts.
     while (RunningJobs::count() > 0 && !deadline.hasExpired()) {

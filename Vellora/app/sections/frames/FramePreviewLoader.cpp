@@ -7,17 +7,13 @@
 
 namespace vellora {
 
-FramePreviewLoader::FramePreviewLoader(std::function<void(const FramePreview&)> delivered_, QObject* parent)
+FramePreviewLoader::FramePreviewLoader(
+    std::function<void(const FramePreview&)> delivered_, QObject* parent, Reader reader_, std::chrono::milliseconds endLimit)
     : QObject(parent)
     , delivered(std::move(delivered_))
+    , reader(std::move(reader_))
+    , loads(this, endLimit)
 {
-    worker.setMaxThreadCount(1);
-}
-
-FramePreviewLoader::~FramePreviewLoader()
-{
-    waiting.reset();
-    worker.waitForDone();
 }
 
 FramePreview FramePreviewLoader::read(const QUrl& url)
@@ -43,9 +39,8 @@ void FramePreviewLoader::startWaiting()
     const QUrl url = *waiting;
     waiting.reset();
     running = true;
-    worker.start([this, url] {
-        FramePreview preview = read(url);
-        QMetaObject::invokeMethod(this, [this, preview = std::move(preview)] { finish(preview); }, Qt::QueuedConnection);
+    loads.start([this, reader = reader, url]() -> DetachedWork::HandBack {
+        return [this, preview = reader(url)] { finish(preview); };
     });
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Vellora/app/common/DetachedWork.h"
 #include "Vellora/model/TimelapseFrame.h"
 
+#include "Platform/foundation/BackgroundWork.h"
+
 #include <QtCore/QObject>
-#include <QtCore/QThreadPool>
 #include <QtGui/QImage>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -23,21 +26,26 @@ struct FramePreview {
 // Loads frame previews one at a time off the main thread. Only the latest
 // request waits: a newer one replaces it, and one already running finishes
 // (its result still arrives; the receiver tells whether it still wants it).
-// Results arrive on the main thread. Main thread only, but for the loading.
+// Results arrive on the main thread. When the loader goes it waits for the
+// running load, at most `endLimit` (see DetachedWork). Main thread only, but
+// for the loading.
 class FramePreviewLoader : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int previewEdge = 700;
 
-    explicit FramePreviewLoader(std::function<void(const FramePreview&)> delivered, QObject* parent = nullptr);
-    ~FramePreviewLoader() override;
+    // Reads the preview of a file, off the main thread.
+    using Reader = std::function<FramePreview(const QUrl&)>;
+
+    explicit FramePreviewLoader(std::function<void(const FramePreview&)> delivered, QObject* parent = nullptr, Reader reader = read,
+        std::chrono::milliseconds endLimit = platform::workEndLimit);
 
     void load(const TimelapseFrame& frame);
     // A load is running or waiting.
     bool isLoading() const { return running || waiting; }
 
-    // Reads a preview where the caller is (the loader's worker does).
+    // Reads a preview where the caller is: how the loader reads unless it is given another reader.
     static FramePreview read(const QUrl& url);
 
 private:
@@ -45,9 +53,11 @@ private:
     void finish(const FramePreview& preview);
 
     std::function<void(const FramePreview&)> delivered;
-    QThreadPool worker;
+    Reader reader;
     std::optional<QUrl> waiting;
     bool running = false;
+    // Last, so that it waits for the load before anything else of the loader goes.
+    DetachedWork loads;
 };
 
 } // namespace vellora

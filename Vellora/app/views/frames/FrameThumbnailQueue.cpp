@@ -16,17 +16,19 @@ constexpr qsizetype failureCost = 64;
 
 } // namespace
 
-FrameThumbnailQueue::FrameThumbnailQueue(qsizetype cacheBytes, QObject* parent)
+FrameThumbnailQueue::FrameThumbnailQueue(qsizetype cacheBytes, QObject* parent, Decoder decoder_, std::chrono::milliseconds endLimit)
     : QObject(parent)
+    , decoder(std::move(decoder_))
     , cache(cacheBytes)
+    , decodes(this, endLimit)
 {
-    pool.setMaxThreadCount(maximumConcurrentDecodes);
 }
 
-FrameThumbnailQueue::~FrameThumbnailQueue()
+std::optional<QImage> FrameThumbnailQueue::decodeThumbnail(const QUrl& url)
 {
-    waiting.clear();
-    pool.waitForDone();
+    if (const auto decoded = BitmapDataReader::thumbnailImage(url, thumbnailEdge))
+        return qtImage(*decoded);
+    return std::nullopt;
 }
 
 FrameThumbnailQueue& FrameThumbnailQueue::shared()
@@ -72,21 +74,22 @@ void FrameThumbnailQueue::startWaiting()
         const QUrl url = waiting.front();
         waiting.pop_front();
         running.insert(url);
-        pool.start([this, url] { decode(url); });
+        decodes.start([this, decoder = decoder, counts = decodeCounts, url]() -> DetachedWork::HandBack {
+            std::optional<QImage> image = decode(decoder, url, *counts);
+            return [this, url, image = std::move(image)]() mutable { deliver(url, std::move(image)); };
+        });
     }
 }
 
-void FrameThumbnailQueue::decode(const QUrl& url)
+std::optional<QImage> FrameThumbnailQueue::decode(const Decoder& decoder, const QUrl& url, DecodeCounts& counts)
 {
-    const int now = ++decodes;
-    int peak = peakDecodes.load();
-    while (now > peak && !peakDecodes.compare_exchange_weak(peak, now)) {
+    const int now = ++counts.running;
+    int peak = counts.peak.load();
+    while (now > peak && !counts.peak.compare_exchange_weak(peak, now)) {
     }
-    std::optional<QImage> image;
-    if (const auto decoded = BitmapDataReader::thumbnailImage(url, thumbnailEdge))
-        image = qtImage(*decoded);
-    --decodes;
-    QMetaObject::invokeMethod(this, [this, url, image = std::move(image)]() mutable { deliver(url, std::move(image)); }, Qt::QueuedConnection);
+    std::optional<QImage> image = decoder(url);
+    --counts.running;
+    return image;
 }
 
 void FrameThumbnailQueue::deliver(const QUrl& url, std::optional<QImage> image)

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "Vellora/app/common/DetachedWork.h"
+
+#include "Platform/foundation/BackgroundWork.h"
+
 #include <QtCore/QCache>
 #include <QtCore/QObject>
-#include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
 
 #include <atomic>
+#include <chrono>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -24,7 +30,8 @@ namespace vellora {
 // are served newest first and only the newest few are kept, so that items
 // scrolled past long ago are not decoded; a request that already runs ends
 // and is kept. A file that gives no image is remembered as such and not
-// decoded again. Main thread only, but for the decoding.
+// decoded again. When the queue goes it waits for the decodes that run, at
+// most `endLimit` (see DetachedWork). Main thread only, but for the decoding.
 class FrameThumbnailQueue : public QObject {
     Q_OBJECT
 
@@ -37,8 +44,13 @@ public:
 
     enum class State { absent, loading, loaded, failed };
 
-    explicit FrameThumbnailQueue(qsizetype cacheBytes = defaultCacheBytes, QObject* parent = nullptr);
-    ~FrameThumbnailQueue() override;
+    // Makes the upright thumbnail of a file, off the main thread; none when the file gives no image.
+    using Decoder = std::function<std::optional<QImage>(const QUrl&)>;
+
+    explicit FrameThumbnailQueue(qsizetype cacheBytes = defaultCacheBytes, QObject* parent = nullptr, Decoder decoder = decodeThumbnail,
+        std::chrono::milliseconds endLimit = platform::workEndLimit);
+
+    static std::optional<QImage> decodeThumbnail(const QUrl& url);
 
     // The application's queue, owned by the application object.
     static FrameThumbnailQueue& shared();
@@ -53,7 +65,7 @@ public:
     qsizetype cacheBytesLimit() const { return cache.maxCost(); }
     int runningCount() const { return static_cast<int>(running.size()); }
     // The most decodes that ran at the same moment since the queue was made.
-    int peakConcurrentDecodes() const { return peakDecodes.load(); }
+    int peakConcurrentDecodes() const { return decodeCounts->peak.load(); }
     // Thumbnails made since the queue was made, images and failures.
     int finishedCount() const { return finished; }
 
@@ -65,18 +77,24 @@ private:
     struct Entry {
         std::optional<QPixmap> pixmap;
     };
+    // Counted by the decodes, which may outlive the queue.
+    struct DecodeCounts {
+        std::atomic<int> running{0};
+        std::atomic<int> peak{0};
+    };
 
     void startWaiting();
-    void decode(const QUrl& url);
+    static std::optional<QImage> decode(const Decoder& decoder, const QUrl& url, DecodeCounts& counts);
     void deliver(const QUrl& url, std::optional<QImage> image);
 
-    QThreadPool pool;
+    Decoder decoder;
     QCache<QUrl, Entry> cache;
     std::deque<QUrl> waiting;
     std::set<QUrl> running;
-    std::atomic<int> decodes{0};
-    std::atomic<int> peakDecodes{0};
+    std::shared_ptr<DecodeCounts> decodeCounts = std::make_shared<DecodeCounts>();
     int finished = 0;
+    // Last, so that it waits for the decodes before anything else of the queue goes.
+    DetachedWork decodes;
 };
 
 } // namespace vellora
