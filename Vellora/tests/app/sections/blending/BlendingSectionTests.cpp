@@ -30,6 +30,17 @@ using vellora_testing::processEventsUntil;
 
 namespace {
 
+// Remembers that a widget was shown, however briefly.
+class ShownWatcher : public QObject {
+public:
+    bool shown = false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        shown = shown || event->type() == QEvent::Show;
+        return false;
+    }
+};
+
 class BlendingSectionTest : public SectionFixture<BlendingSection> {
 protected:
     BlendingSectionTest()
@@ -137,9 +148,12 @@ TEST_F(BlendingSectionTest, TheRoundButtonReadsFollowsAndLeavesTheChart)
     EXPECT_EQ(chart.chartDrawer().abscissaLabels.texts, QStringList({"1", "13", "25", "36", "48", "60"}));
     EXPECT_FALSE(chart.chartDrawer().ordinateLabels.texts.isEmpty());
 
-    // New passes make the luminances stale: the button comes back while the reader reads again.
+    // New passes make the luminances stale: the button comes back while the
+    // reader reads again, which may take less than one turn of the wait below.
+    ShownWatcher watcher;
+    button.installEventFilter(&watcher);
     type(view.deflickeringPassesTextField(), QStringLiteral("3"));
-    ASSERT_TRUE(processEventsUntil([&] { return button.isVisible(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return watcher.shown; }));
     ASSERT_TRUE(processEventsUntil([&] { return !reader.isProcessing() && button.isHidden(); }, 20000));
 }
 
