@@ -2,6 +2,7 @@
 
 #include "Vellora/app/Document.h"
 #include "Vellora/app/DocumentWindowController.h"
+#include "Vellora/model/RunningJobs.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/output/FramePlayer.h"
 #include "Vellora/output/FramePlayerQueue.h"
@@ -50,6 +51,9 @@ protected:
             document->framePlayer().pause();
             processEventsUntil([&] { return !document->framePlayerQueue().isProcessing(); });
         }
+        // So do the jobs it started: readings, previews and exports.
+        vellora::RunningJobs::cancelAll();
+        processEventsUntil([] { return vellora::RunningJobs::count() == 0; }, 30000);
     }
 
     vellora::DocumentWindowController& controller() { return document->documentWindowController(); }
