@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
 #include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusMessage>
 #include <gtest/gtest.h>
 
@@ -117,6 +118,8 @@ TEST_F(SingleInstanceTest, TheNameIsFreeAgainOnceTheRunningInstanceHasGone)
         RunningInstance running;
         ASSERT_EQ(running.claim, SingleInstance::Claim::running);
     }
+    // The bus frees the name once it has seen the instance's connection close.
+    ASSERT_TRUE(vellora_testing::processEventsUntil([] { return !QDBusConnection::sessionBus().interface()->isServiceRegistered(serviceName); }));
     SingleInstance next(serviceName);
     EXPECT_EQ(next.claim({}), SingleInstance::Claim::running);
 }
