@@ -102,57 +102,29 @@ TEST(UserDefaults, ReopenedFromDiskEveryKindReadsBackExactly)
     EXPECT_TRUE(std::isnan(*UserDefaultsFile(suiteFile("test.every-kind")).load().at("NaN").real()));
 }
 
-TEST(UserDefaults, UnreadableContentIsSetAsideAndTheStoreStartsEmpty)
+// Content that does not decode as a whole is set aside and the store starts
+// empty; a value that does not decode is left out alone. Either way the file as
+// it was is kept, named once, and the next save leaves it as it is.
+TEST(UserDefaults, WhatDoesNotDecodeIsSetAsideAndTheFileAsItWasIsKept)
 {
-    const struct {
-        const char* suite;
-        const char* content;
-    } cases[] = {
-        {"test.corrupt.not-json", "{\"Answer\": {\"type\": \"integer\", \"value\": 4"},
-        {"test.corrupt.array", "[1, 2]"},
-    };
-    for (const auto& [suite, content] : cases) {
-        SCOPED_TRACE(suite);
-        writeText(suiteFile(suite), content);
-
-        testing::internal::CaptureStderr();
-        auto* defaults = UserDefaults::suite(suite);
-        const std::string messages = testing::internal::GetCapturedStderr();
-
-        ASSERT_NE(defaults, nullptr);
-        EXPECT_FALSE(defaults->objectForKey("Answer"));
-        EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
-        EXPECT_NE(messages.find("set aside"), std::string::npos) << messages;
-        const auto setAside = setAsideFiles(suite);
-        ASSERT_EQ(setAside.size(), 1u);
-        EXPECT_EQ(readText(setAside.front()), content);
-        const auto reported = defaults->takeUnreportedSetAsideValues();
-        ASSERT_TRUE(reported);
-        EXPECT_TRUE(reported->names.empty()) << "the whole file";
-        EXPECT_EQ(reported->keptFile, setAside.front());
-
-        defaults->setInteger("Answer", 42);
-        ASSERT_TRUE(defaults->synchronize());
-        EXPECT_EQ(readText(setAside.front()), content);
-        EXPECT_EQ(*UserDefaultsFile(suiteFile(suite)).load().at("Answer").integer(), 42);
-    }
-}
-
-TEST(UserDefaults, AValueThatDoesNotDecodeIsLeftOutAloneAndTheFileAsItWasIsKept)
-{
-    const struct {
-        const char* suite;
-        const char* answer;
-    } cases[] = {
-        {"test.bad-value.untagged", "42"},
-        {"test.bad-value.wrong-tag", "{\"type\": \"integer\", \"value\": \"42\"}"},
-        {"test.bad-value.bad-data", "{\"type\": \"data\", \"value\": \"not base64!\"}"},
-        {"test.bad-value.bad-element", "{\"type\": \"array\", \"value\": [{\"type\": \"integer\", \"value\": 1.5}]}"},
-    };
-    for (const auto& [suite, answer] : cases) {
-        SCOPED_TRACE(suite);
-        const std::string content = std::string(R"({"Launches": {"type": "integer", "value": 7}, "Answer": )") + answer
+    const auto withAnswer = [](const std::string& answer) {
+        return std::string(R"({"Launches": {"type": "integer", "value": 7}, "Answer": )") + answer
             + R"(, "Name": {"type": "string", "value": "kept"}})";
+    };
+    const struct {
+        const char* suite;
+        std::string content;
+        bool wholeFile;
+    } cases[] = {
+        {"test.corrupt.not-json", "{\"Answer\": {\"type\": \"integer\", \"value\": 4", true},
+        {"test.corrupt.array", "[1, 2]", true},
+        {"test.bad-value.untagged", withAnswer("42"), false},
+        {"test.bad-value.wrong-tag", withAnswer("{\"type\": \"integer\", \"value\": \"42\"}"), false},
+        {"test.bad-value.bad-data", withAnswer("{\"type\": \"data\", \"value\": \"not base64!\"}"), false},
+        {"test.bad-value.bad-element", withAnswer("{\"type\": \"array\", \"value\": [{\"type\": \"integer\", \"value\": 1.5}]}"), false},
+    };
+    for (const auto& [suite, content, wholeFile] : cases) {
+        SCOPED_TRACE(suite);
         writeText(suiteFile(suite), content);
 
         testing::internal::CaptureStderr();
@@ -161,16 +133,18 @@ TEST(UserDefaults, AValueThatDoesNotDecodeIsLeftOutAloneAndTheFileAsItWasIsKept)
 
         ASSERT_NE(defaults, nullptr);
         EXPECT_FALSE(defaults->objectForKey("Answer"));
-        EXPECT_EQ(defaults->integerForKey("Launches"), 7);
-        EXPECT_EQ(defaults->stringForKey("Name"), QStringLiteral("kept"));
         EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
-        EXPECT_NE(messages.find("(Answer)"), std::string::npos) << messages;
+        EXPECT_NE(messages.find(wholeFile ? "set aside" : "(Answer)"), std::string::npos) << messages;
+        if (!wholeFile) {
+            EXPECT_EQ(defaults->integerForKey("Launches"), 7);
+            EXPECT_EQ(defaults->stringForKey("Name"), QStringLiteral("kept"));
+        }
         const auto setAside = setAsideFiles(suite);
         ASSERT_EQ(setAside.size(), 1u);
         EXPECT_EQ(readText(setAside.front()), content);
         const auto reported = defaults->takeUnreportedSetAsideValues();
         ASSERT_TRUE(reported);
-        EXPECT_EQ(reported->names, std::vector<QString>{QStringLiteral("Answer")});
+        EXPECT_EQ(reported->names, wholeFile ? std::vector<QString>{} : std::vector<QString>{QStringLiteral("Answer")});
         EXPECT_EQ(reported->keptFile, setAside.front());
         EXPECT_FALSE(defaults->takeUnreportedSetAsideValues()) << "told once";
 
@@ -179,7 +153,9 @@ TEST(UserDefaults, AValueThatDoesNotDecodeIsLeftOutAloneAndTheFileAsItWasIsKept)
         EXPECT_EQ(readText(setAside.front()), content);
         const auto reread = UserDefaultsFile(suiteFile(suite)).load();
         EXPECT_EQ(*reread.at("Answer").integer(), 42);
-        EXPECT_EQ(*reread.at("Launches").integer(), 7);
+        if (!wholeFile) {
+            EXPECT_EQ(*reread.at("Launches").integer(), 7);
+        }
     }
 }
 
