@@ -132,4 +132,12 @@ std::optional<std::string> AtomicFile::writeFile(const std::filesystem::path& pa
     return std::nullopt;
 }
 
+std::optional<mode_t> AtomicFile::replacedPermissions(const std::filesystem::path& path)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return status.st_mode & 0777;
+}
+
 } // namespace platform

@@ -24,6 +24,9 @@ public:
     // As `write`, with the permission bits `permissions` exactly, whatever
     // the umask (for a file that takes the place of one that had them).
     static std::optional<std::string> writeWithPermissions(const std::filesystem::path& path, std::string_view data, mode_t permissions);
+    // The permission bits of the regular file at `path`, which a file taking
+    // its place keeps; none when no regular file is there.
+    static std::optional<mode_t> replacedPermissions(const std::filesystem::path& path);
 
 private:
     static std::optional<std::string> writeFile(const std::filesystem::path& path, std::string_view data, mode_t mode, bool exactMode);

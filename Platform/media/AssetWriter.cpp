@@ -1,5 +1,6 @@
 #include "Platform/media/AssetWriter.h"
 
+#include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/ConcurrentPerform.h"
 #include "Platform/foundation/PartialFile.h"
 #include "Platform/foundation/ValueLimits.h"
@@ -677,9 +678,7 @@ void AssetWriter::Session::publishFile()
 {
     // A replaced file's permission bits stay with the path (a movie kept
     // private stays private).
-    struct stat replaced {};
-    if (::lstat(filePath.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)
-        && ::chmod(temporaryPath.c_str(), replaced.st_mode & 0777) != 0)
+    if (const auto permissions = AtomicFile::replacedPermissions(filePath); permissions && ::chmod(temporaryPath.c_str(), *permissions) != 0)
         throw MediaError(systemError("Cannot complete the movie", filePath, errno));
     // Replaces a file or symbolic link in one step; the link's target is left alone.
     if (::rename(temporaryPath.c_str(), filePath.c_str()) != 0)

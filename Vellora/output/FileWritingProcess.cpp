@@ -62,16 +62,6 @@ void refuseReadOnlyFile(const fs::path& path)
         throw std::runtime_error("Existing file " + path.string() + " is not writable");
 }
 
-// The permission bits of the regular file at `path`, which a file replacing it
-// keeps; none when no regular file is there.
-std::optional<mode_t> replacedPermissions(const fs::path& path)
-{
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    return status.st_mode & 0777;
-}
-
 // Writes `bytes` to `path` in one step, keeping the permission bits of the
 // file it replaces (read and write for everyone the umask lets otherwise, as
 // any new file); `replaced` is the path whose bits count.
@@ -79,7 +69,7 @@ void writeKeepingPermissions(const fs::path& path, const QByteArray& bytes, cons
 {
     constexpr mode_t newFileMode = 0666;
     const std::string_view data(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    const auto permissions = replacedPermissions(replaced);
+    const auto permissions = platform::AtomicFile::replacedPermissions(replaced);
     const auto failure = permissions ? platform::AtomicFile::writeWithPermissions(path, data, *permissions)
                                      : platform::AtomicFile::write(path, data, newFileMode);
     if (failure)
@@ -123,8 +113,15 @@ void FileWritingProcess::refuseUnworkableSettings()
 {
     if (!isProcessing())
         return;
-    computeRenderingSize();
     const auto data = state()->data();
+    // An export without frames would still replace, or trash, what the
+    // destination holds; and it has no size to take from a frame.
+    if (data.frames.empty()) {
+        throw TimelapseWriterFailure(data.timelapseExport.content == Content::tables ? TimelapseWriterError::invalidTableFileData
+                                                                                     : TimelapseWriterError::imageGenerationFailed,
+                                     "there are no frames to export");
+    }
+    computeRenderingSize();
     if (data.timelapseExport.content != Content::video)
         return;
     const auto& encoding = data.edition.contentEncoding;
@@ -143,12 +140,6 @@ void FileWritingProcess::perform()
         return;
     state()->mutate([](ProcessStateData& data) { data.step = ProcessStateData::Step::exporting; });
     const auto content = state()->data().timelapseExport.content;
-    // An export without frames would still replace, or trash, what the
-    // destination holds.
-    if (state()->frames().empty()) {
-        throw TimelapseWriterFailure(content == Content::tables ? TimelapseWriterError::invalidTableFileData : TimelapseWriterError::imageGenerationFailed,
-                                     "there are no frames to export");
-    }
     try {
         switch (content) {
         case Content::tables:

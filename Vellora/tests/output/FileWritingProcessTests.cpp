@@ -201,7 +201,10 @@ TEST_F(FileWritingProcessTest, AJobWithoutFramesFailsBeforeItTouchesTheDestinati
         const auto state = makeState(content, std::nullopt, true);
         state->mutate([](ProcessStateData& data) { data.frames = {}; });
         try {
-            FileWritingProcess(state).perform();
+            // As the job runner runs a step.
+            FileWritingProcess process(state);
+            process.refuseUnworkableSettings();
+            process.perform();
             ADD_FAILURE() << "an export without frames must fail";
         } catch (const vellora::TimelapseWriterFailure& failure) {
             EXPECT_EQ(failure.error(), error);
