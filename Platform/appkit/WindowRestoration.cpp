@@ -33,7 +33,7 @@ void writeFile(const QString& folder, const QString& path, const std::string& co
 }
 
 // Thrown by the parser's callback when the nesting gets deeper than any state.
-struct NestedTooDeeply {};
+struct NestedTooDeeply : std::exception {};
 
 // What a saved file holds: a state, nothing readable, or content that is no state.
 struct ReadState {
@@ -61,10 +61,8 @@ ReadState readState(const QFileInfo& info)
         if (state.is_discarded() || !state.is_object())
             return {std::nullopt, true};
         return {std::move(state), false};
-    } catch (const NestedTooDeeply&) {
-        return {std::nullopt, true};
     } catch (const std::exception&) {
-        // Memory ran out: whatever the file holds, it is no state to come back.
+        // Nested too deeply, or memory ran out: whatever the file holds, it is no state to come back.
         return {std::nullopt, true};
     }
 }

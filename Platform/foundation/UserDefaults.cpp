@@ -61,13 +61,12 @@ std::optional<std::int64_t> leadingInteger(const QString& text)
 UserDefaults::UserDefaults(std::string suiteName, std::filesystem::path filePath) : name(std::move(suiteName)), file(std::move(filePath))
 {
     entries = file.load();
-    unreportedSetAside = file.setAsideValues();
 }
 
 std::optional<UserDefaultsFile::SetAsideValues> UserDefaults::takeUnreportedSetAsideValues()
 {
     std::unique_lock lock(entriesMutex);
-    return std::exchange(unreportedSetAside, std::nullopt);
+    return file.takeSetAsideValues();
 }
 
 UserDefaults& UserDefaults::standard()

@@ -100,7 +100,6 @@ private:
     std::mutex saveMutex;
     UserDefaultsFile file;
     std::uint64_t savedChangeCount = 0;
-    std::optional<UserDefaultsFile::SetAsideValues> unreportedSetAside;
 };
 
 } // namespace platform

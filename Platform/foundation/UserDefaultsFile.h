@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QtCore/QString>
@@ -47,8 +48,8 @@ public:
     std::optional<std::string> save(const PropertyListValue::Dictionary& entries);
 
     bool isWritable() const { return writable; }
-    // What the load set aside; nothing when it read everything.
-    const std::optional<SetAsideValues>& setAsideValues() const { return setAside; }
+    // What the load set aside, once; nothing when it read everything.
+    std::optional<SetAsideValues> takeSetAsideValues() { return std::exchange(setAside, std::nullopt); }
 
     // A temporary older than this belongs to no save still running.
     static constexpr std::chrono::seconds staleTemporaryAge{60};
