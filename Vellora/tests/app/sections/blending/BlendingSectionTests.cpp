@@ -30,17 +30,6 @@ using vellora_testing::processEventsUntil;
 
 namespace {
 
-// Remembers that a widget was shown, however briefly.
-class ShownWatcher : public QObject {
-public:
-    bool shown = false;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        shown = shown || event->type() == QEvent::Show;
-        return false;
-    }
-};
-
 class BlendingSectionTest : public SectionFixture<BlendingSection> {
 protected:
     BlendingSectionTest()
@@ -148,13 +137,14 @@ TEST_F(BlendingSectionTest, TheRoundButtonReadsFollowsAndLeavesTheChart)
     EXPECT_EQ(chart.chartDrawer().abscissaLabels.texts, QStringList({"1", "13", "25", "36", "48", "60"}));
     EXPECT_FALSE(chart.chartDrawer().ordinateLabels.texts.isEmpty());
 
-    // New passes make the luminances stale: the button comes back while the
-    // reader reads again, which may take less than one turn of the wait below.
-    ShownWatcher watcher;
-    button.installEventFilter(&watcher);
+    // New passes make the luminances stale: the reader reads again by itself,
+    // and the chart takes the new expected curve. The reading may end within
+    // one coalesced reload, so the button need not show meanwhile.
+    const auto expectedWithTwoPasses = chart.expectedLuminances();
     type(view.deflickeringPassesTextField(), QStringLiteral("3"));
-    ASSERT_TRUE(processEventsUntil([&] { return watcher.shown; }));
-    ASSERT_TRUE(processEventsUntil([&] { return !reader.isProcessing() && button.isHidden(); }, 20000));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !reader.isProcessing() && button.isHidden() && chart.expectedLuminances() != expectedWithTwoPasses; }, 20000));
+    EXPECT_EQ(chart.expectedLuminances().size(), 60u);
 }
 
 } // namespace
