@@ -37,16 +37,8 @@ function(_vellora_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# Headers nearly every file includes, precompiled once per target (VELLORA_PCH).
-set(VELLORA_PRECOMPILED_HEADERS
-  <algorithm> <array> <cstdint> <filesystem> <functional> <map> <memory> <mutex> <optional> <string> <string_view> <vector>
-  <QtCore/QByteArray> <QtCore/QList> <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QUrl> <QtCore/QVariant>)
-
 function(vellora_configure_target target)
   target_compile_options(${target} PRIVATE ${VELLORA_WARNINGS})
-  if(VELLORA_PCH)
-    target_precompile_headers(${target} PRIVATE ${VELLORA_PRECOMPILED_HEADERS})
-  endif()
   if(VELLORA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -121,9 +113,6 @@ function(vellora_test)
   endif()
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
   vellora_configure_target(${ARG_NAME})
-  if(VELLORA_PCH)
-    target_precompile_headers(${ARG_NAME} PRIVATE <gtest/gtest.h>)
-  endif()
   set(own_process_filter "*")
   if(VELLORA_TEST_SHARDS GREATER 0)
     # A share of the executable's tests per process: starting and leak-checking

@@ -40,7 +40,7 @@ protected:
 TEST_F(RightClickTableViewTest, ARightClickOutsideTheSelectionSelectsThatRowAloneAndTellsOnce)
 {
     QSignalSpy changes(table.selectionModel(), &QItemSelectionModel::selectionChanged);
-    QTest::mousePress(table.viewport(), Qt::RightButton, {}, centreOf(3));
+    QTest::mouseClick(table.viewport(), Qt::RightButton, {}, centreOf(3));
     EXPECT_EQ(selectedRows(), QList<int>{3});
     EXPECT_EQ(changes.count(), 1);
 }
@@ -48,8 +48,8 @@ TEST_F(RightClickTableViewTest, ARightClickOutsideTheSelectionSelectsThatRowAlon
 TEST_F(RightClickTableViewTest, ARightClickInsideTheSelectionOrBelowTheRowsKeepsIt)
 {
     QSignalSpy changes(table.selectionModel(), &QItemSelectionModel::selectionChanged);
-    QTest::mousePress(table.viewport(), Qt::RightButton, {}, centreOf(1));
-    QTest::mousePress(table.viewport(), Qt::RightButton, {}, QPoint(10, table.viewport()->height() - 4));
+    QTest::mouseClick(table.viewport(), Qt::RightButton, {}, centreOf(1));
+    QTest::mouseClick(table.viewport(), Qt::RightButton, {}, QPoint(10, table.viewport()->height() - 4));
     EXPECT_EQ(selectedRows(), (QList<int>{0, 1}));
     EXPECT_EQ(changes.count(), 0);
 }
