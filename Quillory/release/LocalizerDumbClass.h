@@ -11,6 +11,7 @@ public:
     static const platform::Bundle& bundle() { return platform::Bundle::library(QStringLiteral("Quillory")); }
     // The text of `key` in the kit's default string table; the key when missing.
     static QString localized(const QString& key) { return bundle().localizedString(key); }
+    static QString localized(const char* key) { return localized(QString::fromLatin1(key)); }
 };
 
 } // namespace quillory

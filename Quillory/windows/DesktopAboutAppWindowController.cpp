@@ -22,11 +22,6 @@
 namespace quillory {
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizerDumbClass::localized(QString::fromLatin1(key));
-}
-
 void paintPane(QFrame& pane, int material)
 {
     QPalette colours = pane.palette();
@@ -69,11 +64,11 @@ void DesktopAboutAppWindowController::setUpWindow()
     appVersionTextField->setTextInteractionFlags(Qt::TextSelectableByMouse);
     appVersionTextField->setWordWrap(true);
     appVersionTextField->setAlignment(Qt::AlignCenter);
-    contactTeamButton = new QPushButton(text("AboutWindowContactTeamButton"));
+    contactTeamButton = new QPushButton(LocalizerDumbClass::localized("AboutWindowContactTeamButton"));
     connect(contactTeamButton, &QPushButton::clicked, this, &DesktopAboutAppWindowController::contactTeam);
-    websiteButton = new QPushButton(text("AboutWindowWebsiteButton"));
+    websiteButton = new QPushButton(LocalizerDumbClass::localized("AboutWindowWebsiteButton"));
     connect(websiteButton, &QPushButton::clicked, this, &DesktopAboutAppWindowController::openCompanyWebsite);
-    referencesButton = new QPushButton(text("AboutWindowReferencesButton"));
+    referencesButton = new QPushButton(LocalizerDumbClass::localized("AboutWindowReferencesButton"));
     connect(referencesButton, &QPushButton::clicked, this, &DesktopAboutAppWindowController::showReferences);
     auto* left = new QVBoxLayout(leftVisualEffectView);
     left->setContentsMargins(24, 28, 24, 24);
@@ -97,7 +92,7 @@ void DesktopAboutAppWindowController::setUpWindow()
 
     rightVisualEffectView = new QFrame;
     rightVisualEffectView->setAutoFillBackground(true);
-    tryProductsTextField = new QLabel(text("AboutWindowTryProductsText"));
+    tryProductsTextField = new QLabel(LocalizerDumbClass::localized("AboutWindowTryProductsText"));
     QFont headingFont = tryProductsTextField->font();
     headingFont.setBold(true);
     tryProductsTextField->setFont(headingFont);
@@ -132,12 +127,12 @@ void DesktopAboutAppWindowController::setUpTouchBar()
     dynamicTouchBar.addItemSet([] { return true; });
     dynamicTouchBar.addItem(QStringLiteral("flexibleSpace"));
     dynamicTouchBar.addButton([](corvane::DynamicTouchBarItemButtonSettings& settings) {
-        settings.title = text("AboutAppWindowAcknowledgementsTouchButton");
+        settings.title = LocalizerDumbClass::localized("AboutAppWindowAcknowledgementsTouchButton");
         settings.action = QByteArrayLiteral("showReferences");
         settings.minimumWidth = 160;
     });
     dynamicTouchBar.addButton([](corvane::DynamicTouchBarItemButtonSettings& settings) {
-        settings.title = text("AboutAppWindowContactTeamTouchButton");
+        settings.title = LocalizerDumbClass::localized("AboutAppWindowContactTeamTouchButton");
         settings.action = QByteArrayLiteral("contactTeam");
         settings.minimumWidth = 160;
     });
@@ -189,7 +184,7 @@ void DesktopAboutAppWindowController::reloadInterface()
     if (!icon.isNull())
         appIconImageView->setPixmap(icon.pixmap(96, 96));
     appNameTextField->setText(QYSystemProfile::bundleName().value_or(QStringLiteral("?")));
-    appVersionTextField->setText(QYSystemProfile::platform() + QLatin1Char(' ') + text("AboutWindowVersionLabelFormat").arg(shortVersion, version));
+    appVersionTextField->setText(QYSystemProfile::platform() + QLatin1Char(' ') + LocalizerDumbClass::localized("AboutWindowVersionLabelFormat").arg(shortVersion, version));
 
     while (QLayoutItem* old = productsLayout->takeAt(0)) {
         delete old->widget();

@@ -14,15 +14,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace quillory {
-namespace {
-
-QString text(const char* key)
-{
-    return LocalizerDumbClass::localized(QString::fromLatin1(key));
-}
-
-} // namespace
-
 DesktopJoinNewsletterWindowController::DesktopJoinNewsletterWindowController() : DesktopPopUpWindowController(new QWidget)
 {
     setupWindow();
@@ -39,23 +30,23 @@ void DesktopJoinNewsletterWindowController::setupWindow()
     QWidget* content = window();
     content->setObjectName(QStringLiteral("DesktopJoinNewsletterWindow"));
     content->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    content->setWindowTitle(text("JoinNewsletterWindowTitle"));
+    content->setWindowTitle(LocalizerDumbClass::localized("JoinNewsletterWindowTitle"));
     content->setMinimumWidth(440);
 
-    auto* heading = new QLabel(text("JoinNewsletterWindowHeading"));
+    auto* heading = new QLabel(LocalizerDumbClass::localized("JoinNewsletterWindowHeading"));
     QFont headingFont = heading->font();
     headingFont.setBold(true);
     heading->setFont(headingFont);
     emailTextField = new DesktopValidationTextField;
-    emailTextField->setPlaceholderText(text("JoinNewsletterWindowEmailPlaceholder"));
+    emailTextField->setPlaceholderText(LocalizerDumbClass::localized("JoinNewsletterWindowEmailPlaceholder"));
     emailTextField->setMinimumWidth(260);
-    sendNewsletterButton = new QPushButton(text("JoinNewsletterWindowSubscribeButton"));
+    sendNewsletterButton = new QPushButton(LocalizerDumbClass::localized("JoinNewsletterWindowSubscribeButton"));
     sendNewsletterButton->setDefault(true);
     connect(sendNewsletterButton, &QPushButton::clicked, this, &DesktopJoinNewsletterWindowController::sendFeedback);
     uploadProgressIndicator = new QProgressBar;
     uploadProgressIndicator->setRange(0, 0);
     uploadProgressIndicator->setTextVisible(false);
-    succeedUploadTextField = new QLabel(text("JoinNewsletterWindowSucceedText"));
+    succeedUploadTextField = new QLabel(LocalizerDumbClass::localized("JoinNewsletterWindowSucceedText"));
     succeedUploadTextField->setWordWrap(true);
     succeedUploadTextField->setAlignment(Qt::AlignCenter);
 
@@ -80,7 +71,7 @@ void DesktopJoinNewsletterWindowController::setupTouchBar()
     dynamicTouchBar.addItem(QStringLiteral("flexibleSpace"));
     dynamicTouchBar.addButton(
         [](corvane::DynamicTouchBarItemButtonSettings& settings) {
-            settings.title = text("JoinNewsletterWindowSubscribeTouchButton");
+            settings.title = LocalizerDumbClass::localized("JoinNewsletterWindowSubscribeTouchButton");
             settings.action = QByteArrayLiteral("sendFeedback");
             settings.minimumWidth = 160;
         },
@@ -90,7 +81,7 @@ void DesktopJoinNewsletterWindowController::setupTouchBar()
     dynamicTouchBar.addItemSet([guard] { return guard && guard->succeedUploadTextField && !guard->succeedUploadTextField->isHidden(); });
     dynamicTouchBar.addItem(QStringLiteral("flexibleSpace"));
     dynamicTouchBar.addButton([](corvane::DynamicTouchBarItemButtonSettings& settings) {
-        settings.title = text("JoinNewsletterWindowCloseTouchButton");
+        settings.title = LocalizerDumbClass::localized("JoinNewsletterWindowCloseTouchButton");
         settings.action = QByteArrayLiteral("closeWindow");
         settings.minimumWidth = 160;
     });
@@ -98,7 +89,7 @@ void DesktopJoinNewsletterWindowController::setupTouchBar()
 
 void DesktopJoinNewsletterWindowController::setupValidation()
 {
-    emailTextField->validationMessage = text("InvalidEmailMessage");
+    emailTextField->validationMessage = LocalizerDumbClass::localized("InvalidEmailMessage");
     emailTextField->textValidationBlock = corvane::isValidEmail;
     emailTextField->isValidTextDidChangeBlock = [guard = QPointer<DesktopJoinNewsletterWindowController>(this)] {
         if (guard && guard->emailTextField->isValidText)

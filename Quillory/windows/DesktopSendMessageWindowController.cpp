@@ -23,15 +23,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace quillory {
-namespace {
-
-QString text(const char* key)
-{
-    return LocalizerDumbClass::localized(QString::fromLatin1(key));
-}
-
-} // namespace
-
 DesktopSendMessageWindowController::DesktopSendMessageWindowController() : DesktopPopUpWindowController(new QWidget)
 {
     setupWindow();
@@ -48,7 +39,7 @@ void DesktopSendMessageWindowController::setupWindow()
     QWidget* content = window();
     content->setObjectName(QStringLiteral("DesktopSendMessageWindow"));
     content->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    content->setWindowTitle(text("FeedbackWindowWindowTitle").arg(QYSystemProfile::bundleName().value_or(QString())));
+    content->setWindowTitle(LocalizerDumbClass::localized("FeedbackWindowWindowTitle").arg(QYSystemProfile::bundleName().value_or(QString())));
     content->resize(560, 460);
 
     iconImageView = new QLabel;
@@ -59,44 +50,44 @@ void DesktopSendMessageWindowController::setupWindow()
         iconImageView->setPixmap(icon.pixmap(64, 64));
 
     feedbackKindPopUp = new QComboBox;
-    feedbackKindPopUp->addItems({text("FeedbackWindowKindSuggestion"), text("FeedbackWindowKindSupportRequest"), text("FeedbackWindowKindBugReport")});
+    feedbackKindPopUp->addItems({LocalizerDumbClass::localized("FeedbackWindowKindSuggestion"), LocalizerDumbClass::localized("FeedbackWindowKindSupportRequest"), LocalizerDumbClass::localized("FeedbackWindowKindBugReport")});
     connect(feedbackKindPopUp, &QComboBox::activated, this, [this](int index) { kindIndex = index; });
     nameTextField = new DesktopValidationTextField;
-    nameTextField->setPlaceholderText(text("FeedbackWindowNamePlaceholder"));
+    nameTextField->setPlaceholderText(LocalizerDumbClass::localized("FeedbackWindowNamePlaceholder"));
     emailTextField = new DesktopValidationTextField;
-    emailTextField->setPlaceholderText(text("FeedbackWindowEmailPlaceholder"));
+    emailTextField->setPlaceholderText(LocalizerDumbClass::localized("FeedbackWindowEmailPlaceholder"));
     messageBoxView = new DesktopValidationBoxView;
     messageBoxView->radius = 8;
     messageTextView = new DesktopValidationTextView(messageBoxView);
     messageTextView->validationBoxView = messageBoxView;
-    messageTextView->setPlaceholderText(text("FeedbackWindowMessagePlaceholder"));
+    messageTextView->setPlaceholderText(LocalizerDumbClass::localized("FeedbackWindowMessagePlaceholder"));
     auto* boxLayout = new QVBoxLayout(messageBoxView);
     boxLayout->setContentsMargins(6, 6, 6, 6);
     boxLayout->addWidget(messageTextView);
 
     includeInformationButton = new QCheckBox;
-    includeInformationButton->setAccessibleName(text("FeedbackWindowIncludeInformationButton"));
-    sendInformationButton = new QPushButton(text("FeedbackWindowIncludeInformationButton"));
+    includeInformationButton->setAccessibleName(LocalizerDumbClass::localized("FeedbackWindowIncludeInformationButton"));
+    sendInformationButton = new QPushButton(LocalizerDumbClass::localized("FeedbackWindowIncludeInformationButton"));
     sendInformationButton->setFlat(true);
     sendInformationButton->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; }"));
     connect(sendInformationButton, &QPushButton::clicked, includeInformationButton, &QCheckBox::toggle);
-    showInformationButton = new QPushButton(text("FeedbackWindowShowInformationButton"));
+    showInformationButton = new QPushButton(LocalizerDumbClass::localized("FeedbackWindowShowInformationButton"));
     connect(showInformationButton, &QPushButton::clicked, this, &DesktopSendMessageWindowController::showInformation);
     sendProgressIndicator = new QProgressBar;
     sendProgressIndicator->setRange(0, 0);
     sendProgressIndicator->setTextVisible(false);
     sendProgressIndicator->setMaximumWidth(120);
     sendProgressIndicator->hide();
-    sendFeedbackButton = new QPushButton(text("FeedbackWindowSendButton"));
+    sendFeedbackButton = new QPushButton(LocalizerDumbClass::localized("FeedbackWindowSendButton"));
     sendFeedbackButton->setDefault(true);
     connect(sendFeedbackButton, &QPushButton::clicked, this, &DesktopSendMessageWindowController::sendFeedback);
 
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(text("FeedbackWindowKindLabel")), 0, 0, Qt::AlignRight);
+    fields->addWidget(new QLabel(LocalizerDumbClass::localized("FeedbackWindowKindLabel")), 0, 0, Qt::AlignRight);
     fields->addWidget(feedbackKindPopUp, 0, 1);
-    fields->addWidget(new QLabel(text("FeedbackWindowNameLabel")), 1, 0, Qt::AlignRight);
+    fields->addWidget(new QLabel(LocalizerDumbClass::localized("FeedbackWindowNameLabel")), 1, 0, Qt::AlignRight);
     fields->addWidget(nameTextField, 1, 1);
-    fields->addWidget(new QLabel(text("FeedbackWindowEmailLabel")), 2, 0, Qt::AlignRight);
+    fields->addWidget(new QLabel(LocalizerDumbClass::localized("FeedbackWindowEmailLabel")), 2, 0, Qt::AlignRight);
     fields->addWidget(emailTextField, 2, 1);
     auto* header = new QHBoxLayout;
     header->addWidget(iconImageView, 0, Qt::AlignTop);
@@ -123,7 +114,7 @@ void DesktopSendMessageWindowController::setupTouchBar()
     dynamicTouchBar.addItem(QStringLiteral("flexibleSpace"));
     dynamicTouchBar.addButton(
         [](corvane::DynamicTouchBarItemButtonSettings& settings) {
-            settings.title = text("FeedbackWindowSendTouchButton");
+            settings.title = LocalizerDumbClass::localized("FeedbackWindowSendTouchButton");
             settings.action = QByteArrayLiteral("sendFeedback");
             settings.minimumWidth = 160;
         },
@@ -138,13 +129,13 @@ void DesktopSendMessageWindowController::setupValidation()
         if (guard)
             guard->updateSendButton();
     };
-    nameTextField->validationMessage = text("InvalidTextMessage");
+    nameTextField->validationMessage = LocalizerDumbClass::localized("InvalidTextMessage");
     nameTextField->textValidationBlock = corvane::isValidMessage;
     nameTextField->isValidTextDidChangeBlock = changed;
-    emailTextField->validationMessage = text("InvalidEmailMessage");
+    emailTextField->validationMessage = LocalizerDumbClass::localized("InvalidEmailMessage");
     emailTextField->textValidationBlock = corvane::isValidEmail;
     emailTextField->isValidTextDidChangeBlock = changed;
-    messageTextView->validationMessage = text("InvalidTextMessage");
+    messageTextView->validationMessage = LocalizerDumbClass::localized("InvalidTextMessage");
     messageTextView->textValidationBlock = corvane::isValidMessage;
     messageTextView->isValidTextDidChangeBlock = changed;
 }

@@ -15,6 +15,11 @@ public:
     // The text of `key` (the key itself when the table lacks it), filled with
     // `arguments` as LocalizerRequest::localize() does. Any thread may call.
     static QString localize(const QString& key, const std::vector<platform::FormatArgument>& arguments = {});
+    // The same for a key written in the code.
+    static QString localize(const char* key, const std::vector<platform::FormatArgument>& arguments = {})
+    {
+        return localize(QString::fromLatin1(key), arguments);
+    }
 };
 
 } // namespace vellora

@@ -16,14 +16,9 @@ namespace vellora {
 
 namespace {
 
-QString text(const char* key)
-{
-    return TextLocalizer::localize(QString::fromLatin1(key));
-}
-
 QLabel* header(const char* key)
 {
-    auto* label = new QLabel(text(key));
+    auto* label = new QLabel(TextLocalizer::localize(key));
     QFont font = label->font();
     font.setWeight(QFont::DemiBold);
     label->setFont(font);
@@ -34,8 +29,8 @@ QLabel* header(const char* key)
 
 GeneralPreferencesViewController::GeneralPreferencesViewController()
     : panelView(new QWidget)
-    , overwriteFiles(new QCheckBox(text("GeneralPreferencesOverwriteFiles")))
-    , playSoundEffect(new QCheckBox(text("GeneralPreferencesPlaySoundEffect")))
+    , overwriteFiles(new QCheckBox(TextLocalizer::localize("GeneralPreferencesOverwriteFiles")))
+    , playSoundEffect(new QCheckBox(TextLocalizer::localize("GeneralPreferencesPlaySoundEffect")))
 {
     panelView->setObjectName(QStringLiteral("generalPreferences"));
     nameControl(overwriteFiles, QStringLiteral("preferences.overwriteFiles"), overwriteFiles->text());
@@ -56,7 +51,7 @@ GeneralPreferencesViewController::GeneralPreferencesViewController()
     touchBar.addItemSet([] { return true; });
     touchBar.addItem(QStringLiteral("flexibleSpace"));
     touchBar.addButton([this](auto& settings) {
-        settings.title = text("GeneralPreferencesCloseTouchBar");
+        settings.title = TextLocalizer::localize("GeneralPreferencesCloseTouchBar");
         settings.minimumWidth = 160;
         settings.action = QByteArray("close");
         settings.target = this;
@@ -76,7 +71,7 @@ GeneralPreferencesViewController::~GeneralPreferencesViewController()
 
 QString GeneralPreferencesViewController::preferenceTitle() const
 {
-    return text("GeneralPreferencesTitle");
+    return TextLocalizer::localize("GeneralPreferencesTitle");
 }
 
 std::optional<QIcon> GeneralPreferencesViewController::preferenceIcon() const
@@ -86,7 +81,7 @@ std::optional<QIcon> GeneralPreferencesViewController::preferenceIcon() const
 
 QString GeneralPreferencesViewController::preferenceToolTip() const
 {
-    return text("GeneralPreferencesToolTip");
+    return TextLocalizer::localize("GeneralPreferencesToolTip");
 }
 
 void GeneralPreferencesViewController::close(QObject*)

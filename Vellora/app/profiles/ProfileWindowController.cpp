@@ -40,11 +40,6 @@ namespace {
 constexpr int profileRowHeight = 24;
 constexpr int contentRowHeight = 28;
 
-QString text(const char* key)
-{
-    return TextLocalizer::localize(QString::fromLatin1(key));
-}
-
 // A table and the placeholder shown over it while it is empty.
 QWidget* withPlaceholder(QWidget* table, QLabel* placeholder)
 {
@@ -69,7 +64,7 @@ QFileDialog* makeFileSheet(QWidget* window, QFileDialog::AcceptMode mode, const 
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog->setNameFilter(QStringLiteral("JSON (*.json)"));
     dialog->setDefaultSuffix(QStringLiteral("json"));
-    dialog->setLabelText(QFileDialog::Accept, text(promptKey));
+    dialog->setLabelText(QFileDialog::Accept, TextLocalizer::localize(promptKey));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     return dialog;
 }
@@ -109,13 +104,13 @@ void ProfileWindowController::buildWindow()
 {
     sheetWindow = new QDialog;
     sheetWindow->setObjectName(QStringLiteral("ProfileWindow"));
-    sheetWindow->setWindowTitle(text("ProfileWindowTitle"));
+    sheetWindow->setWindowTitle(TextLocalizer::localize("ProfileWindowTitle"));
     sheetWindow->resize(680, 420);
 
     // The drag type names this window only, without telling anything about the process.
     profileTable = new ProfileTableView(
         QStringLiteral("com.orvalent.vellora.manager.profiles.table.") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    nameControl(profileTable, QStringLiteral("profiles.list"), text("ProfileWindowListTitle"));
+    nameControl(profileTable, QStringLiteral("profiles.list"), TextLocalizer::localize("ProfileWindowListTitle"));
     profileTable->horizontalHeader()->hide();
     profileTable->horizontalHeader()->setStretchLastSection(true);
     profileTable->verticalHeader()->hide();
@@ -129,7 +124,7 @@ void ProfileWindowController::buildWindow()
         this, [this](int row) { return profileManager.profiles().at(static_cast<std::size_t>(row)); }, profileTable));
 
     contentTable = new QTableWidget(0, 1);
-    nameControl(contentTable, QStringLiteral("profiles.content"), text("ProfileWindowContentTitle"));
+    nameControl(contentTable, QStringLiteral("profiles.content"), TextLocalizer::localize("ProfileWindowContentTitle"));
     contentTable->horizontalHeader()->hide();
     contentTable->horizontalHeader()->setStretchLastSection(true);
     contentTable->verticalHeader()->hide();
@@ -140,13 +135,13 @@ void ProfileWindowController::buildWindow()
     contentTable->setFocusPolicy(Qt::NoFocus);
     contentTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    noProfileTextField = new QLabel(text("ProfileWindowNoProfileText"));
+    noProfileTextField = new QLabel(TextLocalizer::localize("ProfileWindowNoProfileText"));
     noProfileTextField->setObjectName(QStringLiteral("profiles.noProfile"));
-    noContentTextField = new QLabel(text("ProfileWindowNoContentText"));
+    noContentTextField = new QLabel(TextLocalizer::localize("ProfileWindowNoContentText"));
     noContentTextField->setObjectName(QStringLiteral("profiles.noContent"));
 
     editPopUpButton = new QToolButton;
-    editPopUpButton->setText(text("ProfileWindowEditButton"));
+    editPopUpButton->setText(TextLocalizer::localize("ProfileWindowEditButton"));
     nameControl(editPopUpButton, QStringLiteral("profiles.edit"), editPopUpButton->text());
     editPopUpButton->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(editPopUpButton);
@@ -163,7 +158,7 @@ void ProfileWindowController::buildWindow()
             menu->addSeparator();
             continue;
         }
-        auto* item = new platform::RoutedAction(text(title), action, menu);
+        auto* item = new platform::RoutedAction(TextLocalizer::localize(title), action, menu);
         item->setTarget(this);
         item->setObjectName(QStringLiteral("profiles.") + QString::fromLatin1(action));
         menu->addAction(item);
@@ -171,10 +166,10 @@ void ProfileWindowController::buildWindow()
     platform::RoutedAction::validateBeforeShowing(menu);
     editPopUpButton->setMenu(menu);
 
-    closeButton = new QPushButton(text("ProfileWindowCloseButton"));
+    closeButton = new QPushButton(TextLocalizer::localize("ProfileWindowCloseButton"));
     nameControl(closeButton, QStringLiteral("profiles.close"), closeButton->text());
     connect(closeButton, &QPushButton::clicked, this, [this] { closeSheet(closeButton); });
-    useProfileButton = new QPushButton(text("ProfileWindowUseButton"));
+    useProfileButton = new QPushButton(TextLocalizer::localize("ProfileWindowUseButton"));
     nameControl(useProfileButton, QStringLiteral("profiles.use"), useProfileButton->text());
     useProfileButton->setDefault(true);
     connect(useProfileButton, &QPushButton::clicked, this, [this] { useProfile(useProfileButton); });
@@ -203,7 +198,7 @@ void ProfileWindowController::windowDidLoad()
         if (role == Qt::EditRole)
             return profile->name();
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-            return profile->name().trimmed().isEmpty() ? text("ProfileUntitled") : profile->name();
+            return profile->name().trimmed().isEmpty() ? TextLocalizer::localize("ProfileUntitled") : profile->name();
         return {};
     };
     source.flags = [](int, int) {
@@ -245,14 +240,14 @@ void ProfileWindowController::setUpTouchBar()
     const QPointer<ProfileWindowController> guarded(this);
     touchBar.addButton(
         [guarded](corvane::DynamicTouchBarItemButtonSettings& settings) {
-            settings.title = text("ProfileWindowCloseTouchButton");
+            settings.title = TextLocalizer::localize("ProfileWindowCloseTouchButton");
             settings.target = guarded.data();
             settings.action = QByteArray(Actions::closeSheet);
         },
         [guarded](corvane::DynamicTouchBarItem&, QToolButton& button) { button.setEnabled(!guarded.isNull()); });
     touchBar.addButton(
         [guarded](corvane::DynamicTouchBarItemButtonSettings& settings) {
-            settings.title = text("ProfileWindowUseProfileTouchButton");
+            settings.title = TextLocalizer::localize("ProfileWindowUseProfileTouchButton");
             settings.target = guarded.data();
             settings.action = QByteArray(Actions::useProfile);
             settings.bezelColor = QPalette().color(QPalette::Highlight);
@@ -503,7 +498,7 @@ void ProfileWindowController::exportProfilesBody(QObject*)
 {
     auto* dialog = makeFileSheet(sheetWindow, QFileDialog::AcceptSave, "ProfileExportPrompt");
     dialog->setObjectName(QStringLiteral("profiles.exportPanel"));
-    dialog->selectFile(text("ProfileUntitled") + QStringLiteral(".json"));
+    dialog->selectFile(TextLocalizer::localize("ProfileUntitled") + QStringLiteral(".json"));
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { exportProfiles(path); });
     dialog->setWindowModality(Qt::WindowModal);
     dialog->open();

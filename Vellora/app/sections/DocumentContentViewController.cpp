@@ -58,11 +58,6 @@ QStringList sectionTitles()
     return titles;
 }
 
-QString text(const char* key)
-{
-    return TextLocalizer::localize(QString::fromLatin1(key));
-}
-
 // The index a section control sends: a toolbar group's or a segmented
 // control's selected segment, a combo box's selected item; none from anything else.
 std::optional<int> selectedIndex(const QObject* sender)
@@ -132,7 +127,7 @@ QWidget* DocumentContentViewController::view()
     indicator->setRange(0, 0);
     indicator->setTextVisible(false);
     indicator->setFixedSize(96, 6);
-    nameControl(indicator, controlPrefix() + QStringLiteral(".progress"), text("SectionBusyIndicatorTitle"));
+    nameControl(indicator, controlPrefix() + QStringLiteral(".progress"), TextLocalizer::localize("SectionBusyIndicatorTitle"));
     sectionView = makeView();
     if (!indicator->parentWidget()) {
         indicator->setParent(sectionView);
@@ -447,7 +442,7 @@ void DocumentContentViewController::addBackToolbarItem()
     itemSet->addViewItem(
         std::nullopt, false, QString(),
         [this] {
-            auto* button = new QPushButton(text("ToolbarGoBackButtonTitle"));
+            auto* button = new QPushButton(TextLocalizer::localize("ToolbarGoBackButtonTitle"));
             button->setFlat(true);
             button->setFocusPolicy(Qt::NoFocus);
             if (auto image = corvane::symbolOrNamedImage(QStringLiteral("chevron.backward")))
@@ -481,14 +476,14 @@ void DocumentContentViewController::addSectionGroupToolbarItem(std::optional<int
                 subitem->setEnabled(enabled);
         });
     const auto& group = static_cast<platform::ToolbarItemGroup&>(*itemSet->items.back()->item);
-    nameControl(group.control(), controlPrefix() + QStringLiteral(".sections"), text("ToolbarSectionsToolTip"));
+    nameControl(group.control(), controlPrefix() + QStringLiteral(".sections"), TextLocalizer::localize("ToolbarSectionsToolTip"));
 }
 
 void DocumentContentViewController::addProfileToolbarItem()
 {
     auto* button = itemSet->addImageButton(
         [this](auto& settings) {
-            settings.displayName = text("ToolbarProfileToolTip");
+            settings.displayName = TextLocalizer::localize("ToolbarProfileToolTip");
             settings.imageName = QStringLiteral("doc.badge.gearshape");
             settings.imageSize = QSize(19, 21);
             settings.action = QByteArray(Actions::showProfileWindow);
@@ -501,14 +496,14 @@ void DocumentContentViewController::addProfileToolbarItem()
 void DocumentContentViewController::addHelpToolbarItem()
 {
     itemSet->addMenuButton([this](auto& settings) {
-        settings.displayName = text("ToolbarHelpToolTip");
+        settings.displayName = TextLocalizer::localize("ToolbarHelpToolTip");
         settings.imageName = QStringLiteral("questionmark.circle");
         settings.imageSize = QSize(19, 19);
         settings.menu = helpMenu();
         settings.showsIndicator = false;
     });
     const auto& item = static_cast<platform::MenuToolbarItem&>(*itemSet->items.back()->item);
-    nameControl(item.button(), controlPrefix() + QStringLiteral(".help"), text("ToolbarHelpToolTip"));
+    nameControl(item.button(), controlPrefix() + QStringLiteral(".help"), TextLocalizer::localize("ToolbarHelpToolTip"));
 }
 
 void DocumentContentViewController::addToolbarFlexibleSpace()
@@ -554,7 +549,7 @@ void DocumentContentViewController::addBackTouchBarItem()
 {
     touchBar.addButton(
         [this](auto& settings) {
-            settings.title = text("ToolbarGoBackButtonTitle");
+            settings.title = TextLocalizer::localize("ToolbarGoBackButtonTitle");
             settings.imageName = QStringLiteral("chevron.backward");
             settings.imagePosition = platform::ControlImagePosition::imageLeading;
             settings.action = QByteArray(Actions::goToPreviousSection);
@@ -569,7 +564,7 @@ void DocumentContentViewController::addContinueTouchBarItem()
 {
     touchBar.addButton(
         [this](auto& settings) {
-            settings.title = text("ToolbarContinueButtonTitle");
+            settings.title = TextLocalizer::localize("ToolbarContinueButtonTitle");
             settings.imageName = QStringLiteral("chevron.forward");
             settings.imagePosition = platform::ControlImagePosition::imageTrailing;
             settings.bezelColor = QPalette().color(QPalette::Highlight);

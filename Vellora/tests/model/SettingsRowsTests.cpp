@@ -23,11 +23,6 @@ protected:
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 };
 
-QString text(const char* key)
-{
-    return TextLocalizer::localize(QString::fromLatin1(key));
-}
-
 std::vector<QString> values(const std::vector<KeyValueEntry>& rows)
 {
     std::vector<QString> texts;
@@ -56,18 +51,18 @@ TEST_F(SettingsRowsTest, Formatters)
         {german([] { return KeyValueEntry::formatFloat(2.5); }), "2.50"},
         {german([] { return KeyValueEntry::formatRect(platform::Rect{0, 0, 1, 0.5}); }), "x:0.00 y:0.00 w:1.00 h:0.50"},
         {KeyValueEntry::formatRect(platform::Rect{1, 1, -1, -0.5}), "x:1.00 y:1.00 w:1.00 h:0.50"},
-        {KeyValueEntry::formatRect(std::nullopt), text("ProfileNone")},
+        {KeyValueEntry::formatRect(std::nullopt), TextLocalizer::localize("ProfileNone")},
         {KeyValueEntry::formatPercent(0.5), "50%"},
         {KeyValueEntry::formatRounded(6500.5), "6501"},
         {KeyValueEntry::formatRounded(-2.5), "-3"},
         {KeyValueEntry::formatRounded(0.02), "0"},
         {KeyValueEntry::formatRounded(std::numeric_limits<double>::quiet_NaN()), "-"},
         {KeyValueEntry::formatRounded(1e30), "-"},
-        {KeyValueEntry::formatMetadata(QStringLiteral("   ")), text("ProfileNone")},
-        {KeyValueEntry::formatMetadata(std::nullopt), text("ProfileNone")},
+        {KeyValueEntry::formatMetadata(QStringLiteral("   ")), TextLocalizer::localize("ProfileNone")},
+        {KeyValueEntry::formatMetadata(std::nullopt), TextLocalizer::localize("ProfileNone")},
         {KeyValueEntry::formatMetadata(QStringLiteral(" a ")), " a "},
         {KeyValueEntry::formatURL(QUrl::fromLocalFile(QStringLiteral("/tmp/a b"))), "file:///tmp/a%20b"},
-        {KeyValueEntry::formatBool(false), text("ProfileKeyNo")},
+        {KeyValueEntry::formatBool(false), TextLocalizer::localize("ProfileKeyNo")},
     };
     for (const auto& [actual, expected] : cases)
         EXPECT_EQ(actual, expected);
@@ -98,25 +93,25 @@ TEST_F(SettingsRowsTest, RecordsListTheirRows)
     temperatures.filters[3] = TemperatureFilter();
     MotionFilter motion;
     motion.zoom = 0.5;
-    const QString none = text("ProfileNone");
+    const QString none = TextLocalizer::localize("ProfileNone");
 
     const Case cases[] = {
         {"a default transform", ImageTransform().keyValueEntries(), {}},
-        {"a left turn", left.keyValueEntries(), {"# " + text("ProfileHeaderTransform"), text("profileKeyFreeform"), none, text("ProfileKeyLeft"), text("ProfileKeyNone")}},
+        {"a left turn", left.keyValueEntries(), {"# " + TextLocalizer::localize("ProfileHeaderTransform"), TextLocalizer::localize("profileKeyFreeform"), none, TextLocalizer::localize("ProfileKeyLeft"), TextLocalizer::localize("ProfileKeyNone")}},
         {"default deflickering", ImageDeflickering().keyValueEntries(), {}},
-        {"three passes", threePasses.keyValueEntries(), {"# " + text("ProfileHeaderDeflickering"), text("ProfileKeyNone"), "3", "30", none}},
+        {"three passes", threePasses.keyValueEntries(), {"# " + TextLocalizer::localize("ProfileHeaderDeflickering"), TextLocalizer::localize("ProfileKeyNone"), "3", "30", none}},
         {"default blending", ImageBlending().keyValueEntries(), {}},
-        {"lighten over 5", lighten.keyValueEntries(), {"# " + text("ProfileHeaderBlending"), text("ProfileKeyLighten"), "5"}},
+        {"lighten over 5", lighten.keyValueEntries(), {"# " + TextLocalizer::localize("ProfileHeaderBlending"), TextLocalizer::localize("ProfileKeyLighten"), "5"}},
         {"empty metadata", MetadataInfo().keyValueEntries(), {}},
-        {"a blank author", space.keyValueEntries(), {"# " + text("ProfileHeaderMetadataInfo"), none, none, none, none}},
+        {"a blank author", space.keyValueEntries(), {"# " + TextLocalizer::localize("ProfileHeaderMetadataInfo"), none, none, none, none}},
         {"default export", TimelapseExport().keyValueEntries(), {}},
-        {"a cpu export", cpu.keyValueEntries(), {"# " + text("ProfileHeaderTimelapseExport"), none, none, text("ProfileKeyNo"), "CPU", text("TimelapseExportContentVideo")}},
+        {"a cpu export", cpu.keyValueEntries(), {"# " + TextLocalizer::localize("ProfileHeaderTimelapseExport"), none, none, TextLocalizer::localize("ProfileKeyNo"), "CPU", TextLocalizer::localize("TimelapseExportContentVideo")}},
         {"a custom size", custom.keyValueEntries(),
-         {"# " + text("ProfileHeaderContentEncoding"), "30.00", "JPEG", "MOV", "H264", text("ContentEncodingBackgroundBlack"), "800 x 600",
-          text("VideoSettingsAspectFill"), text("VideoSettingsPreviewRangeMiddle")}},
+         {"# " + TextLocalizer::localize("ProfileHeaderContentEncoding"), "30.00", "JPEG", "MOV", "H264", TextLocalizer::localize("ContentEncodingBackgroundBlack"), "800 x 600",
+          TextLocalizer::localize("VideoSettingsAspectFill"), TextLocalizer::localize("VideoSettingsPreviewRangeMiddle")}},
         {"temperature keyframes", temperatures.keyValueEntries(),
-         {"# " + text("ProfileHeaderTemperature") + " - 3", "6500", "0", "6500", "0", "# " + text("ProfileHeaderTemperature") + " - 12", "6501", "0", "6500", "0"}},
-        {"a motion keyframe", motion.keyValueEntries(), {"# " + text("ProfileHeaderMotion"), "50%", "0%", "0%"}},
+         {"# " + TextLocalizer::localize("ProfileHeaderTemperature") + " - 3", "6500", "0", "6500", "0", "# " + TextLocalizer::localize("ProfileHeaderTemperature") + " - 12", "6501", "0", "6500", "0"}},
+        {"a motion keyframe", motion.keyValueEntries(), {"# " + TextLocalizer::localize("ProfileHeaderMotion"), "50%", "0%", "0%"}},
     };
     for (const auto& [what, rows, expected] : cases)
         EXPECT_EQ(values(rows), expected) << what;
@@ -129,15 +124,15 @@ TEST_F(SettingsRowsTest, ADefaultEditionListsOnlyTheOutputFormat)
 {
     const auto rows = TimelapseEdition().keyValueEntries();
     ASSERT_EQ(rows.size(), 9u);
-    EXPECT_EQ(rows.front(), KeyValueEntry::header(text("ProfileHeaderContentEncoding")));
+    EXPECT_EQ(rows.front(), KeyValueEntry::header(TextLocalizer::localize("ProfileHeaderContentEncoding")));
     // On a fresh system the codec and preview range are the last-used keys' defaults.
     EXPECT_EQ(rows[4].value(), QStringLiteral("HEVC"));
-    EXPECT_EQ(rows[8].value(), text("VideoSettingsPreviewRangeFull"));
+    EXPECT_EQ(rows[8].value(), TextLocalizer::localize("VideoSettingsPreviewRangeFull"));
 
     TimelapseEdition edition{TimelapseEdition::WithoutLastUsedValues()};
     edition.colorAdjustment.motion.filters[9] = MotionFilter();
     edition.colorAdjustment.temperature.filters[4] = TemperatureFilter();
     const auto adjusted = edition.keyValueEntries();
-    EXPECT_EQ(adjusted.front().key(), text("ProfileHeaderMotion") + " - 9");
-    EXPECT_EQ(adjusted[4].key(), text("ProfileHeaderTemperature") + " - 4");
+    EXPECT_EQ(adjusted.front().key(), TextLocalizer::localize("ProfileHeaderMotion") + " - 9");
+    EXPECT_EQ(adjusted[4].key(), TextLocalizer::localize("ProfileHeaderTemperature") + " - 4");
 }

@@ -10,15 +10,6 @@
 
 using namespace corvane;
 
-namespace {
-
-QString text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
-
 TEST(Incremented, NumbersTheNextCopy)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -44,7 +35,7 @@ TEST(Incremented, NumbersTheNextCopy)
         {"a (1)\nb", "a (1)\nb (1)"},
     };
     for (const auto& [input, expected] : cases)
-        EXPECT_EQ(incremented(text(input)), text(expected)) << input;
+        EXPECT_EQ(incremented(QString::fromUtf8(input)), QString::fromUtf8(expected)) << input;
 }
 
 TEST(ReducedString, ShortensByCharactersWithThreeFullStops)
@@ -71,7 +62,7 @@ TEST(ReducedString, ShortensByCharactersWithThreeFullStops)
         {reducedStringAtEnd, 4, "e\u0301te\u0301", "e\u0301te\u0301"},
     };
     for (const auto& [reduce, length, input, expected] : cases)
-        EXPECT_EQ(reduce(text(input), length), text(expected)) << input << " to " << length;
+        EXPECT_EQ(reduce(QString::fromUtf8(input), length), QString::fromUtf8(expected)) << input << " to " << length;
 }
 
 TEST(ReducedStringDeathTest, LengthBelowTheEllipsisStopsTheProgram)
@@ -83,27 +74,27 @@ TEST(ReducedStringDeathTest, LengthBelowTheEllipsisStopsTheProgram)
 TEST(BlankAndTrimming, UseTheirOwnCharacterSets)
 {
     EXPECT_TRUE(isBlank(QString()));
-    EXPECT_TRUE(isBlank(text(" \t\n\r\u00A0\u2028\u0085")));
-    EXPECT_FALSE(isBlank(text(" \u200B "))); // a zero-width space is a format character, not a separator
-    EXPECT_EQ(nonBlank(text("  \n")), std::nullopt);
-    EXPECT_EQ(nonBlank(text("  a ")), text("  a "));
+    EXPECT_TRUE(isBlank(QString::fromUtf8(" \t\n\r\u00A0\u2028\u0085")));
+    EXPECT_FALSE(isBlank(QString::fromUtf8(" \u200B "))); // a zero-width space is a format character, not a separator
+    EXPECT_EQ(nonBlank(QString::fromUtf8("  \n")), std::nullopt);
+    EXPECT_EQ(nonBlank(QString::fromUtf8("  a ")), QString::fromUtf8("  a "));
     EXPECT_EQ(nonEmpty(QString()), std::nullopt);
-    EXPECT_EQ(nonEmpty(text(" ")), text(" "));
-    EXPECT_EQ(strip(text("\t a b \u3000\n")), text("a b \u3000\n"));
-    EXPECT_EQ(strip(text(" \u2003x\u00A0")), text("x"));
+    EXPECT_EQ(nonEmpty(QString::fromUtf8(" ")), QString::fromUtf8(" "));
+    EXPECT_EQ(strip(QString::fromUtf8("\t a b \u3000\n")), QString::fromUtf8("a b \u3000\n"));
+    EXPECT_EQ(strip(QString::fromUtf8(" \u2003x\u00A0")), QString::fromUtf8("x"));
 }
 
 TEST(Shape, PaddingCountsUTF16AndDecapitalizingTheFirstCharacter)
 {
     EXPECT_EQ(minPadding(QStringLiteral("abc"), 5), QStringLiteral("abc  "));
     EXPECT_EQ(minPadding(QStringLiteral("abc"), 2), QStringLiteral("abc"));
-    EXPECT_EQ(minPadding(text("\U0001F44D"), 3), text("\U0001F44D "));
+    EXPECT_EQ(minPadding(QString::fromUtf8("\U0001F44D"), 3), QString::fromUtf8("\U0001F44D "));
 
     EXPECT_EQ(decapitalized(QString()), QString());
     EXPECT_EQ(decapitalized(QStringLiteral("Hello World")), QStringLiteral("hello World"));
-    EXPECT_EQ(decapitalized(text("\u00C9COLE")), text("\u00E9COLE"));
-    EXPECT_EQ(decapitalized(text("E\u0301COLE")), text("e\u0301COLE"));
-    EXPECT_EQ(decapitalized(text("\u0130x")), text("i\u0307x")); // the locale-independent full mapping
+    EXPECT_EQ(decapitalized(QString::fromUtf8("\u00C9COLE")), QString::fromUtf8("\u00E9COLE"));
+    EXPECT_EQ(decapitalized(QString::fromUtf8("E\u0301COLE")), QString::fromUtf8("e\u0301COLE"));
+    EXPECT_EQ(decapitalized(QString::fromUtf8("\u0130x")), QString::fromUtf8("i\u0307x")); // the locale-independent full mapping
 }
 
 TEST(PrefixesAndSuffixes, ReplaceWholeCharactersComparedCanonically)
@@ -128,11 +119,11 @@ TEST(PrefixesAndSuffixes, ReplaceWholeCharactersComparedCanonically)
         {"e\u0301x", "e", "a", true, false, "e\u0301x"}, // would split a character
     };
     for (const auto& [input, affix, replacement, prefix, expectedFound, expected] : cases) {
-        auto changed = text(input);
-        const bool found = prefix ? replacePrefix(changed, text(affix), text(replacement)) : replaceSuffix(changed, text(affix), text(replacement));
+        auto changed = QString::fromUtf8(input);
+        const bool found = prefix ? replacePrefix(changed, QString::fromUtf8(affix), QString::fromUtf8(replacement)) : replaceSuffix(changed, QString::fromUtf8(affix), QString::fromUtf8(replacement));
         EXPECT_EQ(found, expectedFound) << input;
-        EXPECT_EQ(changed, text(expected)) << input;
-        EXPECT_EQ(prefix ? replacingPrefix(text(input), text(affix), text(replacement)) : replacingSuffix(text(input), text(affix), text(replacement)), text(expected));
+        EXPECT_EQ(changed, QString::fromUtf8(expected)) << input;
+        EXPECT_EQ(prefix ? replacingPrefix(QString::fromUtf8(input), QString::fromUtf8(affix), QString::fromUtf8(replacement)) : replacingSuffix(QString::fromUtf8(input), QString::fromUtf8(affix), QString::fromUtf8(replacement)), QString::fromUtf8(expected));
     }
     EXPECT_EQ(removedSuffix(QStringLiteral("abc"), QStringLiteral("abc")), QString());
     EXPECT_EQ(removedPrefix(QStringLiteral("abc"), QStringLiteral("ab")), QStringLiteral("c"));
@@ -150,10 +141,10 @@ TEST(AbreviateTildeInPath, ReplacesTheHomeFolderOnlyAsWholeComponents)
         {"/srv/home/bob/x", false, "/srv/home/bob/x"},
     };
     for (const auto& [input, expectedChanged, expected] : cases) {
-        auto path = text(input);
+        auto path = QString::fromUtf8(input);
         EXPECT_EQ(abreviateTildeInPath(path), expectedChanged) << input;
-        EXPECT_EQ(path, text(expected));
-        EXPECT_EQ(abreviatingTildeInPath(text(input)), text(expected));
+        EXPECT_EQ(path, QString::fromUtf8(expected));
+        EXPECT_EQ(abreviatingTildeInPath(QString::fromUtf8(input)), QString::fromUtf8(expected));
     }
     qputenv("HOME", savedHome);
 }
@@ -174,11 +165,11 @@ TEST(CommonSubsequence, FoldsTheLongestCommonSubsequenceWithAFixedTieBreak)
     for (const auto& [inputs, expected] : cases) {
         std::vector<QString> texts;
         for (const auto* input : inputs)
-            texts.push_back(text(input));
+            texts.push_back(QString::fromUtf8(input));
         const auto result = commonSubsequence(texts);
         ASSERT_EQ(result.has_value(), expected.has_value());
         if (expected) {
-            EXPECT_EQ(*result, text(*expected)) << (inputs.empty() ? "" : inputs.front());
+            EXPECT_EQ(*result, QString::fromUtf8(*expected)) << (inputs.empty() ? "" : inputs.front());
         }
     }
 }

@@ -7,15 +7,6 @@
 using namespace corvane;
 using Groups = std::vector<std::vector<QString>>;
 
-namespace {
-
-QString text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
-
 TEST(CaptureMatches, GivesTheGroupsOfEveryMatch)
 {
     EXPECT_EQ(captureMatches(QStringLiteral("+48.8577+002.2950+0035/"), QStringLiteral("([+-]\\d+\\.\\d+)([+-]\\d+\\.\\d+)([+-]\\d+)?")),
@@ -23,7 +14,7 @@ TEST(CaptureMatches, GivesTheGroupsOfEveryMatch)
     // A group that took no part is left out, so later ones move up.
     EXPECT_EQ(captureMatches(QStringLiteral("ab"), QStringLiteral("(a)|(b)")), (Groups{{QStringLiteral("a")}, {QStringLiteral("b")}}));
     EXPECT_EQ(captureMatches(QStringLiteral("x1y2"), QStringLiteral("\\d")), (Groups{{}, {}}));
-    EXPECT_EQ(captureMatches(text("\u0663 7"), QStringLiteral("(\\d)")), (Groups{{text("\u0663")}, {QStringLiteral("7")}}));
+    EXPECT_EQ(captureMatches(QString::fromUtf8("\u0663 7"), QStringLiteral("(\\d)")), (Groups{{QString::fromUtf8("\u0663")}, {QStringLiteral("7")}}));
     EXPECT_EQ(captureMatches(QStringLiteral("aA"), QStringLiteral("(a)")).size(), 1u);
     EXPECT_EQ(caseInsensitiveCaptureMatches(QStringLiteral("aA"), QStringLiteral("(a)")), (Groups{{QStringLiteral("a")}, {QStringLiteral("A")}}));
     EXPECT_EQ(captureMatches(QStringLiteral("a\nb"), QStringLiteral("(a.b)"), RegexOption::dotMatchesLineSeparators).size(), 1u);
@@ -84,7 +75,7 @@ TEST(Validation, LinksAndMessages)
         {"1.5", false},
     };
     for (const auto& [input, expected] : links)
-        EXPECT_EQ(isValidLink(text(input)), expected) << input;
+        EXPECT_EQ(isValidLink(QString::fromUtf8(input)), expected) << input;
     EXPECT_TRUE(isValid(QStringLiteral("https://example.org"), platform::TextCheckingType::link));
     EXPECT_FALSE(isValid(QStringLiteral("tomorrow"), platform::TextCheckingType::date));
 

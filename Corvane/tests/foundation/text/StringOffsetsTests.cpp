@@ -12,11 +12,6 @@ namespace {
 // "a", a thumbs-up with a skin tone (four UTF-16 units), "b", CR LF, "c": five characters.
 const QString mixed = QString::fromUtf8("a\U0001F44D\U0001F3FDb\r\nc");
 
-QString text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 } // namespace
 
 TEST(StringOffsets, CountUserPerceivedCharacters)
@@ -28,22 +23,22 @@ TEST(StringOffsets, CountUserPerceivedCharacters)
     EXPECT_EQ(endIntIndexToStringIndex(mixed, 3), 5);
     EXPECT_EQ(rangeToStringRange(mixed, {1, 3}), (IndexRange{1, 6}));
 
-    EXPECT_EQ(substring(mixed, {1, 2}), text("\U0001F44D\U0001F3FD"));
-    EXPECT_EQ(substringTo(mixed, 3), text("a\U0001F44D\U0001F3FDb"));
-    EXPECT_EQ(substringFrom(mixed, 3), text("\r\nc"));
+    EXPECT_EQ(substring(mixed, {1, 2}), QString::fromUtf8("\U0001F44D\U0001F3FD"));
+    EXPECT_EQ(substringTo(mixed, 3), QString::fromUtf8("a\U0001F44D\U0001F3FDb"));
+    EXPECT_EQ(substringFrom(mixed, 3), QString::fromUtf8("\r\nc"));
 }
 
 TEST(StringOffsets, EditWholeCharacters)
 {
     auto edited = mixed;
-    EXPECT_EQ(remove(edited, 1), text("\U0001F44D\U0001F3FD"));
-    EXPECT_EQ(removeLastChar(edited), text("c"));
-    EXPECT_EQ(removeLastChar(edited), text("\r\n"));
-    insert(edited, text("e\u0301"), 1);
-    EXPECT_EQ(edited, text("ae\u0301b"));
+    EXPECT_EQ(remove(edited, 1), QString::fromUtf8("\U0001F44D\U0001F3FD"));
+    EXPECT_EQ(removeLastChar(edited), QString::fromUtf8("c"));
+    EXPECT_EQ(removeLastChar(edited), QString::fromUtf8("\r\n"));
+    insert(edited, QString::fromUtf8("e\u0301"), 1);
+    EXPECT_EQ(edited, QString::fromUtf8("ae\u0301b"));
     insert(edited, QStringLiteral("!"), 3);
     EXPECT_EQ(removeFirstChar(edited), QStringLiteral("a"));
-    EXPECT_EQ(edited, text("e\u0301b!"));
+    EXPECT_EQ(edited, QString::fromUtf8("e\u0301b!"));
     removeSubrange(edited, {0, 2});
     EXPECT_EQ(edited, QStringLiteral("!"));
 }
@@ -57,7 +52,7 @@ TEST(StringOffsets, SafeVariantsAnswerInsteadOfFailing)
     EXPECT_EQ(safeSubstringFrom(five, 3), QStringLiteral("lo"));
     EXPECT_EQ(safeChar(five, 5), std::nullopt);
     EXPECT_EQ(safeChar(five, -1), std::nullopt);
-    EXPECT_EQ(safeChar(mixed, 1), text("\U0001F44D\U0001F3FD"));
+    EXPECT_EQ(safeChar(mixed, 1), QString::fromUtf8("\U0001F44D\U0001F3FD"));
 }
 
 TEST(StringOffsets, SafeIntTakesASignAndASCIIDigitsOnly)
@@ -77,7 +72,7 @@ TEST(StringOffsets, SafeIntTakesASignAndASCIIDigitsOnly)
         {"9223372036854775808", std::nullopt},
     };
     for (const auto& [input, expected] : cases) {
-        const auto whole = text(input);
+        const auto whole = QString::fromUtf8(input);
         EXPECT_EQ(safeInt(whole, {0, static_cast<int>(whole.size())}), expected) << input;
     }
     const auto framed = QStringLiteral("x+12y");
@@ -100,7 +95,7 @@ TEST(StringOffsets, SafeDoubleParsesTheWholeRangeInTheCForm)
         {"", std::nullopt},
     };
     for (const auto& [input, expected] : cases) {
-        const auto whole = text(input);
+        const auto whole = QString::fromUtf8(input);
         EXPECT_EQ(safeDouble(whole, {0, static_cast<int>(whole.size())}), expected) << input;
     }
     EXPECT_EQ(safeDouble(QStringLiteral("1.5"), {0, 4}), std::nullopt);

@@ -31,11 +31,6 @@ using platform::ValueLimits;
 
 constexpr double buttonFadeSeconds = 0.3;
 
-QString text(const char* key)
-{
-    return TextLocalizer::localize(QString::fromLatin1(key));
-}
-
 QString numberText(std::int64_t value)
 {
     return QLocale().toString(static_cast<qlonglong>(value));
@@ -106,8 +101,8 @@ bool BlendingSection::canCancelChart() const
 QString BlendingSection::previewText(const ProcessStateData& reading)
 {
     if (!reading.isProcessing())
-        return text("BlendingContentGenerateChartTitle");
-    return text("BlendingContentGeneratingChartTitle") + QStringLiteral(" : ") + corvane::formatPercent(reading.progress);
+        return TextLocalizer::localize("BlendingContentGenerateChartTitle");
+    return TextLocalizer::localize("BlendingContentGeneratingChartTitle") + QStringLiteral(" : ") + corvane::formatPercent(reading.progress);
 }
 
 void BlendingSection::changeDeflickeringMethod(QObject* sender)
@@ -301,7 +296,7 @@ void BlendingSection::reloadInterface()
     button.setText(title);
     button.setAccessibleName(title);
     button.setIcon(corvane::symbolOrNamedImage(isReading ? QStringLiteral("xmark") : QStringLiteral("chart.xyaxis.line")).value_or(QIcon()));
-    button.setToolTip(isReading ? text("BlendingContentCancelChartToolTip") : QString());
+    button.setToolTip(isReading ? TextLocalizer::localize("BlendingContentCancelChartToolTip") : QString());
     const bool hidden = luminanceReader().areValuesValid() && !isReading;
     if (chartButtonHidden != hidden) {
         chartButtonHidden = hidden;

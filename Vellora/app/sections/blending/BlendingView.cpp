@@ -26,14 +26,9 @@ namespace {
 
 constexpr int sidebarWidth = 360;
 
-QString text(const char* key)
-{
-    return TextLocalizer::localize(QString::fromLatin1(key));
-}
-
 QLabel* header(const char* key, QWidget* parent)
 {
-    auto* label = new QLabel(text(key), parent);
+    auto* label = new QLabel(TextLocalizer::localize(key), parent);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
@@ -43,7 +38,7 @@ QLabel* header(const char* key, QWidget* parent)
 QComboBox* popUp(const QString& role, const char* titleKey, QWidget* parent)
 {
     auto* button = new QComboBox(parent);
-    nameControl(button, QStringLiteral("blending.") + role, text(titleKey));
+    nameControl(button, QStringLiteral("blending.") + role, TextLocalizer::localize(titleKey));
     return button;
 }
 
@@ -51,7 +46,7 @@ QComboBox* popUp(const QString& role, const char* titleKey, QWidget* parent)
 QLineEdit* numberField(const QString& role, const char* titleKey, QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
-    nameControl(field, QStringLiteral("blending.") + role, text(titleKey));
+    nameControl(field, QStringLiteral("blending.") + role, TextLocalizer::localize(titleKey));
     field->setAlignment(Qt::AlignRight);
     field->setMaximumWidth(90);
     return field;
@@ -64,7 +59,7 @@ QWidget* withUnit(QLineEdit* field, const char* unitKey, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(field);
     if (unitKey)
-        layout->addWidget(new QLabel(text(unitKey), row));
+        layout->addWidget(new QLabel(TextLocalizer::localize(unitKey), row));
     layout->addStretch(1);
     return row;
 }
@@ -92,9 +87,9 @@ BlendingView::BlendingView(QWidget* parent)
     content->setObjectName(QStringLiteral("blending.content"));
     content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     chart = new LuminanceChartView(content);
-    nameControl(chart, QStringLiteral("blending.chart"), text("BlendingContentChartTitle"));
+    nameControl(chart, QStringLiteral("blending.chart"), TextLocalizer::localize("BlendingContentChartTitle"));
     chartButton = new CircularButton(content);
-    nameControl(chartButton, QStringLiteral("blending.chartButton"), text("BlendingContentGenerateChartTitle"));
+    nameControl(chartButton, QStringLiteral("blending.chartButton"), TextLocalizer::localize("BlendingContentGenerateChartTitle"));
     auto* contentLayout = new QGridLayout(content);
     contentLayout->setContentsMargins(12, 12, 12, 12);
     // The button lies over the middle of the chart.
@@ -113,14 +108,14 @@ BlendingView::BlendingView(QWidget* parent)
     blendingWindow = numberField(QStringLiteral("blendingWindow"), "BlendingContentBlendingWindowTitle", sidebar);
 
     auto* deflickeringForm = new QFormLayout;
-    deflickeringForm->addRow(text("ProfileKeyMethod"), deflickeringMode);
-    deflickeringForm->addRow(text("ProfileKeyPasses"), withUnit(deflickeringPasses, nullptr, sidebar));
-    deflickeringForm->addRow(text("ProfileKeyWindow"), withUnit(deflickeringWindow, "BlendingContentFramesUnit", sidebar));
+    deflickeringForm->addRow(TextLocalizer::localize("ProfileKeyMethod"), deflickeringMode);
+    deflickeringForm->addRow(TextLocalizer::localize("ProfileKeyPasses"), withUnit(deflickeringPasses, nullptr, sidebar));
+    deflickeringForm->addRow(TextLocalizer::localize("ProfileKeyWindow"), withUnit(deflickeringWindow, "BlendingContentFramesUnit", sidebar));
     auto* blendingForm = new QFormLayout;
-    blendingForm->addRow(text("ProfileKeyMethod"), blendingMode);
-    blendingForm->addRow(text("ProfileKeyWindow"), withUnit(blendingWindow, "BlendingContentFramesUnit", sidebar));
+    blendingForm->addRow(TextLocalizer::localize("ProfileKeyMethod"), blendingMode);
+    blendingForm->addRow(TextLocalizer::localize("ProfileKeyWindow"), withUnit(blendingWindow, "BlendingContentFramesUnit", sidebar));
 
-    const QString continueTitle = text("BlendingContinueButton");
+    const QString continueTitle = TextLocalizer::localize("BlendingContinueButton");
     continueAction = new QPushButton(continueTitle, this);
     nameControl(continueAction, QStringLiteral("blending.continue"), continueTitle);
     continueAction->setDefault(true);

@@ -43,11 +43,6 @@ using Status = ProcessStateData::Status;
 using Step = ProcessStateData::Step;
 using Resolution = ContentEncoding::Resolution;
 
-QString text(const char* key)
-{
-    return TextLocalizer::localize(QString::fromLatin1(key));
-}
-
 template <typename Enumeration>
 std::vector<Enumeration> allCases()
 {
@@ -156,7 +151,7 @@ void ExportSection::setUpViews()
         resolution.addItem(Resolution(resolutionPresets()[position]).title(), static_cast<int>(position));
     resolution.insertSeparator(resolution.count());
     resolution.setItemData(resolution.count() - 1, separatorTag);
-    resolution.addItem(text("VideoSettingsResolutionUseCustom"), customResolutionTag);
+    resolution.addItem(TextLocalizer::localize("VideoSettingsResolutionUseCustom"), customResolutionTag);
 
     connectControls();
 }
@@ -215,7 +210,7 @@ void ExportSection::setUpTouchBar()
     addTouchBarFlexibleSpace();
     dynamicTouchBar().addButton(
         [this](auto& settings) {
-            settings.title = text("ExportContentExportTouchButton");
+            settings.title = TextLocalizer::localize("ExportContentExportTouchButton");
             settings.bezelColor = QPalette().color(QPalette::Highlight);
             settings.action = QByteArray(Actions::exportVideo);
             settings.target = this;
@@ -226,7 +221,7 @@ void ExportSection::setUpTouchBar()
     addTouchBarFlexibleSpace();
     dynamicTouchBar().addButton(
         [this](auto& settings) {
-            settings.title = text("ExportContentCancelTouchButton");
+            settings.title = TextLocalizer::localize("ExportContentCancelTouchButton");
             settings.action = QByteArray(Actions::cancelExport);
             settings.target = this;
         },
@@ -252,7 +247,7 @@ void ExportSection::reloadInterface()
     form.destinationButton().setEnabled(formEnabled);
     form.destinationTextField().setText(exportSettings.destinationURL
             ? corvane::abreviatingTildeInPath(QString::fromStdString(platform::filePath(*exportSettings.destinationURL).string()))
-            : text("ExportContentNoDestination"));
+            : TextLocalizer::localize("ExportContentNoDestination"));
 
     form.tableOptionsView().setHidden(exportSettings.content != TimelapseExport::Content::tables);
     showCase(form.tableTypePopUpButton(), encoding.tableType);
@@ -336,9 +331,9 @@ QString ExportSection::headlineText() const
         return {};
     switch (step) {
     case Step::deflickering:
-        return text("ExportContentDeflickeringHeadline");
+        return TextLocalizer::localize("ExportContentDeflickeringHeadline");
     case Step::exporting:
-        return text("ExportContentExportingHeadline");
+        return TextLocalizer::localize("ExportContentExportingHeadline");
     case Step::preparing:
     case Step::finalizing:
         break;
@@ -350,15 +345,15 @@ QString ExportSection::sublineText() const
 {
     switch (contentExporter().readState([](const ProcessStateData& job) { return job.status; })) {
     case Status::configuring:
-        return text("ExportContentConfiguringSubline");
+        return TextLocalizer::localize("ExportContentConfiguringSubline");
     case Status::processing:
-        return text("ExportContentProcessingSubline");
+        return TextLocalizer::localize("ExportContentProcessingSubline");
     case Status::completed:
-        return text("ExportContentCompletedSubline");
+        return TextLocalizer::localize("ExportContentCompletedSubline");
     case Status::cancelled:
-        return text("ExportContentCancelledSubline");
+        return TextLocalizer::localize("ExportContentCancelledSubline");
     case Status::failed:
-        return text("ExportContentFailedSubline");
+        return TextLocalizer::localize("ExportContentFailedSubline");
     }
     return {};
 }
@@ -452,7 +447,7 @@ void ExportSection::chooseDestination(std::function<void(const QUrl& folder)> co
     panel->setOption(QFileDialog::ShowDirsOnly);
     panel->setFileMode(QFileDialog::Directory);
     panel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    panel->setLabelText(QFileDialog::Accept, text("ExportContentChooseDestinationPrompt"));
+    panel->setLabelText(QFileDialog::Accept, TextLocalizer::localize("ExportContentChooseDestinationPrompt"));
     if (const auto last = SettingsKeys::standardDefaults()[SettingsKeys::lastExportDestinationURL()])
         panel->setDirectoryUrl(*last);
     panel->setAttribute(Qt::WA_DeleteOnClose);

@@ -25,11 +25,6 @@ namespace {
 constexpr int sidebarWidth = 360;
 constexpr int ringSide = 260;
 
-QString text(const char* key)
-{
-    return TextLocalizer::localize(QString::fromLatin1(key));
-}
-
 QString controlName(const char* role)
 {
     return QStringLiteral("export.") + QString::fromLatin1(role);
@@ -39,14 +34,14 @@ QComboBox* popUp(const char* role, const char* titleKey)
 {
     auto* button = new QComboBox;
     button->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    nameControl(button, controlName(role), text(titleKey));
+    nameControl(button, controlName(role), TextLocalizer::localize(titleKey));
     return button;
 }
 
 QLineEdit* textField(const char* role, const char* titleKey)
 {
     auto* field = new QLineEdit;
-    nameControl(field, controlName(role), text(titleKey));
+    nameControl(field, controlName(role), TextLocalizer::localize(titleKey));
     return field;
 }
 
@@ -58,13 +53,13 @@ QSpinBox* sizeField(const char* role, const char* titleKey)
     field->setKeyboardTracking(false);
     field->setButtonSymbols(QAbstractSpinBox::NoButtons);
     field->setAlignment(Qt::AlignRight);
-    nameControl(field, controlName(role), text(titleKey));
+    nameControl(field, controlName(role), TextLocalizer::localize(titleKey));
     return field;
 }
 
 QPushButton* runButton(const char* role, const char* titleKey)
 {
-    auto* button = new QPushButton(text(titleKey));
+    auto* button = new QPushButton(TextLocalizer::localize(titleKey));
     button->setMinimumWidth(140);
     // Only Tab gives it the keys: Space after a click presses it no second time.
     button->setFocusPolicy(Qt::TabFocus);
@@ -114,10 +109,10 @@ QWidget* ExportView::makeProgressArea()
 
     ring = new BigProgressIndicator;
     ring->setFixedSize(ringSide, ringSide);
-    nameControl(ring, controlName("progressRing"), text("ExportContentProgressTitle"));
+    nameControl(ring, controlName("progressRing"), TextLocalizer::localize("ExportContentProgressTitle"));
     // The percentage sits in the ring's hole.
     progressText = new ValueLabel(ring);
-    nameControl(progressText, controlName("percent"), text("ExportContentPercentTitle"));
+    nameControl(progressText, controlName("percent"), TextLocalizer::localize("ExportContentPercentTitle"));
     progressText->setAlignment(Qt::AlignCenter);
     QFont percentFont = progressText->font();
     percentFont.setPointSizeF(percentFont.pointSizeF() * 2.2);
@@ -127,14 +122,14 @@ QWidget* ExportView::makeProgressArea()
 
     // The status under the ring: the step the run is at, then how the export stands.
     headline = new ValueLabel;
-    nameControl(headline, controlName("headline"), text("ExportContentStepTitle"));
+    nameControl(headline, controlName("headline"), TextLocalizer::localize("ExportContentStepTitle"));
     headline->setAlignment(Qt::AlignCenter);
     QFont headlineFont = headline->font();
     headlineFont.setPointSizeF(headlineFont.pointSizeF() * 1.3);
     headlineFont.setBold(true);
     headline->setFont(headlineFont);
     subline = new ValueLabel;
-    nameControl(subline, controlName("subline"), text("ExportContentStatusTitle"));
+    nameControl(subline, controlName("subline"), TextLocalizer::localize("ExportContentStatusTitle"));
     subline->setAlignment(Qt::AlignCenter);
     subline->setWordWrap(true);
     subline->setForegroundRole(QPalette::PlaceholderText);
@@ -173,55 +168,55 @@ QWidget* ExportView::makeSidebar()
     rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
 
     content = popUp("content", "ExportContentContentLabel");
-    rows->addRow(text("ExportContentContentLabel"), content);
+    rows->addRow(TextLocalizer::localize("ExportContentContentLabel"), content);
     filename = textField("filename", "ExportContentFilenameLabel");
-    rows->addRow(text("ExportContentFilenameLabel"), filename);
+    rows->addRow(TextLocalizer::localize("ExportContentFilenameLabel"), filename);
 
     destination = textField("destination", "ExportContentDestinationLabel");
     destination->setReadOnly(true);
     destination->setFocusPolicy(Qt::NoFocus);
-    chooseDestination = new QPushButton(text("ExportContentChooseDestinationButton"));
+    chooseDestination = new QPushButton(TextLocalizer::localize("ExportContentChooseDestinationButton"));
     chooseDestination->setFocusPolicy(Qt::TabFocus);
     nameControl(chooseDestination, controlName("chooseDestination"), chooseDestination->text());
     auto* destinationRow = new QHBoxLayout;
     destinationRow->addWidget(destination, 1);
     destinationRow->addWidget(chooseDestination);
-    rows->addRow(text("ExportContentDestinationLabel"), destinationRow);
+    rows->addRow(TextLocalizer::localize("ExportContentDestinationLabel"), destinationRow);
     rows->addRow(separator());
 
     QFormLayout* groupRows = nullptr;
     tableOptions = optionGroup("tableOptions", groupRows);
     tableType = popUp("tableType", "ExportContentTableTypeLabel");
-    groupRows->addRow(text("ExportContentTableTypeLabel"), tableType);
+    groupRows->addRow(TextLocalizer::localize("ExportContentTableTypeLabel"), tableType);
     rows->addRow(tableOptions);
 
     imageOptions = optionGroup("imageOptions", groupRows);
     imageType = popUp("imageType", "ExportContentImageTypeLabel");
-    groupRows->addRow(text("ExportContentImageTypeLabel"), imageType);
+    groupRows->addRow(TextLocalizer::localize("ExportContentImageTypeLabel"), imageType);
     rows->addRow(imageOptions);
 
     videoOptions = optionGroup("videoOptions", groupRows);
     videoType = popUp("videoType", "ExportContentVideoTypeLabel");
-    groupRows->addRow(text("ExportContentVideoTypeLabel"), videoType);
+    groupRows->addRow(TextLocalizer::localize("ExportContentVideoTypeLabel"), videoType);
     codecType = popUp("codecType", "ExportContentCodecLabel");
-    groupRows->addRow(text("ExportContentCodecLabel"), codecType);
+    groupRows->addRow(TextLocalizer::localize("ExportContentCodecLabel"), codecType);
     // Only a movie carries the metadata.
     groupRows->addRow(separator());
     author = textField("author", "ExportContentAuthorLabel");
-    groupRows->addRow(text("ExportContentAuthorLabel"), author);
+    groupRows->addRow(TextLocalizer::localize("ExportContentAuthorLabel"), author);
     title = textField("title", "ExportContentTitleLabel");
-    groupRows->addRow(text("ExportContentTitleLabel"), title);
+    groupRows->addRow(TextLocalizer::localize("ExportContentTitleLabel"), title);
     description = textField("description", "ExportContentDescriptionLabel");
-    groupRows->addRow(text("ExportContentDescriptionLabel"), description);
+    groupRows->addRow(TextLocalizer::localize("ExportContentDescriptionLabel"), description);
     groupRows->addRow(separator());
     rows->addRow(videoOptions);
 
     background = popUp("background", "ExportContentBackgroundLabel");
-    rows->addRow(text("ExportContentBackgroundLabel"), background);
+    rows->addRow(TextLocalizer::localize("ExportContentBackgroundLabel"), background);
     aspect = popUp("aspect", "ExportContentAspectLabel");
-    rows->addRow(text("ExportContentAspectLabel"), aspect);
+    rows->addRow(TextLocalizer::localize("ExportContentAspectLabel"), aspect);
     resolution = popUp("resolution", "ExportContentResolutionLabel");
-    rows->addRow(text("ExportContentResolutionLabel"), resolution);
+    rows->addRow(TextLocalizer::localize("ExportContentResolutionLabel"), resolution);
     resolutionSize = new QWidget;
     resolutionSize->setObjectName(controlName("resolutionSize"));
     resolutionWidth = sizeField("resolutionWidth", "ExportContentWidthLabel");

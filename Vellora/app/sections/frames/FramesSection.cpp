@@ -32,11 +32,6 @@ namespace {
 
 using Actions = DocumentWindowActions;
 
-QString text(const char* key)
-{
-    return TextLocalizer::localize(QString::fromLatin1(key));
-}
-
 bool prefersGrid()
 {
     return SettingsKeys::standardDefaults()[SettingsKeys::prefersDisplaysFramesAsGrid()];
@@ -177,7 +172,7 @@ QMenu* FramesSection::makeMenu(const QString& objectName, std::initializer_list<
             continue;
         }
         // The window controller takes these commands and answers for them.
-        auto* item = new platform::RoutedAction(text(title), QByteArray(action), menu);
+        auto* item = new platform::RoutedAction(TextLocalizer::localize(title), QByteArray(action), menu);
         item->setObjectName(QString::fromLatin1(action));
         item->setTarget(&documentWindowController());
         menu->addAction(item);
@@ -196,7 +191,7 @@ void FramesSection::setUpToolbar()
 {
     auto* importButton = toolbarItemSet()->addImageButton(
         [this](auto& settings) {
-            settings.displayName = text("FramesContentImportToolTip");
+            settings.displayName = TextLocalizer::localize("FramesContentImportToolTip");
             settings.imageName = QStringLiteral("plus");
             settings.imageSize = QSize(21, 19);
             settings.action = QByteArray(Actions::importFrames);
@@ -207,7 +202,7 @@ void FramesSection::setUpToolbar()
 
     auto* switchButton = toolbarItemSet()->addImageButton(
         [this](auto& settings) {
-            settings.displayName = text("FramesContentDisplaysAsGridToolTip");
+            settings.displayName = TextLocalizer::localize("FramesContentDisplaysAsGridToolTip");
             settings.imageName = QStringLiteral("tablecells");
             settings.imageSize = QSize(21, 19);
             settings.action = QByteArray(changeDisplaysAsGridAction);
@@ -229,14 +224,14 @@ void FramesSection::setUpToolbar()
         const char* image = entry.image;
         const char* toolTip = entry.toolTip;
         toolbarItemSet()->addMenuButton([menu, image, toolTip](auto& settings) {
-            settings.displayName = text(toolTip);
+            settings.displayName = TextLocalizer::localize(toolTip);
             settings.imageName = QString::fromLatin1(image);
             settings.imageSize = QSize(21, 19);
             settings.menu = menu;
             settings.showsIndicator = false;
         });
         const auto& item = static_cast<platform::MenuToolbarItem&>(*toolbarItemSet()->items.back()->item);
-        nameControl(item.button(), menu->objectName(), text(toolTip));
+        nameControl(item.button(), menu->objectName(), TextLocalizer::localize(toolTip));
     }
     addToolbarFlexibleSpace();
     addSectionGroupToolbarItem(sectionIndex());

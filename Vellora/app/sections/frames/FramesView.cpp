@@ -19,14 +19,9 @@ namespace vellora {
 
 namespace {
 
-QString text(const char* key)
-{
-    return TextLocalizer::localize(QString::fromLatin1(key));
-}
-
 QLabel* caption(const char* key)
 {
-    auto* label = new QLabel(text(key));
+    auto* label = new QLabel(TextLocalizer::localize(key));
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
@@ -40,14 +35,14 @@ FramesView::FramesView(QProgressBar& progressIndicator, QWidget* parent)
     , frameSet(new FrameSetView)
     , frameCount(new ValueLabel)
     , resolution(new ValueLabel)
-    , continueToNext(new QPushButton(text("FramesContentContinueButtonTitle")))
+    , continueToNext(new QPushButton(TextLocalizer::localize("FramesContentContinueButtonTitle")))
 {
     setObjectName(QStringLiteral("frames"));
     contentContainer->setObjectName(QStringLiteral("frames.content"));
     sidebar->setObjectName(QStringLiteral("frames.sidebar"));
-    nameControl(frameSet, QStringLiteral("frames.preview"), text("FramesContentPreviewTitle"));
-    nameControl(frameCount, QStringLiteral("frames.count"), text("FramesContentFrameCountTitle"));
-    nameControl(resolution, QStringLiteral("frames.resolution"), text("FramesContentResolutionTitle"));
+    nameControl(frameSet, QStringLiteral("frames.preview"), TextLocalizer::localize("FramesContentPreviewTitle"));
+    nameControl(frameCount, QStringLiteral("frames.count"), TextLocalizer::localize("FramesContentFrameCountTitle"));
+    nameControl(resolution, QStringLiteral("frames.resolution"), TextLocalizer::localize("FramesContentResolutionTitle"));
     nameControl(continueToNext, QStringLiteral("frames.continue"), continueToNext->text());
     if (auto image = corvane::symbolOrNamedImage(QStringLiteral("chevron.forward")))
         continueToNext->setIcon(*image);

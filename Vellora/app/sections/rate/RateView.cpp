@@ -25,14 +25,9 @@ constexpr int sidebarWidth = 360;
 // The dial is drawn this much lower in its frame, clear of the header above it.
 constexpr int dialDrop = 14;
 
-QString text(const char* key)
-{
-    return TextLocalizer::localize(QString::fromLatin1(key));
-}
-
 QLabel* header(const char* key, QWidget* parent)
 {
-    auto* label = new QLabel(text(key), parent);
+    auto* label = new QLabel(TextLocalizer::localize(key), parent);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
@@ -61,10 +56,10 @@ RateView::RateView(QWidget* parent)
 
     auto* dialBox = new QWidget(sidebar);
     dial = new CircularProgressBar(dialBox);
-    nameControl(dial, QStringLiteral("rate.dial"), text("RateContentFramesPerSecondDialTitle"));
+    nameControl(dial, QStringLiteral("rate.dial"), TextLocalizer::localize("RateContentFramesPerSecondDialTitle"));
     dial->setFixedSize(220, 220);
     fpsProgress = new ValueLabel(dialBox);
-    nameControl(fpsProgress, QStringLiteral("rate.dialValue"), text("RateContentFramesPerSecondTitle"));
+    nameControl(fpsProgress, QStringLiteral("rate.dialValue"), TextLocalizer::localize("RateContentFramesPerSecondTitle"));
     QFont large = fpsProgress->font();
     large.setPointSizeF(large.pointSizeF() * 2.2);
     fpsProgress->setFont(large);
@@ -75,23 +70,23 @@ RateView::RateView(QWidget* parent)
     dialLayout->addWidget(fpsProgress, 0, 0, Qt::AlignCenter);
 
     customFPS = new QLineEdit(sidebar);
-    nameControl(customFPS, QStringLiteral("rate.fps"), text("RateContentFramesPerSecondTitle"));
+    nameControl(customFPS, QStringLiteral("rate.fps"), TextLocalizer::localize("RateContentFramesPerSecondTitle"));
     customFPS->setAlignment(Qt::AlignRight);
     customFPS->setMaximumWidth(90);
     duration = new ValueLabel(sidebar);
-    nameControl(duration, QStringLiteral("rate.duration"), text("RateContentDurationTitle"));
+    nameControl(duration, QStringLiteral("rate.duration"), TextLocalizer::localize("RateContentDurationTitle"));
 
     previewRange = new QComboBox(sidebar);
-    nameControl(previewRange, QStringLiteral("rate.previewRange"), text("RateContentPreviewRangeTitle"));
+    nameControl(previewRange, QStringLiteral("rate.previewRange"), TextLocalizer::localize("RateContentPreviewRangeTitle"));
     corvane::setCaseList(*previewRange, previewRanges(), [](const ContentEncoding::PreviewRange& range) { return range.title(); });
 
     auto* rateForm = new QFormLayout;
-    rateForm->addRow(text("RateContentFramesPerSecondTitle"), customFPS);
-    rateForm->addRow(text("RateContentDurationTitle"), duration);
+    rateForm->addRow(TextLocalizer::localize("RateContentFramesPerSecondTitle"), customFPS);
+    rateForm->addRow(TextLocalizer::localize("RateContentDurationTitle"), duration);
     auto* previewForm = new QFormLayout;
-    previewForm->addRow(text("RateContentPreviewRangeTitle"), previewRange);
+    previewForm->addRow(TextLocalizer::localize("RateContentPreviewRangeTitle"), previewRange);
 
-    const QString continueTitle = text("RateContinueButton");
+    const QString continueTitle = TextLocalizer::localize("RateContinueButton");
     continueAction = new QPushButton(continueTitle, this);
     nameControl(continueAction, QStringLiteral("rate.continue"), continueTitle);
     continueAction->setDefault(true);

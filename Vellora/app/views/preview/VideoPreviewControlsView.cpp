@@ -18,11 +18,6 @@ namespace {
 
 constexpr int barHeight = 44;
 
-QString text(const char* key)
-{
-    return TextLocalizer::localize(QString::fromLatin1(key));
-}
-
 } // namespace
 
 VideoPreviewControlsView::VideoPreviewControlsView(QWidget* parent)
@@ -32,27 +27,27 @@ VideoPreviewControlsView::VideoPreviewControlsView(QWidget* parent)
 
     auto* picture = new QWidget(this);
     editor = new VideoPreviewEditorView(picture);
-    nameControl(editor, QStringLiteral("preview.picture"), text("RateContentPreviewPictureToolTip"));
-    editor->setToolTip(text("RateContentPreviewPictureToolTip"));
+    nameControl(editor, QStringLiteral("preview.picture"), TextLocalizer::localize("RateContentPreviewPictureToolTip"));
+    editor->setToolTip(TextLocalizer::localize("RateContentPreviewPictureToolTip"));
     previewButton = new CircularButton(picture);
-    nameControl(previewButton, QStringLiteral("preview.generate"), text("RateContentGenerateVideoTitle"));
+    nameControl(previewButton, QStringLiteral("preview.generate"), TextLocalizer::localize("RateContentGenerateVideoTitle"));
     auto* pictureLayout = new QGridLayout(picture);
     pictureLayout->setContentsMargins(0, 0, 0, 0);
     // The button lies over the middle of the picture.
     pictureLayout->addWidget(editor, 0, 0);
     pictureLayout->addWidget(previewButton, 0, 0, Qt::AlignCenter);
 
-    infoText = new QLabel(text("RateContentPreviewInfo"), this);
-    nameControl(infoText, QStringLiteral("preview.info"), text("RateContentPreviewInfo"));
+    infoText = new QLabel(TextLocalizer::localize("RateContentPreviewInfo"), this);
+    nameControl(infoText, QStringLiteral("preview.info"), TextLocalizer::localize("RateContentPreviewInfo"));
     infoText->setAlignment(Qt::AlignCenter);
     infoText->setForegroundRole(QPalette::PlaceholderText);
 
     bar = new PlayerToolbarView(this);
     QHBoxLayout& barLayout = bar->addTransportButtons(QStringLiteral("preview"));
     slider = new VideoPreviewSliderView(bar);
-    nameControl(slider, QStringLiteral("preview.timeline"), text("RateContentPreviewTimelineToolTip"));
+    nameControl(slider, QStringLiteral("preview.timeline"), TextLocalizer::localize("RateContentPreviewTimelineToolTip"));
     timeText = new ValueLabel(bar);
-    nameControl(timeText, QStringLiteral("preview.time"), text("RateContentPreviewTimeToolTip"));
+    nameControl(timeText, QStringLiteral("preview.time"), TextLocalizer::localize("RateContentPreviewTimeToolTip"));
     timeText->setMinimumWidth(timeText->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00:000")) + 8);
     timeText->setAlignment(Qt::AlignCenter);
 

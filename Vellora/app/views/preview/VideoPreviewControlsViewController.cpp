@@ -27,11 +27,6 @@ using Step = ProcessStateData::Step;
 
 constexpr double buttonFadeSeconds = 0.3;
 
-QString text(const char* key)
-{
-    return TextLocalizer::localize(QString::fromLatin1(key));
-}
-
 } // namespace
 
 VideoPreviewControlsViewController::VideoPreviewControlsViewController(DocumentWindowController& windowController)
@@ -174,8 +169,8 @@ QString VideoPreviewControlsViewController::previewTitle() const
 {
     const ProcessStateData job = jobState();
     if (!job.isProcessing())
-        return text("RateContentGenerateVideoTitle");
-    return text("RateContentGeneratingVideoTitle") + QStringLiteral(" : ") + corvane::formatPercent(overallProgress(job));
+        return TextLocalizer::localize("RateContentGenerateVideoTitle");
+    return TextLocalizer::localize("RateContentGeneratingVideoTitle") + QStringLiteral(" : ") + corvane::formatPercent(overallProgress(job));
 }
 
 void VideoPreviewControlsViewController::refresh()
