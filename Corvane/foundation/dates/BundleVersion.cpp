@@ -1,6 +1,7 @@
 #include "Corvane/foundation/dates/BundleVersion.h"
 
 #include "Corvane/foundation/files/BundleInformation.h"
+#include "Corvane/foundation/text/StringHelpers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -29,14 +30,7 @@ std::int64_t parsePart(const QString& part)
 
 BundleVersion BundleVersion::fromString(const QString& text)
 {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto isBlank = [](QChar character) { return character == QLatin1Char(' ') || character == QLatin1Char('\t'); };
-    while (start < end && isBlank(text[start]))
-        ++start;
-    while (end > start && isBlank(text[end - 1]))
-        --end;
-    const auto trimmed = text.mid(start, end - start);
+    const auto trimmed = strip(text);
     const auto parts = (trimmed.isEmpty() ? QStringLiteral("0.0.0") : trimmed).split(QLatin1Char('.'));
     const auto part = [&](qsizetype index) { return index < parts.size() ? parsePart(parts[index]) : 0; };
     return {part(0), part(1), part(2)};

@@ -17,8 +17,9 @@ struct BundleVersion {
     std::int64_t patch = 0;
 
     // Never fails: a missing or malformed part reads as 0 ("1.x.3" is 1.0.3,
-    // "1.2" is 1.2.0). Only spaces and tabs around the text are ignored, and
-    // each part must be an optional sign and ASCII digits that fit 64 bits.
+    // "1.2" is 1.2.0). Only white space around the text is ignored (tabs and
+    // every Unicode space, no line breaks), and each part must be an optional
+    // sign and ASCII digits that fit 64 bits.
     static BundleVersion fromString(const QString& text);
     static BundleVersion fromRawValue(const QString& text) { return fromString(text); }
 
