@@ -5,6 +5,7 @@
 #include <QtGui/QGuiApplication>
 
 #include <algorithm>
+#include <iterator>
 
 namespace corvane {
 
@@ -13,9 +14,11 @@ QList<QUrl> fileURLs(const QMimeData* data)
     if (data == nullptr || !data->hasUrls())
         return {};
     const QList<QUrl> urls = data->urls();
-    if (!std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
+    if (!std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isValid(); }))
         return {};
-    return urls;
+    QList<QUrl> files;
+    std::copy_if(urls.begin(), urls.end(), std::back_inserter(files), [](const QUrl& url) { return url.isLocalFile(); });
+    return files;
 }
 
 QList<QUrl> clipboardFileURLs()

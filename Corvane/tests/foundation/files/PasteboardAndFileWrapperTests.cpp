@@ -13,7 +13,7 @@
 
 using corvane::FileWrapper;
 
-TEST(PasteboardHelpers, FileURLsOnlyWhenEveryURLIsAFile)
+TEST(PasteboardHelpers, FileURLsLeaveOutOtherURLs)
 {
     const QUrl first = QUrl::fromLocalFile("/photos/a.jpg");
     const QUrl second = QUrl::fromLocalFile("/photos/b.jpg");
@@ -22,8 +22,15 @@ TEST(PasteboardHelpers, FileURLsOnlyWhenEveryURLIsAFile)
     EXPECT_EQ(corvane::fileURLs(&files), (QList<QUrl>{first, second}));
 
     QMimeData mixed;
-    mixed.setUrls({first, QUrl("https://example.org/c.jpg")});
-    EXPECT_TRUE(corvane::fileURLs(&mixed).isEmpty());
+    mixed.setUrls({QUrl("https://example.org/c.jpg"), first, QUrl("mailto:bob@example.org")});
+    EXPECT_EQ(corvane::fileURLs(&mixed), QList<QUrl>{first});
+    QMimeData web;
+    web.setUrls({QUrl("https://example.org/c.jpg")});
+    EXPECT_TRUE(corvane::fileURLs(&web).isEmpty());
+    QMimeData broken;
+    broken.setData("text/uri-list", "file:///photos/a.jpg\r\nhttp://[broken\r\n");
+    ASSERT_EQ(broken.urls().size(), 2);
+    EXPECT_TRUE(corvane::fileURLs(&broken).isEmpty()) << "an entry that is no URL spoils the list";
 
     QMimeData text;
     text.setText("/photos/a.jpg");
