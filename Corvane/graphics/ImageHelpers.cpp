@@ -3,6 +3,7 @@
 #include <QtCore/QStringList>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QPixmap>
 
 #include <algorithm>
 #include <array>
@@ -156,9 +157,23 @@ QSize maxRepSize(const QIcon& icon)
     return largest;
 }
 
+QRectF maxRepRect(const QIcon& icon)
+{
+    return QRectF(QPointF(0, 0), maxRepSize(icon));
+}
+
 bool hasRepresentation(const QIcon& icon)
 {
     return !icon.availableSizes().isEmpty();
+}
+
+std::optional<QImage> toBitmapRep(const QIcon& icon)
+{
+    const QList<QSize> sizes = icon.availableSizes();
+    if (sizes.isEmpty())
+        return std::nullopt;
+    // At a ratio of 1 the icon gives back the pixmap it holds at that size.
+    return icon.pixmap(sizes.first(), 1.0).toImage();
 }
 
 } // namespace corvane

@@ -8,6 +8,8 @@
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
 
+#include <optional>
+
 class QPainter;
 
 namespace corvane {
@@ -40,6 +42,12 @@ QRectF imageRect(const QImage& image);
 // The largest width and, separately, the largest height among the icon's
 // sizes; (0, 0) for an icon that has none.
 QSize maxRepSize(const QIcon& icon);
+// (0, 0) with the size maxRepSize.
+QRectF maxRepRect(const QIcon& icon);
 bool hasRepresentation(const QIcon& icon);
+// The first of the icon's pixmaps, in the order they were added, as an image;
+// none for an icon with no pixmaps (one drawn straight from an SVG file).
+// Needs a GUI application.
+std::optional<QImage> toBitmapRep(const QIcon& icon);
 
 } // namespace corvane
