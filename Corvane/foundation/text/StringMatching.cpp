@@ -1,5 +1,7 @@
 #include "Corvane/foundation/text/StringMatching.h"
 
+#include "Corvane/foundation/dates/DateRecognition.h"
+#include "Corvane/foundation/text/PhoneNumberRecognition.h"
 #include "Corvane/foundation/text/RegularExpression.h"
 
 #include "Platform/foundation/DataDetector.h"
@@ -39,6 +41,10 @@ bool isValidLink(const QString& text)
 
 bool isValid(const QString& text, platform::TextCheckingType type)
 {
+    if (type == platform::TextCheckingType::date)
+        return isOneDate(text);
+    if (type == platform::TextCheckingType::phoneNumber)
+        return isOnePhoneNumber(text);
     const auto detector = platform::DataDetector::create(type);
     if (!detector)
         return false;

@@ -24,7 +24,8 @@ std::vector<std::vector<QString>> caseInsensitiveCaptureMatches(const QString& t
 bool isValidEmail(const QString& text);
 // The whole text is one link.
 bool isValidLink(const QString& text);
-// The whole text is one item of `type`; false for a kind no detector knows.
+// The whole text is one item of `type`: a link, a date (isOneDate) or a phone
+// number (isOnePhoneNumber); false for addresses and transit information.
 bool isValid(const QString& text, platform::TextCheckingType type);
 // Any text at all, white space included.
 bool isValidMessage(const QString& text);

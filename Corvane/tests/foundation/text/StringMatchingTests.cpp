@@ -1,4 +1,5 @@
 #include "Corvane/foundation/text/StringMatching.h"
+#include "Corvane/tests/foundation/DefaultLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -77,8 +78,87 @@ TEST(Validation, LinksAndMessages)
     for (const auto& [input, expected] : links)
         EXPECT_EQ(isValidLink(QString::fromUtf8(input)), expected) << input;
     EXPECT_TRUE(isValid(QStringLiteral("https://example.org"), platform::TextCheckingType::link));
-    EXPECT_FALSE(isValid(QStringLiteral("tomorrow"), platform::TextCheckingType::date));
 
     EXPECT_FALSE(isValidMessage(QString()));
     EXPECT_TRUE(isValidMessage(QStringLiteral(" ")));
+}
+
+namespace {
+
+// A text read in one locale, and whether it is one item of the kind asked for.
+struct LocalizedExample {
+    const char* locale;
+    const char* text;
+    bool expected;
+};
+
+template <std::size_t count>
+void expectRecognised(platform::TextCheckingType type, const LocalizedExample (&examples)[count])
+{
+    for (const auto& example : examples) {
+        const DefaultLocale locale{QLocale(QString::fromLatin1(example.locale))};
+        EXPECT_EQ(isValid(QString::fromUtf8(example.text), type), example.expected) << example.locale << ": " << example.text;
+    }
+}
+
+} // namespace
+
+TEST(Validation, DatesAsTheCurrentLocaleWritesThemOrInISO8601)
+{
+    const LocalizedExample cases[] = {
+        {"en_US", "Thursday, December 24, 2026", true},
+        {"en_US", "December 24, 2026", true},
+        {"en_US", "Dec 24, 2026", true},
+        {"en_US", "12/24/26", true},
+        {"en_US", "12/24/26, 3:30 PM", true},
+        {"en_US", "12/24/26, 3:30\u202FPM", true},
+        {"en_US", "December 24, 2026 at 3:30:00 PM", true},
+        {"en_US", "2026-12-24", true},
+        {"en_US", "2026-12-24T15:30:00.250+01:00", true},
+        {"en_US", "24/12/2026", false},
+        {"en_US", "February 30, 2026", false},
+        {"en_US", "2026-02-30", false},
+        {"en_US", " Dec 24, 2026", false},
+        {"en_US", "Dec 24, 2026 ", false},
+        {"en_US", "on Dec 24, 2026", false},
+        {"en_US", "Dec 24, 2026 or later", false},
+        {"en_US", "tomorrow", false},
+        {"en_US", "2026", false},
+        {"en_US", "", false},
+        {"en_GB", "24/12/2026", true},
+        {"en_GB", "24 December 2026", true},
+        {"de_DE", "24.12.26, 15:30", true},
+        {"de_DE", "24. Dezember 2026", true},
+        {"de_DE", "December 24, 2026", false},
+    };
+    expectRecognised(platform::TextCheckingType::date, cases);
+}
+
+TEST(Validation, PhoneNumbersReadForTheCurrentLocalesCountry)
+{
+    const LocalizedExample cases[] = {
+        {"en_US", "(650) 253-0000", true},
+        {"en_US", "650-253-0000", true},
+        {"en_US", "+44 20 7946 0958", true},
+        {"en_US", "020 7946 0958", false},
+        {"en_GB", "020 7946 0958", true},
+        {"en_GB", "(650) 253-0000", false},
+        {"C", "+1 650-253-0000", true},
+        {"C", "650-253-0000", false},
+        {"en_US", "555-1234", false},
+        {"en_US", "+1 999-999-9999", false},
+        {"en_US", "call 650-253-0000", false},
+        {"en_US", " 650-253-0000", false},
+        {"en_US", "650-253-0000, 650-253-0001", false},
+        {"en_US", "", false},
+    };
+    expectRecognised(platform::TextCheckingType::phoneNumber, cases);
+}
+
+TEST(Validation, AddressesAndTransitInformationAreNeverRecognised)
+{
+    for (const auto type : {platform::TextCheckingType::address, platform::TextCheckingType::transitInformation}) {
+        EXPECT_FALSE(isValid(QStringLiteral("1600 Amphitheatre Parkway, Mountain View, CA 94043"), type));
+        EXPECT_FALSE(isValid(QStringLiteral("UA 857"), type));
+    }
 }
