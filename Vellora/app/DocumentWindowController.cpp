@@ -110,7 +110,14 @@ DocumentWindow* DocumentWindowController::documentWindow() const
     return static_cast<DocumentWindow*>(window());
 }
 
-corvane::DynamicTouchBar* DocumentWindowController::touchBar() const
+corvane::DynamicTouchBar* DocumentWindowController::touchBar()
+{
+    if (!touchBarSection)
+        touchBarSection = content;
+    return touchBarSection ? &touchBarSection->dynamicTouchBar() : nullptr;
+}
+
+corvane::DynamicTouchBar* DocumentWindowController::makeTouchBar() const
 {
     return content ? &content->dynamicTouchBar() : nullptr;
 }
@@ -222,6 +229,7 @@ void DocumentWindowController::showContentViewController(std::unique_ptr<Documen
     if (VideoPreviewerAsset* asset = videoPreviewer().asset())
         asset->pause();
     owner->invalidateRestorableState();
+    resetTouchBar();
 
     delete pendingContent.data();
     pendingContent = controller.release();
@@ -243,6 +251,9 @@ void DocumentWindowController::showContentViewController(std::unique_ptr<Documen
 void DocumentWindowController::fadeContent(DocumentContentViewController* shown, DocumentContentViewController* old)
 {
     content = shown;
+    // A touch bar asked for between the reset and the fade is the old section's.
+    if (touchBarSection == old)
+        resetTouchBar();
     reloadToolbar();
     if (window()->isVisible())
         shown->viewWillAppear();

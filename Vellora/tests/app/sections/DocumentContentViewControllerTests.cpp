@@ -68,6 +68,7 @@ TEST_F(DocumentContentViewControllerTest, EverySectionAndTheGeneralPanelHoldThei
     EXPECT_EQ(describe(content()->dynamicTouchBar()),
               (std::vector<std::vector<QString>>{{space, titled("openFolder", "WelcomeContentChooseFolderTouchButton")}}));
 
+    ASSERT_TRUE(controller().touchBar());
     giveFrames(3);
     const std::pair<DocumentContentSection, std::vector<std::vector<QString>>> sections[] = {
         {DocumentContentSection::frames,
@@ -86,6 +87,7 @@ TEST_F(DocumentContentViewControllerTest, EverySectionAndTheGeneralPanelHoldThei
         controller().showSection(section);
         ASSERT_TRUE(waitForContent(section));
         EXPECT_EQ(describe(content()->dynamicTouchBar()), expected) << int(section);
+        EXPECT_EQ(controller().touchBar(), &content()->dynamicTouchBar()) << "the window's touch bar follows the section";
     }
 
     GeneralPreferencesViewController general;
