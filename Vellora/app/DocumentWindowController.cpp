@@ -38,6 +38,11 @@ const QSize defaultWindowSize(1180, 760);
 DocumentWindowController::DocumentWindowController(Document& document)
     : owner(&document)
 {
+    forceLoadIfNeeded();
+}
+
+void DocumentWindowController::loadWindow()
+{
     auto* window = new DocumentWindow(*this);
     setWindow(window);
     platform::ResponderChain::setController(window, this);
@@ -47,7 +52,10 @@ DocumentWindowController::DocumentWindowController(Document& document)
         window->setGeometry(corvane::cascadedFrame(front->geometry(), defaultWindowSize, window->minimumSize()));
     else
         corvane::centreOnScreen(*window, defaultWindowSize);
+}
 
+void DocumentWindowController::windowDidLoad()
+{
     setUpWindow();
     auto& center = platform::NotificationCenter::defaultCenter();
     framesToken = center.addObserver(Timelapse::didChangeFramesNotification(), &timelapse(),

@@ -188,6 +188,9 @@ Q_SIGNALS:
     void windowWillCloseDocument();
 
 protected:
+    // The window with its toolbar, the welcome section, and the followed frames and player.
+    void loadWindow() override;
+    void windowDidLoad() override;
     bool windowShouldClose() override;
     void windowWillClose() override;
     // The profiles sheet for the document's time-lapse, or nullptr when there is none to show.
