@@ -25,6 +25,7 @@ public:
     const std::shared_ptr<DynamicTouchBarItemSet>& displayedItemSet() const { return displayed; }
 
     void addItemSet(std::function<bool()> isEnabled);
+    const std::vector<std::shared_ptr<DynamicTouchBarItemSet>>& itemSets() const { return sets; }
     using DynamicTouchBarItemContainer::addItem;
     // Appends to the last registered set; dropped when there is none.
     void addItem(std::shared_ptr<DynamicTouchBarItem> item) override;

@@ -1,5 +1,6 @@
 #include "Corvane/controls/DynamicTouchBarItemContainer.h"
 
+#include "Corvane/controls/ControlHelpers.h"
 #include "Corvane/controls/SymbolOrNamedImage.h"
 #include "Platform/appkit/ActionRouter.h"
 
@@ -66,9 +67,9 @@ QToolButton* DynamicTouchBarItemContainer::addButton(const std::function<void(Dy
             auto* button = new QToolButton;
             button->setText(values.title.value_or(QString()));
             if (values.action) {
-                QObject::connect(button, &QToolButton::clicked, button, [button, action = *values.action, target = values.target] {
-                    platform::ActionRouter::sendAction(action, target, button);
-                });
+                // The button carries its action and target, as a control does.
+                setTarget(*button, values.target, values.action->constData());
+                QObject::connect(button, &QToolButton::clicked, button, [button] { performAction(*button); });
             }
             setColor(*button, QPalette::ButtonText, values.tintColor);
             setColor(*button, QPalette::Button, values.bezelColor);

@@ -1,5 +1,7 @@
 #include "Corvane/controls/Popover.h"
 
+#include "Corvane/controls/ViewHelpers.h"
+
 #include <QtCore/QEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QVBoxLayout>
@@ -10,21 +12,6 @@ namespace {
 
 // The distance between the popover and its anchor.
 constexpr int gap = 2;
-
-QPoint placed(const QRect& anchor, const QSize& size, Qt::Edge edge)
-{
-    switch (edge) {
-    case Qt::TopEdge:
-        return {anchor.center().x() - size.width() / 2, anchor.top() - gap - size.height()};
-    case Qt::BottomEdge:
-        return {anchor.center().x() - size.width() / 2, anchor.bottom() + 1 + gap};
-    case Qt::LeftEdge:
-        return {anchor.left() - gap - size.width(), anchor.center().y() - size.height() / 2};
-    case Qt::RightEdge:
-        break;
-    }
-    return {anchor.right() + 1 + gap, anchor.center().y() - size.height() / 2};
-}
 
 } // namespace
 
@@ -62,7 +49,7 @@ void Popover::show(const QRect& rect, QWidget& anchor, Qt::Edge side)
     Q_EMIT willShow();
     panel->adjustSize();
     const QRect global(anchor.mapToGlobal(rect.topLeft()), rect.size());
-    panel->move(placed(global, panel->size(), side));
+    panel->move(placedBeside(global, panel->size(), side, gap));
     panel->show();
     Q_EMIT didShow();
 }

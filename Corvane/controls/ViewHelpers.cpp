@@ -2,9 +2,12 @@
 
 #include "Corvane/controls/AnimationContext.h"
 #include "Corvane/controls/Animator.h"
+#include "Corvane/controls/CursorRectsSwitch.h"
 #include "Corvane/controls/FadingPictureView.h"
 #include "Corvane/controls/RoundedMask.h"
+#include "Corvane/graphics/Layer.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QGraphicsOpacityEffect>
@@ -247,6 +250,77 @@ void setContentHuggingPriority(QWidget& view, float priority)
     setPolicyFlags(view, QSizePolicy::GrowFlag | QSizePolicy::ExpandFlag, grows, grows ? 1 : 0);
 }
 
+bool isFlipped(const QWidget& view)
+{
+    return view.property("flipped").toBool();
+}
+
+bool translatesAutoresizingMaskIntoConstraints(const QWidget& view)
+{
+    const QWidget* parent = view.parentWidget();
+    return !parent || !parent->layout() || parent->layout()->indexOf(&view) < 0;
+}
+
+void enableAutoresizingMask(QWidget& view)
+{
+    if (translatesAutoresizingMaskIntoConstraints(view))
+        return;
+    const QRect frame = view.geometry();
+    view.parentWidget()->layout()->removeWidget(&view);
+    view.setGeometry(frame);
+}
+
+void disableAutoresizingMask(QWidget& view)
+{
+    if (translatesAutoresizingMaskIntoConstraints(view))
+        placeInParent(view, {});
+}
+
+void enableCursorRects(QWidget& view)
+{
+    CursorRectsSwitch::of(*view.window()).setEnabled(true);
+}
+
+void disableCursorRects(QWidget& view)
+{
+    CursorRectsSwitch::of(*view.window()).setEnabled(false);
+}
+
+bool areCursorRectsEnabled(const QWidget& view)
+{
+    const CursorRectsSwitch* cursors = CursorRectsSwitch::find(*view.window());
+    return !cursors || cursors->isEnabled();
+}
+
+int cursorRectsInvalidatedEvent()
+{
+    static const int type = QEvent::registerEventType();
+    return type;
+}
+
+void invalidateCursorRects(QWidget& view)
+{
+    QCoreApplication::postEvent(&view, new QEvent(static_cast<QEvent::Type>(cursorRectsInvalidatedEvent())));
+}
+
+void cp_setNeedsDisplay(QWidget& view)
+{
+    view.update();
+}
+
+void cp_setWantsLayerIfNeeded(QWidget& view)
+{
+    if (cp_defaultLayer(view))
+        return;
+    auto* layer = new Layer(&view);
+    layer->setFrame(QRectF(view.rect()));
+}
+
+Layer* cp_defaultLayer(const QWidget& view)
+{
+    return view.findChild<Layer*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 void makeSelfFirstResponder(QWidget& view)
 {
     if (view.window()->isVisible())
@@ -261,6 +335,21 @@ QPointF location(const QWidget& view, const QMouseEvent& event)
 void asyncNeedsDisplay(QWidget& view)
 {
     QMetaObject::invokeMethod(&view, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+}
+
+QPoint placedBeside(const QRect& anchor, const QSize& size, Qt::Edge edge, int gap)
+{
+    switch (edge) {
+    case Qt::TopEdge:
+        return {anchor.center().x() - size.width() / 2, anchor.top() - gap - size.height()};
+    case Qt::BottomEdge:
+        return {anchor.center().x() - size.width() / 2, anchor.bottom() + 1 + gap};
+    case Qt::LeftEdge:
+        return {anchor.left() - gap - size.width(), anchor.center().y() - size.height() / 2};
+    case Qt::RightEdge:
+        break;
+    }
+    return {anchor.right() + 1 + gap, anchor.center().y() - size.height() / 2};
 }
 
 void popUpMenu(QWidget& view, QMenu& menu, const QPoint& point)

@@ -16,6 +16,8 @@ class QMouseEvent;
 
 namespace corvane {
 
+class Layer;
+
 // Moves the view so that the centre of its frame is `centre`.
 void setFrameCenter(QWidget& view, const QPointF& centre);
 // Without a parent nothing; else the view takes its parent's whole area.
@@ -65,6 +67,37 @@ constexpr float defaultLowLayoutPriority = 250;
 void setContentCompressionResistancePriority(QWidget& view, float priority);
 void setContentHuggingPriority(QWidget& view, float priority);
 
+// Whether "maximum y" is the view's bottom edge on screen (FlippedView,
+// FlippedClipView) rather than its top, as for any other view.
+bool isFlipped(const QWidget& view);
+
+// Whether the view keeps the frame it is given (true) or is placed by its
+// parent's layout, as the fill and centre operations above place it.
+bool translatesAutoresizingMaskIntoConstraints(const QWidget& view);
+// Takes the view out of its parent's layout, at the frame it has now.
+void enableAutoresizingMask(QWidget& view);
+// Leaves the view's place to its parent's layout: one outside it goes into
+// the cell that filled subviews share.
+void disableAutoresizingMask(QWidget& view);
+
+// The cursors the views of the view's window set: shown while enabled (the
+// default); while disabled the window shows the arrow wherever the pointer is
+// in it.
+void enableCursorRects(QWidget& view);
+void disableCursorRects(QWidget& view);
+bool areCursorRectsEnabled(const QWidget& view);
+// Asks the view to set its cursors anew: it receives an event of
+// cursorRectsInvalidatedEvent() on a later turn of the event loop.
+void invalidateCursorRects(QWidget& view);
+int cursorRectsInvalidatedEvent();
+
+// Marks the view for redrawing.
+void cp_setNeedsDisplay(QWidget& view);
+// Gives the view a layer of its own, covering its bounds, unless it has one.
+void cp_setWantsLayerIfNeeded(QWidget& view);
+// The view's layer; none until it wants one.
+Layer* cp_defaultLayer(const QWidget& view);
+
 // Gives the view the keyboard focus, when it is in a shown window.
 void makeSelfFirstResponder(QWidget& view);
 
@@ -72,6 +105,9 @@ void makeSelfFirstResponder(QWidget& view);
 QPointF location(const QWidget& view, const QMouseEvent& event);
 // Redraws the view on a later turn of the event loop; callable from any thread.
 void asyncNeedsDisplay(QWidget& view);
+// Where a window of `size` stands beside `anchor` (global coordinates) on the
+// side `edge` on screen, `gap` away, centred along that side.
+QPoint placedBeside(const QRect& anchor, const QSize& size, Qt::Edge edge, int gap);
 // Pops the menu up at a point of the view; nothing while the view's window is not shown.
 void popUpMenu(QWidget& view, QMenu& menu, const QPoint& point);
 // Clips the view to a rectangle with rounded corners of `radius` that follows

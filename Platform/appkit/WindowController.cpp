@@ -36,6 +36,15 @@ void WindowController::setWindow(QWidget* window)
     }
 }
 
+void WindowController::forceLoadIfNeeded()
+{
+    if (isWindowLoaded())
+        return;
+    windowWillLoad();
+    loadWindow();
+    windowDidLoad();
+}
+
 void WindowController::showWindow()
 {
     if (!ownedWindow)

@@ -20,6 +20,9 @@ public:
 
     QWidget* window() const { return ownedWindow; }
     void setWindow(QWidget* window);
+    bool isWindowLoaded() const { return !ownedWindow.isNull(); }
+    // Without a window: windowWillLoad(), loadWindow(), windowDidLoad().
+    void forceLoadIfNeeded();
 
     // Shows the window, brings it to the front and makes it the key window.
     void showWindow();
@@ -35,6 +38,10 @@ public:
     static bool mayClose(QWidget* window);
 
 protected:
+    virtual void windowWillLoad() {}
+    // Makes the window and hands it to setWindow(); nothing unless overridden.
+    virtual void loadWindow() {}
+    virtual void windowDidLoad() {}
     virtual bool windowShouldClose() { return true; }
     virtual void windowWillClose() {}
     bool eventFilter(QObject* watched, QEvent* event) override;

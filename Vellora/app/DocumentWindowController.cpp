@@ -38,6 +38,11 @@ const QSize defaultWindowSize(1180, 760);
 DocumentWindowController::DocumentWindowController(Document& document)
     : owner(&document)
 {
+    forceLoadIfNeeded();
+}
+
+void DocumentWindowController::loadWindow()
+{
     auto* window = new DocumentWindow(*this);
     setWindow(window);
     platform::ResponderChain::setController(window, this);
@@ -47,7 +52,10 @@ DocumentWindowController::DocumentWindowController(Document& document)
         window->setGeometry(corvane::cascadedFrame(front->geometry(), defaultWindowSize, window->minimumSize()));
     else
         corvane::centreOnScreen(*window, defaultWindowSize);
+}
 
+void DocumentWindowController::windowDidLoad()
+{
     setUpWindow();
     auto& center = platform::NotificationCenter::defaultCenter();
     framesToken = center.addObserver(Timelapse::didChangeFramesNotification(), &timelapse(),
@@ -110,7 +118,14 @@ DocumentWindow* DocumentWindowController::documentWindow() const
     return static_cast<DocumentWindow*>(window());
 }
 
-corvane::DynamicTouchBar* DocumentWindowController::touchBar() const
+corvane::DynamicTouchBar* DocumentWindowController::touchBar()
+{
+    if (!touchBarSection)
+        touchBarSection = content;
+    return touchBarSection ? &touchBarSection->dynamicTouchBar() : nullptr;
+}
+
+corvane::DynamicTouchBar* DocumentWindowController::makeTouchBar() const
 {
     return content ? &content->dynamicTouchBar() : nullptr;
 }
@@ -222,6 +237,7 @@ void DocumentWindowController::showContentViewController(std::unique_ptr<Documen
     if (VideoPreviewerAsset* asset = videoPreviewer().asset())
         asset->pause();
     owner->invalidateRestorableState();
+    resetTouchBar();
 
     delete pendingContent.data();
     pendingContent = controller.release();
@@ -243,6 +259,9 @@ void DocumentWindowController::showContentViewController(std::unique_ptr<Documen
 void DocumentWindowController::fadeContent(DocumentContentViewController* shown, DocumentContentViewController* old)
 {
     content = shown;
+    // A touch bar asked for between the reset and the fade is the old section's.
+    if (touchBarSection == old)
+        resetTouchBar();
     reloadToolbar();
     if (window()->isVisible())
         shown->viewWillAppear();

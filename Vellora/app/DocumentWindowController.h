@@ -68,8 +68,12 @@ public:
     corvane::DynamicToolbar& dynamicToolbar() { return toolbarBuilder; }
     // The section on screen (the welcome section while there are no frames).
     DocumentContentViewController* documentContentViewController() const { return content; }
-    // The touch bar model of the shown section; none without one.
-    corvane::DynamicTouchBar* touchBar() const;
+    // The touch bar model of the window: once set to none, it is made anew
+    // from the section shown when it is next asked for (none without one).
+    corvane::DynamicTouchBar* touchBar();
+    void resetTouchBar() { touchBarSection = nullptr; }
+    bool holdsTouchBar() const { return touchBarSection; }
+    corvane::DynamicTouchBar* makeTouchBar() const;
     // The sheet the window opened and shows now (the profiles sheet), or nullptr.
     QDialog* sheetWindowController() const { return sheet; }
     bool isLiveResizingWindow() const { return liveResizing; }
@@ -184,6 +188,9 @@ Q_SIGNALS:
     void windowWillCloseDocument();
 
 protected:
+    // The window with its toolbar, the welcome section, and the followed frames and player.
+    void loadWindow() override;
+    void windowDidLoad() override;
     bool windowShouldClose() override;
     void windowWillClose() override;
     // The profiles sheet for the document's time-lapse, or nullptr when there is none to show.
@@ -243,6 +250,8 @@ private:
     QPointer<DocumentContentViewController> content;
     // A section asked for whose fade has not begun yet.
     QPointer<DocumentContentViewController> pendingContent;
+    // The section whose touch bar the window holds; none once reset.
+    QPointer<DocumentContentViewController> touchBarSection;
     QPointer<QDialog> sheet;
     // The controller of the last profiles sheet opened, replaced by the next one.
     std::unique_ptr<ProfileWindowController> profileSheet;

@@ -1,11 +1,13 @@
 #include "Corvane/controls/BackgroundImageView.h"
 #include "Corvane/controls/ColoredView.h"
 #include "Corvane/controls/CustomDrawView.h"
+#include "Corvane/controls/FlippedView.h"
 #include "Corvane/controls/MenuPicker.h"
 #include "Corvane/controls/NoDropImageView.h"
 #include "Corvane/controls/NoHitView.h"
 #include "Corvane/controls/PlaceholderTextView.h"
 #include "Corvane/controls/ShareMenuPicker.h"
+#include "Corvane/controls/ViewHelpers.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
@@ -155,6 +157,60 @@ TEST(MenuPicker, OpensItsMenuOnMouseDownAndNothingWithoutOne)
     EXPECT_TRUE(menu.isVisible());
     EXPECT_LE(menu.geometry().top(), picker.mapToGlobal(QPoint(0, picker.height())).y());
     menu.hide();
+}
+
+TEST(ShareMenuPicker, ShowsItsServicesOnEachSideWithTheTopAtMaximumY)
+{
+    ShareMenuPicker picker;
+    QWidget window;
+    window.resize(600, 600);
+    auto* plain = new QWidget(&window);
+    plain->setGeometry(250, 250, 100, 60);
+    auto* flipped = new FlippedView(&window);
+    flipped->setGeometry(250, 250, 100, 60);
+    QMenu services;
+    services.addAction("Mail");
+    services.addAction("Messages");
+    picker.showAtTop(*plain);
+    EXPECT_FALSE(services.isVisible()) << "no services menu yet";
+    picker.setServicesMenu(&services);
+    picker.showAtTop(*plain);
+    EXPECT_FALSE(services.isVisible()) << "nothing while the window is not shown";
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    enum class Side { above, below, left, right };
+    struct Case {
+        QWidget* view;
+        void (ShareMenuPicker::*show)(QWidget&);
+        Side side;
+    };
+    const Case cases[] = {
+        {plain, &ShareMenuPicker::showAtTop, Side::above},    {plain, &ShareMenuPicker::showAtBottom, Side::below},
+        {flipped, &ShareMenuPicker::showAtTop, Side::below},  {flipped, &ShareMenuPicker::showAtBottom, Side::above},
+        {flipped, &ShareMenuPicker::showAtLeft, Side::left},  {plain, &ShareMenuPicker::showAtRight, Side::right},
+    };
+    for (const Case& test : cases) {
+        (picker.*test.show)(*test.view);
+        ASSERT_TRUE(services.isVisible());
+        const QRect anchor(test.view->mapToGlobal(QPoint(0, 0)), test.view->size());
+        const QRect menu = services.geometry();
+        switch (test.side) {
+        case Side::above:
+            EXPECT_LE(menu.bottom(), anchor.top()) << isFlipped(*test.view);
+            break;
+        case Side::below:
+            EXPECT_GE(menu.top(), anchor.bottom()) << isFlipped(*test.view);
+            break;
+        case Side::left:
+            EXPECT_LE(menu.right(), anchor.left());
+            break;
+        case Side::right:
+            EXPECT_GE(menu.left(), anchor.right());
+            break;
+        }
+        services.hide();
+    }
 }
 
 TEST(ShareMenuPicker, SendsItsActionWhenTheMouseGoesDown)

@@ -2,9 +2,12 @@
 #include "Corvane/controls/Animator.h"
 #include "Corvane/controls/CenteredClipView.h"
 #include "Corvane/controls/FadingPictureView.h"
+#include "Corvane/controls/FlippedClipView.h"
+#include "Corvane/controls/FlippedView.h"
 #include "Corvane/controls/ViewController.h"
 #include "Corvane/controls/ViewHelpers.h"
 #include "Corvane/controls/WindowHelpers.h"
+#include "Corvane/graphics/Layer.h"
 #include "Platform/appkit/ResponderChain.h"
 #include "Platform/appkit/Sheet.h"
 #include "Platform/appkit/WindowController.h"
@@ -14,6 +17,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -361,6 +366,146 @@ TEST(ViewController, TheViewIsLoadedOnceOnFirstUseOrWhenForced)
     RecordingViewController lazy;
     EXPECT_NE(lazy.view(), nullptr);
     EXPECT_EQ(lazy.steps.size(), 2u);
+}
+
+namespace {
+
+class RecordingWindowController : public platform::WindowController {
+public:
+    std::vector<std::string> steps;
+
+protected:
+    void windowWillLoad() override { steps.push_back("windowWillLoad:" + std::to_string(isWindowLoaded())); }
+    void loadWindow() override
+    {
+        steps.push_back("loadWindow");
+        setWindow(new QLabel("loaded"));
+    }
+    void windowDidLoad() override { steps.push_back("windowDidLoad:" + std::to_string(isWindowLoaded())); }
+};
+
+} // namespace
+
+TEST(WindowController, TheWindowIsLoadedOnceWhenForced)
+{
+    RecordingWindowController controller;
+    EXPECT_FALSE(controller.isWindowLoaded());
+    controller.forceLoadIfNeeded();
+    controller.forceLoadIfNeeded();
+    EXPECT_EQ(controller.steps, (std::vector<std::string>{"windowWillLoad:0", "loadWindow", "windowDidLoad:1"}));
+    EXPECT_EQ(platform::ResponderChain::controller(controller.window()), &controller);
+}
+
+TEST(ViewHelpers, OnlyTheFlippedViewsAreFlipped)
+{
+    QWidget plain;
+    FlippedView flipped;
+    FlippedClipView flippedClip;
+    EXPECT_FALSE(isFlipped(plain));
+    EXPECT_TRUE(isFlipped(flipped));
+    EXPECT_TRUE(isFlipped(flippedClip));
+}
+
+TEST(ViewHelpers, AViewWithItsAutoresizingMaskKeepsItsFrameAndOneWithoutFollowsItsParent)
+{
+    QWidget parent;
+    parent.resize(200, 100);
+    auto* child = new QWidget;
+    addFilledSubview(parent, *child);
+    parent.show();
+    EXPECT_FALSE(translatesAutoresizingMaskIntoConstraints(*child));
+
+    enableAutoresizingMask(*child);
+    EXPECT_TRUE(translatesAutoresizingMaskIntoConstraints(*child));
+    parent.resize(300, 150);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child->geometry(), QRect(0, 0, 200, 100)) << "the frame it had stays";
+
+    disableAutoresizingMask(*child);
+    EXPECT_FALSE(translatesAutoresizingMaskIntoConstraints(*child));
+    parent.resize(320, 160);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child->geometry(), QRect(0, 0, 320, 160));
+
+    QWidget orphan;
+    disableAutoresizingMask(orphan);
+    EXPECT_TRUE(translatesAutoresizingMaskIntoConstraints(orphan)) << "nothing to be placed in";
+}
+
+namespace {
+
+// Counts the requests to set its cursors anew.
+class CursorView : public QWidget {
+public:
+    using QWidget::QWidget;
+    int invalidations = 0;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == cursorRectsInvalidatedEvent())
+            ++invalidations;
+        return QWidget::event(event);
+    }
+};
+
+} // namespace
+
+TEST(ViewHelpers, CursorRectsAreSwitchedPerWindowAndInvalidatedOnALaterTurn)
+{
+    QWidget window;
+    auto* view = new CursorView(&window);
+    view->setCursor(Qt::CrossCursor);
+    window.show();
+    EXPECT_TRUE(areCursorRectsEnabled(*view));
+
+    disableCursorRects(*view);
+    EXPECT_FALSE(areCursorRectsEnabled(window));
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(&window, &enter);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr) << "the arrow over every cursor of the window";
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    enableCursorRects(*view);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(areCursorRectsEnabled(*view));
+
+    invalidateCursorRects(*view);
+    EXPECT_EQ(view->invalidations, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->invalidations, 1);
+}
+
+namespace {
+
+class PaintCounter : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+} // namespace
+
+TEST(ViewHelpers, NeedsDisplayAndTheDefaultLayer)
+{
+    PaintCounter view;
+    view.resize(40, 30);
+    EXPECT_EQ(cp_defaultLayer(view), nullptr);
+    cp_setWantsLayerIfNeeded(view);
+    Layer* layer = cp_defaultLayer(view);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->frame(), QRectF(0, 0, 40, 30));
+    cp_setWantsLayerIfNeeded(view);
+    EXPECT_EQ(cp_defaultLayer(view), layer) << "one layer";
+    EXPECT_EQ(view.findChildren<Layer*>().size(), 1);
+
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    const int painted = view.paints;
+    cp_setNeedsDisplay(view);
+    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return view.paints > painted; }));
 }
 
 TEST(ViewHelpers, LayoutPrioritiesDecideWhichViewTakesTheRoom)

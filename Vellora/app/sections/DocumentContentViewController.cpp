@@ -13,6 +13,7 @@
 #include "Vellora/output/LuminanceReader.h"
 #include "Vellora/output/VideoPreviewer.h"
 
+#include "Corvane/controls/ControlHelpers.h"
 #include "Corvane/controls/SymbolOrNamedImage.h"
 #include "Platform/appkit/ActionRouter.h"
 #include "Platform/appkit/ResponderChain.h"
@@ -72,11 +73,11 @@ std::optional<int> selectedIndex(const QObject* sender)
 }
 
 // An item's update closure that enables it by a test of the controller while the controller lives.
-template <typename Control>
-std::function<void(corvane::DynamicToolbarItem&, Control&)> enabledBy(
+template <typename Control, typename Item = corvane::DynamicToolbarItem>
+std::function<void(Item&, Control&)> enabledBy(
     const DocumentContentViewController* controller, bool (DocumentContentViewController::*test)() const)
 {
-    return [guarded = QPointer<const DocumentContentViewController>(controller), test](corvane::DynamicToolbarItem&, Control& control) {
+    return [guarded = QPointer<const DocumentContentViewController>(controller), test](Item&, Control& control) {
         control.setEnabled(guarded && (guarded->*test)());
     };
 }
@@ -437,6 +438,31 @@ void DocumentContentViewController::reloadProgressIndicator()
     indicator->setHidden(!isBusy());
 }
 
+void DocumentContentViewController::addUndoToolbarItem()
+{
+    addHistoryToolbarItem("ToolbarUndoToolTip", "arrow.uturn.backward", Actions::undo, &DocumentContentViewController::canUndo);
+}
+
+void DocumentContentViewController::addRedoToolbarItem()
+{
+    addHistoryToolbarItem("ToolbarRedoToolTip", "arrow.uturn.forward", Actions::redo, &DocumentContentViewController::canRedo);
+}
+
+void DocumentContentViewController::addHistoryToolbarItem(const char* toolTipKey, const char* imageName, const char* action,
+                                                          bool (DocumentContentViewController::*isEnabled)() const)
+{
+    auto* button = itemSet->addImageButton(
+        [&](auto& settings) {
+            settings.displayName = TextLocalizer::localize(toolTipKey);
+            settings.imageName = QString::fromLatin1(imageName);
+            settings.imageSize = QSize(21, 19);
+            settings.action = QByteArray(action);
+            settings.target = this;
+        },
+        enabledBy<QToolButton>(this, isEnabled));
+    nameControl(button, controlPrefix() + QLatin1Char('.') + QString::fromLatin1(action), button->toolTip());
+}
+
 void DocumentContentViewController::addBackToolbarItem()
 {
     itemSet->addViewItem(
@@ -545,6 +571,28 @@ void DocumentContentViewController::setUpTouchBar()
     addContinueTouchBarItem();
 }
 
+void DocumentContentViewController::addUndoTouchBarItem()
+{
+    addHistoryTouchBarItem("arrow.uturn.backward", Actions::undo, &DocumentContentViewController::canUndo);
+}
+
+void DocumentContentViewController::addRedoTouchBarItem()
+{
+    addHistoryTouchBarItem("arrow.uturn.forward", Actions::redo, &DocumentContentViewController::canRedo);
+}
+
+void DocumentContentViewController::addHistoryTouchBarItem(const char* imageName, const char* action,
+                                                           bool (DocumentContentViewController::*isEnabled)() const)
+{
+    touchBar.addButton(
+        [&](auto& settings) {
+            settings.imageName = QString::fromLatin1(imageName);
+            settings.action = QByteArray(action);
+            settings.target = this;
+        },
+        enabledBy<QToolButton, corvane::DynamicTouchBarItem>(this, isEnabled));
+}
+
 void DocumentContentViewController::addBackTouchBarItem()
 {
     touchBar.addButton(
@@ -555,9 +603,7 @@ void DocumentContentViewController::addBackTouchBarItem()
             settings.action = QByteArray(Actions::goToPreviousSection);
             settings.target = this;
         },
-        [guarded = QPointer<DocumentContentViewController>(this)](auto&, QToolButton& button) {
-            button.setEnabled(guarded && guarded->canGoToPreviousSection());
-        });
+        enabledBy<QToolButton, corvane::DynamicTouchBarItem>(this, &DocumentContentViewController::canGoToPreviousSection));
 }
 
 void DocumentContentViewController::addContinueTouchBarItem()
@@ -571,9 +617,7 @@ void DocumentContentViewController::addContinueTouchBarItem()
             settings.action = QByteArray(Actions::continueToNextStep);
             settings.target = this;
         },
-        [guarded = QPointer<DocumentContentViewController>(this)](auto&, QToolButton& button) {
-            button.setEnabled(guarded && guarded->canContinueToNextStep());
-        });
+        enabledBy<QToolButton, corvane::DynamicTouchBarItem>(this, &DocumentContentViewController::canContinueToNextStep));
 }
 
 void DocumentContentViewController::addSectionControlTouchBarItem(std::optional<int> selectedIndex)
@@ -587,14 +631,11 @@ void DocumentContentViewController::addSectionControlTouchBarItem(std::optional<
                 control->setLabel(segment, titles[segment]);
             control->setTrackingMode(platform::SegmentedControl::TrackingMode::selectOne);
             control->setSelectedSegment(selectedIndex.value_or(0));
-            connect(control, &platform::SegmentedControl::segmentClicked, this,
-                [this, control](int) { platform::ActionRouter::sendAction(Actions::changeContentSection, this, control); });
+            corvane::setTarget(*control, this, Actions::changeContentSection);
+            connect(control, &platform::SegmentedControl::segmentClicked, this, [control](int) { corvane::performAction(*control); });
             return control;
         },
-        std::function<void(corvane::DynamicTouchBarItem&, platform::SegmentedControl&)>(
-            [guarded = QPointer<DocumentContentViewController>(this)](corvane::DynamicTouchBarItem&, platform::SegmentedControl& control) {
-                control.setEnabled(guarded && guarded->canChangeContentSection());
-            }));
+        enabledBy<platform::SegmentedControl, corvane::DynamicTouchBarItem>(this, &DocumentContentViewController::canChangeContentSection));
 }
 
 } // namespace vellora

@@ -149,12 +149,16 @@ protected:
     virtual std::vector<Subscription> subscriptionTable() const;
 
     // The standard toolbar items, appended to toolbarItemSet().
+    void addUndoToolbarItem();
+    void addRedoToolbarItem();
     void addBackToolbarItem();
     void addSectionGroupToolbarItem(std::optional<int> selectedIndex);
     void addProfileToolbarItem();
     void addHelpToolbarItem();
     void addToolbarFlexibleSpace();
     // The standard touch bar items, appended to the touch bar's last item set.
+    void addUndoTouchBarItem();
+    void addRedoTouchBarItem();
     void addBackTouchBarItem();
     void addContinueTouchBarItem();
     void addSectionControlTouchBarItem(std::optional<int> selectedIndex);
@@ -171,6 +175,9 @@ protected:
     bool validateContentItem(QObject* item) const;
 
 private:
+    void addHistoryToolbarItem(const char* toolTipKey, const char* imageName, const char* action,
+                               bool (DocumentContentViewController::*isEnabled)() const);
+    void addHistoryTouchBarItem(const char* imageName, const char* action, bool (DocumentContentViewController::*isEnabled)() const);
     void requestSection(std::optional<int> index);
     void forwardUndo(QObject* sender);
     void forwardRedo(QObject* sender);

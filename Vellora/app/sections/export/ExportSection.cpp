@@ -2,6 +2,7 @@
 
 #include "Vellora/app/Document.h"
 #include "Vellora/app/DocumentWindowActions.h"
+#include "Vellora/app/DocumentWindowController.h"
 #include "Vellora/app/ExportCompletedNotification.h"
 #include "Vellora/app/sections/export/ExportView.h"
 #include "Vellora/app/views/export/BigProgressIndicator.h"
@@ -19,6 +20,8 @@
 #include "Platform/desktop/FileViewer.h"
 #include "Platform/desktop/UserNotificationCenter.h"
 #include "Platform/foundation/URLPath.h"
+#include "Quillory/release/ReleaseController.h"
+#include "Quillory/updates/DesktopUpdateManager.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
@@ -470,12 +473,15 @@ void ExportSection::writeNow(QObject*)
     if (!window || !corvane::endEditing(*window) || !canExportVideo())
         return;
     document().invalidateRestorableState();
+    documentWindowController().resetTouchBar();
     TimelapseExport exportSettings = timelapse().timelapseExport();
     exportSettings.rendering = TimelapseExport::Rendering::gpu;
     timelapse().setExport(exportSettings);
     exportSettings.overridesFiles = SettingsKeys::standardDefaults()[SettingsKeys::prefersOverwriteFiles()];
     timelapse().setExport(exportSettings);
     timelapse().edition().saveRestorableData();
+    // Nothing shows a review prompt on this system; the kit is asked all the same.
+    quillory::ReleaseController::shared().updateManager().showReviewControl();
     contentExporter().launchExport([guarded = QPointer<ExportSection>(this)] {
         // A section that is gone counts as still processing: nothing is posted.
         if (guarded)

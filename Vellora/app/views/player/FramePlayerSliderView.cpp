@@ -35,10 +35,20 @@ void FramePlayerSliderView::setFramePlayer(const std::shared_ptr<FramePlayer>& p
     if (player == boundPlayer)
         return;
     boundPlayer = player;
-    followed.unsubscribe();
+    stopObserving();
+    startObserving();
+    refresh();
+}
+
+void FramePlayerSliderView::startObserving()
+{
     if (boundPlayer)
         followed.subscribe({{FramePlayerQueue::didChangeStateNotification(), boundPlayer.get()}});
-    refresh();
+}
+
+void FramePlayerSliderView::stopObserving()
+{
+    followed.unsubscribe();
 }
 
 std::int64_t FramePlayerSliderView::frameCount() const
@@ -158,6 +168,24 @@ void FramePlayerSliderView::temporaryPlay()
 {
     if (boundPlayer && wasPlaying)
         changeRequest([](FramePlayerRequest& request) { request.isPlaying = true; });
+}
+
+void FramePlayerSliderView::seekPreviousFrame()
+{
+    if (boundPlayer)
+        boundPlayer->seekPreviousFrame();
+}
+
+void FramePlayerSliderView::seekNextFrame()
+{
+    if (boundPlayer)
+        boundPlayer->seekNextFrame();
+}
+
+void FramePlayerSliderView::playPause()
+{
+    if (boundPlayer)
+        changeRequest([](FramePlayerRequest& request) { request.isPlaying = !request.isPlaying; });
 }
 
 std::optional<std::int64_t> FramePlayerSliderView::keyframeAt(platform::Point point) const

@@ -53,6 +53,11 @@ protected:
     void cleanCurrentPosition() override;
     void temporaryPause() override;
     void temporaryPlay() override;
+    void seekPreviousFrame() override;
+    void seekNextFrame() override;
+    void playPause() override;
+    void startObserving() override;
+    void stopObserving() override;
     bool shouldTrackMouseDown(platform::Point point) override;
     void drawSliderDecorations(QPainter& painter) override;
 

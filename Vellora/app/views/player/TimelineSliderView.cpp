@@ -2,6 +2,7 @@
 
 #include "Corvane/graphics/QtCoordinates.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -108,6 +109,31 @@ bool TimelineSliderView::shouldTrackMouseDown(platform::Point)
 
 void TimelineSliderView::drawSliderDecorations(QPainter&)
 {
+}
+
+void TimelineSliderView::seekPreviousFrame()
+{
+    notOverridden("seekPreviousFrame()");
+}
+
+void TimelineSliderView::seekNextFrame()
+{
+    notOverridden("seekNextFrame()");
+}
+
+void TimelineSliderView::playPause()
+{
+    notOverridden("playPause()");
+}
+
+QColor TimelineSliderView::primaryColor() const
+{
+    return Qt::black;
+}
+
+QColor TimelineSliderView::secondaryColor() const
+{
+    return QApplication::palette().color(QPalette::WindowText);
 }
 
 QColor TimelineSliderView::accentColor()
@@ -264,6 +290,25 @@ void TimelineSliderView::mouseReleaseEvent(QMouseEvent* event)
     temporaryPlay();
     currentMove = TimelineGeometry::MouseMove::cursor;
     isTracking = false;
+}
+
+void TimelineSliderView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        seekPreviousFrame();
+        break;
+    case Qt::Key_Right:
+        seekNextFrame();
+        break;
+    case Qt::Key_Space:
+        playPause();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 } // namespace vellora

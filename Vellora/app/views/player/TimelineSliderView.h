@@ -19,7 +19,9 @@ namespace vellora {
 // either grabs a clip control (the saved position stays, so the mouse-up can
 // return to it) or seeks the cursor (the saved position is dropped at once);
 // the mouse-up resumes playback. Drags never move the window, and the
-// timeline takes no keyboard focus: keys go to the player controls.
+// timeline takes no keyboard focus: keys go to the player controls. Keys sent
+// to it still work: the arrows step a frame, Space plays or pauses, and any
+// other key goes on to its parent unchanged.
 class TimelineSliderView : public QWidget {
     Q_OBJECT
 
@@ -52,6 +54,12 @@ protected:
     virtual void cleanCurrentPosition();
     virtual void temporaryPause();
     virtual void temporaryPlay();
+    virtual void seekPreviousFrame();
+    virtual void seekNextFrame();
+    virtual void playPause();
+    // Where a subclass follows its player; the base follows nothing.
+    virtual void startObserving() {}
+    virtual void stopObserving() {}
     // False keeps a mouse-down from starting a gesture (after the position
     // was saved and playback paused).
     virtual bool shouldTrackMouseDown(platform::Point point);
@@ -59,12 +67,16 @@ protected:
     // painter draws in the timeline's y-up coordinates.
     virtual void drawSliderDecorations(QPainter& painter);
 
+    // Black, and the label colour of the palette.
+    virtual QColor primaryColor() const;
+    virtual QColor secondaryColor() const;
     static QColor accentColor();
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
     // The event's place in the timeline's y-up coordinates.
     platform::Point location(const QMouseEvent& event) const;

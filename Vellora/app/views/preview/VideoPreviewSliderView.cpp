@@ -169,4 +169,22 @@ void VideoPreviewSliderView::temporaryPlay()
         asset->play();
 }
 
+void VideoPreviewSliderView::seekPreviousFrame()
+{
+    if (VideoPreviewerAsset* asset = currentAsset())
+        asset->seekPreviousFrame();
+}
+
+void VideoPreviewSliderView::seekNextFrame()
+{
+    if (VideoPreviewerAsset* asset = currentAsset())
+        asset->seekNextFrame();
+}
+
+void VideoPreviewSliderView::playPause()
+{
+    if (VideoPreviewerAsset* asset = currentAsset())
+        asset->playPause();
+}
+
 } // namespace vellora

@@ -58,13 +58,16 @@ protected:
     void cleanCurrentPosition() override;
     void temporaryPause() override;
     void temporaryPlay() override;
+    void seekPreviousFrame() override;
+    void seekNextFrame() override;
+    void playPause() override;
+    void stopObserving() override;
+    void startObserving() override;
 
 private:
     VideoPreviewerAsset* currentAsset() const;
     // The bound movie while it is still the previewer's up-to-date one.
     VideoPreviewerAsset* usableAsset() const;
-    void stopObserving();
-    void startObserving();
     void previewerDidChangeState();
 
     std::shared_ptr<VideoPreviewer> privatePreviewer;

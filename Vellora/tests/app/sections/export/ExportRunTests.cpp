@@ -153,10 +153,13 @@ TEST_F(ExportRunTest, AWritableDestinationStartsAtOnceAndTheButtonsFollowTheRun)
     const auto out = folder("out");
     prepareVideoExport(out);
     watch(section);
+    ASSERT_EQ(controller().touchBar(), &section->dynamicTouchBar());
 
     QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
     EXPECT_EQ(destinationPanel(), nullptr) << "no chooser for a writable destination";
     EXPECT_TRUE(document->contentExporter().isProcessing());
+    EXPECT_FALSE(controller().holdsTouchBar()) << "a run sets the window's touch bar to none, to be made anew";
+    EXPECT_EQ(controller().touchBar(), &section->dynamicTouchBar());
     ASSERT_TRUE(waitForEnd());
     ASSERT_EQ(document->contentExporter().state().status, Status::completed);
     ASSERT_FALSE(midway.isNull());

@@ -109,6 +109,20 @@ TEST_F(FramePlayerSliderTest, AClickOnAKeyframeMarkJumpsWithoutADrag)
     fixture.player->pause();
 }
 
+TEST_F(FramePlayerSliderTest, ArrowsStepTheFrameAndSpacePlaysOrPauses)
+{
+    fixture.player->setIndex(4);
+    QTest::keyClick(&timeline, Qt::Key_Right);
+    EXPECT_EQ(request().index, 5);
+    QTest::keyClick(&timeline, Qt::Key_Left);
+    QTest::keyClick(&timeline, Qt::Key_Left);
+    EXPECT_EQ(request().index, 3);
+    QTest::keyClick(&timeline, Qt::Key_Space);
+    EXPECT_TRUE(request().isPlaying);
+    QTest::keyClick(&timeline, Qt::Key_Space);
+    EXPECT_FALSE(request().isPlaying);
+}
+
 TEST_F(FramePlayerSliderTest, BindingTheSamePlayerAgainChangesNothing)
 {
     const std::size_t subscribed = timeline.subscriptions().subscribeCount();

@@ -2,12 +2,15 @@
 
 #include "testing/WindowGrab.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace vellora;
 
@@ -42,6 +45,38 @@ TEST(TimelineSliderViewTest, TheBaseClassPrintsItsHooksInGestureOrder)
               "restoreCurrentPosition() is not overriden\n"
               "temporaryPlay() is not overriden\n");
     EXPECT_EQ(timeline.mouseMove(), TimelineGeometry::MouseMove::cursor);
+}
+
+// Records the keys its children pass on.
+class KeyRecorder : public QWidget {
+public:
+    std::vector<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+};
+
+TEST(TimelineSliderViewTest, ArrowsAndSpaceReachTheirHooksAndOtherKeysGoOnUnchanged)
+{
+    KeyRecorder parent;
+    auto* timeline = new TimelineSliderView(&parent);
+    parent.show();
+
+    const std::pair<Qt::Key, const char*> hooks[] = {{Qt::Key_Left, "seekPreviousFrame() is not overriden\n"},
+                                                     {Qt::Key_Right, "seekNextFrame() is not overriden\n"},
+                                                     {Qt::Key_Space, "playPause() is not overriden\n"}};
+    for (const auto& [key, printed] : hooks) {
+        ::testing::internal::CaptureStdout();
+        QTest::keyClick(timeline, key);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), printed);
+    }
+    EXPECT_TRUE(parent.keys.empty());
+
+    ::testing::internal::CaptureStdout();
+    QTest::keyClick(timeline, Qt::Key_Up);
+    QTest::keyClick(timeline, Qt::Key_A);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(parent.keys, (std::vector<int>{Qt::Key_Up, Qt::Key_A}));
 }
 
 TEST(TimelineSliderViewTest, NeitherAClickNorTabTakesTheKeyboardFocusFromThePlayerControls)

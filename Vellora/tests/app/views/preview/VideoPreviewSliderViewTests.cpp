@@ -50,6 +50,17 @@ TEST_F(VideoPreviewSliderViewTest, ClicksSeekTheMovieAccuratelyAndClipEndsNeverC
     EXPECT_NEAR(seconds(movie.currentTime()), 2.5, 1e-3);
     ASSERT_TRUE(processEventsUntil([&] { return std::abs(timeline.position() - 0.25) < 1e-3; }));
 
+    // Keys sent to the timeline step the movie a frame and play or pause it.
+    QTest::keyClick(&timeline, Qt::Key_Right);
+    EXPECT_TRUE(processEventsUntil([&] { return seconds(movie.currentTime()) > 2.5 + 1e-3; })) << "a step lands once decoded";
+    QTest::keyClick(&timeline, Qt::Key_Left);
+    EXPECT_TRUE(processEventsUntil([&] { return std::abs(seconds(movie.currentTime()) - 2.5) < 1e-3; }));
+    QTest::keyClick(&timeline, Qt::Key_Space);
+    EXPECT_TRUE(movie.isPlaying());
+    QTest::keyClick(&timeline, Qt::Key_Space);
+    EXPECT_FALSE(movie.isPlaying());
+    movie.seekAccurately(platform::MediaTime::makeWithSeconds(2.5, 600));
+
     // The clip end to the middle, then the clip start dragged past it: the
     // movie refuses every start after the end, so the start stays at 3 s.
     press(320);

@@ -1,0 +1,10 @@
+#include "Corvane/controls/FlippedClipView.h"
+
+namespace corvane {
+
+FlippedClipView::FlippedClipView(QWidget* parent)
+    : QScrollArea(parent)
+{
+}
+
+} // namespace corvane

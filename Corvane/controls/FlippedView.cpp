@@ -1,0 +1,10 @@
+#include "Corvane/controls/FlippedView.h"
+
+namespace corvane {
+
+FlippedView::FlippedView(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+} // namespace corvane
