@@ -634,6 +634,8 @@ TEST_F(AppControllerOwnProcessTest, TheAboutWindowShowsTheVersionTheApplicationS
     ASSERT_TRUE(processEventsUntil([&] { return about->window()->isVisible(); }));
     EXPECT_EQ(about->appVersionTextField->text(),
         quillory::QYSystemProfile::platform() + QStringLiteral(" Version %1 (%2)").arg(version, build));
+    EXPECT_FALSE(about->contactTeamButton->isVisible()) << "the test build names no feedback service";
+    EXPECT_TRUE(about->websiteButton->isVisible());
     EXPECT_FALSE(vellora_testing::saveWindowGrab(about->window(), QStringLiteral("about-window")).isEmpty());
     about->dismissWindow();
 }
