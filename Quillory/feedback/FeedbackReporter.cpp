@@ -38,16 +38,16 @@ bool FeedbackReporter::isProcessing()
         || (windows.joinNewsletterWindowController() && windows.joinNewsletterWindowController()->isSending);
 }
 
+// Both windows send through the feedback service; a build that names none
+// (no host or no key) cannot send, so neither is offered.
 bool FeedbackReporter::hasFeedbackControl()
 {
-    interfaceController();
-    return true;
+    return interfaceController().makeUploader() != nullptr;
 }
 
 bool FeedbackReporter::hasNewsletterControl()
 {
-    interfaceController();
-    return true;
+    return hasFeedbackControl();
 }
 
 bool FeedbackReporter::hasTwitterPage() { return companyLink(&MarketingCompany::twitterPageURL).has_value(); }

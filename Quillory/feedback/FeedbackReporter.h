@@ -37,6 +37,7 @@ public:
     virtual bool isReporting();
     // A contact window is sending.
     virtual bool isProcessing();
+    // Whether messages and sign-ups can reach the feedback service.
     virtual bool hasFeedbackControl();
     virtual bool hasNewsletterControl();
     virtual bool hasTwitterPage();

@@ -1,8 +1,10 @@
 #include "Quillory/feedback/NetworkExchange.h"
 
 #include "Platform/foundation/MainThread.h"
+#include "Quillory/release/LocalizerDumbClass.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
@@ -12,12 +14,6 @@
 namespace quillory {
 
 namespace {
-
-QNetworkAccessManager& mainManager()
-{
-    static QNetworkAccessManager* const manager = new QNetworkAccessManager(QCoreApplication::instance());
-    return *manager;
-}
 
 bool isLoopbackHost(const QString& host)
 {
@@ -51,33 +47,54 @@ void NetworkExchange::send(const QNetworkRequest& request_, const std::optional<
 {
     Q_ASSERT(platform::MainThread::isCurrent());
     QNetworkRequest request = request_;
-    request.setTransferTimeout(static_cast<int>(rules.timeout.count()));
     // Redirects could lead off the permitted addresses.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply* reply = body ? mainManager().post(request, *body) : mainManager().get(request);
+    // A manager of its own, gone with the exchange, so no connection outlives
+    // it: an aborted TLS handshake would otherwise keep its socket open.
+    auto* manager = new QNetworkAccessManager(QCoreApplication::instance());
+    QNetworkReply* reply = body ? manager->post(request, *body) : manager->get(request);
 
-    auto tooLarge = std::make_shared<bool>(false);
-    const auto checkSize = [reply, tooLarge, limit = rules.answerLimit] {
+    // Why the exchange was cut short, when it was.
+    struct Cut {
+        bool tooLarge = false;
+        bool timedOut = false;
+    };
+    auto cut = std::make_shared<Cut>();
+    // A server that stalls the handshake or sends a byte now and then would
+    // keep an inactivity timeout waiting for good: the whole exchange has one limit.
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, [reply, cut] {
+        cut->timedOut = true;
+        reply->abort();
+    });
+    deadline->start(rules.timeout);
+    const auto checkSize = [reply, cut, limit = rules.answerLimit] {
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
         if ((announced.isValid() && announced.toLongLong() > limit) || reply->bytesAvailable() > limit) {
-            *tooLarge = true;
+            cut->tooLarge = true;
             reply->abort();
         }
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, checkSize);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, checkSize);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, tooLarge, finished = std::move(finished)] {
-        reply->deleteLater();
+    QObject::connect(reply, &QNetworkReply::finished, reply, [manager, reply, cut, deadline, finished = std::move(finished)] {
+        deadline->stop();
+        manager->deleteLater();
         Outcome outcome;
-        if (*tooLarge) {
+        if (cut->tooLarge) {
             outcome.answerTooLarge = true;
+        } else if (cut->timedOut) {
+            outcome.transportError = LocalizerDumbClass::localized("NetworkExchangeTimedOutText");
         } else if (isAnswer(reply->error())) {
             // An answer arrived: its status does not matter, its body does.
             outcome.answer = reply->readAll();
         } else {
             outcome.transportError = reply->errorString();
         }
-        finished(outcome);
+        // An abort announces the end before the transfer stops, and whoever
+        // is told may run an alert's loop: told once the abort is over.
+        platform::MainThread::async([finished, outcome] { finished(outcome); });
     });
 }
 

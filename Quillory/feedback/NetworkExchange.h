@@ -11,12 +11,13 @@
 
 namespace quillory {
 
-// One request of the kit to a web service, on the main thread's network
-// manager: the rules every exchange follows (which addresses may be reached,
+// One request of the kit to a web service, on a network manager of its own
+// on the main thread: the rules every exchange follows (which addresses may be reached,
 // how long an answer may take and how large it may be), and the outcome.
 class NetworkExchange {
 public:
     struct Rules {
+        // The whole exchange: connection, TLS handshake and the full answer.
         std::chrono::milliseconds timeout{30000};
         // An answer larger than this is dropped unread.
         qint64 answerLimit = 1024 * 1024;
@@ -25,8 +26,9 @@ public:
     };
 
     struct Outcome {
-        // The transport's own text when no answer arrived (no connection,
-        // refused, closed, timed out, certificate rejected).
+        // Why no answer arrived: the transport's own text (no connection,
+        // refused, closed, certificate rejected), or ours when the exchange
+        // ran out of time.
         std::optional<QString> transportError;
         bool answerTooLarge = false;
         QByteArray answer;
@@ -37,8 +39,8 @@ public:
     static bool isPermittedAddress(const QUrl& url, const Rules& rules);
 
     // Sends a POST of `body` (a GET when there is none) and calls `finished` on
-    // the main thread once. Must be called on the main thread; the address
-    // must be permitted.
+    // the main thread once, on a later turn of its loop, when the transfer has
+    // stopped. Must be called on the main thread; the address must be permitted.
     static void send(const QNetworkRequest& request, const std::optional<QByteArray>& body, const Rules& rules,
         std::function<void(const Outcome&)> finished);
 };

@@ -49,6 +49,9 @@ void DesktopUpdateManager::setupUpdater()
         return;
     }
     const QString feed = QYSystemProfile::bundleUpdateFeedURL(bundle);
+    // A build that names neither has no updates to offer, which needs no word.
+    if (feed.isEmpty() && QYSystemProfile::bundleUpdatePublicKey(bundle).isEmpty())
+        return;
     if (feed.isEmpty()) {
         printLine(QStringLiteral("%1 is not set in the bundle information.").arg(QLatin1String(QYSystemProfile::QYUpdateFeedURLInfoKey)));
         printLine(QStringLiteral("Expected: an https address of an update feed, such as https://www.example.com/vellora/appcast.xml"));

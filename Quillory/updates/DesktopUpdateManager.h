@@ -13,9 +13,10 @@ namespace quillory {
 
 // The update manager the controller makes. At launch it checks that updates
 // can be offered at all (not sandboxed; the application's information names an
-// update feed and a public key) and then sets up the updater from the
-// configuration. Updates are only offered: the updater reads the feed and
-// opens the download page of a newer version; nothing is downloaded or run.
+// update feed and a public key, or quietly neither) and then sets up the
+// updater from the configuration. Updates are only offered: the updater reads
+// the feed and opens the download page of a newer version; nothing is
+// downloaded or run.
 class DesktopUpdateManager : public UpdateManager {
 public:
     using UpdaterMaker = std::function<std::unique_ptr<SoftwareUpdater>(const QUrl& feedURL)>;

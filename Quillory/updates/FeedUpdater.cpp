@@ -4,9 +4,9 @@
 #include "Platform/appkit/AlertPresenter.h"
 #include "Platform/appkit/ModalResponse.h"
 #include "Quillory/release/LocalizerDumbClass.h"
-#include "Quillory/release/UrlOpening.h"
 #include "Quillory/updates/UpdateFeed.h"
 
+#include <QtGui/QDesktopServices>
 #include <QtNetwork/QNetworkRequest>
 
 namespace quillory {
@@ -48,28 +48,33 @@ void FeedUpdater::setAutomaticallyChecksForUpdates(bool automatically)
 
 void FeedUpdater::check(bool interactive)
 {
-    if (checking)
+    // A check asked for while one runs is answered by that one.
+    if (checking) {
+        interactiveRequested = interactiveRequested || interactive;
         return;
+    }
     if (!NetworkExchange::isPermittedAddress(feedURL, rules)) {
         if (interactive)
             reportFailure(LocalizerDumbClass::localized(QStringLiteral("UpdateFeedNotSecureText")));
         return;
     }
     checking = true;
+    interactiveRequested = interactive;
     const std::weak_ptr<bool> stillAlive = alive;
-    NetworkExchange::send(QNetworkRequest(feedURL), std::nullopt, rules, [this, stillAlive, interactive](const NetworkExchange::Outcome& outcome) {
+    NetworkExchange::send(QNetworkRequest(feedURL), std::nullopt, rules, [this, stillAlive](const NetworkExchange::Outcome& outcome) {
         if (stillAlive.expired())
             return;
         checking = false;
+        const bool tellsOutcome = interactiveRequested;
         const std::optional<UpdateFeed> feed = outcome.transportError || outcome.answerTooLarge ? std::nullopt : UpdateFeed::parse(outcome.answer);
         if (!feed) {
-            if (interactive)
+            if (tellsOutcome)
                 reportFailure(outcome.transportError.value_or(LocalizerDumbClass::localized(QStringLiteral("UpdateFeedUnreadableText"))));
             return;
         }
         if (const auto newest = feed->newestAfter(currentVersion))
             offer(newest->version, newest->downloadPage);
-        else if (interactive)
+        else if (tellsOutcome)
             tell(platform::Alert::Style::informational, QStringLiteral("UpdateUpToDateMessageText"),
                 LocalizerDumbClass::localized(QStringLiteral("UpdateUpToDateInformativeText")));
     });
@@ -82,8 +87,12 @@ void FeedUpdater::offer(const corvane::BundleVersion& version, const QUrl& downl
         {LocalizerDumbClass::localized(QStringLiteral("UpdateAvailableOpenButtonTitle")),
             LocalizerDumbClass::localized(QStringLiteral("UpdateAvailableLaterButtonTitle"))},
         nullptr};
-    if (platform::AlertPresenter::shared().runModal(alert) == platform::ModalResponse::alertFirstButton)
-        openOptionalURL(downloadPage);
+    if (platform::AlertPresenter::shared().runModal(alert) != platform::ModalResponse::alertFirstButton)
+        return;
+    // The feed only lists https pages, so the desktop's answer is all that can fail.
+    if (!QDesktopServices::openUrl(downloadPage))
+        tell(platform::Alert::Style::warning, QStringLiteral("UpdateDownloadPageNotOpenedMessageText"),
+            LocalizerDumbClass::localized(QStringLiteral("UpdateDownloadPageNotOpenedInformativeText")).arg(downloadPage.toDisplayString()));
 }
 
 } // namespace quillory

@@ -14,6 +14,7 @@ namespace quillory {
 // The updater: reads the update feed over https, compares the newest release
 // with the running version and offers to open that release's download page,
 // in an alert of the shared alert presenter. It downloads and runs nothing.
+// One check runs at a time; a check asked for meanwhile is answered by it.
 // Automatic checks run in the background once a day while the application
 // runs. Main thread only.
 class FeedUpdater : public SoftwareUpdater {
@@ -41,6 +42,8 @@ private:
     // updater is gone does nothing.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     bool checking = false;
+    // Whether the running check tells the user its outcome, whatever it is.
+    bool interactiveRequested = false;
 };
 
 } // namespace quillory

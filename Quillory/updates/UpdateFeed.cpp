@@ -30,8 +30,8 @@ std::optional<UpdateFeed> UpdateFeed::parse(const QByteArray& data)
         } else if (reader.isEndElement() && reader.name() == QLatin1String("item")) {
             inItem = false;
             const QUrl page(link.value_or(QString()), QUrl::StrictMode);
-            // A download page is a web page: no mail links either.
-            if (version && !version->isEmpty() && isOpenableLink(page) && page.scheme().toLower() != QLatin1String("mailto"))
+            // A download page is a secure web page, as the feed itself is.
+            if (version && !version->isEmpty() && page.isValid() && page.scheme().toLower() == QLatin1String("https") && isOpenableLink(page))
                 feed.releases.push_back({corvane::BundleVersion::fromString(*version), page});
         }
     }

@@ -25,7 +25,7 @@ struct UpdateFeed {
     std::vector<Release> releases;
 
     // None when the data is not such a feed. Items without a version or with
-    // a page that is not an http or https address are left out.
+    // a page that is not a valid https address are left out.
     static std::optional<UpdateFeed> parse(const QByteArray& data);
 
     // The newest release above `current`; none when there is none.

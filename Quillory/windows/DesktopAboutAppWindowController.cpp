@@ -185,6 +185,8 @@ void DesktopAboutAppWindowController::reloadInterface()
         appIconImageView->setPixmap(icon.pixmap(96, 96));
     appNameTextField->setText(QYSystemProfile::bundleName().value_or(QStringLiteral("?")));
     appVersionTextField->setText(QYSystemProfile::platform() + QLatin1Char(' ') + LocalizerDumbClass::localized("AboutWindowVersionLabelFormat").arg(shortVersion, version));
+    // Without a feedback service a message could not be sent.
+    contactTeamButton->setVisible(interfaceController && interfaceController->releaseController().feedbackReporter().hasFeedbackControl());
 
     while (QLayoutItem* old = productsLayout->takeAt(0)) {
         delete old->widget();

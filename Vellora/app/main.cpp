@@ -7,6 +7,8 @@
 #include "Platform/desktop/SingleInstance.h"
 #include "Platform/desktop/UserNotificationCenter.h"
 #include "Platform/foundation/BackgroundWork.h"
+#include "Platform/foundation/Diagnostics.h"
+#include "Quillory/feedback/QYSystemProfile.h"
 #include "Quillory/release/ReleaseController.h"
 
 #include <QtCore/QDir>
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Vellora"));
     QApplication::setOrganizationDomain(QStringLiteral("orvalent.com"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.orvalent.vellora"));
+    // Under the name a report's console text looks for in the journal.
+    platform::reportDiagnosticsToJournal(quillory::QYSystemProfile::bundleName().value_or(QString()).toStdString());
 
     // Files and folders named on the command line (a desktop entry's file
     // arguments) are open events. One instance runs per session: a later

@@ -97,6 +97,36 @@ TEST(FeedbackReporterTests, CapabilitiesFollowTheCatalogue)
     EXPECT_TRUE(withoutCatalogue.reporter().hasNewsletterControl());
 }
 
+TEST(FeedbackReporterTests, SendingAndSigningUpAreOfferedOnlyWithAFeedbackService)
+{
+    const std::optional<QString> server = QStringLiteral("https://feedback.orvalent.example/api/1.0/voxtrel.php");
+    const std::optional<QString> key = QStringLiteral("0F6C1B5E-5D6A-4C1E-9A57-2E3D4B5C6A7F");
+    const struct {
+        const char* name;
+        bool configured;
+        std::optional<QString> server;
+        std::optional<QString> key;
+        bool offered;
+    } cases[] = {
+        {"no configuration", false, std::nullopt, std::nullopt, false},
+        {"no host and no key", true, std::nullopt, std::nullopt, false},
+        {"a host without a key", true, server, std::nullopt, false},
+        {"a key without a host", true, std::nullopt, key, false},
+        {"host and key", true, server, key, true},
+    };
+    for (const auto& entry : cases) {
+        ReleaseController controller(ReleaseController::ServiceMakers::standard());
+        if (entry.configured) {
+            ReleaseConfiguration configuration;
+            configuration.feedbackServer = entry.server;
+            configuration.feedbackKey = entry.key;
+            controller.setup(configuration);
+        }
+        EXPECT_EQ(controller.feedbackReporter().hasFeedbackControl(), entry.offered) << entry.name;
+        EXPECT_EQ(controller.feedbackReporter().hasNewsletterControl(), entry.offered) << entry.name;
+    }
+}
+
 TEST(FeedbackReporterTests, OneWindowOfEachKindAndAFreshOneAfterClosing)
 {
     FeedbackTestKit kit;

@@ -109,15 +109,18 @@ TEST(FeedbackUploaderTests, RequestCarriesTheKeyInTheQueryAndTheBodyAsJson)
     EXPECT_EQ(body.size(), 11);
 }
 
-TEST(FeedbackUploaderTests, AShortTimeoutEndsASilentExchange)
+TEST(FeedbackUploaderTests, AShortTimeoutEndsASilentOrSlowExchangeAndSaysSo)
 {
-    LoopbackServer server([](const LoopbackServer::Request&) { return LoopbackServer::silence(); });
-    NetworkExchange::Rules rules = loopbackRules();
-    rules.timeout = std::chrono::milliseconds(300);
-    const Delivery delivery = upload(server, rules);
-    ASSERT_TRUE(delivery.finished);
-    ASSERT_TRUE(delivery.error);
-    EXPECT_EQ(delivery.error->kind(), Kind::dataSendingFailed);
+    for (const QByteArray& answer : {LoopbackServer::silence(), LoopbackServer::trickle()}) {
+        LoopbackServer server([&](const LoopbackServer::Request&) { return answer; });
+        NetworkExchange::Rules rules = loopbackRules();
+        rules.timeout = std::chrono::milliseconds(300);
+        const Delivery delivery = upload(server, rules);
+        ASSERT_TRUE(delivery.finished) << answer.toStdString();
+        ASSERT_TRUE(delivery.error) << answer.toStdString();
+        EXPECT_EQ(delivery.error->kind(), Kind::dataSendingFailed);
+        EXPECT_TRUE(delivery.error->errorDescription().contains(QLatin1String("timed out"))) << delivery.error->errorDescription().toStdString();
+    }
 }
 
 TEST(FeedbackUploaderTests, EndpointRules)

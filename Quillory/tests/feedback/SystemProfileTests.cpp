@@ -1,3 +1,4 @@
+#include "Platform/foundation/Diagnostics.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Quillory/feedback/JournalConsoleSource.h"
 #include "Quillory/feedback/QYSystemProfile.h"
@@ -228,6 +229,37 @@ TEST(SystemProfileTests, ALongSessionsConsoleTextEndsWithItsNewestMessage)
     profile.setConsoleLogDate(start);
     const QString text = profile.retrieveConsoleLog();
     EXPECT_TRUE(text.endsWith(QStringLiteral(": ") + newest + QLatin1Char('\n'))) << text.right(200).toStdString();
+}
+
+TEST(SystemProfileTests, TheApplicationsDiagnosticsAreItsReportsConsoleTextAndStillGoToTheirStream)
+{
+    quillory_testing::PrivateJournal journal;
+    if (!journal.available())
+        GTEST_SKIP() << "a journal daemon of the test's own cannot run here (it needs root)";
+    const QString identifier = journal.name() + QStringLiteral("-application");
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
+    platform::reportDiagnosticsToJournal(identifier.toStdString(), journal.name().toStdString());
+    testing::internal::CaptureStderr();
+    platform::reportDiagnostic(platform::DiagnosticStream::standardError, "Frame 12 could not be read.");
+    // A reason in the image library's own words may hold a line break.
+    platform::reportDiagnostic(platform::DiagnosticStream::standardError, "The export failed:\nInvalid video settings");
+    const std::string printed = testing::internal::GetCapturedStderr();
+    platform::reportDiagnosticsToJournal({});
+    EXPECT_EQ(printed, "Frame 12 could not be read.\nThe export failed:\nInvalid video settings\n");
+
+    const NamedApplication application(identifier);
+    QYSystemProfile profile(sourcesUnder("/", std::make_shared<JournalConsoleSource>(journal.name())));
+    profile.setConsoleLogDate(start);
+    QString text;
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] {
+        text = profile.retrieveConsoleLog();
+        return text.contains(QLatin1String("Invalid video settings"));
+    }, 20000)) << text.toStdString();
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << text.toStdString();
+    EXPECT_TRUE(lines[0].endsWith(identifier + QStringLiteral(": Frame 12 could not be read."))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(identifier + QStringLiteral(": The export failed:"))) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("Invalid video settings"));
 }
 
 TEST(SystemProfileTests, PreferencesTextLeavesOutPersonalKeysFilesAndExcludedKeys)

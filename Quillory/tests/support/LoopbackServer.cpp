@@ -1,5 +1,6 @@
 #include "Quillory/tests/support/LoopbackServer.h"
 
+#include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
 
 namespace quillory_testing {
@@ -26,7 +27,11 @@ QUrl LoopbackServer::url(const QString& pathAndQuery) const
 
 void LoopbackServer::serve(QTcpSocket* socket)
 {
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    ++connectionsOpen;
+    QObject::connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        --connectionsOpen;
+        socket->deleteLater();
+    });
     auto buffer = std::make_shared<QByteArray>();
     QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
         buffer->append(socket->readAll());
@@ -52,10 +57,34 @@ void LoopbackServer::serve(QTcpSocket* socket)
         const QByteArray answer = answerer(request);
         if (answer == silence())
             return;
+        if (answer == endlessAnswer())
+            return streamEndlessly(socket);
+        if (answer == trickle())
+            return trickleSlowly(socket);
         if (!answer.isEmpty())
             socket->write(answer);
         socket->disconnectFromHost();
     });
+}
+
+void LoopbackServer::streamEndlessly(QTcpSocket* socket)
+{
+    socket->write("HTTP/1.1 200 Status\r\nContent-Type: application/rss+xml\r\nConnection: close\r\n\r\n<rss><channel>");
+    const QByteArray chunk(64 * 1024, ' ');
+    const auto topUp = [socket, chunk] {
+        if (socket->bytesToWrite() < chunk.size())
+            socket->write(chunk);
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+    topUp();
+}
+
+void LoopbackServer::trickleSlowly(QTcpSocket* socket)
+{
+    socket->write("HTTP/1.1 200 Status\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: 100000\r\n\r\n");
+    auto* timer = new QTimer(socket);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+    timer->start(trickleInterval);
 }
 
 } // namespace quillory_testing

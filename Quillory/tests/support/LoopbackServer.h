@@ -28,6 +28,12 @@ public:
 
     // Never answers: the connection stays open until the client gives up.
     static QByteArray silence() { return QByteArrayLiteral("<silence>"); }
+    // An answer without a length whose body never ends: bytes as fast as the
+    // client takes them, until it closes the connection.
+    static QByteArray endlessAnswer() { return QByteArrayLiteral("<endless>"); }
+    // An answer that announces a long body and then sends one byte every
+    // `trickleInterval`, as a slow server does, until the client gives up.
+    static QByteArray trickle() { return QByteArrayLiteral("<trickle>"); }
     // A whole HTTP answer with `body` and its length.
     static QByteArray httpAnswer(const QByteArray& body, int status = 200, const QByteArray& contentType = "application/json");
 
@@ -35,13 +41,20 @@ public:
 
     QUrl url(const QString& pathAndQuery) const;
     const std::vector<Request>& requests() const { return received; }
+    // Connections the client has not closed yet.
+    int openConnections() const { return connectionsOpen; }
+
+    int trickleInterval = 50;
 
 private:
     void serve(QTcpSocket* socket);
+    void streamEndlessly(QTcpSocket* socket);
+    void trickleSlowly(QTcpSocket* socket);
 
     Answerer answerer;
     QTcpServer server;
     std::vector<Request> received;
+    int connectionsOpen = 0;
 };
 
 } // namespace quillory_testing

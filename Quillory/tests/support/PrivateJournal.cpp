@@ -5,11 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
-
-#include <cstring>
 
 namespace quillory_testing {
 
@@ -37,14 +33,12 @@ PrivateJournal::PrivateJournal()
         return;
     if (!vellora_testing::processEventsUntil([&] { return std::filesystem::exists(socketPath); }, 10000))
         return;
-    socketDescriptor = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    running = socketDescriptor >= 0;
+    writer = std::make_unique<platform::JournalWriter>(space.toStdString(), platform::JournalWriter::WhenFull::wait);
+    running = true;
 }
 
 PrivateJournal::~PrivateJournal()
 {
-    if (socketDescriptor >= 0)
-        ::close(socketDescriptor);
     if (daemon.state() != QProcess::NotRunning) {
         daemon.terminate();
         if (!daemon.waitForFinished(10000))
@@ -63,18 +57,7 @@ PrivateJournal::~PrivateJournal()
 
 bool PrivateJournal::send(const QString& identifier, const QString& message) const
 {
-    if (!running)
-        return false;
-    const QByteArray entry = "SYSLOG_IDENTIFIER=" + identifier.toUtf8() + "\nMESSAGE=" + message.toUtf8() + "\n";
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = socketPath.string();
-    if (path.size() >= sizeof(address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const ssize_t sent = ::sendto(socketDescriptor, entry.constData(), static_cast<size_t>(entry.size()), 0,
-        reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-    return sent == entry.size();
+    return running && writer->send(identifier.toStdString(), message.toStdString(), platform::JournalWriter::informationPriority);
 }
 
 } // namespace quillory_testing

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Platform/foundation/JournalWriter.h"
+
 #include <QtCore/QProcess>
 #include <QtCore/QString>
 
 #include <filesystem>
+#include <memory>
 
 namespace quillory_testing {
 
@@ -27,7 +30,7 @@ private:
     QString space;
     QProcess daemon;
     std::filesystem::path socketPath;
-    int socketDescriptor = -1;
+    std::unique_ptr<platform::JournalWriter> writer;
     bool running = false;
 };
 

@@ -101,6 +101,43 @@ TEST(FeedUpdaterTests, WhatTheUserIsToldDependsOnHowTheCheckWasAsked)
     }
 }
 
+TEST(FeedUpdaterTests, ADownloadPageTheDesktopCannotOpenIsSaidSo)
+{
+    const QByteArray listing = feedListing(item("2.0.0", "https://orvalent.example/vellora/2.0"));
+    LoopbackServer server([&](const LoopbackServer::Request&) { return LoopbackServer::httpAnswer(listing); });
+    vellora_testing::ScriptedAlertPresenter alerts;
+    alerts.answer(platform::ModalResponse::alertFirstButton);
+    // No stand-in for the desktop: the offscreen one opens nothing.
+    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), corvane::BundleVersion{1, 4, 0}, loopbackRules());
+    updater.checkForUpdates();
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return alerts.shown().size() == 2; }));
+    const platform::Alert& told = alerts.shown()[1].alert;
+    EXPECT_EQ(told.messageText, QStringLiteral("The download page could not be opened"));
+    EXPECT_TRUE(told.informativeText.contains(QLatin1String("https://orvalent.example/vellora/2.0"))) << told.informativeText.toStdString();
+}
+
+TEST(FeedUpdaterTests, ACheckAskedForWhileASlowOneRunsIsAnsweredWhenThatOneRunsOutOfTime)
+{
+    LoopbackServer server([](const LoopbackServer::Request&) { return LoopbackServer::trickle(); });
+    vellora_testing::ScriptedAlertPresenter alerts;
+    NetworkExchange::Rules rules = loopbackRules();
+    rules.timeout = std::chrono::milliseconds(400);
+    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), corvane::BundleVersion{1, 4, 0}, rules);
+
+    updater.checkForUpdatesInBackground();
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !server.requests().empty(); }));
+    updater.checkForUpdates();
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !alerts.shown().empty(); }, 10000));
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("Updates could not be checked"));
+    EXPECT_TRUE(alerts.shown()[0].alert.informativeText.contains(QLatin1String("timed out"))) << alerts.shown()[0].alert.informativeText.toStdString();
+    EXPECT_EQ(server.requests().size(), 1u) << "the second check was answered by the first";
+
+    // The updater is free again: the next check reads the feed anew.
+    updater.checkForUpdates();
+    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return server.requests().size() == 2; }));
+}
+
 TEST(FeedUpdaterTests, APlainHttpFeedIsNeverRead)
 {
     vellora_testing::ScriptedAlertPresenter alerts;
@@ -123,7 +160,8 @@ TEST(FeedUpdaterTests, AutomaticChecksFollowTheSwitch)
 TEST(FeedUpdaterTests, FeedReadingKeepsOnlyReleasesWithAVersionAndAWebPage)
 {
     const auto feed = UpdateFeed::parse(feedListing(item("2.0.0", "file:///usr/bin/evil") + item("", "https://orvalent.example/none")
-        + item("1.9.0", "https://orvalent.example/1.9") + item("1.8.0", "javascript:alert(1)") + item("1.7.0", "mailto:updates@orvalent.example")));
+        + item("1.9.0", "https://orvalent.example/1.9") + item("1.8.0", "javascript:alert(1)") + item("1.7.0", "mailto:updates@orvalent.example")
+        + item("2.1.0", "http://orvalent.example/2.1") + item("2.2.0", "https://orvalent.example/&lt;b&gt;")));
     ASSERT_TRUE(feed);
     ASSERT_EQ(feed->releases.size(), 1u);
     EXPECT_EQ(feed->releases[0].version, (corvane::BundleVersion{1, 9, 0}));

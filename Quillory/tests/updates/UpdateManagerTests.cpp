@@ -102,18 +102,21 @@ TEST(UpdateManagerTests, MissingEntriesPrintTwoLinesAndStopTheSetUp)
         const char* name;
         QString feed;
         QString publicKey;
+        // The entry the two printed lines name; none when nothing is printed.
         const char* named;
     } cases[] = {
-        {"no feed and no key: only the feed is reported", QString(), QString(), QYSystemProfile::QYUpdateFeedURLInfoKey},
+        {"no feed and no key: a build without updates says nothing", QString(), QString(), nullptr},
         {"no feed", QString(), publicKey, QYSystemProfile::QYUpdateFeedURLInfoKey},
         {"no key", feed, QString(), QYSystemProfile::QYUpdatePublicKeyInfoKey},
     };
     for (const auto& entry : cases) {
         Kit kit(bundleWith(entry.feed, entry.publicKey));
         const auto lines = linesOf(kit.launch());
-        ASSERT_EQ(lines.size(), 2u) << entry.name;
-        EXPECT_THAT(lines[0], testing::HasSubstr(entry.named)) << entry.name;
-        EXPECT_THAT(lines[1], testing::StartsWith("Expected: ")) << entry.name;
+        ASSERT_EQ(lines.size(), entry.named ? 2u : 0u) << entry.name;
+        if (entry.named) {
+            EXPECT_THAT(lines[0], testing::HasSubstr(entry.named)) << entry.name;
+            EXPECT_THAT(lines[1], testing::StartsWith("Expected: ")) << entry.name;
+        }
         EXPECT_EQ(kit.log.made, 0) << entry.name;
         EXPECT_FALSE(kit.controller.updateManager().hasUpdater()) << entry.name;
     }

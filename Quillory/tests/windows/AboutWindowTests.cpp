@@ -103,6 +103,7 @@ TEST(AboutWindowTests, ContactOpensASuggestionAndReferencesReuseOneSheet)
 {
     FeedbackTestKit kit(productNames(1, false));
     DesktopAboutAppWindowController& about = shownAbout(kit);
+    EXPECT_TRUE(about.contactTeamButton->isVisibleTo(about.window())) << "the kit names a feedback service";
     about.contactTeam();
     ASSERT_NE(kit.windows().sendMessageWindowController(), nullptr);
     EXPECT_EQ(kit.windows().sendMessageWindowController()->feedbackKindIndex(), 0);

@@ -174,12 +174,13 @@ void AppController::setUpApplication()
     };
     services.kit.setup(configuration);
 
-    pruneMenuItems();
     services.notifications.setResponseHandler([guarded = QPointer<AppController>(this)](const platform::UserNotificationRequest& request) {
         if (guarded)
             guarded->userNotificationCenterDidReceiveResponse(request);
     });
     services.kit.applicationWillFinishLaunch();
+    // After the kit's launch, which decides whether there is an updater at all.
+    pruneMenuItems();
 }
 
 quillory::ReleaseConfiguration AppController::makeReleaseConfiguration()

@@ -126,16 +126,21 @@ private:
 };
 
 // The application controller over its own document controller, a scripted
-// release kit, a restoration folder of the test's and the session bus's
+// release kit (or services of the test's choice), a restoration folder of the test's and the session bus's
 // notification centre, launched by a lifecycle whose quit counts and leaves
 // the main loop when a test runs one.
 class AppControllerFixture : public ::testing::Test {
 protected:
     AppControllerFixture()
-        : kit({
+        : kitServices({
             [this](quillory::ReleaseController& owner) { return std::make_unique<ScriptedUpdateManager>(owner, script); },
             [this](quillory::ReleaseController& owner) { return std::make_unique<ScriptedFeedbackReporter>(owner, script); },
             [this](quillory::ReleaseController& owner) { return std::make_unique<ScriptedMarketingManager>(owner, script); },
+        })
+        , kit({
+            [this](quillory::ReleaseController& owner) { return kitServices.updateManager(owner); },
+            [this](quillory::ReleaseController& owner) { return kitServices.feedbackReporter(owner); },
+            [this](quillory::ReleaseController& owner) { return kitServices.marketingManager(owner); },
         })
         , restoration(windowsFolder(), std::chrono::milliseconds(10))
     {
@@ -186,6 +191,9 @@ protected:
     // No alert a test did not expect can hold it in a modal run.
     ScriptedAlertPresenter unexpectedAlerts;
     KitScript script;
+    // How the kit makes its services, scripted unless a test puts the kit's
+    // own in place before the launch makes them.
+    quillory::ReleaseController::ServiceMakers kitServices;
     // Before the controller and lifecycle, so the documents outlive them.
     platform::DocumentController documentController;
     quillory::ReleaseController kit;

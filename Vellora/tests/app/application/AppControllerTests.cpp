@@ -5,6 +5,7 @@
 #include "../PhotoFrames.h"
 
 #include "Vellora/app/application/MainMenu.h"
+#include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/preferences/PreferencesController.h"
 #include "Vellora/app/sections/frames/FramesSection.h"
 #include "Vellora/app/sections/frames/FramesView.h"
@@ -16,15 +17,22 @@
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/output/ContentExporter.h"
 
+#include "Corvane/foundation/dates/BundleVersion.h"
 #include "Platform/appkit/MessageBoxAlertPresenter.h"
 #include "Platform/appkit/ModalResponse.h"
 #include "Platform/appkit/RoutedAction.h"
 #include "Platform/foundation/UserDefaults.h"
+#include "Quillory/feedback/QYSystemProfile.h"
+#include "Quillory/marketing/DesktopMarketingInterfaceController.h"
+#include "Quillory/windows/DesktopAboutAppWindowController.h"
 #include "testing/ScriptedAlertPresenter.h"
 #include "testing/WindowGrab.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
@@ -547,6 +555,89 @@ TEST_F(AppControllerOwnProcessTest, ItemsTheKitCannotServeLeaveTheMenusAtLaunchF
             EXPECT_TRUE(isEnabledAfterValidation(later[row.action]));
         }
     }
+}
+
+// Counts the interactive checks the kit's update manager asks of its updater.
+class CountingUpdater : public quillory::SoftwareUpdater {
+public:
+    explicit CountingUpdater(int& checks) : interactiveChecks(checks) {}
+    void setAutomaticallyChecksForUpdates(bool) override {}
+    bool automaticallyChecksForUpdates() const override { return false; }
+    void checkForUpdatesInBackground() override {}
+    void checkForUpdates() override { ++interactiveChecks; }
+
+private:
+    int& interactiveChecks;
+};
+
+TEST_F(AppControllerOwnProcessTest, ABuildThatNamesAFeedKeepsCheckForUpdatesAndTheItemAsksTheUpdater)
+{
+    const platform::Bundle withFeed(QStringLiteral("com.orvalent.vellora"),
+        {{QString::fromLatin1(quillory::QYSystemProfile::QYUpdateFeedURLInfoKey), QStringLiteral("https://updates.orvalent.example/vellora/appcast.xml")},
+            {QString::fromLatin1(quillory::QYSystemProfile::QYUpdatePublicKeyInfoKey), QStringLiteral("bWFkZSB1cCBmb3IgdGVzdHM=")}},
+        QStringLiteral(":"));
+    int interactiveChecks = 0;
+    kitServices.updateManager = [&](quillory::ReleaseController& owner) {
+        return std::make_unique<quillory::DesktopUpdateManager>(
+            owner, [&](const QUrl&) { return std::make_unique<CountingUpdater>(interactiveChecks); }, withFeed);
+    };
+    launch();
+    window(0)->activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == window(0); }));
+    auto items = menuItems(window(0));
+    ASSERT_TRUE(items.count("showUpdaterControl")) << "the updater was set up before the menus were pruned";
+    EXPECT_TRUE(isEnabledAfterValidation(items["showUpdaterControl"]));
+    items["showUpdaterControl"]->trigger();
+    EXPECT_EQ(interactiveChecks, 1);
+}
+
+TEST_F(AppControllerOwnProcessTest, ABuildWithoutFeedOrFeedbackServiceLeavesTheirItemsOutAndSaysNothingOfThem)
+{
+    kitServices = quillory::ReleaseController::ServiceMakers::standard();
+    testing::internal::CaptureStdout();
+    launch();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.find(quillory::QYSystemProfile::QYUpdateFeedURLInfoKey), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(quillory::QYSystemProfile::QYUpdatePublicKeyInfoKey), std::string::npos) << printed;
+
+    const auto items = menuItems(window(0));
+    const QList<QAction*> helpItems = window(0)->findChild<QMenu*>(QStringLiteral("window.helpMenu"))->actions();
+    for (const QByteArray action : {"showUpdaterControl", "provideFeedback", "joinNewsletter"}) {
+        EXPECT_FALSE(items.count(action)) << action.constData();
+        EXPECT_TRUE(std::none_of(helpItems.cbegin(), helpItems.cend(), [&](QAction* item) { return vellora::itemAction(item) == action; }))
+            << action.constData() << " in the sections' help";
+    }
+    EXPECT_TRUE(items.count("showAboutWindow"));
+}
+
+TEST_F(AppControllerOwnProcessTest, TheAboutWindowShowsTheVersionTheApplicationShips)
+{
+    QFile shipped(QStringLiteral(":/Info.json"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QJsonObject information = QJsonDocument::fromJson(shipped.readAll()).object();
+    const QString version = information.value(QStringLiteral("CFBundleShortVersionString")).toString();
+    const QString build = information.value(QStringLiteral("CFBundleVersion")).toString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+\\.[0-9]+\\.[0-9]+$")).match(version).hasMatch()) << version.toStdString();
+    EXPECT_NE(corvane::BundleVersion::fromString(version), corvane::BundleVersion::zero());
+    EXPECT_FALSE(build.isEmpty());
+    EXPECT_EQ(information.value(QStringLiteral("CFBundleName")).toString(), QStringLiteral("Vellora"));
+    EXPECT_EQ(information.value(QStringLiteral("CFBundleExecutable")).toString(), QStringLiteral("vellora"));
+    EXPECT_EQ(information.value(QStringLiteral("CFBundleIdentifier")).toString(), QStringLiteral("com.orvalent.vellora"));
+
+    kitServices = quillory::ReleaseController::ServiceMakers::standard();
+    launch();
+    window(0)->activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == window(0); }));
+    menuItems(window(0)).at("showAboutWindow")->trigger();
+    auto* about = dynamic_cast<quillory::DesktopAboutAppWindowController*>(kit.marketingManager().interfaceController().aboutAppWindowController());
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return about->window()->isVisible(); }));
+    EXPECT_EQ(about->appVersionTextField->text(),
+        quillory::QYSystemProfile::platform() + QStringLiteral(" Version %1 (%2)").arg(version, build));
+    EXPECT_FALSE(about->contactTeamButton->isVisible()) << "the test build names no feedback service";
+    EXPECT_TRUE(about->websiteButton->isVisible());
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(about->window(), QStringLiteral("about-window")).isEmpty());
+    about->dismissWindow();
 }
 
 TEST_F(AppControllerOwnProcessTest, EachKitItemIsEnabledByItsCapabilityAtTheMomentAndCheckedAgainWhenChosen)
