@@ -47,6 +47,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using vellora::AppController;
 using vellora::Document;
@@ -462,29 +463,40 @@ TEST_F(AppControllerOwnProcessTest, APlayingPlayerCountsAsProcessingWhenQuitting
     EXPECT_EQ(exits, 0);
 }
 
+// Exports a movie of `count` grey frames of the folder's photos/ into its
+// out/, with `edit` made to the edition first, and waits until the export
+// writes: the movie's name reserved and its partial file begun.
+bool exportMovieUntilItWrites(Document& document, const std::filesystem::path& folder, int count,
+    const std::function<void(vellora::TimelapseEdition&)>& edit = {})
+{
+    document.timelapse().setFrames(vellora_testing::greyFrames(folder / "photos", 0, count, [count](int index) { return index / double(count); }, {1280, 720}));
+    auto edition = document.timelapse().edition();
+    edition.contentEncoding.videoType = vellora::ContentEncoding::VideoType::mp4;
+    edition.contentEncoding.codecType = vellora::ContentEncoding::VideoCodec::h264;
+    if (edit)
+        edit(edition);
+    document.timelapse().setEdition(edition);
+    std::filesystem::create_directories(folder / "out");
+    vellora::TimelapseExport exportSettings = document.timelapse().timelapseExport();
+    exportSettings.content = vellora::TimelapseExport::Content::video;
+    exportSettings.filename = QStringLiteral("harbour");
+    exportSettings.destinationURL = platform::fileURL(folder / "out");
+    document.timelapse().setExport(exportSettings);
+
+    vellora::ContentExporter& exporter = document.contentExporter();
+    exporter.launchExport({});
+    return processEventsUntil([&] {
+        return exporter.state().step == vellora::ProcessStateData::Step::exporting && exporter.state().progress > 0.1;
+    }, 30000);
+}
+
 TEST_F(AppControllerOwnProcessTest, QuittingAnywayDuringAnExportCancelsItAndWaitsForItsEnd)
 {
     launch();
     Document* document = documents()[0];
-    document->timelapse().setFrames(vellora_testing::greyFrames(files.path() / "photos", 0, 60, [](int index) { return index / 60.0; }, {1280, 720}));
-    auto edition = document->timelapse().edition();
-    edition.contentEncoding.videoType = vellora::ContentEncoding::VideoType::mp4;
-    edition.contentEncoding.codecType = vellora::ContentEncoding::VideoCodec::h264;
-    document->timelapse().setEdition(edition);
     const auto out = files.path() / "out";
-    std::filesystem::create_directories(out);
-    vellora::TimelapseExport exportSettings = document->timelapse().timelapseExport();
-    exportSettings.content = vellora::TimelapseExport::Content::video;
-    exportSettings.filename = QStringLiteral("harbour");
-    exportSettings.destinationURL = platform::fileURL(out);
-    document->timelapse().setExport(exportSettings);
-
+    ASSERT_TRUE(exportMovieUntilItWrites(*document, files.path(), 60));
     vellora::ContentExporter& exporter = document->contentExporter();
-    exporter.launchExport({});
-    // The movie's name is reserved and its partial file written.
-    ASSERT_TRUE(processEventsUntil([&] {
-        return exporter.state().step == vellora::ProcessStateData::Step::exporting && exporter.state().progress > 0.1;
-    }, 30000));
     ASSERT_TRUE(exporter.isProcessing());
     ASSERT_FALSE(std::filesystem::is_empty(out));
 
@@ -511,25 +523,10 @@ TEST_F(AppControllerOwnProcessTest, DISABLED_ExportsUntilASignalEndsIt)
 {
     launch();
     lifecycle->quitOnTerminationSignals();
-    Document* document = documents()[0];
-    document->timelapse().setFrames(vellora_testing::greyFrames(files.path() / "photos", 0, 90, [](int index) { return index / 90.0; }, {1280, 720}));
-    auto edition = document->timelapse().edition();
-    edition.imageTransform.rotation = vellora::ImageTransform::Rotation::right;
-    edition.imageTransform.cropRatio = vellora::ImageTransform::CropRatio::ratio16w9h;
-    edition.contentEncoding.videoType = vellora::ContentEncoding::VideoType::mp4;
-    edition.contentEncoding.codecType = vellora::ContentEncoding::VideoCodec::h264;
-    document->timelapse().setEdition(edition);
-    vellora::TimelapseExport exportSettings = document->timelapse().timelapseExport();
-    exportSettings.content = vellora::TimelapseExport::Content::video;
-    exportSettings.filename = QStringLiteral("harbour");
-    exportSettings.destinationURL = platform::fileURL(files.path() / "out");
-    document->timelapse().setExport(exportSettings);
-
-    vellora::ContentExporter& exporter = document->contentExporter();
-    exporter.launchExport({});
-    ASSERT_TRUE(processEventsUntil([&] {
-        return exporter.state().step == vellora::ProcessStateData::Step::exporting && exporter.state().progress > 0.1;
-    }, 30000));
+    ASSERT_TRUE(exportMovieUntilItWrites(*documents()[0], files.path(), 90, [](vellora::TimelapseEdition& edition) {
+        edition.imageTransform.rotation = vellora::ImageTransform::Rotation::right;
+        edition.imageTransform.cropRatio = vellora::ImageTransform::CropRatio::ratio16w9h;
+    }));
     std::printf("exporting %s\n", files.path().c_str());
     std::fflush(stdout);
     const int status = QApplication::exec();
@@ -622,6 +619,8 @@ TEST_F(AppControllerOwnProcessTest, ATerminationSignalDuringAnExportQuitsAnywayA
         return std::distance(std::filesystem::directory_iterator(killed.folder / "out", error), std::filesystem::directory_iterator()) == 1;
     }, 10000)) << "what the killed export left is removed";
     EXPECT_TRUE(std::filesystem::exists(killed.folder / "out" / "notes.txt")) << "nothing else is touched";
+    EXPECT_TRUE(processEventsUntil([&] { return documents()[0]->timelapse().frames().size() == 90; }, 20000));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(window(0), QStringLiteral("relaunch-after-killed-export")).isEmpty());
 }
 
 // A quit with reads stuck on a mount that never answers: a thumbnail's, a

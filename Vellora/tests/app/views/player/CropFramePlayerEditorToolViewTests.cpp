@@ -281,6 +281,7 @@ TEST_F(CropToolTest, AnEdgeDraggedPastALetterboxedPictureIsCommittedOnItAndComes
             }
         }
     }
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(&editor, QStringLiteral("crop-right-edge-past-pillarboxed-picture")).isEmpty());
 
     for (const platform::Rect& region : committed) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(region.origin.x, 0, 'g', 17).arg(region.origin.y, 0, 'g', 17)
