@@ -1,7 +1,9 @@
 #include "Platform/appkit/ApplicationLifecycle.h"
 
 #include "Platform/appkit/ApplicationDelegate.h"
+#include "Platform/appkit/Document.h"
 #include "Platform/appkit/DocumentController.h"
+#include "Platform/foundation/BackgroundWork.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
@@ -75,9 +77,34 @@ void ApplicationLifecycle::replyToApplicationShouldTerminate(bool shouldTerminat
         finishTerminating();
 }
 
+void ApplicationLifecycle::quitOnTerminationSignals()
+{
+    if (terminationSignals)
+        return;
+    terminationSignals = std::make_unique<TerminationSignals>();
+    connect(terminationSignals.get(), &TerminationSignals::received, this, [this] {
+        awaitingReply = false;
+        finishTerminating();
+    });
+}
+
+void ApplicationLifecycle::endAfterMainLoop(int status)
+{
+    const std::vector<Document*> open = documentController.documents();
+    for (Document* document : open) {
+        documentController.removeDocument(document);
+        delete document;
+    }
+    finishBackgroundWorkOrExit(ApplicationEnd::waitLimit(endLimit), status);
+}
+
 void ApplicationLifecycle::finishTerminating()
 {
+    // A signal may come while a quit already ends the application.
+    if (terminating)
+        return;
     terminating = true;
+    end.emplace(endLimit);
     if (delegate)
         delegate->applicationWillTerminate();
     Q_EMIT willTerminate();

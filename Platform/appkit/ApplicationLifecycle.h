@@ -1,11 +1,17 @@
 #pragma once
 
+#include "Platform/foundation/ApplicationEnd.h"
+#include "Platform/foundation/TerminationSignals.h"
+
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
 
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -18,9 +24,11 @@ class DocumentController;
 // only when no document is open and nothing was asked to be opened.
 // Quitting: every quit request (the Quit command calling `terminate`, the
 // last window closed, a quit coming from Qt) asks the delegate first; a quit
-// that goes ahead tells the delegate it will terminate, then leaves the main
-// loop without closing the windows (so none counts as closed by the user).
-// Main thread only.
+// that goes ahead starts the application's end (one limit for every wait
+// from then on, see ApplicationEnd), tells the delegate it will terminate,
+// then leaves the main loop without closing the windows (so none counts as
+// closed by the user). A termination signal, once asked for, goes ahead
+// without asking. Main thread only.
 class ApplicationLifecycle : public QObject {
     Q_OBJECT
 
@@ -39,6 +47,19 @@ public:
     // Answers a request the delegate deferred; nothing when none waits.
     void replyToApplicationShouldTerminate(bool shouldTerminate);
 
+    // From now on SIGTERM, SIGINT and SIGHUP (a logout, a service manager's
+    // stop, Ctrl+C, a closed terminal) quit as a quit the user confirmed: the
+    // delegate is not asked, it is told it will terminate, and the main loop is left.
+    void quitOnTerminationSignals();
+    // The longest the application's end waits for its work, all waits
+    // together; workEndLimit unless set.
+    void setEndLimit(std::chrono::milliseconds limit) { endLimit = limit; }
+    // What the application does once its main loop has ended: its documents
+    // go with their jobs and players, then the work they left running ends
+    // within what is left of the end's limit; work stuck beyond it ends the
+    // process at once with `status`, its settings written.
+    void endAfterMainLoop(int status);
+
     bool isAwaitingTerminateReply() const { return awaitingReply; }
     bool isTerminating() const { return terminating; }
 
@@ -56,6 +77,9 @@ private:
     QPointer<ApplicationDelegate> delegate;
     DocumentController& documentController;
     std::function<void()> exitApplication;
+    std::chrono::milliseconds endLimit = workEndLimit;
+    std::optional<ApplicationEnd> end;
+    std::unique_ptr<TerminationSignals> terminationSignals;
     bool awaitingReply = false;
     bool terminating = false;
 };

@@ -1,12 +1,10 @@
 #include "Vellora/app/application/AppController.h"
 
 #include "Platform/appkit/ApplicationLifecycle.h"
-#include "Platform/appkit/Document.h"
 #include "Platform/appkit/DocumentController.h"
 #include "Platform/appkit/WindowRestoration.h"
 #include "Platform/desktop/SingleInstance.h"
 #include "Platform/desktop/UserNotificationCenter.h"
-#include "Platform/foundation/BackgroundWork.h"
 #include "Platform/foundation/Diagnostics.h"
 #include "Quillory/feedback/QYSystemProfile.h"
 #include "Quillory/release/ReleaseController.h"
@@ -48,17 +46,9 @@ int main(int argc, char** argv)
     controller.setLifecycle(&lifecycle);
     QObject::connect(&instance, &platform::SingleInstance::openURLsRequested, &lifecycle, &platform::ApplicationLifecycle::openURLs);
 
+    lifecycle.quitOnTerminationSignals();
     lifecycle.finishLaunching(urls);
     const int status = QApplication::exec();
-
-    // The documents go with their jobs and players, and the work they left
-    // running ends while the application can still take its results; work
-    // stuck beyond the limit is left behind rather than waited for.
-    const auto open = documents.documents();
-    for (auto* document : open) {
-        documents.removeDocument(document);
-        delete document;
-    }
-    platform::finishBackgroundWorkOrExit(platform::workEndLimit, status);
+    lifecycle.endAfterMainLoop(status);
     return status;
 }

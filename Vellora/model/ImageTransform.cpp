@@ -8,6 +8,7 @@
 #include "Corvane/graphics/SizeGeometry.h"
 #include "Platform/foundation/ValueLimits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -87,17 +88,75 @@ corvane::IntSize ImageTransform::pixelSize(platform::Size transformedSize)
     return {side(transformedSize.width), side(transformedSize.height)};
 }
 
+namespace {
+
+// What arithmetic on view coordinates leaves past an edge of the unit square:
+// a few units in the last place, far below a pixel of any frame.
+constexpr double unitEdgeRounding = 1e-9;
+
+double snappedToUnitEdge(double coordinate)
+{
+    if (std::abs(coordinate) <= unitEdgeRounding)
+        return 0;
+    if (std::abs(coordinate - 1) <= unitEdgeRounding)
+        return 1;
+    return coordinate;
+}
+
+// One axis of a region: where it starts and how long it is.
+struct RegionAxis {
+    double origin;
+    double length;
+};
+
+// The axis with each end within rounding of 0 or 1 put on it; an axis whose
+// ends need nothing keeps its numbers as they are.
+RegionAxis snappedAxis(RegionAxis axis)
+{
+    const double end = axis.origin + axis.length;
+    const double snappedOrigin = snappedToUnitEdge(axis.origin);
+    const double snappedEnd = snappedToUnitEdge(end);
+    if (snappedOrigin == axis.origin && snappedEnd == end)
+        return axis;
+    return {snappedOrigin, snappedEnd - snappedOrigin};
+}
+
+bool isInsideUnit(RegionAxis axis)
+{
+    constexpr auto unit = platform::ValueLimits::unitCoordinate;
+    return unit.contains(axis.origin) && axis.length > 0 && unit.contains(axis.origin + axis.length);
+}
+
+RegionAxis clampedToUnit(RegionAxis axis)
+{
+    const double origin = std::clamp(axis.origin, 0.0, 1.0);
+    const double end = std::clamp(axis.origin + axis.length, 0.0, 1.0);
+    return origin == axis.origin && end == axis.origin + axis.length ? axis : RegionAxis{origin, end - origin};
+}
+
+} // namespace
+
 bool ImageTransform::isAcceptedCropRegion(const std::optional<platform::Rect>& region)
 {
     if (!region)
         return true;
-    constexpr auto unit = platform::ValueLimits::unitCoordinate;
-    const double minX = region->origin.x;
-    const double minY = region->origin.y;
-    const double width = region->size.width;
-    const double height = region->size.height;
-    return unit.contains(minX) && unit.contains(minY) && width > 0 && height > 0 && unit.contains(minX + width)
-        && unit.contains(minY + height);
+    return isInsideUnit(snappedAxis({region->origin.x, region->size.width}))
+        && isInsideUnit(snappedAxis({region->origin.y, region->size.height}));
+}
+
+platform::Rect ImageTransform::unitCropRegion(const platform::Rect& region)
+{
+    const RegionAxis x = clampedToUnit(snappedAxis({region.origin.x, region.size.width}));
+    const RegionAxis y = clampedToUnit(snappedAxis({region.origin.y, region.size.height}));
+    return {x.origin, y.origin, x.length, y.length};
+}
+
+ImageTransform ImageTransform::decode(const corvane::KeyedDecoder& decoder)
+{
+    ImageTransform decoded = corvane::recordFields::decode(decoder, ImageTransform());
+    if (decoded.cropRegion)
+        decoded.cropRegion = unitCropRegion(*decoded.cropRegion);
+    return decoded;
 }
 
 std::optional<platform::Rect> ImageTransform::cropRectangle(const platform::Rect& extent) const

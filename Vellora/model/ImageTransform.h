@@ -103,8 +103,13 @@ struct ImageTransform {
     Flip flip = Flip::none;
 
     // Absent, or finite, inside 0...1 and with a width and height above 0: a
-    // region of zero size would crop every frame to nothing.
+    // region of zero size would crop every frame to nothing. An edge past 0 or
+    // 1 by no more than floating-point rounding leaves counts as on that edge.
     static bool isAcceptedCropRegion(const std::optional<platform::Rect>& region);
+    // The region inside the unit square: each edge within rounding of 0 or 1
+    // put on it, and none past them; an axis that needs neither keeps its
+    // numbers exactly.
+    static platform::Rect unitCropRegion(const platform::Rect& region);
 
     static auto fields()
     {
@@ -149,7 +154,8 @@ struct ImageTransform {
     void restoreRestorableData() {}
 
     void encode(corvane::KeyedEncoder& encoder) const { corvane::recordFields::encode(*this, encoder); }
-    static ImageTransform decode(const corvane::KeyedDecoder& decoder) { return corvane::recordFields::decode(decoder, ImageTransform()); }
+    // A region past an edge by rounding only comes back on that edge.
+    static ImageTransform decode(const corvane::KeyedDecoder& decoder);
 };
 
 } // namespace vellora

@@ -3,10 +3,13 @@
 #include "Platform/appkit/Document.h"
 #include "Platform/appkit/DocumentController.h"
 
+#include "testing/EventLoop.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,4 +144,31 @@ TEST_F(ApplicationLifecycleTest, TheLastWindowClosingAndQuitEventsAskTheDelegate
     QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
 
     EXPECT_EQ(delegate.events, (std::vector<std::string>{"should terminate?", "should terminate?", "will terminate", "exit"}));
+}
+
+TEST_F(ApplicationLifecycleTest, ATerminationSignalQuitsOnceWithoutAskingAndItsEarlierHandlingComesBackAfter)
+{
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        RecordingDelegate quitting;
+        DocumentController controller;
+        quitting.replies = {Reply::terminateLater};
+        {
+            ApplicationLifecycle application(quitting, controller, [&] { quitting.events.emplace_back("exit"); });
+            application.quitOnTerminationSignals();
+            // Even while the delegate has a quit question open.
+            application.terminate();
+            ASSERT_TRUE(application.isAwaitingTerminateReply());
+
+            std::raise(signalNumber);
+            std::raise(signalNumber);
+            EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return quitting.events.size() >= 3; }));
+            vellora_testing::processEventsUntil([] { return false; }, 50);
+            EXPECT_EQ(quitting.events, (std::vector<std::string>{"should terminate?", "will terminate", "exit"}));
+            EXPECT_FALSE(application.isAwaitingTerminateReply());
+        }
+        struct sigaction now {};
+        ::sigaction(signalNumber, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << "the signal ends the process again";
+    }
 }

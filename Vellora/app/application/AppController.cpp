@@ -4,10 +4,13 @@
 #include "Vellora/app/DocumentWindow.h"
 #include "Vellora/app/DocumentWindowController.h"
 #include "Vellora/app/application/MainMenu.h"
+#include "Vellora/app/common/DetachedWork.h"
 #include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/preferences/PreferencesController.h"
 #include "Vellora/model/RunningJobs.h"
 #include "Vellora/model/TextLocalizer.h"
+#include "Vellora/model/Timelapse.h"
+#include "Vellora/output/OutputReservation.h"
 
 #include "Corvane/controls/AlertHelpers.h"
 #include "Corvane/foundation/dates/LaunchStatistics.h"
@@ -20,7 +23,8 @@
 #include "Platform/appkit/WindowController.h"
 #include "Platform/appkit/WindowRestoration.h"
 #include "Platform/desktop/UserNotificationCenter.h"
-#include "Platform/foundation/BackgroundWork.h"
+#include "Platform/foundation/ApplicationEnd.h"
+#include "Platform/foundation/URLPath.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Quillory/feedback/FeedbackReporter.h"
 #include "Quillory/marketing/MarketingManager.h"
@@ -30,11 +34,15 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QWidget>
+
+#include <filesystem>
+#include <set>
 
 // VELLORA_FEEDBACK_HOST, VELLORA_FREE_STORE_ID and VELLORA_PAID_STORE_ID are
 // settings of the build (Vellora/CMakeLists.txt).
@@ -160,6 +168,7 @@ void AppController::applicationWillFinishLaunching()
 {
     setUpApplication();
     restoreWindows();
+    removeAbandonedExports();
 }
 
 void AppController::setUpApplication()
@@ -229,6 +238,26 @@ void AppController::registerForRestoration(Document& document, const QString& id
             services.restoration.forget(identifier);
     });
     connect(&document, &QObject::destroyed, this, [this, raw = &document] { restorationIdentifiers.remove(static_cast<Document*>(raw)); });
+}
+
+void AppController::removeAbandonedExports()
+{
+    std::set<std::filesystem::path> destinations;
+    for (platform::Document* open : services.documents.documents()) {
+        const auto* document = qobject_cast<Document*>(open);
+        if (!document)
+            continue;
+        const auto& destination = document->timelapse().timelapseExport().destinationURL;
+        if (destination && destination->isLocalFile())
+            destinations.insert(platform::filePath(*destination));
+    }
+    if (destinations.empty())
+        return;
+    // A destination may be on a disk that is slow to answer, or never does.
+    QThreadPool::globalInstance()->start([destinations = std::move(destinations)] {
+        for (const auto& destination : destinations)
+            OutputReservation::removeAbandoned(destination);
+    });
 }
 
 void AppController::applicationDidFinishLaunching()
@@ -400,10 +429,12 @@ void AppController::applicationWillTerminate()
 
 void AppController::endRunningJobs()
 {
-    const QDeadlineTimer deadline(platform::workEndLimit);
-    // A job reports its end on the main thread, which keeps turning meanwhile;
-    // the user's input waits, so no new job starts.
-    while (RunningJobs::count() > 0 && !deadline.hasExpired()) {
+    const QDeadlineTimer deadline(platform::ApplicationEnd::waitLimit());
+    // A job reports its end on the main thread, which keeps turning meanwhile,
+    // so the windows still paint; the user's input waits, so no new job
+    // starts. Reads left running (thumbnails, previews) are waited for here
+    // too, within the same limit, rather than by their owners as they go.
+    while ((RunningJobs::count() > 0 || DetachedWork::runningCount() > 0) && !deadline.hasExpired()) {
         RunningJobs::cancelAll();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QThread::msleep(jobPollMilliseconds);

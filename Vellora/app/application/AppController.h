@@ -115,6 +115,9 @@ private:
     void setUpApplication();
     void restoreWindows();
     void registerForRestoration(Document& document, const QString& identifier);
+    // Removes, off the main thread, what exports of a killed process left in
+    // the destinations of the restored windows: reservations and partial files.
+    void removeAbandonedExports();
     void bringApplicationForward();
     // Cancels the documents' running jobs and lets them end, so that none
     // outlives the application and a cancelled export removes what it began.

@@ -14,7 +14,10 @@ namespace vellora {
 // stuck in the kernel (a file on a hung network mount) must not keep an ending
 // application alive. A piece left running then ends alone and its result is
 // dropped, so a piece holds what it uses and touches nothing of its owner;
-// only its hand-back may. Main thread only, but for the pieces.
+// only its hand-back may. An ending application waits for the pieces of all
+// its owners while its windows still paint (runningCount), and an owner's end
+// waits no longer than what is left of the application's (ApplicationEnd).
+// Main thread only, but for the pieces.
 class DetachedWork {
 public:
     // What a piece gives back: run on the main thread while the owner is there.
@@ -27,6 +30,9 @@ public:
     DetachedWork& operator=(const DetachedWork&) = delete;
 
     void start(Piece piece);
+
+    // The pieces running now, of every owner. Any thread.
+    static int runningCount();
 
 private:
     struct Shared;

@@ -265,6 +265,41 @@ TEST(SettingsCodingTest, OutsideValuesAreRefusedWithTheirPath)
     }
 }
 
+TEST(SettingsCodingTest, ARegionPastAnEdgeByRoundingOnlyDecodesOnThatEdgeAndAnyFurtherIsRefused)
+{
+    const struct {
+        const char* what;
+        const char* region;
+        std::optional<platform::Rect> decoded;
+    } cases[] = {
+        {"a top edge dragged past a letterboxed picture", "[[0.0,0.2137],[1.0,0.7863000000000002]]", platform::Rect(0, 0.2137, 1, 0.7863)},
+        {"a left edge a hair below 0", "[[-1e-17,0.25],[0.5,0.5]]", platform::Rect(0, 0.25, 0.5, 0.5)},
+        {"a right edge 1e-10 past 1", "[[0.5,0],[0.5000000001,1]]", platform::Rect(0.5, 0, 0.5, 1)},
+        {"a bottom edge a hair below 1, put on it", "[[0,0],[1,0.9999999999999999]]", platform::Rect(0, 0, 1, 1)},
+        {"a right edge 1e-6 past 1", "[[0.5,0],[0.500001,1]]", std::nullopt},
+        {"a bottom edge 1e-6 below 0", "[[0,-0.000001],[1,0.5]]", std::nullopt},
+        {"a region on the right edge with the width of rounding only", "[[1,0],[1e-12,1]]", std::nullopt},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.what);
+        const Json json = editionWith("/image_transform/crop_region", Json::parse(example.region));
+        if (!example.decoded) {
+            EXPECT_TRUE(decodingError<TimelapseEdition>(json));
+            continue;
+        }
+        const auto region = decodeJson<TimelapseEdition>(json).imageTransform.cropRegion;
+        ASSERT_TRUE(region);
+        EXPECT_DOUBLE_EQ(region->origin.x, example.decoded->origin.x);
+        EXPECT_DOUBLE_EQ(region->origin.y, example.decoded->origin.y);
+        EXPECT_DOUBLE_EQ(region->size.width, example.decoded->size.width);
+        EXPECT_DOUBLE_EQ(region->size.height, example.decoded->size.height);
+        EXPECT_GE(region->origin.x, 0.0);
+        EXPECT_GE(region->origin.y, 0.0);
+        EXPECT_LE(region->origin.x + region->size.width, 1.0) << "the edge is put on 1, not left past it";
+        EXPECT_LE(region->origin.y + region->size.height, 1.0) << "the edge is put on 1, not left past it";
+    }
+}
+
 TEST(SettingsCodingTest, ExportSettings)
 {
     const auto decoded = decodeJson<TimelapseExport>(

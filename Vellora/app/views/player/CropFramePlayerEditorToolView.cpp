@@ -227,8 +227,9 @@ void CropFramePlayerEditorToolView::commitCropRect(const platform::Rect& rect)
     if (!host || !host->framePlayer())
         return;
     const CropGeometry shape = cropGeometry();
-    // A region of zero width or height would leave nothing to render.
-    const platform::Rect region = shape.region(shape.fittedToRatio(shape.atLeastMinimum(rect, std::nullopt)));
+    // A region of zero width or height would leave nothing to render; one
+    // past the image by rounding would not decode again.
+    const platform::Rect region = ImageTransform::unitCropRegion(shape.region(shape.fittedToRatio(shape.atLeastMinimum(rect, std::nullopt))));
     Timelapse& timelapse = *host->framePlayer()->timelapse();
     TimelapseEdition edition = timelapse.edition();
     edition.imageTransform.cropRegion = region;

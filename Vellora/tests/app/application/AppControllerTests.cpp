@@ -7,10 +7,12 @@
 #include "Vellora/app/application/MainMenu.h"
 #include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/preferences/PreferencesController.h"
+#include "Vellora/app/sections/frames/FramePreviewLoader.h"
 #include "Vellora/app/sections/frames/FramesSection.h"
 #include "Vellora/app/sections/frames/FramesView.h"
 #include "Vellora/app/sections/welcome/WelcomeSection.h"
 #include "Vellora/app/views/frames/FrameSetView.h"
+#include "Vellora/app/views/frames/FrameThumbnailQueue.h"
 #include "Vellora/model/FrameImporter.h"
 #include "Vellora/model/RunningJobs.h"
 #include "Vellora/model/TextLocalizer.h"
@@ -25,15 +27,19 @@
 #include "Quillory/feedback/QYSystemProfile.h"
 #include "Quillory/marketing/DesktopMarketingInterfaceController.h"
 #include "Quillory/windows/DesktopAboutAppWindowController.h"
+#include "testing/PaintCounter.h"
 #include "testing/ScriptedAlertPresenter.h"
+#include "testing/StuckRead.h"
 #include "testing/WindowGrab.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtGui/QScreen>
@@ -44,10 +50,12 @@
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using vellora::AppController;
 using vellora::Document;
@@ -463,29 +471,40 @@ TEST_F(AppControllerOwnProcessTest, APlayingPlayerCountsAsProcessingWhenQuitting
     EXPECT_EQ(exits, 0);
 }
 
+// Exports a movie of `count` grey frames of the folder's photos/ into its
+// out/, with `edit` made to the edition first, and waits until the export
+// writes: the movie's name reserved and its partial file begun.
+bool exportMovieUntilItWrites(Document& document, const std::filesystem::path& folder, int count,
+    const std::function<void(vellora::TimelapseEdition&)>& edit = {})
+{
+    document.timelapse().setFrames(vellora_testing::greyFrames(folder / "photos", 0, count, [count](int index) { return index / double(count); }, {1280, 720}));
+    auto edition = document.timelapse().edition();
+    edition.contentEncoding.videoType = vellora::ContentEncoding::VideoType::mp4;
+    edition.contentEncoding.codecType = vellora::ContentEncoding::VideoCodec::h264;
+    if (edit)
+        edit(edition);
+    document.timelapse().setEdition(edition);
+    std::filesystem::create_directories(folder / "out");
+    vellora::TimelapseExport exportSettings = document.timelapse().timelapseExport();
+    exportSettings.content = vellora::TimelapseExport::Content::video;
+    exportSettings.filename = QStringLiteral("harbour");
+    exportSettings.destinationURL = platform::fileURL(folder / "out");
+    document.timelapse().setExport(exportSettings);
+
+    vellora::ContentExporter& exporter = document.contentExporter();
+    exporter.launchExport({});
+    return processEventsUntil([&] {
+        return exporter.state().step == vellora::ProcessStateData::Step::exporting && exporter.state().progress > 0.1;
+    }, 30000);
+}
+
 TEST_F(AppControllerOwnProcessTest, QuittingAnywayDuringAnExportCancelsItAndWaitsForItsEnd)
 {
     launch();
     Document* document = documents()[0];
-    document->timelapse().setFrames(vellora_testing::greyFrames(files.path() / "photos", 0, 60, [](int index) { return index / 60.0; }, {1280, 720}));
-    auto edition = document->timelapse().edition();
-    edition.contentEncoding.videoType = vellora::ContentEncoding::VideoType::mp4;
-    edition.contentEncoding.codecType = vellora::ContentEncoding::VideoCodec::h264;
-    document->timelapse().setEdition(edition);
     const auto out = files.path() / "out";
-    std::filesystem::create_directories(out);
-    vellora::TimelapseExport exportSettings = document->timelapse().timelapseExport();
-    exportSettings.content = vellora::TimelapseExport::Content::video;
-    exportSettings.filename = QStringLiteral("harbour");
-    exportSettings.destinationURL = platform::fileURL(out);
-    document->timelapse().setExport(exportSettings);
-
+    ASSERT_TRUE(exportMovieUntilItWrites(*document, files.path(), 60));
     vellora::ContentExporter& exporter = document->contentExporter();
-    exporter.launchExport({});
-    // The movie's name is reserved and its partial file written.
-    ASSERT_TRUE(processEventsUntil([&] {
-        return exporter.state().step == vellora::ProcessStateData::Step::exporting && exporter.state().progress > 0.1;
-    }, 30000));
     ASSERT_TRUE(exporter.isProcessing());
     ASSERT_FALSE(std::filesystem::is_empty(out));
 
@@ -502,6 +521,173 @@ TEST_F(AppControllerOwnProcessTest, QuittingAnywayDuringAnExportCancelsItAndWait
     EXPECT_TRUE(std::filesystem::is_empty(out)) << "neither the reservation nor the partial movie is left";
     RecordProperty("quitWaitMilliseconds", static_cast<int>(waited));
     EXPECT_LT(waited, 5000) << "a cancelled export stops at its next frame";
+}
+
+// Run as a child process by the next test: exports a movie of frames it
+// edited until a signal ends it, and once the export writes, names on
+// standard output the folder that holds its frames, its export and its saved
+// windows. It leaves as the program does, keeping the folder for the test to read.
+TEST_F(AppControllerOwnProcessTest, DISABLED_ExportsUntilASignalEndsIt)
+{
+    launch();
+    lifecycle->quitOnTerminationSignals();
+    ASSERT_TRUE(exportMovieUntilItWrites(*documents()[0], files.path(), 90, [](vellora::TimelapseEdition& edition) {
+        edition.imageTransform.rotation = vellora::ImageTransform::Rotation::right;
+        edition.imageTransform.cropRatio = vellora::ImageTransform::CropRatio::ratio16w9h;
+    }));
+    std::printf("exporting %s\n", files.path().c_str());
+    std::fflush(stdout);
+    const int status = QApplication::exec();
+    lifecycle->endAfterMainLoop(status);
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+// How a child exporting until a signal ended: its exit and its folder.
+struct SignalledExport {
+    QProcess::ExitStatus exitStatus;
+    int exitCode;
+    std::filesystem::path folder;
+};
+
+SignalledExport exportUntilSignalled(const std::filesystem::path& home, int signalNumber)
+{
+    std::filesystem::create_directories(home);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The child's folders land in ours, and its test is the one it runs.
+    environment.insert(QStringLiteral("TMPDIR"), QString::fromStdString(home.string()));
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_also_run_disabled_tests"),
+        QStringLiteral("--gtest_filter=AppControllerOwnProcessTest.DISABLED_ExportsUntilASignalEndsIt")});
+    std::filesystem::path folder;
+    QElapsedTimer waited;
+    waited.start();
+    while (folder.empty() && child.state() != QProcess::NotRunning && waited.elapsed() < 60000) {
+        child.waitForReadyRead(1000);
+        while (child.canReadLine()) {
+            const QString line = QString::fromLocal8Bit(child.readLine()).trimmed();
+            if (line.startsWith(QStringLiteral("exporting ")))
+                folder = line.mid(10).toStdString();
+        }
+    }
+    if (!folder.empty())
+        ::kill(static_cast<pid_t>(child.processId()), signalNumber);
+    child.waitForFinished(60000);
+    EXPECT_FALSE(folder.empty()) << "the child never exported: " << child.readAllStandardError().toStdString();
+    return {child.exitStatus(), child.exitCode(), folder};
+}
+
+std::vector<std::filesystem::path> savedWindowFiles(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> saved;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".json")
+            saved.push_back(entry.path());
+    }
+    return saved;
+}
+
+TEST_F(AppControllerOwnProcessTest, ATerminationSignalDuringAnExportQuitsAnywayAndWhatAKillLeftIsRemovedAtTheNextLaunch)
+{
+    // A logout's SIGTERM: the export is cancelled and removes what it began,
+    // the edits are saved with the window, and the process ends well.
+    const SignalledExport terminated = exportUntilSignalled(files.path() / "terminated", SIGTERM);
+    ASSERT_FALSE(terminated.folder.empty());
+    EXPECT_EQ(terminated.exitStatus, QProcess::NormalExit) << "the signal ended the process by itself";
+    EXPECT_EQ(terminated.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(terminated.folder / "out")) << "neither the reservation nor the partial movie is left";
+    const auto saved = savedWindowFiles(terminated.folder / "windows");
+    ASSERT_EQ(saved.size(), 1u);
+    std::ifstream file(saved.front());
+    const auto state = corvane::Json::parse(file, nullptr, false);
+    ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state.at(Document::framesKey).size(), 90u);
+    EXPECT_EQ(state.at(Document::editionKey).at("image_transform").at("rotation"), "right");
+    EXPECT_EQ(state.at(Document::editionKey).at("image_transform").at("crop_ratio"), "ratio16w9h");
+
+    // A SIGKILL leaves the reservation and the partial movie; the next launch
+    // removes them from the destination its restored window names.
+    const SignalledExport killed = exportUntilSignalled(files.path() / "killed", SIGKILL);
+    ASSERT_FALSE(killed.folder.empty());
+    ASSERT_EQ(killed.exitStatus, QProcess::CrashExit);
+    ASSERT_FALSE(std::filesystem::is_empty(killed.folder / "out"));
+    files.write("windows/unrelated.txt");
+    for (const auto& window : savedWindowFiles(killed.folder / "windows"))
+        std::filesystem::copy_file(window, files.path() / "windows" / window.filename());
+    files.write("killed-notes.txt");
+    std::filesystem::copy_file(files.path() / "killed-notes.txt", killed.folder / "out" / "notes.txt");
+    launch();
+    ASSERT_EQ(documents().size(), 1u);
+    EXPECT_TRUE(processEventsUntil([&] {
+        std::error_code error;
+        return std::distance(std::filesystem::directory_iterator(killed.folder / "out", error), std::filesystem::directory_iterator()) == 1;
+    }, 10000)) << "what the killed export left is removed";
+    EXPECT_TRUE(std::filesystem::exists(killed.folder / "out" / "notes.txt")) << "nothing else is touched";
+    EXPECT_TRUE(processEventsUntil([&] { return documents()[0]->timelapse().frames().size() == 90; }, 20000));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(window(0), QStringLiteral("relaunch-after-killed-export")).isEmpty());
+}
+
+// A quit with reads stuck on a mount that never answers: a thumbnail's, a
+// preview's and one on the shared pool. The whole end waits once, for one
+// limit, with the window painted meanwhile, then leaves the stuck work behind.
+TEST_F(AppControllerOwnProcessTest, AQuitWithReadsThatNeverEndWaitsOneLimitInAllWithTheWindowPaintedMeanwhile)
+{
+    const auto quitOverStuckReads = [this] {
+        constexpr std::chrono::milliseconds limit(1000);
+        launch();
+        lifecycle->setEndLimit(limit);
+        QWidget* shown = window(0);
+        processEventsUntil([&] { return documentController.processingDocumentsCount() == 0; });
+
+        // Let go only well after the one limit; each of the end's waits taken whole would outlast it.
+        std::vector<std::shared_ptr<vellora_testing::StuckRead>> reads;
+        for (int read = 0; read < 3; ++read)
+            reads.push_back(std::make_shared<vellora_testing::StuckRead>(3 * limit));
+        const QUrl frame = QUrl::fromLocalFile(QStringLiteral("/mnt/hung/IMG_0001.jpg"));
+        // Owned by the window, as the frames section's are, so they go with it.
+        auto* thumbnails = new vellora::FrameThumbnailQueue(vellora::FrameThumbnailQueue::defaultCacheBytes, shown,
+            [read = reads[0]](const QUrl&) {
+                read->hold();
+                return std::optional<QImage>();
+            });
+        thumbnails->request(frame);
+        auto* previews = new vellora::FramePreviewLoader([](const vellora::FramePreview&) {}, shown, [read = reads[1]](const QUrl& url) {
+            read->hold();
+            return vellora::FramePreview{url, std::nullopt, QStringLiteral("-")};
+        });
+        previews->load(vellora::TimelapseFrame(frame));
+        QThreadPool::globalInstance()->start([read = reads[2]] { read->hold(); });
+        for (const auto& read : reads) {
+            if (!read->waitUntilHeld())
+                return 2;
+        }
+
+        vellora_testing::PaintCounter painted;
+        shown->installEventFilter(&painted);
+        QTimer repaint;
+        QObject::connect(&repaint, &QTimer::timeout, shown, [shown] { shown->update(); });
+        repaint.start(20);
+        lifecycle->terminate();
+        shown->removeEventFilter(&painted);
+        if (painted.paints < 3) {
+            std::fprintf(stderr, "the window was painted %d times while the end waited\n", painted.paints);
+            return 1;
+        }
+        for (const auto& read : reads) {
+            if (read->hasEnded()) {
+                std::fputs("the end waited for a stuck read beyond its limit\n", stderr);
+                return 1;
+            }
+        }
+        lifecycle->endAfterMainLoop(7);
+        std::fputs("the end waited until the stuck work had ended\n", stderr);
+        return 1;
+    };
+    EXPECT_EXIT(std::_Exit(quitOverStuckReads()), testing::ExitedWithCode(7), "Work still ran when the application ended");
 }
 
 // One application-menu item, the kit capability that serves it, and what the

@@ -2,64 +2,20 @@
 #include "Vellora/app/views/frames/FrameThumbnailQueue.h"
 
 #include "testing/EventLoop.h"
+#include "testing/StuckRead.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
 using namespace std::chrono_literals;
+using vellora_testing::StuckRead;
 
 namespace {
-
-// A read that does not end, as one stuck in the kernel on a hung network mount,
-// until `letGoAfter` has passed: an owner that waits for it without a bound
-// keeps its test waiting that long instead of hanging it. The reads hold it,
-// so one that runs on after its owner has gone touches nothing freed.
-class StuckRead {
-public:
-    explicit StuckRead(std::chrono::milliseconds letGoAfter_) : letGoAfter(letGoAfter_) {}
-
-    void hold()
-    {
-        std::unique_lock lock(mutex);
-        held = true;
-        changed.notify_all();
-        changed.wait_for(lock, letGoAfter, [] { return false; });
-        ended = true;
-        changed.notify_all();
-    }
-
-    bool waitUntilHeld()
-    {
-        std::unique_lock lock(mutex);
-        return changed.wait_for(lock, 10s, [&] { return held; });
-    }
-
-    bool waitUntilEnded()
-    {
-        std::unique_lock lock(mutex);
-        return changed.wait_for(lock, letGoAfter + 10s, [&] { return ended; });
-    }
-
-    bool hasEnded()
-    {
-        const std::lock_guard lock(mutex);
-        return ended;
-    }
-
-private:
-    const std::chrono::milliseconds letGoAfter;
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool held = false;
-    bool ended = false;
-};
 
 // Makes an owner whose reads go through `read` and whose end waits at most `endLimit`, and starts one read.
 using StartReading = std::function<std::unique_ptr<QObject>(std::shared_ptr<StuckRead> read, std::chrono::milliseconds endLimit)>;

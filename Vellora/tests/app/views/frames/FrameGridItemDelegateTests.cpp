@@ -4,6 +4,7 @@
 #include "Vellora/tests/app/FrameImages.h"
 
 #include "testing/EventLoop.h"
+#include "testing/PaintCounter.h"
 #include "testing/TemporaryFolder.h"
 #include "testing/WindowGrab.h"
 
@@ -19,23 +20,10 @@
 
 using vellora::FrameGridItemDelegate;
 using vellora::FrameThumbnailQueue;
+using vellora_testing::PaintCounter;
 using vellora_testing::processEventsUntil;
 
 namespace {
-
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // Drawing the item straight through the delegate turns no main loop, so the
 // thumbnail asked for by the first drawing stays loading (its delivery waits

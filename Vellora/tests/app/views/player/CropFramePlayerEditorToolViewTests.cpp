@@ -1,14 +1,21 @@
 #include "Vellora/tests/app/views/adjustments/AdjustmentPanelFixture.h"
 
+#include "Vellora/app/Document.h"
 #include "Vellora/app/views/player/CropFramePlayerEditorToolView.h"
 #include "Vellora/app/views/player/FramePlayerEditorView.h"
+#include "Vellora/profiles/ProfileFile.h"
 
+#include "Corvane/graphics/RectGeometry.h"
 #include "testing/EventLoop.h"
 #include "testing/WindowGrab.h"
 
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using namespace vellora;
 using corvane::RectAnchor;
@@ -206,6 +213,85 @@ TEST_F(CropToolTest, WithARatioEveryDragIsRefittedKeepingTheOppositeSides)
     EXPECT_EQ(tool()->displayedCropRect(), platform::Rect(134, 94, 90, 90)) << "the right and top edges stay";
     release(164, 94);
     expectRegion(storedRegion(), platform::Rect(0.275, 0.35, 0.225, 0.45));
+}
+
+// The region as a saved window brings it back.
+std::optional<platform::Rect> restoredFromASavedWindow(const TimelapseEdition& edition)
+{
+    Document saved;
+    saved.timelapse().setEdition(edition);
+    Document restored;
+    QSignalSpy finished(&restored, &Document::restorationFinished);
+    restored.restoreState(saved.encodeRestorableState());
+    EXPECT_TRUE(processEventsUntil([&] { return finished.count() == 1; }));
+    EXPECT_EQ(restored.timelapse().edition().imageTransform.rotation, edition.imageTransform.rotation) << "the edition came back";
+    return restored.timelapse().edition().imageTransform.cropRegion;
+}
+
+// The region as a profile file brings it back; none when the file is refused.
+std::optional<platform::Rect> restoredFromAProfile(const TimelapseEdition& edition)
+{
+    auto profile = std::make_shared<Profile>();
+    profile->setEdition(edition);
+    try {
+        return ProfileFile::decode(ProfileFile{QStringLiteral("cropped"), {profile}}.encodedData()).profiles.at(0)->imageTransform().cropRegion;
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+        return std::nullopt;
+    }
+}
+
+// Frames of 400 x 200 in views of other shapes: the picture stands at
+// fractional offsets, where view coordinates seldom give the unit square's
+// edge exactly. The top edge (dragged up) or the right edge (dragged right)
+// is taken past the picture from many places.
+TEST_F(CropToolTest, AnEdgeDraggedPastALetterboxedPictureIsCommittedOnItAndComesBackFromASavedWindowAndAProfile)
+{
+    struct Drag {
+        const char* edge;
+        RectAnchor handle;
+        platform::Rect (*region)(double start);
+        QPoint past;
+    };
+    const Drag drags[] = {
+        {"top", RectAnchor::topCenter, [](double start) { return platform::Rect(0, start, 1, 0.4); }, {0, -2000}},
+        {"right", RectAnchor::middleRight, [](double start) { return platform::Rect(start, 0, 0.4, 1); }, {2000, 0}},
+    };
+    std::vector<platform::Rect> committed;
+    for (const QSize size : {QSize(437, 331), QSize(451, 367), QSize(997, 263), QSize(613, 229)}) {
+        editor.resize(size);
+        ASSERT_TRUE(processEventsUntil([&] { return tool()->size() == size; }));
+        for (const Drag& drag : drags) {
+            for (int step = 1; step <= 15; ++step) {
+                const double start = 0.037 * step;
+                SCOPED_TRACE(QStringLiteral("%1 x %2, the %3 edge from %4").arg(size.width()).arg(size.height()).arg(QLatin1String(drag.edge)).arg(start).toStdString());
+                storeCrop(drag.region(start));
+                const platform::Point handle = corvane::point(*tool()->displayedCropRect(), drag.handle);
+                const QPoint grip(qRound(handle.x), size.height() - qRound(handle.y));
+                QTest::mousePress(tool(), Qt::LeftButton, {}, grip);
+                ASSERT_EQ(tool()->movedAnchor(), drag.handle);
+                QTest::mouseMove(tool(), grip + drag.past);
+                QTest::mouseRelease(tool(), Qt::LeftButton, {}, grip + drag.past);
+                const auto region = storedRegion();
+                ASSERT_TRUE(region);
+                EXPECT_EQ(drag.handle == RectAnchor::topCenter ? region->maxY() : region->maxX(), 1.0) << "the edge is put on the picture's";
+                EXPECT_TRUE(region->minX() >= 0 && region->minY() >= 0 && region->maxX() <= 1 && region->maxY() <= 1)
+                    << region->minX() << " " << region->minY() << " " << region->maxX() << " " << region->maxY();
+                committed.push_back(*region);
+            }
+        }
+    }
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(&editor, QStringLiteral("crop-right-edge-past-pillarboxed-picture")).isEmpty());
+
+    for (const platform::Rect& region : committed) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(region.origin.x, 0, 'g', 17).arg(region.origin.y, 0, 'g', 17)
+                         .arg(region.size.width, 0, 'g', 17).arg(region.size.height, 0, 'g', 17).toStdString());
+        TimelapseEdition edition = timelapse().edition();
+        edition.imageTransform.cropRegion = region;
+        edition.imageTransform.rotation = ImageTransform::Rotation::right;
+        EXPECT_EQ(restoredFromASavedWindow(edition), region);
+        EXPECT_EQ(restoredFromAProfile(edition), region);
+    }
 }
 
 TEST_F(CropToolTest, WithoutARegionNothingIsEditedButADoubleClickStillPlays)
