@@ -1,5 +1,7 @@
 #include "Platform/foundation/TrashReservation.h"
 
+#include "Platform/foundation/AtomicFile.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QString>
@@ -122,20 +124,6 @@ std::string informationText(const fs::path& folder, const TrashLocation& locatio
     return "[Trash Info]\nPath=" + encoded.toStdString() + "\nDeletionDate=" + deletionDate() + "\n";
 }
 
-bool writeAll(int descriptor, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(descriptor, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return ::fsync(descriptor) == 0;
-}
-
 std::string keptName(const fs::path& folder)
 {
     std::string name = folder.filename().string();
@@ -167,18 +155,17 @@ TrashReservation::TrashReservation(const fs::path& folder)
     for (int number = 1; number <= lastNameNumber; ++number) {
         const auto name = number == 1 ? base : base + "." + std::to_string(number);
         const auto info = location.folder / "info" / (name + ".trashinfo");
+        // The name is taken by creating the file, then filled in one step.
         const int descriptor = ::open(info.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (descriptor < 0) {
             if (errno == EEXIST)
                 continue;
             throwSystemError("Cannot move a folder to the trash", info, errno);
         }
-        const bool written = writeAll(descriptor, text);
-        const int writeError = errno;
         ::close(descriptor);
-        if (!written) {
+        if (const auto failure = AtomicFile::write(info, text)) {
             ::unlink(info.c_str());
-            throwSystemError("Cannot move a folder to the trash", info, writeError);
+            throw fs::filesystem_error("Cannot move a folder to the trash: " + *failure, info, std::error_code());
         }
         const auto place = location.folder / "files" / name;
         if (::mkdir(place.c_str(), 0700) != 0) {

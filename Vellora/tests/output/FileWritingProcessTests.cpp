@@ -900,6 +900,24 @@ TEST_F(ImageFolderTest, AFrameThatIsANamedPipeFailsTheExportWithoutWaiting)
     EXPECT_TRUE(failure.ends_with("not a regular file")) << failure;
 }
 
+// An overwriting PNG export of the frames root/in/f0.png, f1.png... into
+// root/out, at `width` x `height`.
+std::shared_ptr<ProcessState> overwritingFolderJob(const fs::path& root, int frameCount, int width, int height)
+{
+    ProcessStateData data;
+    data.status = ProcessStateData::Status::processing;
+    data.timelapseExport.content = TimelapseExport::Content::images;
+    data.timelapseExport.destinationURL = platform::fileURL(root / "out");
+    data.timelapseExport.overridesFiles = true;
+    data.edition.contentEncoding.imageType = ContentEncoding::ImageType::png;
+    data.edition.contentEncoding.resolution = ContentEncoding::Resolution::custom(width, height);
+    std::vector<TimelapseFrame> frames;
+    for (int i = 0; i < frameCount; ++i)
+        frames.emplace_back(platform::fileURL(root / "in" / ("f" + std::to_string(i) + ".png")));
+    data.frames = std::move(frames);
+    return ProcessState::make(data);
+}
+
 TEST(ImageFolderCrashTest, AKilledOverwritingExportLeavesTheOldFramesWholeAndTheNextExportSweepsWhatItWrote)
 {
     // The export runs in a child process (this test run again) that the
@@ -929,20 +947,7 @@ TEST(ImageFolderCrashTest, AKilledOverwritingExportLeavesTheOldFramesWholeAndThe
         qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
     }
     const fs::path root = qEnvironmentVariable(folderVariable).toStdString();
-    const auto job = [&] {
-        ProcessStateData data;
-        data.status = ProcessStateData::Status::processing;
-        data.timelapseExport.content = TimelapseExport::Content::images;
-        data.timelapseExport.destinationURL = platform::fileURL(root / "out");
-        data.timelapseExport.overridesFiles = true;
-        data.edition.contentEncoding.imageType = ContentEncoding::ImageType::png;
-        data.edition.contentEncoding.resolution = ContentEncoding::Resolution::custom(160, 120);
-        std::vector<TimelapseFrame> frames;
-        for (int i = 0; i < frameCount; ++i)
-            frames.emplace_back(platform::fileURL(root / "in" / ("f" + std::to_string(i) + ".png")));
-        data.frames = std::move(frames);
-        return ProcessState::make(data);
-    };
+    const auto job = [&] { return overwritingFolderJob(root, frameCount, 160, 120); };
     const auto killedWhileWritingTheLargeFrame = [&] {
         rlimit limit{};
         ::setrlimit(RLIMIT_CORE, &limit);
@@ -985,18 +990,7 @@ TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceLeavesTheEarl
             fs::create_directories(root / "in");
             image.save(QString::fromStdString((root / "in" / ("f" + std::to_string(i) + ".png")).string()));
         }
-        ProcessStateData data;
-        data.status = ProcessStateData::Status::processing;
-        data.timelapseExport.content = TimelapseExport::Content::images;
-        data.timelapseExport.destinationURL = platform::fileURL(root / "out");
-        data.timelapseExport.overridesFiles = true;
-        data.edition.contentEncoding.imageType = ContentEncoding::ImageType::png;
-        data.edition.contentEncoding.resolution = ContentEncoding::Resolution::custom(40, 30);
-        std::vector<TimelapseFrame> frames;
-        for (int i = 0; i < 4; ++i)
-            frames.emplace_back(platform::fileURL(root / "in" / ("f" + std::to_string(i) + ".png")));
-        data.frames = std::move(frames);
-        return ProcessState::make(data);
+        return overwritingFolderJob(root, 4, 40, 30);
     };
     std::optional<vellora_testing::TemporaryFolder> parentFolder;
     std::map<std::string, std::string> earlier;
