@@ -93,7 +93,8 @@ bool swapFolders(const fs::path& first, const fs::path& second)
 }
 
 // The frames folder a staging folder was made for, from its name
-// (`platform::PartialFile::pathBeside`); none when that name was cut.
+// (`platform::PartialFile::pathBeside`: a dot, then the name, at most
+// `keptNameBytes` of it); none when that name may have been cut.
 std::optional<fs::path> framesFolderOf(const fs::path& staging)
 {
     std::string name = staging.filename().string();
