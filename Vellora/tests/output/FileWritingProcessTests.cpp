@@ -797,13 +797,16 @@ TEST_F(ImageFolderTest, OnAnotherFileSystemTheEarlierFramesGoToThatFileSystemsTr
         return state->data().status;
     };
     // The first export leaves frames to trash; the second one trashes them
-    // into the file system's own trash, made for the user.
+    // into the file system's own trash, made for the user: a shared trash
+    // that is not sticky is no trash.
     exportOnDisk();
+    fs::create_directory(disk / ".Trash");
+    fs::permissions(disk / ".Trash", fs::perms::all);
     EXPECT_EQ(exportOnDisk(), ProcessStateData::Status::completed);
     EXPECT_EQ(folderItems(disk / (".Trash-" + user) / "files" / "frames"), (std::vector<std::string>{"0.png", "1.png"}));
     EXPECT_TRUE(contents(disk / (".Trash-" + user) / "info" / "frames.trashinfo").starts_with("[Trash Info]\nPath=out/frames\n"));
+    EXPECT_TRUE(folderItems(disk / ".Trash").empty());
     // A shared trash of the administrator's, sticky, is used first.
-    fs::create_directory(disk / ".Trash");
     fs::permissions(disk / ".Trash", fs::perms::all | fs::perms::sticky_bit);
     EXPECT_EQ(exportOnDisk(), ProcessStateData::Status::completed);
     EXPECT_EQ(folderItems(disk / ".Trash" / user / "files" / "frames"), (std::vector<std::string>{"0.png", "1.png"}));
