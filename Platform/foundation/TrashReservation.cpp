@@ -1,6 +1,7 @@
 #include "Platform/foundation/TrashReservation.h"
 
 #include "Platform/foundation/AtomicFile.h"
+#include "Platform/foundation/FileNamePrefix.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStandardPaths>
@@ -124,18 +125,6 @@ std::string informationText(const fs::path& folder, const TrashLocation& locatio
     return "[Trash Info]\nPath=" + encoded.toStdString() + "\nDeletionDate=" + deletionDate() + "\n";
 }
 
-std::string keptName(const fs::path& folder)
-{
-    std::string name = folder.filename().string();
-    if (name.size() > keptNameBytes) {
-        std::size_t cut = keptNameBytes;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xc0) == 0x80)
-            --cut; // inside a multi-byte character
-        name.resize(cut);
-    }
-    return name;
-}
-
 } // namespace
 
 TrashReservation::TrashReservation(const fs::path& folder)
@@ -151,7 +140,7 @@ TrashReservation::TrashReservation(const fs::path& folder)
         throwSystemError("The trash is on another file system than the folder", location.folder, EXDEV);
 
     const auto text = informationText(absolute, location);
-    const auto base = keptName(absolute);
+    const auto base = fileNamePrefix(absolute.filename().string(), keptNameBytes);
     for (int number = 1; number <= lastNameNumber; ++number) {
         const auto name = number == 1 ? base : base + "." + std::to_string(number);
         const auto info = location.folder / "info" / (name + ".trashinfo");
