@@ -88,12 +88,17 @@ TrashLocation trashFor(const fs::path& folder)
     const auto device = deviceOf(folder);
     if (!device)
         throwSystemError("Cannot move a folder to the trash", folder, errno);
+    // The user's data folder is made only when its trash is the one, on the
+    // file system of its nearest existing folder.
     const fs::path dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
-    std::error_code ignored;
-    if (!dataHome.empty())
+    fs::path existing = dataHome;
+    while (existing.has_relative_path() && !deviceOf(existing))
+        existing = existing.parent_path();
+    if (dataHome.is_absolute() && deviceOf(existing) == device) {
+        std::error_code ignored;
         fs::create_directories(dataHome, ignored);
-    if (!dataHome.empty() && deviceOf(dataHome) == device)
         return {dataHome / "Trash", std::nullopt};
+    }
 
     const auto top = topFolder(folder, *device);
     const std::string user = std::to_string(::geteuid());

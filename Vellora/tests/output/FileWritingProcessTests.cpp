@@ -761,11 +761,12 @@ TEST_F(ImageFolderTest, ATrashThatCannotTakeTheEarlierFramesFailsTheExportBefore
          [&] { ::umount(trashFolder.c_str()); }, EROFS},
     };
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString((folder.path() / "data").string()));
+    std::string skipped;
     for (const auto& trashCase : cases) {
         SCOPED_TRACE(trashCase.name);
         if (!trashCase.makeTrash()) {
             trashCase.undo();
-            std::printf("[  SKIPPED ] %s: a read-only bind mount needs the superuser\n", trashCase.name);
+            skipped += std::string(trashCase.name) + " (a read-only bind mount needs the superuser) ";
             continue;
         }
         const auto state = overwritingJob(2).first;
@@ -781,6 +782,8 @@ TEST_F(ImageFolderTest, ATrashThatCannotTakeTheEarlierFramesFailsTheExportBefore
         EXPECT_EQ(folderItems(workingFolder), workingItems) << "nothing is written into the working folder";
     }
     qputenv("XDG_DATA_HOME", dataHome);
+    if (!skipped.empty())
+        GTEST_SKIP() << "not checked: " << skipped;
 }
 
 TEST_F(ImageFolderTest, OnAnotherFileSystemTheEarlierFramesGoToThatFileSystemsTrash)
