@@ -90,6 +90,12 @@ std::map<std::string, std::string> folderContents(const fs::path& folder)
     return items;
 }
 
+// Runs `action` when it goes out of scope, however the test leaves it.
+struct ScopeExit {
+    std::function<void()> action;
+    ~ScopeExit() { action(); }
+};
+
 // A process id that no process has any more.
 pid_t endedProcessId()
 {
@@ -764,8 +770,8 @@ TEST_F(ImageFolderTest, ATrashThatCannotTakeTheEarlierFramesFailsTheExportBefore
     std::string skipped;
     for (const auto& trashCase : cases) {
         SCOPED_TRACE(trashCase.name);
+        const ScopeExit undoing{trashCase.undo};
         if (!trashCase.makeTrash()) {
-            trashCase.undo();
             skipped += std::string(trashCase.name) + " (a read-only bind mount needs the superuser) ";
             continue;
         }
@@ -776,7 +782,6 @@ TEST_F(ImageFolderTest, ATrashThatCannotTakeTheEarlierFramesFailsTheExportBefore
         } catch (const std::exception& error) {
             EXPECT_NE(std::string(error.what()).find(std::strerror(trashCase.reason)), std::string::npos) << error.what();
         }
-        trashCase.undo();
         EXPECT_EQ(folderContents(framesFolder()), earlier);
         EXPECT_EQ(folderItems(folder.path() / "out"), std::vector<std::string>{"frames"});
         EXPECT_EQ(folderItems(workingFolder), workingItems) << "nothing is written into the working folder";
@@ -792,6 +797,7 @@ TEST_F(ImageFolderTest, OnAnotherFileSystemTheEarlierFramesGoToThatFileSystemsTr
     fs::create_directory(disk);
     if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=4m") != 0)
         GTEST_SKIP() << "mounting a small file system needs privileges";
+    const ScopeExit unmount{[&] { ::umount(disk.c_str()); }};
     const auto user = std::to_string(::geteuid());
     const auto exportOnDisk = [&] {
         const auto state = overwritingJob(2).first;
@@ -813,9 +819,7 @@ TEST_F(ImageFolderTest, OnAnotherFileSystemTheEarlierFramesGoToThatFileSystemsTr
     fs::permissions(disk / ".Trash", fs::perms::all | fs::perms::sticky_bit);
     EXPECT_EQ(exportOnDisk(), ProcessStateData::Status::completed);
     EXPECT_EQ(folderItems(disk / ".Trash" / user / "files" / "frames"), (std::vector<std::string>{"0.png", "1.png"}));
-    const auto written = folderItems(disk / "out");
-    ::umount(disk.c_str());
-    EXPECT_EQ(written, std::vector<std::string>{"frames"});
+    EXPECT_EQ(folderItems(disk / "out"), std::vector<std::string>{"frames"});
 }
 
 TEST_F(ImageFolderTest, TwoExportsNeverWriteIntoOneFolderAtOnce)
