@@ -1,5 +1,7 @@
 #include "Platform/foundation/AtomicFile.h"
 
+#include "Platform/foundation/FileNamePrefix.h"
+
 #include <QtCore/QRandomGenerator>
 
 #include <cerrno>
@@ -73,14 +75,7 @@ std::string temporaryPattern(const std::filesystem::path& folder, const std::fil
     const long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     const std::size_t room = longestName > static_cast<long>(suffix.size()) ? static_cast<std::size_t>(longestName) - suffix.size()
                                                                             : std::size_t{NAME_MAX} - suffix.size();
-    std::string name = path.filename().string();
-    if (name.size() > room) {
-        std::size_t cut = room;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xc0) == 0x80)
-            --cut; // inside a multi-byte character
-        name.resize(cut);
-    }
-    return (folder / (name + suffix)).string();
+    return (folder / (fileNamePrefix(path.filename().string(), room) + suffix)).string();
 }
 
 } // namespace

@@ -17,18 +17,32 @@ namespace platform {
 
 namespace {
 
-// The id of the process that wrote a partial file of that name; none for
-// any other name.
-std::optional<long> partialFileOwner(const std::string& name)
+// What a name of a partial file says: the process writing it, and, for the
+// temporary `AtomicFile` names after it (left by a process killed between
+// naming it and renaming it over the partial file), that temporary's writer.
+struct PartialName {
+    long writer;
+    std::optional<long> temporaryWriter;
+};
+
+std::optional<PartialName> partialName(const std::string& name)
 {
-    static const std::regex pattern(R"(^\..+\.([0-9]{1,10})\.[0-9a-f]{16}\.partial$)");
+    static const std::regex pattern(R"(^\..+\.([0-9]{1,10})\.[0-9a-f]{16}\.partial(\.([0-9]{1,10})\.[A-Za-z0-9]{6})?$)");
     std::smatch match;
     if (!std::regex_match(name, match, pattern))
         return std::nullopt;
-    return std::stol(match[1].str());
+    return PartialName{std::stol(match[1].str()), match[3].matched ? std::optional<long>(std::stol(match[3].str())) : std::nullopt};
 }
 
 } // namespace
+
+std::optional<long> PartialFile::writerOf(const std::string& name)
+{
+    const auto parsed = partialName(name);
+    if (!parsed || parsed->temporaryWriter)
+        return std::nullopt;
+    return parsed->writer;
+}
 
 std::filesystem::path PartialFile::pathBeside(const std::filesystem::path& destination)
 {
@@ -42,7 +56,6 @@ std::filesystem::path PartialFile::pathBeside(const std::filesystem::path& desti
     char suffix[64];
     std::snprintf(suffix, sizeof suffix, ".%ld.%016" PRIx64 ".partial", static_cast<long>(::getpid()), random);
     // Short enough for any file system, whatever the destination's own name.
-    constexpr std::size_t keptNameBytes = 100;
     return destination.parent_path() / ("." + destination.filename().string().substr(0, keptNameBytes) + suffix);
 }
 
@@ -50,8 +63,10 @@ void PartialFile::removeAbandoned(const std::filesystem::path& folder)
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const auto owner = partialFileOwner(entry.path().filename().string());
-        if (owner && entry.is_regular_file(error) && processHasEnded(*owner))
+        if (!entry.is_regular_file(error))
+            continue;
+        const auto parsed = partialName(entry.path().filename().string());
+        if (parsed && processHasEnded(parsed->writer) && (!parsed->temporaryWriter || processHasEnded(*parsed->temporaryWriter)))
             std::filesystem::remove(entry.path(), error);
     }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace platform {
 
@@ -11,8 +14,15 @@ namespace platform {
 // whose process has ended, never those of a process still running.
 class PartialFile {
 public:
+    // The most of the destination's name a partial name keeps.
+    static constexpr std::size_t keptNameBytes = 100;
+
     static std::filesystem::path pathBeside(const std::filesystem::path& destination);
-    // Removes the partial files in `folder` whose process has ended.
+    // The process a name of `pathBeside` names; none for any other name.
+    static std::optional<long> writerOf(const std::string& name);
+    // Removes the partial files in `folder` whose process has ended, and the
+    // temporaries `AtomicFile` names after them
+    // ("<partial name>.<process id>.XXXXXX") whose writer has ended.
     static void removeAbandoned(const std::filesystem::path& folder);
 };
 

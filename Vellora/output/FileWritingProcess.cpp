@@ -1,6 +1,7 @@
 #include "Vellora/output/FileWritingProcess.h"
 
 #include "Vellora/output/BitmapDataReader.h"
+#include "Vellora/output/ImageFolderStaging.h"
 #include "Vellora/output/OutputReservation.h"
 #include "Vellora/output/TimelapseWriterFailure.h"
 
@@ -11,18 +12,14 @@
 #include "Corvane/graphics/MediaTypeExtensions.h"
 #include "Platform/media/MediaError.h"
 #include "Platform/foundation/AtomicFile.h"
-#include "Platform/foundation/PartialFile.h"
+#include "Platform/foundation/TrashReservation.h"
 #include "Platform/foundation/URLPath.h"
 #include "Platform/foundation/ValueLimits.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QLockFile>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,9 +41,6 @@ namespace fs = std::filesystem;
 using Content = TimelapseExport::Content;
 
 namespace {
-
-// Held in a frames folder while an export writes into it.
-constexpr char framesFolderLockName[] = ".vellora-export.lock";
 
 // Replacing a file its permissions protect would silently undo that
 // protection, so it is refused, whoever runs the export (the superuser
@@ -74,16 +68,6 @@ void writeKeepingPermissions(const fs::path& path, const QByteArray& bytes, cons
                                      : platform::AtomicFile::write(path, data, newFileMode);
     if (failure)
         throw std::runtime_error("Cannot write " + replaced.string() + ": " + *failure);
-}
-
-// Where a frame of the frames folder is written until the export puts its
-// frames in place together: a partial file in the export's destination, so
-// that what a killed export wrote never passes for frames and any later
-// export into the destination removes it.
-fs::path stagedFramePath(const fs::path& framePath)
-{
-    const auto framesFolder = framePath.parent_path();
-    return platform::PartialFile::pathBeside(framesFolder.parent_path() / (framesFolder.filename().string() + '-' + framePath.filename().string()));
 }
 
 // A side of an output size, rounded to the nearest pixel; none when it cannot
@@ -354,7 +338,7 @@ void FileWritingProcess::writeImages()
     } catch (const fs::filesystem_error&) {
         // The lock or the first image reports an unusable folder.
     }
-    QLockFile lock(QString::fromStdString((folderPath / framesFolderLockName).string()));
+    QLockFile lock(QString::fromStdString((folderPath / ImageFolderStaging::lockName).string()));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
         throw TimelapseWriterFailure(TimelapseWriterError::invalidFramesFolderURL,
@@ -377,32 +361,41 @@ void FileWritingProcess::writeImages()
     }();
 
     // Frames are made and encoded ahead on every core, then written strictly
-    // in order, each after a look at the status, under partial names; they
-    // take their places together when the writer ends. A cancel or an error
-    // leaves a complete prefix of the frames and nothing after it; a killed
-    // export leaves the folder as it was.
-    std::vector<StagedFrame> staged;
-    try {
-        writeStagedFrames(format, staged);
-    } catch (...) {
-        try {
-            publishStagedFrames(staged);
-        } catch (...) {
-            // The frame's own error is the one to report.
-        }
-        throw;
-    }
-    publishStagedFrames(staged);
-    if (isProcessing())
-        trashEarlierFrames(corvane::ImageExportFormat(format).pathExtension(), state()->frames().size());
+    // in order, each after a look at the status, into a staging folder beside
+    // the frames folder. Only a complete export takes the frames folder's
+    // place, in one step and while the job still runs, which completes it: a
+    // cancel, an error or a kill at any point leaves the earlier export whole.
+    ImageFolderStaging staging(folderPath);
+    writeStagedFrames(format, staging);
+    if (!isProcessing())
+        return;
+    staging.flush();
+    // The trash is asked before anything is published: one that cannot take
+    // the earlier frames fails the export with them still in place.
+    std::optional<platform::TrashReservation> earlierFrames;
+    if (staging.replacesEarlierFrames())
+        earlierFrames.emplace(folderPath);
+    lock.unlock();
+    const bool published = state()->mutate([&](ProcessStateData& changed) {
+        if (!changed.isProcessing())
+            return false;
+        staging.publish(earlierFrames ? &*earlierFrames : nullptr);
+        changed.status = ProcessStateData::Status::completed;
+        return true;
+    });
+    if (!published)
+        return;
+    completed.push_back(*data.framesFolderURL);
+    staging.flushPublished();
 }
 
-void FileWritingProcess::writeStagedFrames(corvane::ImageExportFormat format, std::vector<StagedFrame>& staged)
+void FileWritingProcess::writeStagedFrames(corvane::ImageExportFormat format, const ImageFolderStaging& staging)
 {
     const auto data = state()->data();
     auto settings = pipelineSettings(platform::BitmapLayout::rgba);
     settings.encoding = [format](platform::Bitmap bitmap) { return corvane::data(platform::Image(std::move(bitmap)), format); };
     ExportFramePipeline pipeline(std::move(settings));
+    const auto framesFolder = platform::filePath(*data.framesFolderURL);
     const std::size_t frameCount = data.frames.size();
     for (std::size_t index = 0; index < frameCount; ++index) {
         auto frame = pipeline.next();
@@ -419,72 +412,13 @@ void FileWritingProcess::writeStagedFrames(corvane::ImageExportFormat format, st
         case ExportFramePipeline::Frame::Failure::encoding:
             throw TimelapseWriterFailure(TimelapseWriterError::imageDataCreationFailed, reason);
         }
-        const auto url = frameFileURL(*data.framesFolderURL, QString::number(index) + u'.' + corvane::ImageExportFormat(format).pathExtension());
-        const auto path = platform::filePath(url);
-        StagedFrame written{stagedFramePath(path), url};
-        writeKeepingPermissions(written.stagedPath, *frame->encoded, path);
-        staged.push_back(std::move(written));
+        const auto name = std::to_string(index) + '.' + corvane::ImageExportFormat(format).pathExtension().toStdString();
+        // The frame it takes the place of gives its permission bits.
+        const auto replaced = framesFolder / name;
+        if (data.timelapseExport.overridesFiles)
+            refuseReadOnlyFile(replaced);
+        writeKeepingPermissions(staging.stagedPath(name), *frame->encoded, replaced);
         state()->mutate([](ProcessStateData& changed) { changed.incrementProgress(); });
-    }
-}
-
-QUrl FileWritingProcess::frameFileURL(const QUrl& folder, const QString& name) const
-{
-    const auto candidate = platform::appendingPathComponent(folder, name);
-    const auto path = platform::filePath(candidate);
-    std::error_code error;
-    const auto status = fs::symlink_status(path, error);
-    if (!fs::exists(status))
-        return candidate;
-    if (state()->data().timelapseExport.overridesFiles && fs::is_regular_file(status)) {
-        refuseReadOnlyFile(path);
-        return candidate;
-    }
-    return corvane::availableItemURL(candidate);
-}
-
-void FileWritingProcess::publishStagedFrames(std::vector<StagedFrame>& staged)
-{
-    if (staged.empty())
-        return;
-    for (auto& frame : staged) {
-        const auto path = platform::filePath(frame.url);
-        if (::rename(frame.stagedPath.c_str(), path.c_str()) != 0)
-            throw std::system_error(errno, std::generic_category(), "Cannot put the frame " + path.string() + " in place");
-        completed.push_back(frame.url);
-    }
-    const auto folder = platform::filePath(staged.front().url).parent_path();
-    staged.clear();
-    // The renames reach the disk only with the folder.
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
-}
-
-void FileWritingProcess::trashEarlierFrames(const QString& ownExtension, std::size_t frameCount) const
-{
-    static const QRegularExpression numberedFrame = [] {
-        QStringList extensions;
-        for (const auto format : corvane::ImageExportFormat::allCases())
-            extensions.append(corvane::ImageExportFormat(format).pathExtension());
-        return QRegularExpression(QStringLiteral("^(0|[1-9][0-9]{0,17})\\.(") + extensions.join(u'|') + QStringLiteral(")$"));
-    }();
-    const QDir folder(QString::fromStdString(platform::filePath(*state()->data().framesFolderURL).string()));
-    // Without the user's data folder the trash would be made relative to the
-    // working folder instead of in it.
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    for (const QString& name : folder.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        const auto match = numberedFrame.match(name);
-        if (!match.hasMatch() || (match.captured(2) == ownExtension && match.captured(1).toULongLong() < frameCount))
-            continue;
-        // Never deleted outright: the user may still want them.
-        if (!QFile::moveToTrash(folder.filePath(name))) {
-            const auto path = platform::filePath(QUrl::fromLocalFile(folder.filePath(name)));
-            throw fs::filesystem_error("Cannot move a frame of an earlier export to the trash", path,
-                                       std::make_error_code(std::errc::operation_not_permitted));
-        }
     }
 }
 

@@ -27,6 +27,8 @@
 
 namespace vellora {
 
+class ImageFolderStaging;
+
 // The last step of an export: writes the luminance table, the image folder or
 // the movie the export settings ask for, from the job's data alone (later
 // edits of the time-lapse never reach a running job).
@@ -78,11 +80,11 @@ public:
     QByteArray tableText();
     void writeTable();
     // One export at a time writes into a frames folder: a second one fails.
-    // The frames are written under partial names in the destination and put
-    // in place together at the end, so a killed export never leaves a mix of
-    // old and new frames. A completed export leaves exactly its own frames
-    // there; the numbered frames of an earlier export beyond them go to the
-    // trash.
+    // The frames are staged beside the folder and take its place in one step
+    // once all are written, so a cancelled, failed or killed export leaves
+    // the earlier one whole. A completed export leaves exactly its own frames
+    // and the folder's other files there; the frames of an earlier export go
+    // to the trash, which is asked first.
     void writeImages();
 
     // The movie: the chosen codec when the container takes it, else H.264,
@@ -118,24 +120,11 @@ private:
     void writeAtomically(const QUrl& url, const QByteArray& bytes);
     // Removes the empty files and folders this job reserved and never filled.
     void removeUnusedReservations();
-    // A frame written under a partial name, and where it goes.
-    struct StagedFrame {
-        std::filesystem::path stagedPath;
-        QUrl url;
-    };
-    // Renders the frames in order and writes each under a partial name,
-    // until the last one or a cancel; throws the first frame's error.
-    void writeStagedFrames(corvane::ImageExportFormat format, std::vector<StagedFrame>& staged);
-    // Where frame file `name` goes in the frames folder: its own name, unless
-    // something that is not to be replaced is there (the numbered variant).
-    QUrl frameFileURL(const QUrl& folder, const QString& name) const;
-    // Puts the staged frames in place, in order; throws when one cannot be.
-    void publishStagedFrames(std::vector<StagedFrame>& staged);
+    // Renders the frames in order and writes each into `staging`, until the
+    // last one or a cancel; throws the first frame's error.
+    void writeStagedFrames(corvane::ImageExportFormat format, const ImageFolderStaging& staging);
     // Removes what killed exports left in `folder`, once per run.
     void removeAbandonedOnce(const std::filesystem::path& folder);
-    // Moves the numbered frames in the frames folder that this job did not
-    // write to the trash; throws when one cannot be moved.
-    void trashEarlierFrames(const QString& ownExtension, std::size_t frameCount) const;
     // Stops the movie at once: its temporary file goes, the final name is
     // left as it was.
     void cancelVideoWriting();

@@ -1,5 +1,7 @@
 #include "Vellora/output/OutputReservation.h"
 
+#include "Vellora/output/ImageFolderStaging.h"
+
 #include "Platform/foundation/ProcessLiveness.h"
 #include "Platform/foundation/PartialFile.h"
 
@@ -106,6 +108,7 @@ void OutputReservation::removeAbandoned(const fs::path& folder)
             fs::remove(entry.path(), error);
     }
     platform::PartialFile::removeAbandoned(folder);
+    ImageFolderStaging::removeAbandoned(folder);
 }
 
 } // namespace vellora

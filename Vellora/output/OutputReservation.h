@@ -20,8 +20,10 @@ public:
     // Whether `path` is still a reservation of this process, or an empty
     // folder: nothing has been written there.
     static bool isUnused(const std::filesystem::path& path);
-    // Removes the reserved files and partial files (movies, frames) in
-    // `folder` whose process has ended; nothing else is touched.
+    // Removes the reserved files, partial files (movies, frames) and image
+    // folders being staged in `folder` whose process has ended, and the
+    // locks ended exports left in its folders (with a folder that held
+    // nothing else); nothing else is touched.
     static void removeAbandoned(const std::filesystem::path& folder);
 };
 

@@ -2,6 +2,8 @@
 
 #include "Vellora/model/ProcessRunner.h"
 #include "Vellora/output/BitmapDataReader.h"
+#include "Vellora/output/ImageFolderStaging.h"
+#include "Vellora/output/OutputReservation.h"
 #include "Vellora/output/TimelapseWriterFailure.h"
 
 #include "Platform/foundation/URLPath.h"
@@ -34,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +44,7 @@
 
 using vellora::ContentEncoding;
 using vellora::FileWritingProcess;
+using vellora::ImageFolderStaging;
 using vellora::ProcessState;
 using vellora::ProcessStateData;
 using vellora::TimelapseExport;
@@ -76,6 +80,21 @@ std::vector<std::string> folderItems(const fs::path& folder)
     std::sort(names.begin(), names.end());
     return names;
 }
+
+// Every item of a folder by name: a file's bytes, "<folder>" for a folder.
+std::map<std::string, std::string> folderContents(const fs::path& folder)
+{
+    std::map<std::string, std::string> items;
+    for (const auto& entry : fs::directory_iterator(folder))
+        items[entry.path().filename().string()] = entry.is_directory() ? "<folder>" : contents(entry.path());
+    return items;
+}
+
+// Runs `action` when it goes out of scope, however the test leaves it.
+struct ScopeExit {
+    std::function<void()> action;
+    ~ScopeExit() { action(); }
+};
 
 // A process id that no process has any more.
 pid_t endedProcessId()
@@ -330,10 +349,18 @@ TEST_F(FileWritingProcessTest, WhatAKilledExportLeftIsRemovedByTheNextOneIntoThe
         folder.write("video.mov", "vellora reservation " + ended + "\n");
         folder.write(".video.mov." + ended + ".0123456789abcdef.partial", "half a movie");
         folder.write(".frames-0.png." + ended + ".0123456789abcdef.partial", "a frame");
+        folder.write(".frames-2.png." + ended + ".0123456789abcdef.partial." + ended + ".Ab12Cd", "a frame being named");
+        // Its frames folder: staged frames, and the lock alone in the folder it reserved.
+        folder.write(".frames." + ended + ".0123456789abcdef.partial/0.png", "a staged frame");
+        folder.write(".frames." + ended + ".0123456789abcdef.partial/1.png." + ended + ".Ab12Cd", "a staged frame being named");
+        folder.write("frames/.vellora-export.lock", ended + "\nvellora\n" + QSysInfo::machineHostName().toStdString() + "\n");
         // Another export of a process still running, and files that only look alike.
         folder.write("other.mov", "vellora reservation " + running + "\n");
         folder.write(".other.mov." + running + ".0123456789abcdef.partial", "being written");
         folder.write(".frames-1.png." + running + ".0123456789abcdef.partial", "being written");
+        folder.write(".frames-3.png." + ended + ".0123456789abcdef.partial." + running + ".Ab12Cd", "being named");
+        folder.write(".shots." + running + ".0123456789abcdef.partial/0.png", "being staged");
+        folder.write("shots/.vellora-export.lock", "being locked");
         folder.write("notes.txt", "vellora reservation " + ended + "\nand more");
         folder.write(".clip.mov.0123456789abcdef.partial", "no process named");
 
@@ -343,12 +370,22 @@ TEST_F(FileWritingProcessTest, WhatAKilledExportLeftIsRemovedByTheNextOneIntoThe
         process.prepareTableFileURL();
         process.prepareFramesFolderURL();
         const std::string own = content == Content::video ? "video.mov" : content == Content::tables ? "tables.csv" : "frames";
-        std::vector<std::string> expected{".clip.mov.0123456789abcdef.partial", ".frames-1.png." + running + ".0123456789abcdef.partial",
-                                          ".other.mov." + running + ".0123456789abcdef.partial", "notes.txt", "other.mov", own};
+        std::vector<std::string> expected{".clip.mov.0123456789abcdef.partial",
+                                          ".frames-1.png." + running + ".0123456789abcdef.partial",
+                                          ".frames-3.png." + ended + ".0123456789abcdef.partial." + running + ".Ab12Cd",
+                                          ".other.mov." + running + ".0123456789abcdef.partial",
+                                          ".shots." + running + ".0123456789abcdef.partial",
+                                          "notes.txt",
+                                          "other.mov",
+                                          "shots",
+                                          own};
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(folderItems(folder.path()), expected);
         if (content == Content::video) {
             EXPECT_EQ(contents(folder.path() / "video.mov"), "vellora reservation " + running + "\n") << "reserved by this export";
+        }
+        if (content == Content::images) {
+            EXPECT_EQ(platform::lastPathComponent(*state->data().framesFolderURL), "frames") << "the killed export's name is free again";
         }
     }
 }
@@ -508,8 +545,9 @@ namespace {
 
 class ImageFolderTest : public FileWritingProcessTest {
 protected:
-    // Grey 4:3 frames of 80 x 60; the ones listed as broken are not images.
-    std::shared_ptr<ProcessState> imageJob(int frameCount, ContentEncoding::ImageType type, const std::vector<int>& broken = {})
+    // Plain 4:3 frames of 80 x 60, their colour set by `shade`; the ones
+    // listed as broken are not images.
+    std::shared_ptr<ProcessState> imageJob(int frameCount, ContentEncoding::ImageType type, const std::vector<int>& broken = {}, int shade = 0)
     {
         const auto state = makeState(TimelapseExport::Content::images);
         std::vector<TimelapseFrame> frames;
@@ -520,7 +558,7 @@ protected:
                 folder.write("in/f" + std::to_string(i) + ".png", "not a picture");
             } else {
                 QImage image(80, 60, QImage::Format_RGB32);
-                image.fill(qRgb(20 * i, 100, 200));
+                image.fill(qRgb(20 * i, 100 + shade, 200));
                 image.save(QString::fromStdString(path.string()));
             }
             frames.emplace_back(platform::fileURL(path));
@@ -532,6 +570,38 @@ protected:
         });
         return state;
     }
+
+    // An earlier export of `frameCount` PNG frames in out/frames, with a file
+    // of the photographer's beside them; gives what the folder holds.
+    std::map<std::string, std::string> earlierExport(int frameCount)
+    {
+        fs::remove_all(folder.path() / "out");
+        fs::remove_all(trash());
+        FileWritingProcess(imageJob(frameCount, ContentEncoding::ImageType::png, {}, 50)).perform();
+        folder.write("out/frames/notes.txt", "the photographer's");
+        return folderContents(framesFolder());
+    }
+
+    // An overwriting job of `frameCount` frames unlike the earlier ones, and
+    // what it writes when exported alone elsewhere.
+    std::pair<std::shared_ptr<ProcessState>, std::map<std::string, std::string>> overwritingJob(int frameCount,
+                                                                                                const std::vector<int>& broken = {})
+    {
+        const auto state = imageJob(frameCount, ContentEncoding::ImageType::png, broken);
+        state->mutate([](ProcessStateData& data) { data.timelapseExport.overridesFiles = true; });
+        std::map<std::string, std::string> reference;
+        fs::remove_all(folder.path() / "reference");
+        if (broken.empty()) {
+            auto alone = state->data();
+            alone.timelapseExport.destinationURL = platform::fileURL(folder.path() / "reference");
+            FileWritingProcess(ProcessState::make(alone)).perform();
+            reference = folderContents(folder.path() / "reference" / "frames");
+        }
+        return {state, reference};
+    }
+
+    fs::path framesFolder() const { return folder.path() / "out" / "frames"; }
+    fs::path trash() const { return fs::path(qEnvironmentVariable("XDG_DATA_HOME").toStdString()) / "Trash"; }
 };
 
 TEST_F(ImageFolderTest, EachFormatWritesNumberedFilesOfTheOutputSize)
@@ -585,30 +655,171 @@ TEST_F(ImageFolderTest, AnotherExportBesideAnOldOneGetsAFolderOfItsOwn)
     EXPECT_EQ(contents(folder.path() / "out" / "frames" / "0.jpg"), "old");
 }
 
-TEST_F(ImageFolderTest, AnOverwritingExportLeavesOnlyItsOwnFramesAndTrashesTheOthers)
+TEST_F(ImageFolderTest, AnOverwritingExportTakesTheFoldersPlaceKeepsOtherFilesAndTrashesTheEarlierFrames)
 {
     for (int i = 0; i < 10; ++i)
-        folder.write("out/frames/" + std::to_string(i) + ".jpg", "old");
-    folder.write("out/frames/3.png", "old png");
+        folder.write("out/frames/" + std::to_string(i) + ".png", "old " + std::to_string(i));
+    folder.write("out/frames/3.jpg", "old jpg");
     folder.write("out/frames/notes.txt", "the photographer's");
-    folder.write("out/frames/07.jpg", "not numbered by an export");
-    const auto state = imageJob(3, ContentEncoding::ImageType::jpg);
-    state->mutate([](ProcessStateData& data) { data.timelapseExport.overridesFiles = true; });
+    folder.write("out/frames/07.png", "not numbered by an export");
+    const auto earlier = folderContents(framesFolder());
+    auto [state, reference] = overwritingJob(3);
     FileWritingProcess(state).perform();
-    EXPECT_EQ(folderItems(folder.path() / "out" / "frames"),
-              (std::vector<std::string>{"0.jpg", "07.jpg", "1.jpg", "2.jpg", "notes.txt"}));
-    EXPECT_NE(contents(folder.path() / "out" / "frames" / "2.jpg"), "old");
-    // Moved, never deleted: the earlier frames are in the trash.
-    const auto trash = fs::path(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString()) / "Trash" / "files";
-    for (const char* name : {"3.jpg", "9.jpg", "3.png"}) {
-        EXPECT_EQ(std::count_if(fs::directory_iterator(trash), fs::directory_iterator(),
-                                [&](const fs::directory_entry& entry) {
-                                    return entry.path().filename().string().starts_with(fs::path(name).stem().string())
-                                        && entry.path().extension() == fs::path(name).extension() && contents(entry.path()).starts_with("old");
-                                }),
-                  1)
-            << name;
+    EXPECT_EQ(state->data().status, ProcessStateData::Status::completed);
+    reference["notes.txt"] = "the photographer's";
+    reference["07.png"] = "not numbered by an export";
+    EXPECT_EQ(folderContents(framesFolder()), reference);
+    EXPECT_EQ(folderItems(folder.path() / "out"), std::vector<std::string>{"frames"}) << "nothing staged is left";
+
+    // Moved, never deleted: the earlier frames are in the trash, as a folder
+    // the trash can put back.
+    auto trashed = earlier;
+    trashed.erase("notes.txt");
+    trashed.erase("07.png");
+    EXPECT_EQ(folderContents(trash() / "files" / "frames"), trashed);
+    const auto information = contents(trash() / "info" / "frames.trashinfo");
+    EXPECT_TRUE(information.starts_with("[Trash Info]\nPath=" + QUrl::toPercentEncoding(QString::fromStdString(framesFolder().string()), "/").toStdString()
+                                        + "\nDeletionDate="))
+        << information;
+
+    // The next one takes a free name in the trash.
+    FileWritingProcess(overwritingJob(3).first).perform();
+    EXPECT_EQ(folderItems(trash() / "files" / "frames.2"), (std::vector<std::string>{"0.png", "1.png", "2.png"}));
+}
+
+TEST_F(ImageFolderTest, ACancelOrAFailureLeavesTheEarlierExportWholeAndNothingElse)
+{
+    static std::shared_ptr<ProcessState> cancelled;
+    const auto expectEarlierExportWhole = [&](const std::map<std::string, std::string>& earlier) {
+        EXPECT_EQ(folderContents(framesFolder()), earlier);
+        EXPECT_EQ(folderItems(folder.path() / "out"), std::vector<std::string>{"frames"});
+        EXPECT_FALSE(fs::exists(trash() / "files" / "frames"));
+    };
+
+    {
+        SCOPED_TRACE("a frame that cannot be read");
+        const auto earlier = earlierExport(8);
+        const auto state = overwritingJob(6, {3}).first;
+        EXPECT_EQ(errorCase([&] { FileWritingProcess(state).perform(); }), TimelapseWriterError::imageGenerationFailed);
+        expectEarlierExportWhole(earlier);
     }
+    {
+        SCOPED_TRACE("a cancel once every frame is written");
+        const auto earlier = earlierExport(8);
+        cancelled = overwritingJob(6).first;
+        ImageFolderStaging::stepReached = [](ImageFolderStaging::Step step) {
+            if (step == ImageFolderStaging::Step::framesStaged)
+                cancelled->mutate([](ProcessStateData& data) { data.status = ProcessStateData::Status::cancelled; });
+        };
+        FileWritingProcess(cancelled).perform();
+        ImageFolderStaging::stepReached = nullptr;
+        EXPECT_EQ(cancelled->data().status, ProcessStateData::Status::cancelled);
+        EXPECT_TRUE(cancelled->data().errors.empty());
+        expectEarlierExportWhole(earlier);
+        cancelled.reset();
+    }
+    {
+        SCOPED_TRACE("a cancel while frames are written");
+        // Many small frames: far more than are made ahead, so the cancel
+        // lands while frames are still being written however fast the
+        // machine is.
+        const auto earlier = earlierExport(8);
+        const auto state = overwritingJob(60).first;
+        state->mutate([](ProcessStateData& data) {
+            data.status = ProcessStateData::Status::configuring;
+            data.edition.contentEncoding.resolution = ContentEncoding::Resolution::custom(160, 120);
+        });
+        const auto runner = vellora::ProcessRunner::make(state, {vellora::ProcessRunner::step<FileWritingProcess>()});
+        bool ended = false;
+        state->onEnd([&] { ended = true; });
+        ASSERT_TRUE(runner->perform());
+        ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return state->data().progress > 0 || ended; }, 30'000));
+        runner->cancel();
+        ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return ended; }, 30'000));
+        EXPECT_EQ(state->data().status, ProcessStateData::Status::cancelled);
+        EXPECT_TRUE(state->data().errors.empty());
+        expectEarlierExportWhole(earlier);
+    }
+}
+
+TEST_F(ImageFolderTest, ATrashThatCannotTakeTheEarlierFramesFailsTheExportBeforeAnythingMoves)
+{
+    const auto workingFolder = fs::current_path();
+    const auto workingItems = folderItems(workingFolder);
+    const auto dataHome = qgetenv("XDG_DATA_HOME");
+    const auto earlier = earlierExport(4);
+    struct Case {
+        const char* name;
+        std::function<bool()> makeTrash; // false: the case cannot be made here
+        std::function<void()> undo;
+        int reason;
+    };
+    const auto trashFolder = folder.path() / "data" / "Trash";
+    const std::vector<Case> cases{
+        {"a plain file", [&] { return !folder.write("data/Trash", "not a folder").empty(); }, [&] { fs::remove(trashFolder); }, ENOTDIR},
+        {"read-only",
+         [&] {
+             fs::create_directories(trashFolder / "files");
+             fs::create_directories(trashFolder / "info");
+             return ::geteuid() == 0 && ::mount(trashFolder.c_str(), trashFolder.c_str(), nullptr, MS_BIND, nullptr) == 0
+                 && ::mount(nullptr, trashFolder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+         },
+         [&] { ::umount(trashFolder.c_str()); }, EROFS},
+    };
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((folder.path() / "data").string()));
+    std::string skipped;
+    for (const auto& trashCase : cases) {
+        SCOPED_TRACE(trashCase.name);
+        const ScopeExit undoing{trashCase.undo};
+        if (!trashCase.makeTrash()) {
+            skipped += std::string(trashCase.name) + " (a read-only bind mount needs the superuser) ";
+            continue;
+        }
+        const auto state = overwritingJob(2).first;
+        try {
+            FileWritingProcess(state).perform();
+            ADD_FAILURE() << "the export must fail";
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find(std::strerror(trashCase.reason)), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(folderContents(framesFolder()), earlier);
+        EXPECT_EQ(folderItems(folder.path() / "out"), std::vector<std::string>{"frames"});
+        EXPECT_EQ(folderItems(workingFolder), workingItems) << "nothing is written into the working folder";
+    }
+    qputenv("XDG_DATA_HOME", dataHome);
+    if (!skipped.empty())
+        GTEST_SKIP() << "not checked: " << skipped;
+}
+
+TEST_F(ImageFolderTest, OnAnotherFileSystemTheEarlierFramesGoToThatFileSystemsTrash)
+{
+    const auto disk = folder.path() / "disk";
+    fs::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "mounting a small file system needs privileges";
+    const ScopeExit unmount{[&] { ::umount(disk.c_str()); }};
+    const auto user = std::to_string(::geteuid());
+    const auto exportOnDisk = [&] {
+        const auto state = overwritingJob(2).first;
+        state->mutate([&](ProcessStateData& data) { data.timelapseExport.destinationURL = platform::fileURL(disk / "out"); });
+        FileWritingProcess(state).perform();
+        return state->data().status;
+    };
+    // The first export leaves frames to trash; the second one trashes them
+    // into the file system's own trash, made for the user: a shared trash
+    // that is not sticky is no trash.
+    exportOnDisk();
+    fs::create_directory(disk / ".Trash");
+    fs::permissions(disk / ".Trash", fs::perms::all);
+    EXPECT_EQ(exportOnDisk(), ProcessStateData::Status::completed);
+    EXPECT_EQ(folderItems(disk / (".Trash-" + user) / "files" / "frames"), (std::vector<std::string>{"0.png", "1.png"}));
+    EXPECT_TRUE(contents(disk / (".Trash-" + user) / "info" / "frames.trashinfo").starts_with("[Trash Info]\nPath=out/frames\n"));
+    EXPECT_TRUE(folderItems(disk / ".Trash").empty());
+    // A shared trash of the administrator's, sticky, is used first.
+    fs::permissions(disk / ".Trash", fs::perms::all | fs::perms::sticky_bit);
+    EXPECT_EQ(exportOnDisk(), ProcessStateData::Status::completed);
+    EXPECT_EQ(folderItems(disk / ".Trash" / user / "files" / "frames"), (std::vector<std::string>{"0.png", "1.png"}));
+    EXPECT_EQ(folderItems(disk / "out"), std::vector<std::string>{"frames"});
 }
 
 TEST_F(ImageFolderTest, TwoExportsNeverWriteIntoOneFolderAtOnce)
@@ -654,37 +865,7 @@ TEST_F(ImageFolderTest, AnUnreadableFrameFailsTheJobWithThatFramesError)
         EXPECT_EQ(failure.error(), TimelapseWriterError::imageGenerationFailed);
         EXPECT_NE(std::string(failure.what()).find("f2.png"), std::string::npos) << failure.what();
     }
-    EXPECT_EQ(folderItems(folder.path() / "out" / "frames"), (std::vector<std::string>{"0.png", "1.png"}));
-}
-
-TEST_F(ImageFolderTest, ACancelLeavesACompletePrefixAndNoError)
-{
-    // Many small frames: far more than are made ahead, so the cancel lands
-    // while frames are still being written however fast the machine is.
-    constexpr std::size_t frameCount = 60;
-    const auto state = imageJob(frameCount, ContentEncoding::ImageType::png);
-    state->mutate([](ProcessStateData& data) {
-        data.status = ProcessStateData::Status::configuring;
-        data.edition.contentEncoding.resolution = ContentEncoding::Resolution::custom(160, 120);
-    });
-    const auto runner = vellora::ProcessRunner::make(state, {vellora::ProcessRunner::step<FileWritingProcess>()});
-    bool ended = false;
-    state->onEnd([&] { ended = true; });
-    ASSERT_TRUE(runner->perform());
-    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return state->data().progress > 0 || ended; }, 30'000));
-    runner->cancel();
-    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return ended; }, 30'000));
-    const auto data = state->data();
-    EXPECT_EQ(data.status, ProcessStateData::Status::cancelled);
-    EXPECT_TRUE(data.errors.empty());
-    const auto written = folderItems(folder.path() / "out" / "frames");
-    EXPECT_GE(written.size(), 1U);
-    EXPECT_LT(written.size(), frameCount);
-    std::vector<std::string> prefix;
-    for (std::size_t i = 0; i < written.size(); ++i)
-        prefix.push_back(std::to_string(i) + ".png");
-    std::sort(prefix.begin(), prefix.end());
-    EXPECT_EQ(written, prefix) << "frames 0 to k, none missing";
+    EXPECT_TRUE(folderItems(folder.path() / "out").empty()) << "no frame and no folder of a failed export";
 }
 
 TEST_F(ImageFolderTest, AReplacedFileKeepsItsPermissionBits)
@@ -729,6 +910,24 @@ TEST_F(ImageFolderTest, AFrameThatIsANamedPipeFailsTheExportWithoutWaiting)
     EXPECT_TRUE(failure.ends_with("not a regular file")) << failure;
 }
 
+// An overwriting PNG export of the frames root/in/f0.png, f1.png... into
+// root/out, at `width` x `height`.
+std::shared_ptr<ProcessState> overwritingFolderJob(const fs::path& root, int frameCount, int width, int height)
+{
+    ProcessStateData data;
+    data.status = ProcessStateData::Status::processing;
+    data.timelapseExport.content = TimelapseExport::Content::images;
+    data.timelapseExport.destinationURL = platform::fileURL(root / "out");
+    data.timelapseExport.overridesFiles = true;
+    data.edition.contentEncoding.imageType = ContentEncoding::ImageType::png;
+    data.edition.contentEncoding.resolution = ContentEncoding::Resolution::custom(width, height);
+    std::vector<TimelapseFrame> frames;
+    for (int i = 0; i < frameCount; ++i)
+        frames.emplace_back(platform::fileURL(root / "in" / ("f" + std::to_string(i) + ".png")));
+    data.frames = std::move(frames);
+    return ProcessState::make(data);
+}
+
 TEST(ImageFolderCrashTest, AKilledOverwritingExportLeavesTheOldFramesWholeAndTheNextExportSweepsWhatItWrote)
 {
     // The export runs in a child process (this test run again) that the
@@ -758,20 +957,7 @@ TEST(ImageFolderCrashTest, AKilledOverwritingExportLeavesTheOldFramesWholeAndThe
         qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
     }
     const fs::path root = qEnvironmentVariable(folderVariable).toStdString();
-    const auto job = [&] {
-        ProcessStateData data;
-        data.status = ProcessStateData::Status::processing;
-        data.timelapseExport.content = TimelapseExport::Content::images;
-        data.timelapseExport.destinationURL = platform::fileURL(root / "out");
-        data.timelapseExport.overridesFiles = true;
-        data.edition.contentEncoding.imageType = ContentEncoding::ImageType::png;
-        data.edition.contentEncoding.resolution = ContentEncoding::Resolution::custom(160, 120);
-        std::vector<TimelapseFrame> frames;
-        for (int i = 0; i < frameCount; ++i)
-            frames.emplace_back(platform::fileURL(root / "in" / ("f" + std::to_string(i) + ".png")));
-        data.frames = std::move(frames);
-        return ProcessState::make(data);
-    };
+    const auto job = [&] { return overwritingFolderJob(root, frameCount, 160, 120); };
     const auto killedWhileWritingTheLargeFrame = [&] {
         rlimit limit{};
         ::setrlimit(RLIMIT_CORE, &limit);
@@ -786,8 +972,9 @@ TEST(ImageFolderCrashTest, AKilledOverwritingExportLeavesTheOldFramesWholeAndThe
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(contents(root / "out" / "frames" / (std::to_string(i) + ".png")), "old") << "the old export stays whole: " << i;
     const auto leftovers = folderItems(root / "out");
-    EXPECT_EQ(std::count_if(leftovers.begin(), leftovers.end(), [](const std::string& name) { return name.ends_with(".partial"); }), largeFrame)
-        << "the frames written before the kill wait under partial names";
+    ASSERT_EQ(leftovers.size(), 2u);
+    EXPECT_EQ(folderItems(root / "out" / leftovers.front()).size(), static_cast<std::size_t>(largeFrame))
+        << "the frames written before the kill wait in a hidden folder";
 
     // The next export into the destination removes them and replaces the old frames.
     FileWritingProcess(job()).perform();
@@ -796,4 +983,71 @@ TEST(ImageFolderCrashTest, AKilledOverwritingExportLeavesTheOldFramesWholeAndThe
     EXPECT_NE(contents(root / "out" / "frames" / "0.png"), "old");
 }
 
+ImageFolderStaging::Step killedStep;
+
+TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceLeavesTheEarlierOrTheNewExportWhole)
+{
+    // Each export runs in a child process (this test run again) that kills
+    // itself at one step; the folders are the parent's, one per step.
+    constexpr char folderVariable[] = "VELLORA_KILLED_PUBLISH_FOLDER";
+    using Step = ImageFolderStaging::Step;
+    const std::vector<std::pair<Step, std::string>> steps{
+        {Step::framesStaged, "staged"}, {Step::exchanged, "exchanged"}, {Step::otherItemsMoved, "moved"}};
+    const auto job = [](const fs::path& root, int shade) {
+        for (int i = 0; i < 4; ++i) {
+            QImage image(40, 30, QImage::Format_RGB32);
+            image.fill(qRgb(40 * i, shade, 200));
+            fs::create_directories(root / "in");
+            image.save(QString::fromStdString((root / "in" / ("f" + std::to_string(i) + ".png")).string()));
+        }
+        return overwritingFolderJob(root, 4, 40, 30);
+    };
+    std::optional<vellora_testing::TemporaryFolder> parentFolder;
+    std::map<std::string, std::string> earlier;
+    std::map<std::string, std::string> reference;
+    if (!qEnvironmentVariableIsSet(folderVariable)) {
+        parentFolder.emplace();
+        FileWritingProcess(job(parentFolder->path() / "reference", 0)).perform();
+        reference = folderContents(parentFolder->path() / "reference" / "out" / "frames");
+        for (const auto& [step, name] : steps) {
+            FileWritingProcess(job(parentFolder->path() / name, 50)).perform();
+            parentFolder->write(name + "/out/frames/notes.txt", "the photographer's");
+            earlier = folderContents(parentFolder->path() / name / "out" / "frames");
+        }
+        reference["notes.txt"] = "the photographer's";
+        qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
+    }
+    const fs::path root = qEnvironmentVariable(folderVariable).toStdString();
+    for (const auto& [step, name] : steps) {
+        SCOPED_TRACE(name);
+        killedStep = step;
+        const auto killedAtTheStep = [&, &folderName = name] {
+            rlimit limit{};
+            ::setrlimit(RLIMIT_CORE, &limit);
+            ImageFolderStaging::stepReached = [](Step reached) {
+                if (reached == killedStep)
+                    ::raise(SIGKILL);
+            };
+            FileWritingProcess(job(root / folderName, 0)).perform();
+            std::_Exit(0);
+        };
+        EXPECT_EXIT(killedAtTheStep(), testing::KilledBySignal(SIGKILL), "");
+        const auto destination = root / name / "out";
+        // Before the swap the earlier frames are in place, after it the new ones.
+        auto frames = folderContents(destination / "frames");
+        frames.erase("notes.txt");
+        frames.erase(".vellora-export.lock");
+        auto expectedFrames = step == Step::framesStaged ? earlier : reference;
+        expectedFrames.erase("notes.txt");
+        EXPECT_EQ(frames, expectedFrames);
+        // What the sweep at the next launch or export finds leaves the folder
+        // complete, the photographer's file included.
+        vellora::OutputReservation::removeAbandoned(destination);
+        EXPECT_EQ(folderItems(destination), std::vector<std::string>{"frames"});
+        EXPECT_EQ(folderContents(destination / "frames"), step == Step::framesStaged ? earlier : reference);
+    }
+    qunsetenv(folderVariable);
+}
+
 } // namespace
+

@@ -1,0 +1,247 @@
+#include "Vellora/output/ImageFolderStaging.h"
+
+#include "Corvane/graphics/ImageExportFormat.h"
+#include "Platform/foundation/PartialFile.h"
+#include "Platform/foundation/ProcessLiveness.h"
+#include "Platform/foundation/TrashReservation.h"
+
+#include <QtCore/QLockFile>
+#include <QtCore/QString>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <exception>
+#include <optional>
+#include <regex>
+#include <system_error>
+
+namespace vellora {
+
+namespace fs = std::filesystem;
+
+void (*ImageFolderStaging::stepReached)(Step) = nullptr;
+
+namespace {
+
+[[noreturn]] void throwSystemError(const std::string& what, const fs::path& path, int error)
+{
+    throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
+}
+
+void syncFolder(const fs::path& folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+// A frame's name, or the temporary `platform::AtomicFile` writes it under
+// ("12.png.<process id>.XXXXXX").
+const std::regex& framePattern()
+{
+    static const std::regex pattern = [] {
+        std::string extensions;
+        for (const auto format : corvane::ImageExportFormat::allCases())
+            extensions += (extensions.empty() ? "" : "|") + corvane::ImageExportFormat(format).pathExtension().toStdString();
+        return std::regex("^(0|[1-9][0-9]{0,17})\\.(" + extensions + ")(\\.[0-9]{1,10}\\.[A-Za-z0-9]{6})?$");
+    }();
+    return pattern;
+}
+
+bool isFrameOrItsTemporary(const std::string& name)
+{
+    return std::regex_match(name, framePattern());
+}
+
+// The items of `folder` that are not frames of an export, nor its lock.
+std::vector<std::string> otherItems(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const auto name = entry.path().filename().string();
+        if (!ImageFolderStaging::isFrameName(name) && name != ImageFolderStaging::lockName)
+            names.push_back(name);
+    }
+    return names;
+}
+
+// Moves the items `names` from `from` to `to`, never over anything; on a
+// failure puts back what it moved and gives the system's reason.
+int moveItems(const fs::path& from, const fs::path& to, const std::vector<std::string>& names)
+{
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        if (::renameat2(AT_FDCWD, (from / names[index]).c_str(), AT_FDCWD, (to / names[index]).c_str(), RENAME_NOREPLACE) == 0)
+            continue;
+        const int error = errno;
+        while (index-- > 0)
+            ::renameat2(AT_FDCWD, (to / names[index]).c_str(), AT_FDCWD, (from / names[index]).c_str(), RENAME_NOREPLACE);
+        return error;
+    }
+    return 0;
+}
+
+bool swapFolders(const fs::path& first, const fs::path& second)
+{
+    return ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+// The frames folder a staging folder was made for, from its name
+// (`platform::PartialFile::pathBeside`: a dot, then the name, at most
+// `keptNameBytes` of it); none when that name may have been cut.
+std::optional<fs::path> framesFolderOf(const fs::path& staging)
+{
+    std::string name = staging.filename().string();
+    for (int dots = 0; dots < 3; ++dots)
+        name.resize(name.rfind('.'));
+    if (name.size() < 2 || name.size() > platform::PartialFile::keptNameBytes)
+        return std::nullopt;
+    return staging.parent_path() / name.substr(1);
+}
+
+// An abandoned staging folder holds new frames, or, for a kill just after
+// the swap, the earlier ones and the items on their way across, which go on
+// to the frames folder; they are never removed.
+void removeStaging(const fs::path& folder)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const auto name = entry.path().filename().string();
+        if ((isFrameOrItsTemporary(name) || name == ImageFolderStaging::lockName) && entry.is_regular_file(error))
+            fs::remove(entry.path(), error);
+    }
+    if (const auto framesFolder = framesFolderOf(folder); framesFolder && fs::is_directory(fs::symlink_status(*framesFolder, error)))
+        moveItems(folder, *framesFolder, otherItems(folder));
+    ::rmdir(folder.c_str());
+}
+
+// The lock an export killed while writing left in its frames folder; a
+// folder it made for its frames and left with the lock alone is removed, so
+// that its name is free again.
+void removeEndedLock(const fs::path& folder)
+{
+    std::error_code error;
+    const auto lockPath = folder / ImageFolderStaging::lockName;
+    if (!fs::is_regular_file(fs::symlink_status(lockPath, error)))
+        return;
+    QLockFile lock(QString::fromStdString(lockPath.string()));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return;
+    lock.unlock();
+    ::rmdir(folder.c_str());
+}
+
+} // namespace
+
+ImageFolderStaging::ImageFolderStaging(fs::path folder)
+    : framesFolder(std::move(folder)), staging(platform::PartialFile::pathBeside(framesFolder))
+{
+    if (::mkdir(staging.c_str(), 0777) != 0)
+        throwSystemError("Cannot write the frames beside their folder", staging, errno);
+}
+
+ImageFolderStaging::~ImageFolderStaging()
+{
+    if (!published)
+        removeStaging(staging);
+}
+
+bool ImageFolderStaging::replacesEarlierFrames() const
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(framesFolder, error)) {
+        if (isFrameName(entry.path().filename().string()))
+            return true;
+    }
+    return false;
+}
+
+void ImageFolderStaging::flush() const
+{
+    syncFolder(staging);
+    reach(Step::framesStaged);
+}
+
+void ImageFolderStaging::flushPublished() const
+{
+    syncFolder(framesFolder.parent_path());
+}
+
+void ImageFolderStaging::publish(platform::TrashReservation* earlierFrames)
+{
+    // A folder emptied of its lock (a new one) takes no swap.
+    if (::rename(staging.c_str(), framesFolder.c_str()) == 0) {
+        published = true;
+        return;
+    }
+    if (errno != ENOTEMPTY && errno != EEXIST)
+        throwSystemError("Cannot put the frames folder in place", framesFolder, errno);
+    if (!swapFolders(staging, framesFolder))
+        throwSystemError("Cannot put the frames folder in place", framesFolder, errno);
+    reach(Step::exchanged);
+    // From here the staging folder holds the earlier export.
+    const auto kept = otherItems(staging);
+    std::exception_ptr failure;
+    if (const int error = moveItems(staging, framesFolder, kept)) {
+        failure = std::make_exception_ptr(fs::filesystem_error("Cannot keep the other items of the frames folder", staging,
+                                                               std::error_code(error, std::generic_category())));
+    } else {
+        reach(Step::otherItemsMoved);
+        try {
+            if (earlierFrames) {
+                earlierFrames->take(staging);
+            } else {
+                ::unlink((staging / lockName).c_str());
+                ::rmdir(staging.c_str());
+            }
+        } catch (...) {
+            failure = std::current_exception();
+            moveItems(framesFolder, staging, kept);
+        }
+    }
+    // The earlier export goes back in place, and the new frames are removed
+    // with this object; where even the swap back fails, the earlier export
+    // stays where it is, never removed.
+    if (failure && !swapFolders(staging, framesFolder))
+        published = true;
+    if (failure)
+        std::rethrow_exception(failure);
+    published = true;
+}
+
+bool ImageFolderStaging::isFrameName(const std::string& name)
+{
+    std::smatch match;
+    return std::regex_match(name, match, framePattern()) && !match[3].matched;
+}
+
+void ImageFolderStaging::removeAbandoned(const fs::path& destination)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(destination, error)) {
+        if (!entry.is_directory(error) || entry.is_symlink(error))
+            continue;
+        const auto name = entry.path().filename().string();
+        if (const auto writer = platform::PartialFile::writerOf(name)) {
+            if (platform::processHasEnded(*writer))
+                removeStaging(entry.path());
+        } else if (!name.starts_with('.')) {
+            removeEndedLock(entry.path());
+        }
+    }
+}
+
+void ImageFolderStaging::reach(Step step) const
+{
+    if (stepReached)
+        stepReached(step);
+}
+
+} // namespace vellora

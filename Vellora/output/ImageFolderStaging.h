@@ -1,0 +1,69 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform {
+class TrashReservation;
+}
+
+namespace vellora {
+
+// The new frames of an image-folder export, written into a hidden folder
+// beside the frames folder (a partial name, `platform::PartialFile`) and put
+// in its place in one step once every frame is there. Until then the frames
+// folder is untouched. A staging folder that is never published goes with
+// this object; one whose process was killed goes with the next export into
+// the destination (`removeAbandoned`).
+class ImageFolderStaging {
+public:
+    // Held in a frames folder while an export writes into it.
+    static constexpr char lockName[] = ".vellora-export.lock";
+
+    // The points between the steps of `publish`, where a test may stop the
+    // process to see what a kill there leaves.
+    enum class Step { framesStaged, exchanged, otherItemsMoved };
+    static void (*stepReached)(Step step);
+
+    // Makes the hidden folder beside `framesFolder`; throws the system's
+    // reason when it cannot be made.
+    explicit ImageFolderStaging(std::filesystem::path framesFolder);
+    ~ImageFolderStaging();
+    ImageFolderStaging(const ImageFolderStaging&) = delete;
+    ImageFolderStaging& operator=(const ImageFolderStaging&) = delete;
+
+    // Where the frame file `name` is written.
+    std::filesystem::path stagedPath(const std::string& name) const { return staging / name; }
+    // Whether the frames folder holds frames of an earlier export, which
+    // `publish` moves to the trash.
+    bool replacesEarlierFrames() const;
+    // Brings the staged frames to the disk; done before `publish`, which
+    // then makes no one wait on the disk.
+    void flush() const;
+    // Puts the staged frames in the frames folder's place: an empty frames
+    // folder is replaced by a rename, a full one swaps places with the staged
+    // folder, its other items (what is not a frame of an export) move across
+    // and the rest goes into `earlierFrames`. Throws the system's reason, and
+    // then the frames folder is as it was.
+    void publish(platform::TrashReservation* earlierFrames);
+    // Brings the published folder's new place to the disk.
+    void flushPublished() const;
+
+    // Whether `name` is the name of a frame an export writes ("12.png").
+    static bool isFrameName(const std::string& name);
+    // Removes, in an export's destination, the staging folders whose process
+    // has ended (only the frames and the lock in them; the frames folder's
+    // other items go on to it) and the locks of ended exports in its
+    // folders, with the folder when nothing else is in it.
+    static void removeAbandoned(const std::filesystem::path& destination);
+
+private:
+    void reach(Step step) const;
+
+    std::filesystem::path framesFolder;
+    std::filesystem::path staging;
+    bool published = false;
+};
+
+} // namespace vellora
