@@ -418,6 +418,31 @@ TEST_F(ProfileWindowTest, ImportThroughThePanelAppendsAndABadFileAppendsNothing)
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !alert->isVisible(); }));
 }
 
+TEST_F(ProfileWindowTest, AFileNestedBeyondAnyProfileFileIsRefusedInTheAlertAndTheWindowGoesOn)
+{
+    const vellora_testing::TemporaryFolder folder;
+    const std::size_t depth = 120000;
+    const auto deep = folder.write("deep.json", R"({"description":)" + std::string(depth, '[') + std::string(depth, ']') + R"(,"profiles":[]})");
+
+    manager().append({named("Mine")});
+    auto controller = openSheet();
+    chooseMenuItem(*controller, ProfileWindowController::Actions::importProfiles);
+    auto* panel = controller->window()->findChild<QFileDialog*>(QStringLiteral("profiles.importPanel"));
+    ASSERT_NE(panel, nullptr);
+    panel->selectFile(QString::fromStdString(deep.string()));
+    static_cast<QDialog*>(panel)->accept();
+
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] {
+        alert = controller->window()->findChild<QMessageBox*>();
+        return alert && alert->isVisible();
+    }));
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("The file is not a profile file: the given data is nested too deeply (more than 64 levels)."));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(alert, QStringLiteral("import-deep-file")).isEmpty());
+    EXPECT_EQ(manager().profiles().size(), 1u) << "nothing appended";
+    alert->buttons().first()->click();
+}
+
 TEST_F(ProfileWindowTest, ANamedPipeTypedInTheImportPanelIsRefusedAndTheWindowGoesOn)
 {
     const vellora_testing::TemporaryFolder folder;
