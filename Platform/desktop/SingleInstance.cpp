@@ -1,5 +1,7 @@
 #include "Platform/desktop/SingleInstance.h"
 
+#include "Platform/foundation/URLPath.h"
+
 #include <QtCore/QDir>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
@@ -19,10 +21,10 @@ std::optional<QUrl> localFileURL(const QUrl& url)
 {
     if (!url.isValid() || !url.isLocalFile())
         return std::nullopt;
-    const QString path = url.toLocalFile();
-    if (path.isEmpty() || QDir::isRelativePath(path))
+    const auto path = platform::filePath(url);
+    if (path.empty() || path.is_relative())
         return std::nullopt;
-    return QUrl::fromLocalFile(QDir::cleanPath(path));
+    return platform::cleanedFileURL(url);
 }
 
 } // namespace

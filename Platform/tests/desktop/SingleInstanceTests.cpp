@@ -1,4 +1,5 @@
 #include "Platform/desktop/SingleInstance.h"
+#include "Platform/foundation/URLPath.h"
 #include "testing/EventLoop.h"
 #include "testing/PrivateSessionBusTest.h"
 
@@ -78,10 +79,13 @@ TEST(SingleInstanceArguments, PathsAndFileURLsBecomeCleanAbsoluteFileURLs)
 {
     const QStringList arguments{QStringLiteral("/usr/bin/vellora"), QStringLiteral("shots"), QStringLiteral("../up/./frames"),
         QStringLiteral("/absolute/day 1"), QStringLiteral("file:///from/desktop/a%20b"), QStringLiteral("-platform"),
-        QStringLiteral("https://example.com/x"), QStringLiteral("file:relative"), QString()};
+        QStringLiteral("https://example.com/x"), QStringLiteral("file:relative"), QString(),
+        // A desktop entry's file URL of a folder whose name is no UTF-8.
+        QStringLiteral("file:///from/desktop/bad%FFdir/./x/..")};
     EXPECT_EQ(SingleInstance::urlsFromArguments(arguments, QStringLiteral("/home/user/work")),
         (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/user/work/shots")), QUrl::fromLocalFile(QStringLiteral("/home/user/up/frames")),
-            QUrl::fromLocalFile(QStringLiteral("/absolute/day 1")), QUrl::fromLocalFile(QStringLiteral("/from/desktop/a b"))}));
+            QUrl::fromLocalFile(QStringLiteral("/absolute/day 1")), QUrl::fromLocalFile(QStringLiteral("/from/desktop/a b")),
+            platform::fileURL("/from/desktop/bad\xff" "dir")}));
 }
 
 TEST_F(SingleInstanceTest, ALaterLaunchHandsItsFilesToTheRunningInstance)
