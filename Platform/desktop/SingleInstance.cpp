@@ -3,6 +3,7 @@
 #include "Platform/foundation/URLPath.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QStringDecoder>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusMessage>
@@ -105,6 +106,21 @@ QList<QUrl> SingleInstance::urlsFromArguments(const QStringList& arguments, cons
         urls.append(QUrl::fromLocalFile(QDir::cleanPath(base.absoluteFilePath(argument))));
     }
     return urls;
+}
+
+QStringList SingleInstance::commandLineArguments(int argc, const char* const* argv, const std::filesystem::path& workingDirectory)
+{
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index) {
+        const QByteArray bytes(argv[index]);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(bytes);
+        if (!utf8.hasError() || index == 0 || bytes.startsWith('-'))
+            arguments.append(text);
+        else
+            arguments.append(fileURL(workingDirectory / bytes.toStdString()).toString(QUrl::FullyEncoded));
+    }
+    return arguments;
 }
 
 void SingleInstance::receive(const QStringList& uris)

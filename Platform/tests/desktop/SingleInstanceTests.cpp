@@ -88,6 +88,16 @@ TEST(SingleInstanceArguments, PathsAndFileURLsBecomeCleanAbsoluteFileURLs)
             platform::fileURL("/from/desktop/bad\xff" "dir")}));
 }
 
+TEST(SingleInstanceArguments, APathThatIsNoUtf8NamesItsFolderByItsBytes)
+{
+    const char* const argv[] = {"/usr/bin/vellora", "bad\xff" "dir", "/photos/caf\xe9", "shots", "-x\xff"};
+    const QStringList arguments = SingleInstance::commandLineArguments(5, argv, "/home/user/work");
+    EXPECT_EQ(arguments.at(3), QStringLiteral("shots"));
+    EXPECT_EQ(SingleInstance::urlsFromArguments(arguments, QStringLiteral("/home/user/work")),
+        (QList<QUrl>{platform::fileURL("/home/user/work/bad\xff" "dir"), platform::fileURL("/photos/caf\xe9"),
+            QUrl::fromLocalFile(QStringLiteral("/home/user/work/shots"))}));
+}
+
 TEST_F(SingleInstanceTest, ALaterLaunchHandsItsFilesToTheRunningInstance)
 {
     RunningInstance running;
