@@ -1,5 +1,7 @@
 #include "Platform/appkit/WindowRestoration.h"
 
+#include "Platform/foundation/JsonParser.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -32,9 +34,6 @@ void writeFile(const QString& folder, const QString& path, const std::string& co
     file.commit();
 }
 
-// Thrown by the parser's callback when the nesting gets deeper than any state.
-struct NestedTooDeeply : std::exception {};
-
 // What a saved file holds: a state, nothing readable, or content that is no state.
 struct ReadState {
     std::optional<WindowRestoration::State> state;
@@ -51,18 +50,13 @@ ReadState readState(const QFileInfo& info)
     const QByteArray data = file.read(WindowRestoration::maximumFileSize + 1);
     if (data.size() > WindowRestoration::maximumFileSize)
         return {std::nullopt, true};
-    const auto boundDepth = [](int depth, WindowRestoration::State::parse_event_t, WindowRestoration::State&) {
-        if (depth > WindowRestoration::maximumDepth)
-            throw NestedTooDeeply{};
-        return true;
-    };
     try {
-        auto state = WindowRestoration::State::parse(data.cbegin(), data.cend(), boundDepth, false);
-        if (state.is_discarded() || !state.is_object())
+        auto state = JsonParser::parse(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+        if (!state.is_object())
             return {std::nullopt, true};
         return {std::move(state), false};
     } catch (const std::exception&) {
-        // Nested too deeply, or memory ran out: whatever the file holds, it is no state to come back.
+        // No JSON, nested too deeply, or memory ran out: whatever the file holds, it is no state to come back.
         return {std::nullopt, true};
     }
 }

@@ -46,10 +46,6 @@ public:
     static constexpr std::chrono::milliseconds defaultSaveDelay{1000};
     // A bigger file is not read.
     static constexpr qint64 maximumFileSize = 64 * 1024 * 1024;
-    // A state is a few levels deep (window, edit settings, one adjustment's
-    // keyframes, a value); deeper nesting is no state this application wrote,
-    // and bounding it bounds what parsing a hostile file costs.
-    static constexpr int maximumDepth = 64;
     // Beside the saved files, under a name no listing reads.
     static constexpr const char* setAsideSuffix = ".damaged";
 

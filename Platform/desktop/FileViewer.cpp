@@ -1,7 +1,8 @@
 #include "Platform/desktop/FileViewer.h"
 
+#include "Platform/foundation/URLPath.h"
+
 #include <QtCore/QCoreApplication>
-#include <QtCore/QFileInfo>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusPendingCallWatcher>
@@ -33,11 +34,11 @@ void FileViewer::activateFileViewerSelectingURLs(const QList<QUrl>& urls)
     QStringList uris;
     for (const QUrl& url : urls) {
         if (url.isLocalFile())
-            uris.append(QUrl::fromLocalFile(url.toLocalFile()).toString(QUrl::FullyEncoded));
+            uris.append(fileURL(filePath(url)).toString(QUrl::FullyEncoded));
     }
     if (uris.isEmpty())
         return;
-    const QUrl folder = QUrl::fromLocalFile(QFileInfo(QUrl(uris.front()).toLocalFile()).absolutePath());
+    const QUrl folder = fileURL(filePath(QUrl(uris.front())).parent_path());
     const auto connection = connectionName.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(connectionName);
     if (!connection.isConnected()) {
         openFolder(folder);

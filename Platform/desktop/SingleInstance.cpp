@@ -1,6 +1,9 @@
 #include "Platform/desktop/SingleInstance.h"
 
+#include "Platform/foundation/URLPath.h"
+
 #include <QtCore/QDir>
+#include <QtCore/QStringDecoder>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusMessage>
@@ -19,10 +22,10 @@ std::optional<QUrl> localFileURL(const QUrl& url)
 {
     if (!url.isValid() || !url.isLocalFile())
         return std::nullopt;
-    const QString path = url.toLocalFile();
-    if (path.isEmpty() || QDir::isRelativePath(path))
+    const auto path = platform::filePath(url);
+    if (path.empty() || path.is_relative())
         return std::nullopt;
-    return QUrl::fromLocalFile(QDir::cleanPath(path));
+    return platform::cleanedFileURL(url);
 }
 
 } // namespace
@@ -103,6 +106,21 @@ QList<QUrl> SingleInstance::urlsFromArguments(const QStringList& arguments, cons
         urls.append(QUrl::fromLocalFile(QDir::cleanPath(base.absoluteFilePath(argument))));
     }
     return urls;
+}
+
+QStringList SingleInstance::commandLineArguments(int argc, const char* const* argv, const std::filesystem::path& workingDirectory)
+{
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index) {
+        const QByteArray bytes(argv[index]);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(bytes);
+        if (!utf8.hasError() || index == 0 || bytes.startsWith('-'))
+            arguments.append(text);
+        else
+            arguments.append(fileURL(workingDirectory / bytes.toStdString()).toString(QUrl::FullyEncoded));
+    }
+    return arguments;
 }
 
 void SingleInstance::receive(const QStringList& uris)

@@ -5,6 +5,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 
+#include <filesystem>
+
 namespace platform {
 
 // Keeps one running instance of the application per user session: the
@@ -47,6 +49,11 @@ public:
     // absolute, and file: URLs. Arguments that start with '-' and URLs of
     // other schemes are left out.
     static QList<QUrl> urlsFromArguments(const QStringList& arguments, const QString& workingDirectory);
+    // The command line as urlsFromArguments reads it: each argument as text,
+    // but a path whose bytes are no UTF-8 (a folder from a Latin-1 disk) as the
+    // text of its file URL, which keeps them; a relative one is taken from
+    // `workingDirectory`.
+    static QStringList commandLineArguments(int argc, const char* const* argv, const std::filesystem::path& workingDirectory);
 
 Q_SIGNALS:
     // A later launch handed these local file URLs over (none when it named

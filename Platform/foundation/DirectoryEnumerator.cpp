@@ -1,6 +1,7 @@
 #include "Platform/foundation/DirectoryEnumerator.h"
 
 #include "Platform/foundation/TypeRegistry.h"
+#include "Platform/foundation/URLPath.h"
 
 #include <QtCore/QFile>
 
@@ -22,16 +23,16 @@ std::unique_ptr<DirectoryEnumerator> DirectoryEnumerator::open(const QUrl& folde
     if (!folder.isLocalFile())
         return nullptr;
     std::unique_ptr<DirectoryEnumerator> enumerator(new DirectoryEnumerator(options));
-    QString path = folder.toLocalFile();
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    enumerator->enter(AT_FDCWD, QFile::encodeName(path).constData(), path);
+    std::string path = filePath(folder);
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    enumerator->enter(AT_FDCWD, path.c_str(), path);
     if (enumerator->levels.empty())
         return nullptr;
     return enumerator;
 }
 
-void DirectoryEnumerator::enter(int parent, const char* name, const QString& path)
+void DirectoryEnumerator::enter(int parent, const char* name, const std::string& path)
 {
     // Only the root may be reached through a symbolic link; below it O_NOFOLLOW
     // keeps the walk inside the tree.
@@ -71,18 +72,18 @@ std::optional<QUrl> DirectoryEnumerator::nextObject()
             continue;
         if (options.testFlag(DirectoryEnumerationOption::skipsHiddenFiles) && rawName[0] == '.')
             continue;
-        const QString name = QFile::decodeName(rawName);
-        const QString path = levels.back().path == u"/" ? u'/' + name : levels.back().path + u'/' + name;
+        // The name's own bytes: one that is no UTF-8 still names its file.
+        const std::string path = (levels.back().path == "/" ? "" : levels.back().path) + '/' + rawName;
         bool isDirectory = entry->d_type == DT_DIR;
         if (entry->d_type == DT_UNKNOWN) {
             struct stat status {};
             isDirectory = ::fstatat(::dirfd(directory), rawName, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
         }
         const bool descends = isDirectory && !options.testFlag(DirectoryEnumerationOption::skipsSubdirectoryDescendants)
-            && !(options.testFlag(DirectoryEnumerationOption::skipsPackageDescendants) && isPackage(name));
+            && !(options.testFlag(DirectoryEnumerationOption::skipsPackageDescendants) && isPackage(QFile::decodeName(rawName)));
         if (descends)
             enter(::dirfd(directory), rawName, path);
-        return QUrl::fromLocalFile(path);
+        return fileURL(path);
     }
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <dirent.h>
@@ -42,13 +43,14 @@ private:
     };
     struct Level {
         std::unique_ptr<DIR, DirectoryCloser> directory;
-        QString path;
+        // In the file system's bytes.
+        std::string path;
     };
 
     explicit DirectoryEnumerator(DirectoryEnumerationOptions options);
     // Packages are folders whose extension names a package type ("x.app").
     static bool isPackage(const QString& name);
-    void enter(int parent, const char* name, const QString& path);
+    void enter(int parent, const char* name, const std::string& path);
 
     DirectoryEnumerationOptions options;
     std::vector<Level> levels;

@@ -1,8 +1,9 @@
 #include "Platform/foundation/URLPath.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
+#include <QtCore/QStringDecoder>
+
+#include <cstdlib>
 
 namespace platform {
 
@@ -39,12 +40,26 @@ std::filesystem::path filePath(const QUrl& url)
 {
     if (!url.isLocalFile())
         return {};
-    return std::filesystem::path(QFile::encodeName(url.toLocalFile()).toStdString());
+    // Decoded from the encoded form, where a byte that is no UTF-8 stays itself.
+    QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (!url.host().isEmpty())
+        bytes.prepend("//" + url.host(QUrl::FullyEncoded).toLatin1());
+    return std::filesystem::path(bytes.toStdString());
 }
 
 QUrl fileURL(const std::filesystem::path& path)
 {
-    return QUrl::fromLocalFile(QFile::decodeName(path.c_str()));
+    const QByteArray bytes(path.c_str());
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8(bytes);
+    if (!utf8.hasError())
+        return QUrl::fromLocalFile(decoded);
+    // A name that is no UTF-8 (Latin-1 from an old camera or disk) is kept
+    // byte for byte, percent-encoded, so that the URL still finds the file.
+    QUrl url;
+    url.setScheme(QStringLiteral("file"));
+    url.setPath(QString::fromLatin1(bytes.toPercentEncoding("/")), QUrl::StrictMode);
+    return url;
 }
 
 QString urlPath(const QUrl& url)
@@ -116,13 +131,23 @@ QUrl appendingPathExtension(const QUrl& url, const QString& extension)
     return withPath(url, withoutTrailingSlashes(urlPath(url)) + u'.' + extension);
 }
 
+QUrl cleanedFileURL(const QUrl& url)
+{
+    // Cleaned byte for byte: in Latin-1 every byte is one character, and only '/' and '.' count.
+    return fileURL(QDir::cleanPath(QString::fromLatin1(filePath(url).c_str())).toLatin1().toStdString());
+}
+
 QUrl resolvingSymlinksInPath(const QUrl& url)
 {
     if (!url.isLocalFile())
         return url;
-    const QString path = url.toLocalFile();
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return QUrl::fromLocalFile(canonical.isEmpty() ? QDir::cleanPath(path) : canonical);
+    const auto path = filePath(url);
+    if (char* canonical = ::realpath(path.c_str(), nullptr)) {
+        const QUrl resolved = fileURL(canonical);
+        std::free(canonical);
+        return resolved;
+    }
+    return cleanedFileURL(url);
 }
 
 } // namespace platform

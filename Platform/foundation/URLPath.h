@@ -10,8 +10,10 @@
 // of any other URL is its URL path.
 namespace platform {
 
-// The one conversion between file URLs and file-system paths, in the file
-// system's encoding. A URL that is no file URL has the empty path.
+// The one conversion between file URLs and file-system paths, byte for byte:
+// a name that is no UTF-8 is kept percent-encoded in the URL (its text shows
+// U+FFFD in its place) and gives its own bytes back. A URL that is no file URL
+// has the empty path.
 std::filesystem::path filePath(const QUrl& url);
 QUrl fileURL(const std::filesystem::path& path);
 
@@ -30,7 +32,10 @@ QUrl appendingPathComponent(const QUrl& url, const QString& component);
 QUrl deletingPathExtension(const QUrl& url);
 // An empty extension changes nothing.
 QUrl appendingPathExtension(const QUrl& url, const QString& extension);
-// The canonical path when the item exists, else the cleaned path.
+// A file URL whose path has no "." or ".." components and no repeated or
+// trailing slashes, as QDir::cleanPath makes it; bytes kept.
+QUrl cleanedFileURL(const QUrl& url);
+// The canonical path when the item exists, else the cleaned path; bytes kept.
 QUrl resolvingSymlinksInPath(const QUrl& url);
 
 } // namespace platform

@@ -10,19 +10,22 @@
 
 #include "Corvane/foundation/coding/GeometryCoding.h"
 #include "Corvane/foundation/coding/JsonCoding.h"
+#include "Corvane/foundation/files/FileManagerHelpers.h"
 #include "Corvane/foundation/files/URLHelpers.h"
 #include "Corvane/foundation/text/StringHelpers.h"
 #include "Platform/appkit/DocumentController.h"
 #include "Platform/foundation/URLPath.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
 #include <QtCore/QUuid>
 #include <QtWidgets/QWidget>
 
 #include <cmath>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vellora {
 
@@ -88,10 +91,12 @@ std::optional<QRect> decodedWindowFrame(const corvane::Json& state)
     }
 }
 
+// By the path's own bytes, so that a name that is no UTF-8 still counts.
 bool isReadableFile(const QUrl& url)
 {
-    const QFileInfo file(url.toLocalFile());
-    return file.isFile() && file.isReadable();
+    const auto path = platform::filePath(url);
+    struct stat status {};
+    return url.isLocalFile() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), R_OK) == 0;
 }
 
 } // namespace
@@ -209,7 +214,8 @@ void Document::importChosenFrames(const QList<QUrl>& urls)
     TimelapseExport named = privateTimelapse->timelapseExport();
     if (!named.filename || corvane::isBlank(*named.filename)) {
         const QUrl& first = urls.first();
-        const bool isFile = first.isLocalFile() && QFileInfo(first.toLocalFile()).isFile();
+        const corvane::ContentExistence existence = corvane::contentExists(first);
+        const bool isFile = existence.exist && !existence.isDir;
         named.filename = corvane::lastPathTitle(isFile ? platform::deletingLastPathComponent(first) : first);
         privateTimelapse->setExport(named);
     }

@@ -13,6 +13,7 @@
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
+#include <filesystem>
 
 int main(int argc, char** argv)
 {
@@ -26,7 +27,11 @@ int main(int argc, char** argv)
     // Files and folders named on the command line (a desktop entry's file
     // arguments) are open events. One instance runs per session: a later
     // launch hands them to the running one and leaves before showing anything.
-    const QList<QUrl> urls = platform::SingleInstance::urlsFromArguments(QCoreApplication::arguments(), QDir::currentPath());
+    // Read from the bytes the application left of the command line, so that a
+    // path that is no UTF-8 still names its folder.
+    std::error_code noWorkingDirectory;
+    const QList<QUrl> urls = platform::SingleInstance::urlsFromArguments(
+        platform::SingleInstance::commandLineArguments(argc, argv, std::filesystem::current_path(noWorkingDirectory)), QDir::currentPath());
     platform::SingleInstance instance;
     switch (instance.claim(urls)) {
     case platform::SingleInstance::Claim::forwarded:

@@ -5,9 +5,8 @@
 #include "Corvane/foundation/collections/ArrayHelpers.h"
 #include "Corvane/graphics/ImageReading.h"
 #include "Corvane/graphics/ImageThumbailer.h"
+#include "Platform/foundation/URLPath.h"
 #include "Platform/imaging/ImagingRuntime.h"
-
-#include <QtCore/QFile>
 
 #include <algorithm>
 #include <any>
@@ -105,7 +104,7 @@ void ImageRenderer::loadSourceImage()
         return;
     const QUrl& url = current->url();
     const auto image = url.isLocalFile()
-        ? platform::ImageRecipe::contentsOf(std::filesystem::path(QFile::encodeName(url.toLocalFile()).toStdString()))
+        ? platform::ImageRecipe::contentsOf(platform::filePath(url))
         : std::nullopt;
     if (!image) {
         failureReason = url.isLocalFile() ? failureOf(*current) : url.toString().toStdString() + ": not a file";

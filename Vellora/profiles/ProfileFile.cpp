@@ -8,6 +8,7 @@
 
 #include <QtCore/QFile>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,6 +22,31 @@ namespace {
 std::string keyOf(ProfileFile::CodingKeys::Case key)
 {
     return ProfileFile::CodingKeys(key).rawValue().toStdString();
+}
+
+// A reason of the system's, with the file it is about.
+ProfileFileError aboutFile(const QString& path, const std::string& reason)
+{
+    return ProfileFileError(path.toStdString() + ": " + reason);
+}
+
+// Why the file's contents are no profile file, in the words the import alert
+// shows: "The file is not a profile file: it has no description."
+ProfileFileError notAProfileFile(const corvane::DecodingError& error)
+{
+    const bool atRoot = error.codingPath().empty();
+    const std::string where = atRoot ? "it" : corvane::describeCodingPath(error.codingPath());
+    std::string reason;
+    if (error.kind() == corvane::DecodingError::Kind::keyNotFound) {
+        reason = where + " has no " + error.missingKey() + ".";
+    } else if (atRoot) {
+        reason = error.debugDescription();
+        if (!reason.empty())
+            reason.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(reason.front())));
+    } else {
+        reason = where + ": " + error.debugDescription();
+    }
+    return ProfileFileError("The file is not a profile file: " + reason);
 }
 
 ProfileFileError tooLarge()
@@ -37,7 +63,7 @@ ProfileFile ProfileFile::read(const QString& path)
     // hold the reader; then only a regular file is read.
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0)
-        throw ProfileFileError(std::strerror(errno));
+        throw aboutFile(path, std::strerror(errno));
     struct stat status {};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
@@ -46,17 +72,21 @@ ProfileFile ProfileFile::read(const QString& path)
     QFile file;
     if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(descriptor);
-        throw ProfileFileError(file.errorString().toStdString());
+        throw aboutFile(path, file.errorString().toStdString());
     }
     if (file.size() > maximumSize)
         throw tooLarge();
     const QByteArray data = file.read(maximumSize + 1);
     if (file.error() != QFileDevice::NoError)
-        throw ProfileFileError(file.errorString().toStdString());
+        throw aboutFile(path, file.errorString().toStdString());
     // A file that grows while it is read is held to the same bound.
     if (data.size() > maximumSize)
         throw tooLarge();
-    return decode(data);
+    try {
+        return decode(data);
+    } catch (const corvane::DecodingError& error) {
+        throw notAProfileFile(error);
+    }
 }
 
 ProfileFile ProfileFile::decode(const QByteArray& data)
@@ -85,8 +115,11 @@ QByteArray ProfileFile::encodedData() const
 void ProfileFile::write(const QString& path) const
 {
     const QByteArray data = encodedData();
-    if (const auto failure = platform::AtomicFile::write(path.toStdString(), std::string_view(data.constData(), static_cast<std::size_t>(data.size()))))
-        throw ProfileFileError(*failure);
+    // Meant to be shared: readable by others as the umask allows, as any new file.
+    const mode_t sharedMode = 0666;
+    if (const auto failure = platform::AtomicFile::write(QFile::encodeName(path).toStdString(),
+            std::string_view(data.constData(), static_cast<std::size_t>(data.size())), sharedMode))
+        throw aboutFile(path, *failure);
 }
 
 } // namespace vellora

@@ -34,8 +34,8 @@ struct ProfileFile {
     std::vector<std::shared_ptr<Profile>> profiles;
 
     // Throws ProfileFileError when the item is no regular file, cannot be read
-    // or is too large, corvane::DecodingError (with the path of the faulty
-    // member) when it does not decode. Never waits for a writer, yet reading
+    // (the reason names the file), is too large or does not decode (the
+    // reason names the faulty member). Never waits for a writer, yet reading
     // a disk may take its time: not on the main thread.
     static ProfileFile read(const QString& path);
     // Throws corvane::DecodingError.
@@ -43,8 +43,9 @@ struct ProfileFile {
 
     // Pretty-printed JSON, "description" before "profiles".
     QByteArray encodedData() const;
-    // Replaces the file at `path` atomically: a failed write leaves the old
-    // file as it was. Throws ProfileFileError.
+    // Replaces the file at `path` atomically, readable by others as the umask
+    // allows: a failed write leaves the old file as it was. Throws
+    // ProfileFileError, whose reason names the file.
     void write(const QString& path) const;
 };
 

@@ -53,7 +53,9 @@ DecodingError::DecodingError(Kind kind, CodingPath codingPath, std::string debug
 
 DecodingError DecodingError::keyNotFound(const std::string& key, const CodingPath& codingPath)
 {
-    return {Kind::keyNotFound, codingPath, "No value associated with key \"" + key + "\"."};
+    DecodingError error(Kind::keyNotFound, codingPath, "No value associated with key \"" + key + "\".");
+    error.key = key;
+    return error;
 }
 
 DecodingError DecodingError::typeMismatch(const std::string& expectedType, const Json& found, const CodingPath& codingPath)

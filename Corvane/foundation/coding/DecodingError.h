@@ -26,11 +26,14 @@ public:
     Kind kind() const { return errorKind; }
     const CodingPath& codingPath() const { return path; }
     const std::string& debugDescription() const { return description; }
+    // The key that keyNotFound names; empty for the other kinds.
+    const std::string& missingKey() const { return key; }
 
 private:
     Kind errorKind;
     CodingPath path;
     std::string description;
+    std::string key;
 };
 
 } // namespace corvane

@@ -1,13 +1,17 @@
 #include "Corvane/foundation/coding/JSONDecoder.h"
 
+#include "Platform/foundation/JsonParser.h"
+#include "Platform/foundation/JsonParsingError.h"
+
 namespace corvane {
 
 Json JSONDecoder::parse(const QByteArray& data)
 {
-    Json json = Json::parse(data.begin(), data.end(), nullptr, false);
-    if (json.is_discarded())
-        throw DecodingError::dataCorrupted({}, "The given data was not valid JSON.");
-    return json;
+    try {
+        return platform::JsonParser::parse(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+    } catch (const platform::JsonParsingError& error) {
+        throw DecodingError::dataCorrupted({}, error.what());
+    }
 }
 
 } // namespace corvane

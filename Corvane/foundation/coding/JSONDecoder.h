@@ -10,7 +10,8 @@
 namespace corvane {
 
 // Decodes a coded value from UTF-8 JSON data. Throws DecodingError
-// (dataCorrupted when the data is not JSON at all).
+// (dataCorrupted when the data is not JSON at all, or nests deeper than
+// platform::JsonParser allows, before any tree of it is built).
 class JSONDecoder {
 public:
     template <typename T>
@@ -27,7 +28,7 @@ public:
         return coding::decodeRawKeyedDictionary<JSONDecoderError, D>(parse(data), {});
     }
 
-    // The parsed data; throws dataCorrupted when it is not JSON.
+    // The parsed data; throws dataCorrupted when it is not JSON or nests too deeply.
     static Json parse(const QByteArray& data);
 };
 

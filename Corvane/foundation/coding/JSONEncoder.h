@@ -2,6 +2,7 @@
 
 #include "Corvane/foundation/collections/DictionaryHelpers.h"
 #include "Corvane/foundation/coding/JsonCoding.h"
+#include "Corvane/foundation/coding/KeyedEncoder.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFlags>
@@ -31,7 +32,7 @@ public:
     template <Dictionary D>
     QByteArray encodeRawKeyedDict(const D& dictionary) const
     {
-        return encode(mapKeys(dictionary, [](const typename D::key_type& key) { return key.rawValue(); }));
+        return encode(coding::keyedByRawValues(dictionary));
     }
 
     QByteArray serialize(const Json& json) const;

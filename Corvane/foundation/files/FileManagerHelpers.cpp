@@ -10,7 +10,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QUuid>
 
@@ -26,6 +25,21 @@ namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The times of the item at a file URL, links followed, read by its path's own
+// bytes; the birth time is there when the file system records it.
+std::optional<struct statx> timesOf(const QUrl& url)
+{
+    struct statx status {};
+    if (!url.isLocalFile() || ::statx(AT_FDCWD, platform::filePath(url).c_str(), 0, STATX_MTIME | STATX_BTIME, &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+QDateTime moment(const struct statx_timestamp& time)
+{
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(time.tv_sec) * 1000 + time.tv_nsec / 1000000);
+}
 
 QString uuidText()
 {
@@ -133,19 +147,18 @@ QUrl availableItemURL(const QString& fileName, const QUrl& folder, ReservedItem 
 
 std::optional<QDateTime> modifyDateForFile(const QUrl& url)
 {
-    const QFileInfo info(url.toLocalFile());
-    if (!url.isLocalFile() || !info.exists())
+    const auto status = timesOf(url);
+    if (!status)
         return std::nullopt;
-    return info.lastModified();
+    return moment(status->stx_mtime);
 }
 
 std::optional<QDateTime> createDateForFile(const QUrl& url)
 {
-    const QFileInfo info(url.toLocalFile());
-    if (!url.isLocalFile() || !info.exists())
+    const auto status = timesOf(url);
+    if (!status)
         return std::nullopt;
-    const QDateTime birth = info.birthTime();
-    return birth.isValid() ? birth : info.lastModified();
+    return moment((status->stx_mask & STATX_BTIME) != 0 ? status->stx_btime : status->stx_mtime);
 }
 
 QUrl temporaryURL(const QString& pathExtension)

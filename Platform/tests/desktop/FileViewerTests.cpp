@@ -1,4 +1,5 @@
 #include "Platform/desktop/FileViewer.h"
+#include "Platform/foundation/URLPath.h"
 #include "testing/EventLoop.h"
 #include "testing/FileManagerService.h"
 #include "testing/PrivateSessionBusTest.h"
@@ -27,7 +28,7 @@ protected:
 };
 
 const QList<QUrl> revealed{QUrl::fromLocalFile(QStringLiteral("/photos/day one/IMG_0001.JPG")), QUrl(QStringLiteral("https://example.com/a.jpg")),
-    QUrl::fromLocalFile(QStringLiteral("/photos/day one/IMG_0002.JPG"))};
+    QUrl::fromLocalFile(QStringLiteral("/photos/day one/IMG_0002.JPG")), platform::fileURL("/photos/day one/caf\xe9.jpg")};
 
 } // namespace
 
@@ -40,7 +41,8 @@ TEST_F(FileViewerTest, TheFileManagerReceivesTheLocalFilesAsURIs)
 
     ASSERT_TRUE(processEventsUntil([&] { return !fileManager.shownItems().empty(); }));
     EXPECT_EQ(fileManager.shownItems().front(),
-        (QStringList{QStringLiteral("file:///photos/day%20one/IMG_0001.JPG"), QStringLiteral("file:///photos/day%20one/IMG_0002.JPG")}));
+        (QStringList{QStringLiteral("file:///photos/day%20one/IMG_0001.JPG"), QStringLiteral("file:///photos/day%20one/IMG_0002.JPG"),
+            QStringLiteral("file:///photos/day%20one/caf%E9.jpg")}));
     // The answer arrives behind the call; a fallback would follow it.
     viewer->activateFileViewerSelectingURLs({QUrl::fromLocalFile(QStringLiteral("/photos/last.jpg"))});
     ASSERT_TRUE(processEventsUntil([&] { return fileManager.shownItems().size() == 2; }));

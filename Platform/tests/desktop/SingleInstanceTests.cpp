@@ -1,4 +1,5 @@
 #include "Platform/desktop/SingleInstance.h"
+#include "Platform/foundation/URLPath.h"
 #include "testing/EventLoop.h"
 #include "testing/PrivateSessionBusTest.h"
 
@@ -78,10 +79,23 @@ TEST(SingleInstanceArguments, PathsAndFileURLsBecomeCleanAbsoluteFileURLs)
 {
     const QStringList arguments{QStringLiteral("/usr/bin/vellora"), QStringLiteral("shots"), QStringLiteral("../up/./frames"),
         QStringLiteral("/absolute/day 1"), QStringLiteral("file:///from/desktop/a%20b"), QStringLiteral("-platform"),
-        QStringLiteral("https://example.com/x"), QStringLiteral("file:relative"), QString()};
+        QStringLiteral("https://example.com/x"), QStringLiteral("file:relative"), QString(),
+        // A desktop entry's file URL of a folder whose name is no UTF-8.
+        QStringLiteral("file:///from/desktop/bad%FFdir/./x/..")};
     EXPECT_EQ(SingleInstance::urlsFromArguments(arguments, QStringLiteral("/home/user/work")),
         (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/user/work/shots")), QUrl::fromLocalFile(QStringLiteral("/home/user/up/frames")),
-            QUrl::fromLocalFile(QStringLiteral("/absolute/day 1")), QUrl::fromLocalFile(QStringLiteral("/from/desktop/a b"))}));
+            QUrl::fromLocalFile(QStringLiteral("/absolute/day 1")), QUrl::fromLocalFile(QStringLiteral("/from/desktop/a b")),
+            platform::fileURL("/from/desktop/bad\xff" "dir")}));
+}
+
+TEST(SingleInstanceArguments, APathThatIsNoUtf8NamesItsFolderByItsBytes)
+{
+    const char* const argv[] = {"/usr/bin/vellora", "bad\xff" "dir", "/photos/caf\xe9", "shots", "-x\xff"};
+    const QStringList arguments = SingleInstance::commandLineArguments(5, argv, "/home/user/work");
+    EXPECT_EQ(arguments.at(3), QStringLiteral("shots"));
+    EXPECT_EQ(SingleInstance::urlsFromArguments(arguments, QStringLiteral("/home/user/work")),
+        (QList<QUrl>{platform::fileURL("/home/user/work/bad\xff" "dir"), platform::fileURL("/photos/caf\xe9"),
+            QUrl::fromLocalFile(QStringLiteral("/home/user/work/shots"))}));
 }
 
 TEST_F(SingleInstanceTest, ALaterLaunchHandsItsFilesToTheRunningInstance)

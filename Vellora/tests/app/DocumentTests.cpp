@@ -2,7 +2,11 @@
 
 #include "Vellora/model/FrameImporter.h"
 
+#include "Platform/foundation/URLPath.h"
+
 #include <QtTest/QSignalSpy>
+
+#include <algorithm>
 
 #include <filesystem>
 
@@ -75,6 +79,27 @@ TEST_F(DocumentTest, ARestoredWindowGetsItsReadableFramesTheirKeyframesAndItsSec
 
     timelapse().undoManager().undo();
     EXPECT_TRUE(timelapse().edition().colorAdjustment.keyframeIndexes().empty()) << "the restored settings are one undoable change";
+}
+
+TEST_F(DocumentTest, FramesWhoseNamesAreNoUtf8ComeBackWithTheirWindowAndNameIt)
+{
+    const std::string folder = "caf\xe9 at dusk";
+    const auto latin1 = files.write(folder + "/IMG_\xe9.jpg", "not decoded");
+    Document saved;
+    const corvane::Json state = savedState(saved, {vellora::TimelapseFrame(platform::fileURL(files.write(folder + "/IMG_1.jpg", "not decoded"))),
+        vellora::TimelapseFrame(platform::fileURL(files.write(folder + "/IMG_2.jpg", "not decoded"))), vellora::TimelapseFrame(platform::fileURL(latin1))});
+
+    controller().showWindow();
+    QSignalSpy finished(document.get(), &Document::restorationFinished);
+    document->restoreState(state);
+    ASSERT_TRUE(processEventsUntil([&] { return finished.count() == 1; }));
+    EXPECT_EQ(timelapse().frames().size(), 3u);
+    EXPECT_TRUE(std::any_of(timelapse().frames().begin(), timelapse().frames().end(),
+        [&](const vellora::TimelapseFrame& frame) { return platform::filePath(frame.url()) == latin1; }));
+
+    Document opened;
+    opened.importChosenFrames({platform::fileURL(latin1)});
+    EXPECT_EQ(opened.timelapse().timelapseExport().filename, QStringLiteral("caf\uFFFD at dusk")) << "named after its folder";
 }
 
 TEST_F(DocumentTest, ABadRestoredValueDropsOnlyItself)

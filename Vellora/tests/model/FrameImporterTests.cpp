@@ -1,13 +1,18 @@
 #include "Vellora/model/FrameImporter.h"
 
+#include "Vellora/model/ProcessState.h"
 #include "Vellora/model/SettingsKeys.h"
+#include "Vellora/output/BitmapDataReader.h"
+#include "Vellora/output/FileWritingProcess.h"
 
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/URLPath.h"
 #include "testing/EventLoop.h"
 #include "testing/TemporaryFolder.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,6 +160,59 @@ TEST_F(FrameImporterTest, FilesAreTakenAsTheyAreAndMissingOnesGiveNothing)
                               platform::fileURL(folder.path() / "sub/deep.jpg"), platform::fileURL(folder.path() / "sub")});
     // Overlapping URLs are not merged.
     EXPECT_EQ(names(timelapse->frames()), (Names{"deep.jpg", "deep.jpg"}));
+}
+
+// Names written by an old camera or copied from a Latin-1 disk: the frames are
+// found, dated, shown, exported and restored by their own bytes.
+TEST(FrameImporterNames, FramesWhoseNamesAreNoUtf8AreImportedShownAndExported)
+{
+    const vellora_testing::TemporaryFolder folder;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(qRgb(90, 140, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    const std::string latin1 = "caf\xe9.png";
+    for (const std::string& name : {std::string("IMG_1.png"), std::string("IMG_2.png"), latin1, std::string("bad\xff" "dir/inside.png")})
+        folder.write(name, png.toStdString());
+    const auto latin1Path = folder.path() / latin1;
+    // A date of its own, so that a date read from the file shows.
+    const timespec times[2] = {{978307200, 0}, {978307200, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, latin1Path.c_str(), times, 0), 0);
+
+    const auto timelapse = std::make_shared<Timelapse>();
+    const auto importer = FrameImporter::make(timelapse);
+    importer->importFrames({platform::fileURL(folder.path()), platform::fileURL(folder.path() / "bad\xff" "dir")});
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !importer->isProcessing(); }));
+    std::vector<std::filesystem::path> found;
+    for (const auto& frame : timelapse->frames())
+        found.push_back(platform::filePath(frame.url()));
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::filesystem::path>{folder.path() / "IMG_1.png", folder.path() / "IMG_2.png", folder.path() / "bad\xff" "dir/inside.png", latin1Path}));
+
+    const auto latin1Frame = std::find_if(timelapse->frames().begin(), timelapse->frames().end(),
+        [&](const vellora::TimelapseFrame& frame) { return platform::filePath(frame.url()) == latin1Path; });
+    ASSERT_NE(latin1Frame, timelapse->frames().end());
+    EXPECT_EQ(latin1Frame->modificationDate().toSecsSinceEpoch(), 978307200);
+    EXPECT_EQ(latin1Frame->filename(), QStringLiteral("caf\uFFFD")) << "shown with the character it lacks";
+    EXPECT_TRUE(vellora::BitmapDataReader::thumbnailImage(latin1Frame->url(), 64).has_value());
+    const corvane::Json restorable = corvane::JsonCoding<vellora::TimelapseFrame>::encode(*latin1Frame, {});
+    EXPECT_EQ(platform::filePath(corvane::JsonCoding<vellora::TimelapseFrame>::decode(restorable, {}).url()), latin1Path);
+
+    vellora::ProcessStateData job;
+    job.status = vellora::ProcessStateData::Status::processing;
+    job.frames = timelapse->frames();
+    job.timelapseExport.content = vellora::TimelapseExport::Content::images;
+    job.timelapseExport.destinationURL = platform::fileURL(folder.path() / "out");
+    job.edition.contentEncoding.imageType = vellora::ContentEncoding::ImageType::png;
+    job.edition.contentEncoding.resolution = vellora::ContentEncoding::Resolution::Preset::preset720p;
+    vellora::FileWritingProcess(vellora::ProcessState::make(job)).perform();
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "out" / "frames"))
+        written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"0.png", "1.png", "2.png", "3.png"})) << "every frame rendered";
 }
 
 TEST_F(FrameImporterTest, OnlyRegularFilesWithSomethingToReadBecomeFrames)

@@ -10,8 +10,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <functional>
+#include <tuple>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,6 +113,65 @@ TEST(ProfileFileTest, ReadsNoFileLargerThanItsBound)
     const auto path = folder.write("huge.json", std::string(static_cast<std::size_t>(ProfileFile::maximumSize) + 1, ' '));
     EXPECT_THROW(ProfileFile::read(QString::fromStdString(path.string())), vellora::ProfileFileError);
     EXPECT_THROW(ProfileFile::read(QString::fromStdString((folder.path() / "missing.json").string())), vellora::ProfileFileError);
+}
+
+TEST(ProfileFileTest, AFileThatIsNoProfileFileIsRefusedInTheImportAlertsWords)
+{
+    const std::string notAProfileFile = "The file is not a profile file: ";
+    std::string wide = "{";
+    for (int index = 0; index < 330000; ++index)
+        wide += "\"k" + std::to_string(index) + "\":0,";
+    wide += "\"profiles\":[]}";
+    const struct {
+        const char* what;
+        std::string contents;
+        std::string reason;
+    } cases[] = {
+        {"no description", R"({"profiles": []})", "it has no description."},
+        {"no profiles", R"({"description": ""})", "it has no profiles."},
+        {"a profile without its edition", R"({"description": "", "profiles": [{"name": "X", "description": ""}]})", "profiles.Index 0 has no edition."},
+        {"a list", "[]", "expected to decode Dictionary but found an array instead."},
+        {"no JSON", "profiles", "the given data was not valid JSON."},
+        {"120,000 levels deep", R"({"description":)" + std::string(120000, '[') + std::string(120000, ']') + R"(,"profiles":[]})",
+            "the given data is nested too deeply (more than 64 levels)."},
+        {"330,000 members and no description", wide, "it has no description."},
+    };
+    const vellora_testing::TemporaryFolder folder;
+    for (const auto& refused : cases) {
+        const auto path = folder.write("refused.json", refused.contents);
+        try {
+            ProfileFile::read(QString::fromStdString(path.string()));
+            ADD_FAILURE() << refused.what << " was accepted";
+        } catch (const vellora::ProfileFileError& error) {
+            EXPECT_EQ(error.what(), notAProfileFile + refused.reason) << refused.what;
+        }
+    }
+}
+
+TEST(ProfileFileTest, AWrittenFileIsReadableAsTheUmaskAllowsAndAFailureNamesTheFile)
+{
+    const vellora_testing::TemporaryFolder folder;
+    for (const mode_t mask : {022, 077}) {
+        const mode_t previous = umask(mask);
+        const QString path = QString::fromStdString((folder.path() / ("shared-" + std::to_string(mask) + ".json")).string());
+        threeProfiles().write(path);
+        umask(previous);
+        struct stat status {};
+        ASSERT_EQ(stat(QFile::encodeName(path).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << "umask " << mask;
+    }
+
+    const QString unwritable = QString::fromStdString((folder.path() / "missing" / "profiles.json").string());
+    const QString unreadable = QString::fromStdString((folder.path() / "missing.json").string());
+    for (const auto& [what, attempt, path] : {std::tuple{"write", std::function([&] { threeProfiles().write(unwritable); }), unwritable},
+             std::tuple{"read", std::function([&] { ProfileFile::read(unreadable); }), unreadable}}) {
+        try {
+            attempt();
+            ADD_FAILURE() << what << " succeeded";
+        } catch (const vellora::ProfileFileError& error) {
+            EXPECT_EQ(error.what(), path.toStdString() + ": " + std::strerror(ENOENT)) << what;
+        }
+    }
 }
 
 TEST(ProfileFileTest, AWriteReplacesTheFileAndAFailedWriteLeavesTheOldOne)

@@ -86,7 +86,7 @@ struct Settings {
 struct Levels {
     std::map<Channel, double> gains;
     static Levels decode(const KeyedDecoder& container) { return {container.decodeRawKeyedDict<std::map<Channel, double>>("gains")}; }
-    void encode(KeyedEncoder&) const {}
+    void encode(KeyedEncoder& container) const { container.encodeDict("gains", gains); }
 };
 
 const Json validSettings = Json::parse(R"({"passes": 3, "channel": "green", "region": null,
@@ -218,6 +218,15 @@ TEST(KeyedCoding, JsonCodersHandleRawKeyedDictionariesWithTheirFormatting)
     } catch (const DecodingError& error) {
         EXPECT_EQ(error.kind(), DecodingError::Kind::typeMismatch);
     }
+}
+
+TEST(KeyedCoding, ARecordEncodesARawKeyedDictionaryUnderItsKeyAsAnObjectOfRawValues)
+{
+    EXPECT_EQ(JSONEncoder().encode(Levels{}), R"({"gains":{}})");
+    const Levels levels{{{Channel::blue, 2}, {Channel::red, 0.5}}};
+    const QByteArray pretty = JSONEncoder(JSONEncoder::prettyPrinted | JSONEncoder::sortedKeys).encode(levels);
+    EXPECT_EQ(pretty.toStdString(), "{\n  \"gains\": {\n    \"blue\": 2.0,\n    \"red\": 0.5\n  }\n}");
+    EXPECT_EQ(JSONDecoder().decode<Levels>(pretty).gains, levels.gains);
 }
 
 TEST(KeyedCoding, NonFiniteRealsCannotBeEncoded)

@@ -4,6 +4,7 @@
 #include "../FrameImages.h"
 #include "../PhotoFrames.h"
 
+#include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/application/MainMenu.h"
 #include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/preferences/PreferencesController.h"
@@ -18,6 +19,7 @@
 #include "Vellora/model/TextLocalizer.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/output/ContentExporter.h"
+#include "Vellora/profiles/ProfileManager.h"
 
 #include "Corvane/foundation/dates/BundleVersion.h"
 #include "Platform/appkit/MessageBoxAlertPresenter.h"
@@ -310,6 +312,51 @@ TEST_F(AppControllerOwnProcessTest, SettingsLeftOutWhenTheyWereReadAreNamedOnceI
         return 0;
     };
     EXPECT_EXIT(std::_Exit(launchOverASettingThatDoesNotDecode()), testing::ExitedWithCode(0), "");
+}
+
+// The stored profiles are read once per process, when the profiles sheet first
+// needs them: the launch runs in a process of its own.
+TEST_F(AppControllerOwnProcessTest, AStoredProfileListNestedBeyondAnyListOpensTheProfilesSheetEmptyAndSaysSo)
+{
+    const auto openProfilesOverADeepList = [this] {
+        const auto failed = [](const QString& what) {
+            std::fprintf(stderr, "%s\n", qPrintable(what));
+            return 1;
+        };
+        const int depth = 120000;
+        // A profile whose name is that deep, followed by its other members.
+        const QByteArray deep = R"([{"name": )" + QByteArray(depth, '[') + QByteArray(depth, ']') + R"(, "description": "", "edition": {}}])";
+        platform::UserDefaults::standard().setObject(vellora::ProfileManager::userDefaultsKey(), platform::PropertyListValue(deep));
+        // The real alert, so that it can be seen.
+        const auto scripted = platform::AlertPresenter::replace(nullptr);
+        launch();
+        auto& documentWindow = documents().at(0)->documentWindowController();
+        // Chosen as a user does, in the front window, whose menu validates its items as it opens.
+        window(0)->activateWindow();
+        if (!QTest::qWaitForWindowActive(window(0)))
+            return failed(QStringLiteral("the window is not in front"));
+        platform::RoutedAction* profiles = menuItems(window(0)).at(vellora::DocumentWindowActions::showProfileWindow);
+        if (!isEnabledAfterValidation(profiles))
+            return failed(QStringLiteral("Profiles... is disabled"));
+        profiles->trigger();
+        if (!processEventsUntil([&] { return documentWindow.hasSheet(); }))
+            return failed(QStringLiteral("no profiles sheet"));
+        QDialog* sheet = documentWindow.sheetWindowController();
+        if (!vellora::ProfileManager::shared().profiles().empty())
+            return failed(QStringLiteral("profiles out of a list that is none"));
+        QMessageBox* alert = nullptr;
+        if (!processEventsUntil([&] {
+                alert = sheet->findChild<QMessageBox*>();
+                return alert && alert->isVisible();
+            }))
+            return failed(QStringLiteral("the kept list is not named"));
+        if (alert->text() != TextLocalizer::localize(QStringLiteral("ProfileWindowDamagedListMessageText")))
+            return failed(QStringLiteral("another alert: ") + alert->text());
+        vellora_testing::saveWindowGrab(alert, QStringLiteral("profiles-deep-stored-list"));
+        alert->buttons().first()->click();
+        return 0;
+    };
+    EXPECT_EXIT(std::_Exit(openProfilesOverADeepList()), testing::ExitedWithCode(0), "");
 }
 
 corvane::Json savedFrame(const QRect& frame)

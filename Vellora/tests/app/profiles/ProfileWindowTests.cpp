@@ -100,6 +100,28 @@ void chooseMenuItem(const ProfileWindowController& controller, const char* actio
     item->trigger();
 }
 
+// Picks `path` in the import panel as a user does.
+void importThroughPanel(const ProfileWindowController& controller, const QString& path)
+{
+    chooseMenuItem(controller, ProfileWindowController::Actions::importProfiles);
+    auto* panel = controller.window()->findChild<QFileDialog*>(QStringLiteral("profiles.importPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->testOption(QFileDialog::DontUseNativeDialog));
+    panel->selectFile(path);
+    static_cast<QDialog*>(panel)->accept();
+}
+
+// The alert over the sheet once it shows, or none when it does not within `timeoutMs`.
+QMessageBox* shownAlert(const ProfileWindowController& controller, int timeoutMs = 5000)
+{
+    QMessageBox* alert = nullptr;
+    vellora_testing::processEventsUntil([&] {
+        alert = controller.window()->findChild<QMessageBox*>();
+        return alert && alert->isVisible();
+    }, timeoutMs);
+    return alert && alert->isVisible() ? alert : nullptr;
+}
+
 class ProfileWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -384,38 +406,45 @@ TEST_F(ProfileWindowTest, ImportThroughThePanelAppendsAndABadFileAppendsNothing)
 
     manager().append({named("Mine")});
     auto controller = openSheet();
-    const auto importThroughPanel = [&](const QString& path) {
-        chooseMenuItem(*controller, ProfileWindowController::Actions::importProfiles);
-        auto* panel = controller->window()->findChild<QFileDialog*>(QStringLiteral("profiles.importPanel"));
-        ASSERT_NE(panel, nullptr);
-        EXPECT_TRUE(panel->testOption(QFileDialog::DontUseNativeDialog));
-        panel->selectFile(path);
-        static_cast<QDialog*>(panel)->accept();
-    };
 
-    importThroughPanel(good);
+    importThroughPanel(*controller, good);
     ASSERT_TRUE(vellora_testing::processEventsUntil([] { return manager().profiles().size() == 3; }));
     EXPECT_EQ(storedNames(), (QStringList{"Mine", "Imported A", "Imported B"}));
     EXPECT_TRUE(manager().selection().isEmpty()) << "imported profiles are not selected";
 
     manager().removeAllProfiles();
     platform::UserDefaults::standard().removeObjectForKey(ProfileManager::userDefaultsKey());
-    importThroughPanel(empty);
+    importThroughPanel(*controller, empty);
     EXPECT_TRUE(vellora_testing::processEventsUntil([] { return platform::UserDefaults::standard().dataForKey(ProfileManager::userDefaultsKey()).has_value(); }))
         << "an import of no profiles still saves";
 
     // The real alert, so that it can be seen.
-    importThroughPanel(QString::fromStdString(bad.string()));
+    importThroughPanel(*controller, QString::fromStdString(bad.string()));
     EXPECT_TRUE(manager().profiles().empty());
-    QMessageBox* alert = nullptr;
-    ASSERT_TRUE(vellora_testing::processEventsUntil([&] {
-        alert = controller->window()->findChild<QMessageBox*>();
-        return alert && alert->isVisible();
-    }));
+    QMessageBox* alert = shownAlert(*controller);
+    ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("edition"))) << alert->informativeText().toStdString();
     EXPECT_FALSE(vellora_testing::saveWindowGrab(alert, QStringLiteral("import-error")).isEmpty());
     alert->buttons().first()->click();
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !alert->isVisible(); }));
+}
+
+TEST_F(ProfileWindowTest, AFileNestedBeyondAnyProfileFileIsRefusedInTheAlertAndTheWindowGoesOn)
+{
+    const vellora_testing::TemporaryFolder folder;
+    const std::size_t depth = 120000;
+    const auto deep = folder.write("deep.json", R"({"description":)" + std::string(depth, '[') + std::string(depth, ']') + R"(,"profiles":[]})");
+
+    manager().append({named("Mine")});
+    auto controller = openSheet();
+    importThroughPanel(*controller, QString::fromStdString(deep.string()));
+
+    QMessageBox* alert = shownAlert(*controller);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("The file is not a profile file: the given data is nested too deeply (more than 64 levels)."));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(alert, QStringLiteral("import-deep-file")).isEmpty());
+    EXPECT_EQ(manager().profiles().size(), 1u) << "nothing appended";
+    alert->buttons().first()->click();
 }
 
 TEST_F(ProfileWindowTest, ANamedPipeTypedInTheImportPanelIsRefusedAndTheWindowGoesOn)
@@ -442,11 +471,7 @@ TEST_F(ProfileWindowTest, ANamedPipeTypedInTheImportPanelIsRefusedAndTheWindowGo
     static_cast<QDialog*>(panel)->accept();
     EXPECT_LT(clock.elapsed(), 2000) << "the main thread never waits for a writer";
 
-    QMessageBox* alert = nullptr;
-    EXPECT_TRUE(vellora_testing::processEventsUntil([&] {
-        alert = controller->window()->findChild<QMessageBox*>();
-        return alert && alert->isVisible();
-    }, 2000));
+    QMessageBox* alert = shownAlert(*controller, 2000);
     writer.join();
     ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("not a file"))) << alert->informativeText().toStdString();

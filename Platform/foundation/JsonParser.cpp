@@ -1,0 +1,113 @@
+#include "Platform/foundation/JsonParser.h"
+
+#include "Platform/foundation/JsonParsingError.h"
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Builds the tree as the parser reports it. The parser's own builder looks up
+// every member name among the members before it, which makes a wide object
+// cost the square of its width; here each open object indexes its names.
+class TreeBuilder final : public nlohmann::json_sax<Json> {
+public:
+    Json root;
+    std::optional<JsonParsingError::Reason> failure;
+
+    bool null() override { return place(nullptr); }
+    bool boolean(bool value) override { return place(value); }
+    bool number_integer(number_integer_t value) override { return place(value); }
+    bool number_unsigned(number_unsigned_t value) override { return place(value); }
+    bool number_float(number_float_t value, const string_t&) override { return place(value); }
+    bool string(string_t& value) override { return place(std::move(value)); }
+    bool binary(binary_t& value) override { return place(Json::binary(std::move(value))); }
+    bool start_object(std::size_t) override { return open(Json::object()); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(Json::array()); }
+    bool end_array() override { return close(); }
+
+    bool key(string_t& name) override
+    {
+        OpenContainer& object = containers.back();
+        auto& members = static_cast<Json::object_t::Container&>(object.value->get_ref<Json::object_t&>());
+        const auto [indexed, isNew] = object.memberIndexes.try_emplace(name, members.size());
+        if (isNew)
+            members.emplace_back(std::move(name), nullptr);
+        member = &members[indexed->second].second;
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+    {
+        failure = JsonParsingError::Reason::notJson;
+        return false;
+    }
+
+private:
+    struct OpenContainer {
+        Json* value;
+        // By name, the position of each member of an object so far.
+        std::unordered_map<std::string, std::size_t> memberIndexes;
+    };
+
+    // Where the value being read goes: the root, the next element of the open
+    // array, or the member whose name was just read.
+    Json* nextSlot()
+    {
+        if (containers.empty())
+            return &root;
+        Json& container = *containers.back().value;
+        if (container.is_array())
+            return &container.emplace_back();
+        return member;
+    }
+
+    bool place(Json value)
+    {
+        *nextSlot() = std::move(value);
+        return true;
+    }
+
+    bool open(Json container)
+    {
+        if (containers.size() >= static_cast<std::size_t>(JsonParser::maximumDepth)) {
+            failure = JsonParsingError::Reason::nestedTooDeeply;
+            return false;
+        }
+        Json* slot = nextSlot();
+        *slot = std::move(container);
+        containers.push_back({slot, {}});
+        return true;
+    }
+
+    bool close()
+    {
+        containers.pop_back();
+        return true;
+    }
+
+    // Pointers stay good: only the innermost open container grows, and no
+    // pointer into it is kept but the member being read.
+    std::vector<OpenContainer> containers;
+    Json* member = nullptr;
+};
+
+} // namespace
+
+Json JsonParser::parse(std::string_view text)
+{
+    TreeBuilder builder;
+    if (!Json::sax_parse(text.begin(), text.end(), &builder) || builder.failure)
+        throw JsonParsingError(builder.failure.value_or(JsonParsingError::Reason::notJson));
+    return std::move(builder.root);
+}
+
+} // namespace platform

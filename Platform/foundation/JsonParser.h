@@ -1,0 +1,26 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string_view>
+
+namespace platform {
+
+// Reads JSON that comes from outside the process (files, stored values) into a
+// tree whose objects keep their members in the order written, as the last of
+// two members of the same name is kept. Reading takes time linear in the text
+// however wide its objects are, and the nesting is held to `maximumDepth`
+// while the tree is built, so no deeper tree ever exists: copying and
+// destroying a tree recurse as deep as it nests.
+class JsonParser {
+public:
+    // Objects and arrays within each other, the outermost one counted. Every
+    // document this application writes is a few levels deep (a window, its
+    // edit settings, one adjustment's keyframes, a value).
+    static constexpr int maximumDepth = 64;
+
+    // Throws JsonParsingError.
+    static nlohmann::ordered_json parse(std::string_view text);
+};
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#include "Platform/foundation/JsonParsingError.h"
+
+#include "Platform/foundation/JsonParser.h"
+
+#include <string>
+
+namespace platform {
+
+namespace {
+
+std::string describe(JsonParsingError::Reason reason)
+{
+    switch (reason) {
+    case JsonParsingError::Reason::notJson:
+        return "The given data was not valid JSON.";
+    case JsonParsingError::Reason::nestedTooDeeply:
+        return "The given data is nested too deeply (more than " + std::to_string(JsonParser::maximumDepth) + " levels).";
+    }
+    return {};
+}
+
+} // namespace
+
+JsonParsingError::JsonParsingError(Reason reason) : std::runtime_error(describe(reason)), failure(reason) {}
+
+} // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace platform {
+
+// Why JsonParser gave no tree; the text says it for a reader.
+class JsonParsingError : public std::runtime_error {
+public:
+    enum class Reason { notJson, nestedTooDeeply };
+
+    explicit JsonParsingError(Reason reason);
+
+    Reason reason() const { return failure; }
+
+private:
+    Reason failure;
+};
+
+} // namespace platform
