@@ -55,6 +55,9 @@ std::string ImagingFailure::DecodeNote::reason() const
 
 void ImagingFailure::clear()
 {
+    // What earlier decodes left in the library's buffer (a repaired JPEG's
+    // warning) is no reason for a failure to come.
+    vips_error_clear();
     lastReason.clear();
     openedDecodes.clear();
 }
