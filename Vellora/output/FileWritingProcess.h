@@ -73,6 +73,9 @@ public:
     // The export's file name (or the content's default), made safe as one
     // path component: dots, path separators and control characters become "-".
     QString baseName(const QString& defaultName) const;
+    // The name of the output inside the destination: the table's or the
+    // movie's file, or the frames folder.
+    QString outputName(TimelapseExport::Content content) const;
 
     std::map<QString, QString> tableRow(std::size_t index) const;
     QByteArray tableText();
@@ -108,6 +111,10 @@ public:
 
 private:
     bool isProcessing() const { return state()->isProcessing(); }
+    // Throws what writing would find only once every frame is read: a
+    // read-only file the export is to replace, a destination or frames
+    // folder nothing may be created in.
+    void refuseUnwritableDestination() const;
     // The output frames of this job, drawn in `layout`.
     ExportFramePipeline::Settings pipelineSettings(platform::BitmapLayout layout) const;
     // The five fields of frame `index`'s row, in column order.
