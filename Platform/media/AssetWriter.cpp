@@ -81,7 +81,7 @@ bool encoderTakesSize(const CodecChoice& choice, int width, int height)
 std::optional<CodecChoice> codecChoice(const VideoCodecType& codec)
 {
     if (codec == VideoCodecType::h264)
-        return CodecChoice{"H.264", "libx264", AV_PIX_FMT_YUV420P, -1, true, true};
+        return CodecChoice{"H264", "libx264", AV_PIX_FMT_YUV420P, -1, true, true};
     if (codec == VideoCodecType::hevc || codec == VideoCodecType::hevcWithAlpha)
         return CodecChoice{"HEVC", "libx265", AV_PIX_FMT_YUV420P, -1, true, true, false, 16};
     // JPEG decoders read JFIF: full range and the BT.601 matrix, whatever the container says.
@@ -193,8 +193,8 @@ std::optional<std::string> knownRefusal(const VideoSettings& settings, const Fil
     if (!choice || avcodec_find_encoder_by_name(choice->encoderName) == nullptr)
         return "this system has no encoder for the codec " + std::string(settings.codec.rawText());
     if (settings.codec == VideoCodecType::hevcWithAlpha && !settings.framesAreOpaque)
-        return std::string("HEVC with alpha is written without its transparency here: choose ProRes 4444 for a transparent "
-                           "background, or a black or white background");
+        return std::string("HEVC (alpha) cannot keep a transparent background; choose ProRes 4444 for transparency, "
+                           "or a black or white background");
     if (choice->proResProfile >= 0 && fileType != FileType::quickTimeMovie)
         return std::string("ProRes is written in QuickTime movies only");
     if (!ValueLimits::encodedSide.contains(settings.width) || !ValueLimits::encodedSide.contains(settings.height))

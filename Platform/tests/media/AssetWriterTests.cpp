@@ -276,8 +276,8 @@ TEST(AssetWriterTest, ARefusalSaysWhatIsWrongAndTheEncoderIsAskedQuietly)
         {videoSettings(VideoCodecType::hevc, 16384, 16), FileType::mpeg4, "the HEVC encoder does not open on frames of 16384 x 16 pixels"},
         {videoSettings(VideoCodecType::hevc, 8192, 16), FileType::appleM4V, "the HEVC encoder does not open on frames of 8192 x 16 pixels"},
         {videoSettings(VideoCodecType::hevc, 16, 16384), FileType::quickTimeMovie, "the HEVC encoder does not open on frames of 16 x 16384 pixels"},
-        {transparent, FileType::quickTimeMovie, "HEVC with alpha is written without its transparency here: choose ProRes 4444 for a "
-                                                "transparent background, or a black or white background"},
+        {transparent, FileType::quickTimeMovie, "HEVC (alpha) cannot keep a transparent background; choose ProRes 4444 for "
+                                                "transparency, or a black or white background"},
         {videoSettings(VideoCodecType::h264, 1, 2), FileType::mpeg4, "a movie's frames are 2 to 16384 pixels a side, not 1 x 2"},
         {videoSettings(VideoCodecType::hevc, 64, 15), FileType::mpeg4, "the HEVC encoder takes no frames of 64 x 15 pixels"},
         {videoSettings(VideoCodecType::proRes4444, 64, 48), FileType::mpeg4, "ProRes is written in QuickTime movies only"},

@@ -370,8 +370,8 @@ TEST_F(VideoExportTest, HevcWithAlphaIsPlainHevcOverAColourAndRefusedWhenTranspa
     EXPECT_EQ(end.data.status, Status::failed);
     ASSERT_FALSE(end.data.errors.empty());
     EXPECT_EQ(end.data.errorDescriptions().front(),
-        QStringLiteral("Invalid video settings: HEVC with alpha is written without its transparency here: choose ProRes 4444 for a "
-                       "transparent background, or a black or white background"));
+        QStringLiteral("Invalid video settings: HEVC (alpha) cannot keep a transparent background; choose ProRes 4444 for "
+                       "transparency, or a black or white background"));
     EXPECT_TRUE(folderItems(destination()).empty()) << "no movie and no reservation are left";
 }
 
