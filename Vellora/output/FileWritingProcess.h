@@ -47,8 +47,8 @@ public:
     explicit FileWritingProcess(std::shared_ptr<ProcessState> state);
     ~FileWritingProcess() override;
 
-    // The output size, and for a movie the rate and the encoder's settings,
-    // checked before any frame is read.
+    // The output size, the destination, and for a movie the encoder opened
+    // on its settings, checked before any frame is read.
     void refuseUnworkableSettings() override;
     void perform() override;
 
