@@ -110,6 +110,19 @@ protected:
         timelapse->setEdition(edition);
     }
 
+    // The movie's file name and encoding for the next export.
+    void setMovie(const QString& name, ContentEncoding::VideoType videoType, ContentEncoding::VideoCodec codec, double fps)
+    {
+        auto exportSettings = timelapse->timelapseExport();
+        exportSettings.filename = name;
+        timelapse->setExport(exportSettings);
+        encode([&](ContentEncoding& encoding) {
+            encoding.videoType = videoType;
+            encoding.codecType = codec;
+            encoding.fps = fps;
+        });
+    }
+
     fs::path destination() const { return folder.path() / "out"; }
 
     ExportEnd runExport(const std::function<void(ContentExporter&)>& whileRunning = {})
@@ -172,14 +185,7 @@ TEST_F(VideoExportTest, EveryContainerAndCodecWritesTheFramesAtTheirTimes)
                     continue;
                 const auto name = videoType.rawValue() + u'-' + ContentEncoding::VideoCodec(expected.codec).rawValue() + u'-' + QString::number(fps);
                 SCOPED_TRACE(name.toStdString());
-                auto exportSettings = timelapse->timelapseExport();
-                exportSettings.filename = name;
-                timelapse->setExport(exportSettings);
-                encode([&](ContentEncoding& encoding) {
-                    encoding.videoType = videoType;
-                    encoding.codecType = expected.codec;
-                    encoding.fps = fps;
-                });
+                setMovie(name, videoType, expected.codec, fps);
                 const auto end = runExport();
                 ASSERT_EQ(end.data.status, Status::completed) << (end.data.errors.empty() ? QString() : end.data.errorDescriptions().front()).toStdString();
                 EXPECT_EQ(end.statusAtEnd, Status::completed);
@@ -228,14 +234,7 @@ TEST_F(VideoExportTest, EveryFrameSurvivesAtTheExtremeRatesInEveryCodec)
         for (const auto& [fps, rate] : rates) {
             const auto name = ContentEncoding::VideoCodec(expected.codec).rawValue() + u'-' + QString::number(fps);
             SCOPED_TRACE(name.toStdString());
-            auto exportSettings = timelapse->timelapseExport();
-            exportSettings.filename = name;
-            timelapse->setExport(exportSettings);
-            encode([&](ContentEncoding& encoding) {
-                encoding.videoType = ContentEncoding::VideoType::mov;
-                encoding.codecType = expected.codec;
-                encoding.fps = fps;
-            });
+            setMovie(name, ContentEncoding::VideoType::mov, expected.codec, fps);
             const auto end = runExport();
             ASSERT_EQ(end.data.status, Status::completed) << (end.data.errors.empty() ? QString() : end.data.errorDescriptions().front()).toStdString();
             const auto probe = probeMovie(platform::filePath(*end.data.videoFileURL));
@@ -265,14 +264,7 @@ TEST_F(VideoExportTest, AtAFrameAnHourEveryContainerAndCodecTimesEveryFrameQuiet
         for (const auto codec : ContentEncoding::VideoType(videoType).supportedCodecs()) {
             const auto name = ContentEncoding::VideoType(videoType).rawValue() + u'-' + codec.rawValue();
             SCOPED_TRACE(name.toStdString());
-            auto exportSettings = timelapse->timelapseExport();
-            exportSettings.filename = name;
-            timelapse->setExport(exportSettings);
-            encode([&](ContentEncoding& encoding) {
-                encoding.videoType = videoType;
-                encoding.codecType = codec;
-                encoding.fps = 1.0 / 3600;
-            });
+            setMovie(name, videoType, codec, 1.0 / 3600);
             testing::internal::CaptureStderr();
             const auto end = runExport();
             EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the console stays quiet";
