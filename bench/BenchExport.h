@@ -86,12 +86,14 @@ inline std::optional<BenchExportSettings> readBenchExportSettings(const QString&
     return BenchExportSettings{std::move(*edition), std::move(*exportSettings)};
 }
 
-// The first frame drawn small with the time-lapse's edit settings and the
-// given adjustments; empty when it cannot be drawn.
-inline std::vector<std::uint8_t> firstFrameDrawn(const vellora::Timelapse& timelapse, const vellora::ColorAdjustment& adjustment)
+// Frame `index` drawn small with the time-lapse's edit settings and the given
+// adjustments; empty when it cannot be drawn.
+inline std::vector<std::uint8_t> frameDrawn(const vellora::Timelapse& timelapse, std::int64_t index,
+                                            const vellora::ColorAdjustment& adjustment)
 {
     vellora::ImageRenderer renderer(std::make_shared<platform::RenderContext>());
     renderer.frames = timelapse.frames();
+    renderer.index = index;
     renderer.steps = vellora::RenderingSteps::forColorAdjustment();
     renderer.imageSize = {256, 256};
     renderer.edition = timelapse.edition();
@@ -105,13 +107,22 @@ inline std::vector<std::uint8_t> firstFrameDrawn(const vellora::Timelapse& timel
 }
 
 // Adjustments that leave the pixels as they were mean the figures would
-// measure an export without them.
+// measure an export without them. Each keyframe's own frame is drawn with and
+// without them, as a value keyed to a later frame may change that one only.
 inline bool adjustmentsChangeTheFrames(const vellora::Timelapse& timelapse, const vellora::TimelapseEdition& edition)
 {
-    if (edition.colorAdjustment.keyframeIndexes().empty() || timelapse.frames().empty())
+    const auto keyframes = edition.colorAdjustment.keyframeIndexes();
+    if (keyframes.empty() || timelapse.frames().empty())
         return true;
-    const auto adjusted = firstFrameDrawn(timelapse, timelapse.edition().colorAdjustment);
-    return !adjusted.empty() && adjusted != firstFrameDrawn(timelapse, vellora::ColorAdjustment());
+    const auto frameCount = static_cast<std::int64_t>(timelapse.frames().size());
+    for (const auto index : keyframes) {
+        if (index < 0 || index >= frameCount)
+            continue;
+        const auto adjusted = frameDrawn(timelapse, index, timelapse.edition().colorAdjustment);
+        if (!adjusted.empty() && adjusted != frameDrawn(timelapse, index, vellora::ColorAdjustment()))
+            return true;
+    }
+    return false;
 }
 
 // The closing report of an export benchmark: the job's outputs, the peak

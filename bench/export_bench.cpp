@@ -295,7 +295,7 @@ int main(int argc, char** argv)
     // Set once the frames are there: the time-lapse keeps only the keyframes of frames it has.
     timelapse->setEdition(settings->edition);
     if (!adjustmentsChangeTheFrames(*timelapse, settings->edition)) {
-        std::fprintf(stderr, "settings: the adjustments of %s leave the first frame unchanged\n", editionPath.toUtf8().constData());
+        std::fprintf(stderr, "settings: the adjustments of %s leave the frames they are keyed to unchanged\n", editionPath.toUtf8().constData());
         return EXIT_FAILURE;
     }
 

@@ -82,7 +82,7 @@ Asset::Asset(std::filesystem::path url, std::vector<AssetTrack> tracks, std::vec
 
 std::shared_ptr<Asset> Asset::load(const std::filesystem::path& url)
 {
-    ffmpeg::quietLogging();
+    ffmpeg::routeLogging();
     AVFormatContext* opened = nullptr;
     ffmpeg::throwIfError(avformat_open_input(&opened, url.c_str(), nullptr, nullptr), "Cannot open the movie " + url.string());
     const ffmpeg::InputFormatHandle format(opened);

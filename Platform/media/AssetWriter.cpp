@@ -49,6 +49,8 @@ constexpr std::size_t queueCapacity = 3;
 constexpr double defaultFrameRate = 30;
 
 struct CodecChoice {
+    // How a reason names the codec.
+    const char* title;
     const char* encoderName;
     AVPixelFormat pixelFormat;
     // The ProRes profile; -1 for the other codecs.
@@ -79,22 +81,130 @@ bool encoderTakesSize(const CodecChoice& choice, int width, int height)
 std::optional<CodecChoice> codecChoice(const VideoCodecType& codec)
 {
     if (codec == VideoCodecType::h264)
-        return CodecChoice{"libx264", AV_PIX_FMT_YUV420P, -1, true, true};
+        return CodecChoice{"H264", "libx264", AV_PIX_FMT_YUV420P, -1, true, true};
     if (codec == VideoCodecType::hevc || codec == VideoCodecType::hevcWithAlpha)
-        return CodecChoice{"libx265", AV_PIX_FMT_YUV420P, -1, true, true, false, 16};
+        return CodecChoice{"HEVC", "libx265", AV_PIX_FMT_YUV420P, -1, true, true, false, 16};
     // JPEG decoders read JFIF: full range and the BT.601 matrix, whatever the container says.
     if (codec == VideoCodecType::jpeg)
-        return CodecChoice{"mjpeg", AV_PIX_FMT_YUVJ420P, -1, false, false, true};
+        return CodecChoice{"JPEG", "mjpeg", AV_PIX_FMT_YUVJ420P, -1, false, false, true};
     if (codec == VideoCodecType::proRes422Proxy)
-        return CodecChoice{"prores_ks", AV_PIX_FMT_YUV422P10, 0, true};
+        return CodecChoice{"ProRes 422 Proxy", "prores_ks", AV_PIX_FMT_YUV422P10, 0, true};
     if (codec == VideoCodecType::proRes422LT)
-        return CodecChoice{"prores_ks", AV_PIX_FMT_YUV422P10, 1, true};
+        return CodecChoice{"ProRes 422 LT", "prores_ks", AV_PIX_FMT_YUV422P10, 1, true};
     if (codec == VideoCodecType::proRes422)
-        return CodecChoice{"prores_ks", AV_PIX_FMT_YUV422P10, 2, true};
+        return CodecChoice{"ProRes 422", "prores_ks", AV_PIX_FMT_YUV422P10, 2, true};
     if (codec == VideoCodecType::proRes422HQ)
-        return CodecChoice{"prores_ks", AV_PIX_FMT_YUV422P10, 3, true};
+        return CodecChoice{"ProRes 422 HQ", "prores_ks", AV_PIX_FMT_YUV422P10, 3, true};
     if (codec == VideoCodecType::proRes4444)
-        return CodecChoice{"prores_ks", AV_PIX_FMT_YUVA444P10, 4};
+        return CodecChoice{"ProRes 4444", "prores_ks", AV_PIX_FMT_YUVA444P10, 4};
+    return std::nullopt;
+}
+
+const char* muxerName(const FileType& fileType)
+{
+    // M4V is MPEG-4 with its own brand.
+    return fileType == FileType::quickTimeMovie ? "mov" : "mp4";
+}
+
+// The encoder set up for `settings` at the encoded size, not yet opened.
+ffmpeg::CodecContextHandle configuredEncoder(const CodecChoice& choice, const VideoSettings& settings, const FileType& fileType)
+{
+    const AVCodec* encoder = avcodec_find_encoder_by_name(choice.encoderName);
+    if (!encoder)
+        throw MediaError(std::string("No encoder ") + choice.encoderName);
+    ffmpeg::CodecContextHandle codec(avcodec_alloc_context3(encoder));
+    if (!codec)
+        throw MediaError("Cannot allocate the encoder");
+    const double frameRate = settings.expectedSourceFrameRate.value_or(defaultFrameRate);
+    codec->width = choice.encodedWidth(settings.width);
+    codec->height = choice.encodedHeight(settings.height);
+    codec->pix_fmt = choice.pixelFormat;
+    // The frame rate's own time base: every frame time is a whole number of
+    // its units at any rate (240 fps stays 240, a frame every 100 s starts at
+    // 0), where microseconds would round them.
+    const MediaTime frameDuration = MediaTime::frameDuration(frameRate);
+    if (!frameDuration.isNumeric())
+        throw MediaError("Invalid video settings");
+    codec->time_base = AVRational{static_cast<int>(frameDuration.value), frameDuration.timescale};
+    codec->framerate = av_inv_q(codec->time_base);
+    codec->sample_aspect_ratio = AVRational{1, 1};
+    codec->color_primaries = AVCOL_PRI_BT709;
+    codec->color_trc = AVCOL_TRC_BT709;
+    codec->colorspace = choice.fullRange ? AVCOL_SPC_BT470BG : AVCOL_SPC_BT709;
+    codec->color_range = choice.fullRange ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
+    codec->thread_count = 0;
+    if (settings.codec == VideoCodecType::hevc || settings.codec == VideoCodecType::hevcWithAlpha) {
+        codec->codec_tag = MKTAG('h', 'v', 'c', '1');
+        av_opt_set(codec->priv_data, "x265-params", "log-level=none", 0);
+    }
+    if (settings.codec == VideoCodecType::jpeg) {
+        codec->flags |= AV_CODEC_FLAG_QSCALE;
+        codec->global_quality = FF_QP2LAMBDA * 3;
+    }
+    if (choice.proResProfile >= 0)
+        av_opt_set_int(codec->priv_data, "profile", choice.proResProfile, 0);
+    // One frame thread per core unless told otherwise, and a 10-frame
+    // lookahead: the encoder's own choice (1.5 threads per core, 40 frames)
+    // holds some 60 frames of the movie in memory, about 600 MB at 1080p, for
+    // little gain, and only has all of it in use some 50 frames into the
+    // movie. With few frame threads, the encoder's lookahead would run on one
+    // thread and hold the others back; a third of them share it instead.
+    if (std::string_view(choice.encoderName) == "libx264") {
+        const int threads = settings.encoderThreads > 0 ? settings.encoderThreads : std::max(1, QThread::idealThreadCount());
+        codec->thread_count = threads;
+        av_opt_set_int(codec->priv_data, "rc-lookahead", 10, 0);
+        const std::string lookaheadThreads = "lookahead-threads=" + std::to_string((threads + 2) / 3);
+        av_opt_set(codec->priv_data, "x264-params", lookaheadThreads.c_str(), 0);
+    }
+    const AVOutputFormat* muxer = av_guess_format(muxerName(fileType), nullptr, nullptr);
+    if (muxer && (muxer->flags & AVFMT_GLOBALHEADER))
+        codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    return codec;
+}
+
+// The track's ticks a second for frames of `frameDuration`: the muxer's own
+// choice, the rate's time base doubled up to 10000 at least, unless a frame
+// would then span more than 2^14 ticks. At a frame an hour that choice gives
+// a frame 59 million ticks: readers drop the frames whose reordering offsets
+// pass 2^28 ticks, and a QuickTime track of a few hundred frames outgrows
+// its 32-bit duration.
+std::int64_t trackTimescale(AVRational frameDuration)
+{
+    constexpr std::int64_t largestFrameTicks = 1 << 14;
+    std::int64_t timescale = frameDuration.den;
+    std::int64_t frameTicks = frameDuration.num;
+    while (timescale < 10000 && frameTicks * 2 <= largestFrameTicks) {
+        timescale *= 2;
+        frameTicks *= 2;
+    }
+    return timescale;
+}
+
+std::string sizeText(int width, int height)
+{
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// Why the writer cannot take `settings` before its encoder is asked; none
+// when nothing is known against them.
+std::optional<std::string> knownRefusal(const VideoSettings& settings, const FileType& fileType)
+{
+    const auto choice = codecChoice(settings.codec);
+    if (!choice || avcodec_find_encoder_by_name(choice->encoderName) == nullptr)
+        return "this system has no encoder for the codec " + std::string(settings.codec.rawText());
+    if (settings.codec == VideoCodecType::hevcWithAlpha && !settings.framesAreOpaque)
+        return std::string("HEVC (alpha) cannot keep a transparent background; choose ProRes 4444 for transparency, "
+                           "or a black or white background");
+    if (choice->proResProfile >= 0 && fileType != FileType::quickTimeMovie)
+        return std::string("ProRes is written in QuickTime movies only");
+    if (!ValueLimits::encodedSide.contains(settings.width) || !ValueLimits::encodedSide.contains(settings.height))
+        return "a movie's frames are " + std::to_string(ValueLimits::encodedSide.lower) + " to "
+            + std::to_string(ValueLimits::encodedSide.upper) + " pixels a side, not " + sizeText(settings.width, settings.height);
+    if (!encoderTakesSize(*choice, settings.width, settings.height))
+        return "the " + std::string(choice->title) + " encoder takes no frames of " + sizeText(settings.width, settings.height) + " pixels";
+    const double frameRate = settings.expectedSourceFrameRate.value_or(defaultFrameRate);
+    if (!ValueLimits::framesPerSecond.contains(frameRate) || !MediaTime::frameDuration(frameRate).isNumeric())
+        return std::string("the frame rate must be from one frame an hour (1/3600) to 240 frames per second");
     return std::nullopt;
 }
 
@@ -198,7 +308,7 @@ private:
     };
 
     void openFile(const FileType& fileType);
-    void openEncoder(const CodecChoice& choice, const VideoSettings& settings);
+    void openEncoder(const CodecChoice& choice, const VideoSettings& settings, const FileType& fileType);
     void allocateEncoderFrame();
     void writeHeader(const FileType& fileType, const std::vector<MetadataItem>& metadata);
     void run();
@@ -256,7 +366,7 @@ AssetWriter::Session::Session(const std::filesystem::path& path, const FileType&
                               const PixelBufferAttributes& attributes)
     : filePath(path), temporaryPath(PartialFile::pathBeside(path))
 {
-    ffmpeg::quietLogging();
+    ffmpeg::routeLogging();
     const CodecChoice choice = *codecChoice(settings.codec);
     // Odd sides are made even for the subsampled codecs by dropping the last column or row.
     encodedWidth = choice.encodedWidth(settings.width);
@@ -269,7 +379,7 @@ AssetWriter::Session::Session(const std::filesystem::path& path, const FileType&
     unpremultiplies = choice.pixelFormat == AV_PIX_FMT_YUVA444P10;
     try {
         openFile(fileType);
-        openEncoder(choice, settings);
+        openEncoder(choice, settings, fileType);
         writeHeader(fileType, metadata);
     } catch (...) {
         closeFile();
@@ -294,10 +404,8 @@ void AssetWriter::Session::openFile(const FileType& fileType)
     if (output.descriptor < 0)
         throw MediaError(systemError("Cannot create the movie file", filePath, errno));
     createdFile = true;
-    // M4V is MPEG-4 with its own brand.
-    const char* muxer = fileType == FileType::quickTimeMovie ? "mov" : "mp4";
     AVFormatContext* created = nullptr;
-    ffmpeg::throwIfError(avformat_alloc_output_context2(&created, nullptr, muxer, nullptr), "Cannot create the muxer");
+    ffmpeg::throwIfError(avformat_alloc_output_context2(&created, nullptr, muxerName(fileType), nullptr), "Cannot create the muxer");
     format.reset(created);
     constexpr int ioBufferSize = 1 << 16;
     auto* ioBuffer = static_cast<unsigned char*>(av_malloc(ioBufferSize));
@@ -309,59 +417,14 @@ void AssetWriter::Session::openFile(const FileType& fileType)
     }
 }
 
-void AssetWriter::Session::openEncoder(const CodecChoice& choice, const VideoSettings& settings)
+void AssetWriter::Session::openEncoder(const CodecChoice& choice, const VideoSettings& settings, const FileType& fileType)
 {
-    const AVCodec* encoder = avcodec_find_encoder_by_name(choice.encoderName);
-    if (!encoder)
-        throw MediaError(std::string("No encoder ") + choice.encoderName);
-    codec.reset(avcodec_alloc_context3(encoder));
-    if (!codec)
-        throw MediaError("Cannot allocate the encoder");
-    const double frameRate = settings.expectedSourceFrameRate.value_or(defaultFrameRate);
-    codec->width = encodedWidth;
-    codec->height = encodedHeight;
-    codec->pix_fmt = choice.pixelFormat;
-    // The frame rate's own time base: every frame time is a whole number of
-    // its units at any rate (240 fps stays 240, a frame every 100 s starts at
-    // 0), where microseconds would round them.
-    const MediaTime frameDuration = MediaTime::frameDuration(frameRate);
-    if (!frameDuration.isNumeric())
-        throw MediaError("Invalid video settings");
-    codec->time_base = AVRational{static_cast<int>(frameDuration.value), frameDuration.timescale};
-    codec->framerate = av_inv_q(codec->time_base);
-    codec->sample_aspect_ratio = AVRational{1, 1};
-    codec->color_primaries = AVCOL_PRI_BT709;
-    codec->color_trc = AVCOL_TRC_BT709;
-    codec->colorspace = choice.fullRange ? AVCOL_SPC_BT470BG : AVCOL_SPC_BT709;
-    codec->color_range = choice.fullRange ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
-    codec->thread_count = 0;
-    if (settings.codec == VideoCodecType::hevc || settings.codec == VideoCodecType::hevcWithAlpha) {
-        isX265 = true;
-        codec->codec_tag = MKTAG('h', 'v', 'c', '1');
-        av_opt_set(codec->priv_data, "x265-params", "log-level=error", 0);
-    }
-    if (settings.codec == VideoCodecType::jpeg) {
-        codec->flags |= AV_CODEC_FLAG_QSCALE;
-        codec->global_quality = FF_QP2LAMBDA * 3;
-    }
-    if (choice.proResProfile >= 0)
-        av_opt_set_int(codec->priv_data, "profile", choice.proResProfile, 0);
-    // One frame thread per core unless told otherwise, and a 10-frame
-    // lookahead: the encoder's own choice (1.5 threads per core, 40 frames)
-    // holds some 60 frames of the movie in memory, about 600 MB at 1080p, for
-    // little gain, and only has all of it in use some 50 frames into the
-    // movie. With few frame threads, the encoder's lookahead would run on one
-    // thread and hold the others back; a third of them share it instead.
-    if (std::string_view(choice.encoderName) == "libx264") {
-        const int threads = settings.encoderThreads > 0 ? settings.encoderThreads : std::max(1, QThread::idealThreadCount());
-        codec->thread_count = threads;
-        av_opt_set_int(codec->priv_data, "rc-lookahead", 10, 0);
-        const std::string lookaheadThreads = "lookahead-threads=" + std::to_string((threads + 2) / 3);
-        av_opt_set(codec->priv_data, "x264-params", lookaheadThreads.c_str(), 0);
-    }
-    if (format->oformat->flags & AVFMT_GLOBALHEADER)
-        codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    ffmpeg::throwIfError(avcodec_open2(codec.get(), encoder, nullptr), "Cannot open the encoder");
+    codec = configuredEncoder(choice, settings, fileType);
+    isX265 = settings.codec == VideoCodecType::hevc || settings.codec == VideoCodecType::hevcWithAlpha;
+    const ffmpeg::LogCapture log;
+    const int opened = avcodec_open2(codec.get(), codec->codec, nullptr);
+    if (opened < 0)
+        throw MediaError("Cannot open the encoder: " + ffmpeg::errorText(opened) + log.reasonSuffix());
 
     stream = avformat_new_stream(format.get(), nullptr);
     if (!stream)
@@ -423,9 +486,12 @@ void AssetWriter::Session::writeHeader(const FileType& fileType, const std::vect
     av_dict_set(&options, "movflags", "use_metadata_tags", 0);
     if (fileType == FileType::appleM4V)
         av_dict_set(&options, "brand", "M4V ", 0);
+    av_dict_set_int(&options, "video_track_timescale", trackTimescale(codec->time_base), 0);
+    const ffmpeg::LogCapture log;
     const int result = avformat_write_header(format.get(), &options);
     av_dict_free(&options);
-    ffmpeg::throwIfError(result, "Cannot write the movie header");
+    if (result < 0)
+        throw MediaError("Cannot write the movie header: " + ffmpeg::errorText(result) + log.reasonSuffix());
 }
 
 void AssetWriter::Session::start(std::function<void()> onFailure)
@@ -724,21 +790,26 @@ bool AssetWriter::canWrite(const FileType& fileType)
 bool AssetWriter::canApplyOutputSettings(const std::optional<VideoSettings>& settings, const MediaType& mediaType) const
 {
     // Frames always arrive as pixel buffers, so a video input needs settings to encode them.
-    if (mediaType != MediaType::video || !settings)
-        return false;
-    const auto choice = codecChoice(settings->codec);
-    if (!choice || avcodec_find_encoder_by_name(choice->encoderName) == nullptr)
-        return false;
-    if (settings->codec == VideoCodecType::hevcWithAlpha && !settings->framesAreOpaque)
-        return false;
-    // ProRes (the codecs with a profile) goes in QuickTime movies only.
-    if (choice->proResProfile >= 0 && outputFileType_ != FileType::quickTimeMovie)
-        return false;
-    if (!ValueLimits::encodedSide.contains(settings->width) || !ValueLimits::encodedSide.contains(settings->height)
-        || !encoderTakesSize(*choice, settings->width, settings->height))
-        return false;
-    const double frameRate = settings->expectedSourceFrameRate.value_or(defaultFrameRate);
-    return ValueLimits::framesPerSecond.contains(frameRate) && MediaTime::frameDuration(frameRate).isNumeric();
+    return mediaType == MediaType::video && settings && !knownRefusal(*settings, outputFileType_);
+}
+
+std::optional<std::string> AssetWriter::settingsRefusal(const VideoSettings& settings) const
+{
+    ffmpeg::routeLogging();
+    if (auto refusal = knownRefusal(settings, outputFileType_))
+        return refusal;
+    try {
+        const auto choice = *codecChoice(settings.codec);
+        const auto codec = configuredEncoder(choice, settings, outputFileType_);
+        // The encoder's own line says no more than that it did not open.
+        const ffmpeg::LogCapture quiet;
+        if (avcodec_open2(codec.get(), codec->codec, nullptr) < 0)
+            return "the " + std::string(choice.title) + " encoder does not open on frames of " + sizeText(settings.width, settings.height)
+                + " pixels";
+    } catch (const MediaError& error) {
+        return error.what();
+    }
+    return std::nullopt;
 }
 
 bool AssetWriter::canAdd(const AssetWriterInput& input) const

@@ -46,6 +46,11 @@ public:
     void setMetadata(std::vector<MetadataItem> items) { metadata_ = std::move(items); }
 
     bool canApplyOutputSettings(const std::optional<VideoSettings>& settings, const MediaType& mediaType) const;
+    // Why a movie of these settings cannot be written, in words a user can
+    // act on; none when it can. The encoder is opened on them, as writing
+    // would, so what only the encoder refuses is known before any frame is
+    // made.
+    std::optional<std::string> settingsRefusal(const VideoSettings& settings) const;
     // One video input with applicable settings, added before writing starts.
     bool canAdd(const AssetWriterInput& input) const;
     void add(std::shared_ptr<AssetWriterInput> input);

@@ -1,5 +1,6 @@
 #include "Platform/media/FFmpegHandles.h"
 
+#include "Platform/foundation/Diagnostics.h"
 #include "Platform/media/MediaError.h"
 
 extern "C" {
@@ -11,7 +12,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstdarg>
 #include <mutex>
+#include <utility>
 
 namespace platform::ffmpeg {
 
@@ -43,11 +46,68 @@ void throwIfError(int errorCode, std::string_view what)
         throw MediaError(std::string(what) + ": " + errorText(errorCode));
 }
 
-void quietLogging()
+namespace {
+
+thread_local LogCapture* activeCapture = nullptr;
+
+// A line may come in several calls; it ends with its line break. It starts
+// with the name of what wrote it ("mov: ..."), without FFmpeg's addresses.
+void logLine(void* context, int level, const char* format, va_list arguments)
+{
+    if (level > av_log_get_level())
+        return;
+    thread_local std::string pending;
+    if (pending.empty() && context) {
+        const AVClass* writer = *static_cast<const AVClass* const*>(context);
+        if (writer && writer->item_name)
+            pending = std::string(writer->item_name(context)) + ": ";
+    }
+    char text[1024];
+    int printPrefix = 0;
+    av_log_format_line2(context, level, format, arguments, text, sizeof text, &printPrefix);
+    pending += text;
+    if (pending.empty() || pending.back() != '\n')
+        return;
+    pending.pop_back();
+    keepOrReport(std::exchange(pending, {}));
+}
+
+} // namespace
+
+void keepOrReport(std::string line)
+{
+    if (activeCapture)
+        activeCapture->lines.push_back(std::move(line));
+    else
+        reportDiagnostic(DiagnosticStream::standardError, line);
+}
+
+void routeLogging()
 {
     static std::once_flag once;
     // The encoders report every choice they make at the info level.
-    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+    std::call_once(once, [] {
+        av_log_set_level(AV_LOG_ERROR);
+        av_log_set_callback(&logLine);
+    });
+}
+
+LogCapture::LogCapture() : outer(activeCapture)
+{
+    activeCapture = this;
+}
+
+LogCapture::~LogCapture()
+{
+    activeCapture = outer;
+}
+
+std::string LogCapture::reasonSuffix() const
+{
+    std::string suffix;
+    for (const auto& line : lines)
+        suffix += (suffix.empty() ? " (" : "; ") + line;
+    return suffix.empty() ? suffix : suffix + ')';
 }
 
 } // namespace platform::ffmpeg

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -48,7 +49,31 @@ using ScaleContextHandle = std::unique_ptr<SwsContext, ScaleContextDeleter>;
 std::string errorText(int errorCode);
 // Throws MediaError("<what>: <FFmpeg's text>") when `errorCode` is negative.
 void throwIfError(int errorCode, std::string_view what);
-// Keeps the libraries' own logging to errors; call before using them.
-void quietLogging();
+// Sends the libraries' log lines, errors only, to the diagnostics report
+// (or to the calling thread's `LogCapture`); call before using them.
+void routeLogging();
+
+// Where the log callback puts each finished line: the calling thread's
+// capture, else the diagnostics report.
+void keepOrReport(std::string line);
+
+// Keeps the log lines the libraries write on the creating thread while it
+// lives, for a failure's reason, instead of reporting them.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // " (line; line)" after a reason, or nothing when no line was written.
+    std::string reasonSuffix() const;
+
+private:
+    friend void keepOrReport(std::string line);
+
+    LogCapture* outer;
+    std::vector<std::string> lines;
+};
 
 } // namespace platform::ffmpeg

@@ -191,7 +191,7 @@ struct MovieReader::Decoder {
 MovieReader::MovieReader(const std::filesystem::path& url, std::function<bool()> isInterrupted)
     : decoder(std::make_unique<Decoder>())
 {
-    ffmpeg::quietLogging();
+    ffmpeg::routeLogging();
     decoder->isInterrupted = std::move(isInterrupted);
     AVFormatContext* opened = avformat_alloc_context();
     if (!opened)

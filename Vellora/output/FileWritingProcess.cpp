@@ -56,6 +56,21 @@ void refuseReadOnlyFile(const fs::path& path)
         throw std::runtime_error("Existing file " + path.string() + " is not writable");
 }
 
+// Why nothing can be created in `folder`; none when something can, or when
+// it does not exist yet (making it says why it cannot be).
+std::optional<std::string> writeRefusal(const fs::path& folder)
+{
+    if (::access(folder.c_str(), F_OK) != 0 || ::access(folder.c_str(), W_OK | X_OK) == 0)
+        return std::nullopt;
+    return std::strerror(errno);
+}
+
+void writableFolderOrThrow(const fs::path& folder)
+{
+    if (const auto refusal = writeRefusal(folder))
+        throw std::runtime_error("Cannot write into " + folder.string() + ": " + *refusal);
+}
+
 // Writes `bytes` to `path` in one step, keeping the permission bits of the
 // file it replaces (read and write for everyone the umask lets otherwise, as
 // any new file); `replaced` is the path whose bits count.
@@ -106,16 +121,32 @@ void FileWritingProcess::refuseUnworkableSettings()
                                      "there are no frames to export");
     }
     computeRenderingSize();
+    refuseUnwritableDestination();
     if (data.timelapseExport.content != Content::video)
         return;
-    const auto& encoding = data.edition.contentEncoding;
-    if (!platform::ValueLimits::framesPerSecond.contains(encoding.fps))
-        throw TimelapseWriterFailure(TimelapseWriterError::invalidVideoSettings,
-            "the frame rate must be from one frame an hour (1/3600) to 240 frames per second");
     // A writer that is never started touches no file.
-    const platform::AssetWriter writer({}, encoding.videoType.fileType());
-    if (!writer.canApplyOutputSettings(videoSettings(), platform::MediaType::video))
-        throw TimelapseWriterFailure(TimelapseWriterError::invalidVideoSettings);
+    const platform::AssetWriter writer({}, data.edition.contentEncoding.videoType.fileType());
+    if (const auto refusal = writer.settingsRefusal(videoSettings()))
+        throw TimelapseWriterFailure(TimelapseWriterError::invalidVideoSettings, *refusal);
+}
+
+void FileWritingProcess::refuseUnwritableDestination() const
+{
+    const auto data = state()->data();
+    const auto& destination = data.timelapseExport.destinationURL;
+    if (!destination)
+        return;
+    const auto folder = platform::filePath(*destination);
+    const auto output = folder / outputName(data.timelapseExport.content).toStdString();
+    if (!data.timelapseExport.overridesFiles) {
+        writableFolderOrThrow(folder);
+        return;
+    }
+    refuseReadOnlyFile(output);
+    // An earlier image folder is written into; other outputs go beside theirs.
+    std::error_code error;
+    const bool intoEarlierFolder = data.timelapseExport.content == Content::images && fs::is_directory(fs::symlink_status(output, error));
+    writableFolderOrThrow(intoEarlierFolder ? output : folder);
 }
 
 void FileWritingProcess::perform()
@@ -219,6 +250,19 @@ QString FileWritingProcess::baseName(const QString& defaultName) const
     return name;
 }
 
+QString FileWritingProcess::outputName(Content content) const
+{
+    switch (content) {
+    case Content::tables:
+        return baseName(QStringLiteral("tables")) + QStringLiteral(".csv");
+    case Content::images:
+        return baseName(QStringLiteral("frames"));
+    case Content::video:
+        return baseName(QStringLiteral("video")) + u'.' + state()->data().edition.contentEncoding.videoType.rawValue().toLower();
+    }
+    return {};
+}
+
 QUrl FileWritingProcess::outputURL(const std::optional<QUrl>& folder, const QString& name)
 {
     if (!folder)
@@ -255,7 +299,7 @@ void FileWritingProcess::prepareTableFileURL()
     const auto data = state()->data();
     if (!data.isProcessing() || data.tableFileURL || data.timelapseExport.content != Content::tables)
         return;
-    const auto url = outputURL(data.timelapseExport.destinationURL, baseName(QStringLiteral("tables")) + QStringLiteral(".csv"));
+    const auto url = outputURL(data.timelapseExport.destinationURL, outputName(Content::tables));
     state()->mutate([&](ProcessStateData& changed) { changed.tableFileURL = url; });
 }
 
@@ -290,8 +334,7 @@ void FileWritingProcess::prepareVideoFileURL()
     const auto data = state()->data();
     if (!data.isProcessing() || data.videoFileURL || data.timelapseExport.content != Content::video)
         return;
-    const auto extension = data.edition.contentEncoding.videoType.rawValue().toLower();
-    const auto url = outputURL(data.timelapseExport.destinationURL, baseName(QStringLiteral("video")) + u'.' + extension);
+    const auto url = outputURL(data.timelapseExport.destinationURL, outputName(Content::video));
     state()->mutate([&](ProcessStateData& changed) { changed.videoFileURL = url; });
 }
 
@@ -342,8 +385,9 @@ void FileWritingProcess::writeImages()
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
         throw TimelapseWriterFailure(TimelapseWriterError::invalidFramesFolderURL,
-            lock.error() == QLockFile::LockFailedError ? "another export is writing into " + folderPath.string()
-                                                       : "cannot lock " + folderPath.string());
+            lock.error() == QLockFile::LockFailedError
+                ? "another export is writing into " + folderPath.string()
+                : "cannot lock " + folderPath.string() + ": " + writeRefusal(folderPath).value_or("the system gave no reason"));
     }
 
     const auto format = [&] {

@@ -49,8 +49,8 @@ public:
     explicit FileWritingProcess(std::shared_ptr<ProcessState> state);
     ~FileWritingProcess() override;
 
-    // The output size, and for a movie the rate and the encoder's settings,
-    // checked before any frame is read.
+    // The output size, the destination, and for a movie the encoder opened
+    // on its settings, checked before any frame is read.
     void refuseUnworkableSettings() override;
     void perform() override;
 
@@ -75,6 +75,9 @@ public:
     // The export's file name (or the content's default), made safe as one
     // path component: dots, path separators and control characters become "-".
     QString baseName(const QString& defaultName) const;
+    // The name of the output inside the destination: the table's or the
+    // movie's file, or the frames folder.
+    QString outputName(TimelapseExport::Content content) const;
 
     std::map<QString, QString> tableRow(std::size_t index) const;
     QByteArray tableText();
@@ -110,6 +113,10 @@ public:
 
 private:
     bool isProcessing() const { return state()->isProcessing(); }
+    // Throws what writing would find only once every frame is read: a
+    // read-only file the export is to replace, a destination or frames
+    // folder nothing may be created in.
+    void refuseUnwritableDestination() const;
     // The output frames of this job, drawn in `layout`.
     ExportFramePipeline::Settings pipelineSettings(platform::BitmapLayout layout) const;
     // The five fields of frame `index`'s row, in column order.

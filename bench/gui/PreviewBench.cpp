@@ -6,8 +6,8 @@
 // and dropped, the main loop's pauses while rendering and while playing, and,
 // last, the seconds from the click to the movie. The edit settings of
 // EDITION.json are set once the frames are there; adjustments that leave the
-// first frame unchanged are refused, as they would measure a preview without
-// them.
+// frames they are keyed to unchanged are refused, as they would measure a
+// preview without them.
 
 #include "bench/BenchExport.h"
 #include "bench/BenchFiles.h"
@@ -73,6 +73,13 @@ int runPreviewBench(const QStringList& arguments)
             return 1;
     }
     Document document;
+    // A render that ends after the application is gone could not hand its
+    // frame over: whichever way the bench returns, the document's renders
+    // end first.
+    const struct RendersEnded {
+        Document& document;
+        ~RendersEnded() { serveMainLoopUntil([&] { return !document.framePlayerQueue().isProcessing(); }, 10000); }
+    } rendersEnded{document};
     // The movie then plays at its own 60 frames per second.
     ContentEncoding encoding = document.timelapse().contentEncoding();
     encoding.fps = VideoPreviewer::previewFramesPerSecond;
@@ -88,7 +95,7 @@ int runPreviewBench(const QStringList& arguments)
         edition->contentEncoding.fps = VideoPreviewer::previewFramesPerSecond;
         document.timelapse().setEdition(*edition);
         if (!adjustmentsChangeTheFrames(document.timelapse(), *edition)) {
-            std::fprintf(stderr, "preview: the adjustments of %s leave the first frame unchanged\n", qPrintable(editionPath));
+            std::fprintf(stderr, "preview: the adjustments of %s leave the frames they are keyed to unchanged\n", qPrintable(editionPath));
             return 1;
         }
     }
@@ -146,9 +153,6 @@ int runPreviewBench(const QStringList& arguments)
     movie->pause();
     playingProbe.stop();
     QObject::disconnect(counting);
-
-    // A render that ends after the application is gone could not hand its frame over.
-    serveMainLoopUntil([&] { return !document.framePlayerQueue().isProcessing(); }, 10000);
 
     const std::size_t dropped = expected > shown.size() ? expected - shown.size() : 0;
     std::printf("frames: %zu, preview frames: %zu, movie s: %.2f\n", frames.size(), previewer.state().frames.size(), duration);

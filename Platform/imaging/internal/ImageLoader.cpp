@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <cstdint>
@@ -182,6 +183,22 @@ bool ImageLoader::jpegDataComplete(const std::filesystem::path& path)
     // A long trailer (a movie after the picture, further pictures): look for
     // the end from the scan on, a chunk at a time, never the whole file at once.
     return tailStart > scanData && holdsEndOfImage(file, scanData, tailStart + 1);
+}
+
+bool ImageLoader::pngDataComplete(const std::filesystem::path& path)
+{
+    // The end chunk is empty: a zero length, then its type. Encoders write it
+    // last; a few bytes a tool may append after it are allowed for.
+    static constexpr std::array<char, 8> endChunk{0, 0, 0, 0, 'I', 'E', 'N', 'D'};
+    constexpr std::streamoff tailSize = 1 << 16;
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
+    const std::streamoff tailStart = std::max<std::streamoff>(0, size - tailSize);
+    std::vector<char> tail(static_cast<std::size_t>(size - tailStart));
+    file.seekg(tailStart);
+    if (!file.read(tail.data(), static_cast<std::streamsize>(tail.size())))
+        return false;
+    return std::search(tail.begin(), tail.end(), endChunk.begin(), endChunk.end()) != tail.end();
 }
 
 int ImageLoader::decodeShrink(double sourcePixelsPerOutputPixel)

@@ -46,6 +46,11 @@ public:
     // running out of data, which a decode at reduced scale may not leave it.
     static bool jpegDataComplete(const std::filesystem::path& path);
 
+    // Whether a PNG file holds its end chunk. Reduced as they stream in, the
+    // rows after the cut would come out black: the library reports the
+    // failure of a read only when no cache in the pipeline swallows it.
+    static bool pngDataComplete(const std::filesystem::path& path);
+
     // The power of two, at most 8, that a JPEG decoder may shrink by while
     // still giving at least one pixel per output pixel.
     static int decodeShrink(double sourcePixelsPerOutputPixel);

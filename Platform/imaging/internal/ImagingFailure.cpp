@@ -1,5 +1,7 @@
 #include "Platform/imaging/internal/ImagingFailure.h"
 
+#include "Platform/imaging/ImagingRuntime.h"
+
 #include <vips/vips8>
 
 #include <utility>
@@ -55,6 +57,11 @@ std::string ImagingFailure::DecodeNote::reason() const
 
 void ImagingFailure::clear()
 {
+    // What earlier decodes left in the library's buffer (a repaired JPEG's
+    // warning) is no reason for a failure to come. The buffer exists once
+    // the library has started.
+    ImagingRuntime::ensureStarted();
+    vips_error_clear();
     lastReason.clear();
     openedDecodes.clear();
 }

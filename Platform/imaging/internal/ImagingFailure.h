@@ -15,9 +15,10 @@ namespace platform {
 //
 // The image library keeps one error buffer for the whole process, where
 // warnings of decodes that succeeded stay and other threads' failures land:
-// a decode of our own therefore notes its failure itself, and a failure the
-// library reports takes the reason of the decodes this thread opened since
-// its entry point began before the library's text.
+// each entry point empties it as it clears, a decode of our own notes its
+// failure itself, and a failure the library reports takes the reason of the
+// decodes this thread opened since its entry point began before the
+// library's text.
 class ImagingFailure {
 public:
     // One decode's failure, written by whichever thread decodes and read by

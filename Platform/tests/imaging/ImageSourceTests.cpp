@@ -818,6 +818,63 @@ TEST_F(ImageSourceTest, AFailedDecodeGivesItsOwnReasonWhateverOtherDecodesLeftBe
     }
 }
 
+TEST_F(ImageSourceTest, ACutFrameOfAnyFormatGivesItsOwnReasonAfterAFrameWithAWarning)
+{
+    // Each cut frame is read alone first, then after a frame whose repaired
+    // JPEG data leaves a warning behind in the image library: it fails the
+    // same way both times, at full size and as a thumbnail (a thumbnail never
+    // stands in for a picture that cannot be decoded).
+    const VImage picture = detailedPicture(600, 400);
+    const auto whole = readBytes(saveJpeg(folder, "whole.jpg", picture, 1));
+    auto repaired = whole;
+    repaired.insert(repaired.begin() + static_cast<std::ptrdiff_t>(markerOffset(repaired, 0xda)), {0x12, 0x34});
+    const auto repairedPath = folder.path() / "repaired.jpg";
+    writeBytes(repairedPath, repaired);
+    const auto png = folder.path() / "whole.png";
+    picture.pngsave(png.c_str());
+    const auto pngBytes = readBytes(png);
+    const auto cutAt = [](const std::vector<std::uint8_t>& bytes, std::size_t end) {
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(end));
+    };
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"half.png", cutAt(pngBytes, pngBytes.size() / 2)},
+        {"nine-tenths.png", cutAt(pngBytes, pngBytes.size() * 9 / 10)},
+        {"before-scan.jpg", cutAt(whole, markerOffset(whole, 0xda))},
+    };
+    // Every way a frame is read; the reason of a file refused when opened.
+    const auto reasons = [](const std::filesystem::path& path) {
+        const auto source = ImageSource::create(path);
+        if (!source)
+            return std::vector<std::string>{platform::ImagingRuntime::lastFailureReason()};
+        std::vector<std::string> found;
+        EXPECT_FALSE(source->image(0));
+        found.push_back(platform::ImagingRuntime::lastFailureReason());
+        for (const int limit : {300, 64}) {
+            EXPECT_FALSE(source->thumbnail(0, thumbnailOptions(limit, true))) << limit;
+            found.push_back(platform::ImagingRuntime::lastFailureReason());
+        }
+        return found;
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const auto path = folder.path() / name;
+        writeBytes(path, bytes);
+        const auto alone = reasons(path);
+        for (const auto& reason : alone)
+            EXPECT_FALSE(reason.empty());
+        const auto repairedSource = ImageSource::create(repairedPath);
+        ASSERT_TRUE(repairedSource);
+        ASSERT_TRUE(repairedSource->image(0));
+        const auto afterWarning = reasons(path);
+        EXPECT_EQ(afterWarning, alone);
+        for (const auto& reason : afterWarning)
+            EXPECT_EQ(reason.find("extraneous bytes"), std::string::npos) << reason;
+    }
+}
+
 TEST_F(ImageSourceTest, ALongTrailerIsNeverReadIntoMemory)
 {
     // A picture followed by gigabytes (a movie appended by a phone, here a

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <string>
 
 using platform::AssetWriter;
@@ -260,6 +261,39 @@ TEST(AssetWriterTest, RefusesSettingsItCannotWrite)
 // Whatever is at the movie's path (nothing, the empty file that reserved a
 // free name, an older movie, a symbolic link) stays there until the new movie
 // is complete, then is replaced in one step; a link's target is never touched.
+TEST(AssetWriterTest, ARefusalSaysWhatIsWrongAndTheEncoderIsAskedQuietly)
+{
+    VideoSettings transparent = videoSettings(VideoCodecType::hevcWithAlpha, 64, 48);
+    transparent.framesAreOpaque = false;
+    VideoSettings slow = videoSettings(VideoCodecType::h264, 64, 48);
+    slow.expectedSourceFrameRate = 1e-5;
+    const struct {
+        VideoSettings settings;
+        FileType fileType;
+        std::optional<std::string> refusal;
+    } cases[] = {
+        // Sizes only the encoder itself refuses, once it opens.
+        {videoSettings(VideoCodecType::hevc, 16384, 16), FileType::mpeg4, "the HEVC encoder does not open on frames of 16384 x 16 pixels"},
+        {videoSettings(VideoCodecType::hevc, 8192, 16), FileType::appleM4V, "the HEVC encoder does not open on frames of 8192 x 16 pixels"},
+        {videoSettings(VideoCodecType::hevc, 16, 16384), FileType::quickTimeMovie, "the HEVC encoder does not open on frames of 16 x 16384 pixels"},
+        {transparent, FileType::quickTimeMovie, "HEVC (alpha) cannot keep a transparent background; choose ProRes 4444 for "
+                                                "transparency, or a black or white background"},
+        {videoSettings(VideoCodecType::h264, 1, 2), FileType::mpeg4, "a movie's frames are 2 to 16384 pixels a side, not 1 x 2"},
+        {videoSettings(VideoCodecType::hevc, 64, 15), FileType::mpeg4, "the HEVC encoder takes no frames of 64 x 15 pixels"},
+        {videoSettings(VideoCodecType::proRes4444, 64, 48), FileType::mpeg4, "ProRes is written in QuickTime movies only"},
+        {slow, FileType::mpeg4, "the frame rate must be from one frame an hour (1/3600) to 240 frames per second"},
+        {videoSettings(VideoCodecType::hevc, 4096, 16), FileType::mpeg4, std::nullopt},
+        {videoSettings(VideoCodecType::proRes4444, 64, 48), FileType::quickTimeMovie, std::nullopt},
+    };
+    for (const auto& [settings, fileType, refusal] : cases) {
+        SCOPED_TRACE(std::string(settings.codec.rawText()) + " " + std::to_string(settings.width) + " x " + std::to_string(settings.height));
+        const AssetWriter writer({}, fileType);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(writer.settingsRefusal(settings), refusal);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+}
+
 TEST(AssetWriterTest, TakesTheMoviesPlaceOnlyOnceComplete)
 {
     struct Case {

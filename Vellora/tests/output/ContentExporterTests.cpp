@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
 #include <QtGui/QImage>
 
 #include <filesystem>
@@ -111,6 +112,41 @@ TEST_F(ExportTest, ATableExportMeasuresAndWritesTheSnapshotTakenAtLaunch)
     EXPECT_EQ(data.expectedLuminances.size(), 4);
     ASSERT_TRUE(data.tableFileURL);
     EXPECT_TRUE(std::filesystem::exists(platform::filePath(*data.tableFileURL)));
+}
+
+TEST_F(ExportTest, ACutFrameHasNoLuminanceInTheTableAndCountsAsMidGreyInTheSmoothing)
+{
+    // A detailed picture, so that its cut falls inside the pixel data.
+    QImage noise(600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 251, (x * y) % 253, (x + 3 * y) % 241));
+    }
+    const auto cutFrame = folder.path() / "frame1.png";
+    noise.save(QString::fromStdString(cutFrame.string()));
+    const auto wholeSize = std::filesystem::file_size(cutFrame);
+    for (const int percent : {50, 90}) {
+        SCOPED_TRACE(percent);
+        std::filesystem::resize_file(cutFrame, wholeSize * static_cast<std::uintmax_t>(percent) / 100);
+        auto exportSettings = timelapse->timelapseExport();
+        exportSettings.filename = QStringLiteral("cut-%1").arg(percent);
+        timelapse->setExport(exportSettings);
+        const auto exporter = ContentExporter::make(timelapse);
+        bool ended = false;
+        exporter->launchExport([&] { ended = true; });
+        ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return ended; }));
+        const auto data = exporter->state();
+        ASSERT_EQ(data.status, Status::completed);
+        const QUrl cutURL = platform::fileURL(cutFrame);
+        EXPECT_FALSE(data.originalLuminances.contains(cutURL)) << data.originalLuminances.value(cutURL);
+        // The black first frame's window holds itself twice and the cut frame.
+        EXPECT_NEAR(data.expectedLuminances.value(data.frames[0].url()), 0.5 / 3, 1e-9);
+        QFile table(QString::fromStdString(platform::filePath(*data.tableFileURL).string()));
+        ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+        const auto rows = QString::fromUtf8(table.readAll()).split(u'\n');
+        ASSERT_GT(rows.size(), 2);
+        EXPECT_EQ(rows[2].split(u',').value(2), QString()) << rows[2].toStdString();
+    }
 }
 
 TEST_F(ExportTest, ACancelEndsCancelledWithOneCompletionAndNoError)

@@ -436,6 +436,47 @@ TEST_F(FileWritingProcessTest, AnUnwritableDestinationGivesTheSystemsReason)
     }
 }
 
+TEST_F(FileWritingProcessTest, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyFrameIsRead)
+{
+    // The frame is never read: the refusal comes before the job's first step.
+    using Content = TimelapseExport::Content;
+    for (const auto& [content, name] : {std::pair{Content::tables, "tables.csv"}, {Content::video, "video.mov"}}) {
+        SCOPED_TRACE(name);
+        const auto path = folder.write(name, "protected");
+        fs::permissions(path, fs::perms::owner_read);
+        FileWritingProcess process(makeState(content, std::nullopt, true));
+        try {
+            process.refuseUnworkableSettings();
+            ADD_FAILURE() << "a read-only output was accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), "Existing file " + path.string() + " is not writable");
+        }
+        EXPECT_EQ(contents(path), "protected");
+        // Not replacing it, the export writes a numbered variant beside it.
+        FileWritingProcess beside(makeState(content));
+        EXPECT_NO_THROW(beside.refuseUnworkableSettings());
+    }
+
+    // An earlier frames folder nothing may be created in, refused with the
+    // system's reason before any frame, and by the writer's lock all the same.
+    const UnwritableFolder frames(folder.path() / "frames");
+    const std::string refusal = frames.refusal();
+    if (refusal.empty())
+        GTEST_SKIP() << "this file system lets anyone write anywhere";
+    try {
+        FileWritingProcess(makeState(Content::images, std::nullopt, true)).refuseUnworkableSettings();
+        ADD_FAILURE() << "an unwritable frames folder was accepted";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot write into " + frames.path.string() + ": " + refusal);
+    }
+    try {
+        FileWritingProcess(makeState(Content::images, std::nullopt, true)).perform();
+        ADD_FAILURE() << "nothing can be written into the frames folder";
+    } catch (const vellora::TimelapseWriterFailure& failure) {
+        EXPECT_EQ(std::string(failure.what()), "Invalid frames folder url: cannot lock " + frames.path.string() + ": " + refusal);
+    }
+}
+
 TEST_F(FileWritingProcessTest, EveryTableNameThatFitsTheFolderIsWritten)
 {
     // The longest names leave no room for a temporary name made by adding to them.

@@ -176,14 +176,18 @@ TEST_F(RendererTest, ABrokenFrameFailsWithItsReasonAndNeverCrashes)
     std::vector<std::uint8_t> cut = output_test::encoded(blockFrame(), "public.jpeg");
     cut.resize(cut.size() * 2 / 3);
     std::vector<std::uint8_t> cutPng = output_test::encoded(blockFrame(), "public.png");
+    std::vector<std::uint8_t> damagedPng = cutPng;
+    std::fill(damagedPng.begin() + static_cast<std::ptrdiff_t>(damagedPng.size() / 3),
+              damagedPng.begin() + static_cast<std::ptrdiff_t>(damagedPng.size() * 2 / 3), 0xff);
     cutPng.resize(cutPng.size() * 2 / 3);
     const std::string text = "words, not pixels";
     const struct {
         QUrl url;
         bool headerReadable; // the pixels then fail only when drawn
     } broken[] = {
-        {output_test::writtenFile(folder, "cut.png", cutPng), true},
-        // A cut-short JPEG is refused as soon as it is opened.
+        {output_test::writtenFile(folder, "damaged.png", damagedPng), true},
+        // A cut-short file is refused as soon as it is opened.
+        {output_test::writtenFile(folder, "cut.png", cutPng), false},
         {output_test::writtenFile(folder, "cut.jpg", cut), false},
         {output_test::writtenFile(folder, "text.jpg", {text.begin(), text.end()}), false},
         {output_test::writtenFile(folder, "empty.jpg", {}), false},
@@ -202,6 +206,10 @@ TEST_F(RendererTest, ABrokenFrameFailsWithItsReasonAndNeverCrashes)
             EXPECT_FALSE(full.renderedImage);
         }
         EXPECT_NE(full.failureReason.find(url.fileName().toStdString()), std::string::npos) << full.failureReason;
+        // Reduced in tiles, damaged rows may be drawn black rather than fail;
+        // a frame refused when it is opened never gives a thumbnail.
+        if (headerReadable)
+            continue;
 
         ImageRenderer sized(std::make_shared<platform::RenderContext>(1));
         sized.frames = {vellora::TimelapseFrame(url)};

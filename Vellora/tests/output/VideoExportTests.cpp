@@ -110,6 +110,19 @@ protected:
         timelapse->setEdition(edition);
     }
 
+    // The movie's file name and encoding for the next export.
+    void setMovie(const QString& name, ContentEncoding::VideoType videoType, ContentEncoding::VideoCodec codec, double fps)
+    {
+        auto exportSettings = timelapse->timelapseExport();
+        exportSettings.filename = name;
+        timelapse->setExport(exportSettings);
+        encode([&](ContentEncoding& encoding) {
+            encoding.videoType = videoType;
+            encoding.codecType = codec;
+            encoding.fps = fps;
+        });
+    }
+
     fs::path destination() const { return folder.path() / "out"; }
 
     ExportEnd runExport(const std::function<void(ContentExporter&)>& whileRunning = {})
@@ -172,14 +185,7 @@ TEST_F(VideoExportTest, EveryContainerAndCodecWritesTheFramesAtTheirTimes)
                     continue;
                 const auto name = videoType.rawValue() + u'-' + ContentEncoding::VideoCodec(expected.codec).rawValue() + u'-' + QString::number(fps);
                 SCOPED_TRACE(name.toStdString());
-                auto exportSettings = timelapse->timelapseExport();
-                exportSettings.filename = name;
-                timelapse->setExport(exportSettings);
-                encode([&](ContentEncoding& encoding) {
-                    encoding.videoType = videoType;
-                    encoding.codecType = expected.codec;
-                    encoding.fps = fps;
-                });
+                setMovie(name, videoType, expected.codec, fps);
                 const auto end = runExport();
                 ASSERT_EQ(end.data.status, Status::completed) << (end.data.errors.empty() ? QString() : end.data.errorDescriptions().front()).toStdString();
                 EXPECT_EQ(end.statusAtEnd, Status::completed);
@@ -228,14 +234,7 @@ TEST_F(VideoExportTest, EveryFrameSurvivesAtTheExtremeRatesInEveryCodec)
         for (const auto& [fps, rate] : rates) {
             const auto name = ContentEncoding::VideoCodec(expected.codec).rawValue() + u'-' + QString::number(fps);
             SCOPED_TRACE(name.toStdString());
-            auto exportSettings = timelapse->timelapseExport();
-            exportSettings.filename = name;
-            timelapse->setExport(exportSettings);
-            encode([&](ContentEncoding& encoding) {
-                encoding.videoType = ContentEncoding::VideoType::mov;
-                encoding.codecType = expected.codec;
-                encoding.fps = fps;
-            });
+            setMovie(name, ContentEncoding::VideoType::mov, expected.codec, fps);
             const auto end = runExport();
             ASSERT_EQ(end.data.status, Status::completed) << (end.data.errors.empty() ? QString() : end.data.errorDescriptions().front()).toStdString();
             const auto probe = probeMovie(platform::filePath(*end.data.videoFileURL));
@@ -255,6 +254,36 @@ TEST_F(VideoExportTest, EveryFrameSurvivesAtTheExtremeRatesInEveryCodec)
     }
 }
 
+TEST_F(VideoExportTest, AtAFrameAnHourEveryContainerAndCodecTimesEveryFrameQuietly)
+{
+    // Enough frames for the reordering offsets and the length of a track
+    // to outgrow what readers and the QuickTime header take.
+    constexpr int frameCount = 120;
+    addFrames(frameCount, 64, 48);
+    for (const auto videoType : ContentEncoding::VideoType::allCases()) {
+        for (const auto codec : ContentEncoding::VideoType(videoType).supportedCodecs()) {
+            const auto name = ContentEncoding::VideoType(videoType).rawValue() + u'-' + codec.rawValue();
+            SCOPED_TRACE(name.toStdString());
+            setMovie(name, videoType, codec, 1.0 / 3600);
+            testing::internal::CaptureStderr();
+            const auto end = runExport();
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the console stays quiet";
+            EXPECT_EQ(end.data.status, Status::completed) << (end.data.errors.empty() ? QString() : end.data.errorDescriptions().front()).toStdString();
+            const auto probe = end.data.videoFileURL ? probeMovie(platform::filePath(*end.data.videoFileURL)) : nlohmann::json::object();
+            const auto frames = probe.value("frames", nlohmann::json::array());
+            const auto timeBase = QString::fromStdString(probe.contains("streams") ? probe["streams"][0].value("time_base", "") : "").split(u'/');
+            if (frames.size() != static_cast<std::size_t>(frameCount) || timeBase.size() != 2) {
+                ADD_FAILURE() << frames.size() << " of " << frameCount << " frames decoded";
+                continue;
+            }
+            for (std::size_t k = 0; k < frames.size(); ++k) {
+                const double seconds = frames[k]["pts"].get<double>() * timeBase[0].toDouble() / timeBase[1].toDouble();
+                EXPECT_EQ(seconds, 3600.0 * static_cast<double>(k)) << k;
+            }
+        }
+    }
+}
+
 TEST_F(VideoExportTest, ASizeNoEncoderTakesIsRefusedBeforeAnyFrameIsDrawn)
 {
     addFrames(2, 64, 48);
@@ -262,16 +291,33 @@ TEST_F(VideoExportTest, ASizeNoEncoderTakesIsRefusedBeforeAnyFrameIsDrawn)
     auto edition = timelapse->edition();
     edition.imageDeflickering.method = vellora::ImageDeflickering::Method::luminance;
     timelapse->setEdition(edition);
-    for (const auto& expected : expectedCodecs) {
-        SCOPED_TRACE(ContentEncoding::VideoCodec(expected.codec).rawValue().toStdString());
+    struct Refused {
+        ContentEncoding::VideoCodec codec;
+        int width;
+        int height;
+        std::string reason;
+    };
+    std::vector<Refused> cases;
+    for (const auto& expected : expectedCodecs)
+        cases.push_back({expected.codec, 16384, 16384, "encoder takes no frames of 16384 x 16384 pixels"});
+    // Sizes only the encoder itself refuses once it opens.
+    for (const auto& [width, height] : {std::pair{16384, 16}, {8192, 16}, {16, 16384}}) {
+        cases.push_back({ContentEncoding::VideoCodec::hevc, width, height,
+                         "the HEVC encoder does not open on frames of " + std::to_string(width) + " x " + std::to_string(height) + " pixels"});
+    }
+    cases.push_back({ContentEncoding::VideoCodec::h264, 1, 2, "a movie's frames are 2 to 16384 pixels a side, not 1 x 2"});
+    for (const auto& [codec, width, height, reason] : cases) {
+        SCOPED_TRACE(ContentEncoding::VideoCodec(codec).rawValue().toStdString() + " " + reason);
         encode([&](ContentEncoding& encoding) {
-            encoding.codecType = expected.codec;
-            encoding.resolution = ContentEncoding::Resolution::custom(16384, 16384);
+            encoding.codecType = codec;
+            encoding.resolution = ContentEncoding::Resolution::custom(width, height);
         });
         const auto end = runExport();
         EXPECT_EQ(end.data.status, Status::failed);
         ASSERT_FALSE(end.data.errors.empty());
-        EXPECT_EQ(end.data.errorDescriptions().front(), QStringLiteral("Invalid video settings"));
+        const auto description = end.data.errorDescriptions().front().toStdString();
+        EXPECT_EQ(description.rfind("Invalid video settings: ", 0), 0u) << description;
+        EXPECT_NE(description.find(reason), std::string::npos) << description;
         EXPECT_EQ(end.data.progress, 0.0) << "no frame was drawn";
         EXPECT_TRUE(end.data.originalLuminances.isEmpty()) << "no frame was read";
         EXPECT_TRUE(folderItems(destination()).empty());
@@ -304,14 +350,20 @@ TEST_F(VideoExportTest, ARateSlowerThanAFrameAnHourIsRefusedBeforeAnyFrameIsRead
 TEST_F(VideoExportTest, HevcWithAlphaIsPlainHevcOverAColourAndRefusedWhenTransparent)
 {
     addFrames(2, 64, 48);
+    auto edition = timelapse->edition();
+    edition.imageDeflickering.method = vellora::ImageDeflickering::Method::luminance;
+    timelapse->setEdition(edition);
     encode([](ContentEncoding& encoding) {
         encoding.codecType = ContentEncoding::VideoCodec::hevcWithAlpha;
         encoding.background = ContentEncoding::Background::transparent;
     });
     const auto end = runExport();
+    EXPECT_TRUE(end.data.originalLuminances.isEmpty()) << "refused before any frame was read";
     EXPECT_EQ(end.data.status, Status::failed);
     ASSERT_FALSE(end.data.errors.empty());
-    EXPECT_EQ(end.data.errorDescriptions().front(), QStringLiteral("Invalid video settings"));
+    EXPECT_EQ(end.data.errorDescriptions().front(),
+        QStringLiteral("Invalid video settings: HEVC (alpha) cannot keep a transparent background; choose ProRes 4444 for "
+                       "transparency, or a black or white background"));
     EXPECT_TRUE(folderItems(destination()).empty()) << "no movie and no reservation are left";
 }
 

@@ -10,6 +10,7 @@
 #include "Vellora/model/TextLocalizer.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/output/ContentExporter.h"
+#include "Vellora/output/TimelapseWriterFailure.h"
 
 #include "Corvane/controls/CasePickers.h"
 #include "Corvane/controls/WindowHelpers.h"
@@ -45,6 +46,23 @@ using Actions = DocumentWindowActions;
 using Status = ProcessStateData::Status;
 using Step = ProcessStateData::Step;
 using Resolution = ContentEncoding::Resolution;
+
+// Why the export refused its settings before any frame was read, in words
+// the user can act on; none for any other end.
+std::optional<QString> settingsRefusal(const ProcessStateData& job)
+{
+    if (job.errors.empty())
+        return std::nullopt;
+    try {
+        std::rethrow_exception(job.errors.front());
+    } catch (const TimelapseWriterFailure& failure) {
+        if (failure.error() == TimelapseWriterError::invalidVideoSettings && !failure.reason().empty())
+            return QString::fromStdString(failure.reason());
+    } catch (...) {
+        // Other failures are told in the log only.
+    }
+    return std::nullopt;
+}
 
 template <typename Enumeration>
 std::vector<Enumeration> allCases()
@@ -356,6 +374,8 @@ QString ExportSection::sublineText() const
     case Status::cancelled:
         return TextLocalizer::localize("ExportContentCancelledSubline");
     case Status::failed:
+        if (const auto refusal = contentExporter().readState(&settingsRefusal))
+            return TextLocalizer::localize("ExportContentRefusedSubline", {*refusal});
         return TextLocalizer::localize("ExportContentFailedSubline");
     }
     return {};
@@ -492,7 +512,8 @@ void ExportSection::writeNow(QObject*)
 void ExportSection::exportDidEnd()
 {
     const Status status = contentExporter().readState([](const ProcessStateData& job) { return job.status; });
-    // The section says that the export failed; why goes to the application's log.
+    // The section says that the export failed, and why when its settings were
+    // refused; every reason goes to the application's log.
     if (status == Status::failed) {
         for (const QString& reason : contentExporter().readState([](const ProcessStateData& job) { return job.errorDescriptions(); }))
             qWarning().noquote() << "The export failed:" << reason;

@@ -343,6 +343,29 @@ TEST_F(ExportRunTest, ARunWithoutDestinationFailsAndSaysSo)
     EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("export-run-failed")).isEmpty());
 }
 
+TEST_F(ExportRunTest, HevcWithAlphaOverTransparencyIsRefusedBeforeAnyFrameAndTheSectionSaysWhy)
+{
+    ExportSection* section = showExportSection(imageFrames(3));
+    ASSERT_NE(section, nullptr);
+    prepareVideoExport(folder("out"));
+    settle();
+    ASSERT_TRUE(vellora_testing::choosePopUpItem(form().codecTypePopUpButton(), QStringLiteral("HEVC (alpha)")));
+    ASSERT_TRUE(vellora_testing::choosePopUpItem(form().backgroundPopUpButton(), QStringLiteral("Transparent")));
+
+    QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForEnd());
+    const auto job = document->contentExporter().state();
+    EXPECT_EQ(job.status, Status::failed);
+    EXPECT_TRUE(job.originalLuminances.isEmpty()) << "no frame was read";
+    EXPECT_EQ(form().sublineTextField().text(),
+        QStringLiteral("The export cannot start: HEVC (alpha) cannot keep a transparent background; choose ProRes 4444 for transparency, "
+                       "or a black or white background."));
+    EXPECT_TRUE(form().sublineTextField().isVisible());
+    EXPECT_TRUE(form().exportVideoButton().isVisible()) << "the job never began a step";
+    EXPECT_TRUE(std::filesystem::is_empty(files.path() / "out"));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("export-run-refused-transparent-hevc")).isEmpty());
+}
+
 TEST_F(ExportRunTest, RevealAsksTheFileManagerToShowTheWrittenMovie)
 {
     vellora_testing::FileManagerService fileManager(QStringLiteral("file-manager"));
