@@ -45,7 +45,7 @@ CropGeometry CropFramePlayerEditorToolView::cropGeometry() const
         shape.imageRect = platform::Rect(0, 0, width(), height());
         return shape;
     }
-    shape.imageRect = host->imageRect();
+    shape.imageRect = host->shownImageRect();
     if (const auto& image = host->shownImage())
         shape.pixelSize = {shape.imageRect.width() / image->width(), shape.imageRect.height() / image->height()};
     if (const auto& player = host->framePlayer())

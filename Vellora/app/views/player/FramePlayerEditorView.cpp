@@ -70,10 +70,12 @@ void fadeOpacity(QWidget* view, double from, double to, QObject* owner, std::fun
 
 FramePlayerEditorView::FramePlayerEditorView(QWidget* parent)
     : QWidget(parent)
-    , followed([this] { playerDidChangeState(); })
+    , followed([this] { playerDidChangeState(true); })
 {
     setObjectName(QStringLiteral("player.editor"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(&pictureTransition, &PictureTransition::stepped, this, qOverload<>(&QWidget::update));
+    connect(&pictureTransition, &PictureTransition::refitStepped, this, &FramePlayerEditorView::reloadToolLayers);
 }
 
 void FramePlayerEditorView::setFramePlayer(const std::shared_ptr<FramePlayer>& player)
@@ -85,18 +87,21 @@ void FramePlayerEditorView::setFramePlayer(const std::shared_ptr<FramePlayer>& p
     if (boundPlayer)
         followed.subscribe({{FramePlayerQueue::didChangeStateNotification(), boundPlayer.get()},
                             {Timelapse::didChangeEditionNotification(), boundPlayer->timelapse().get()}});
-    playerDidChangeState();
+    playerDidChangeState(false);
 }
 
-void FramePlayerEditorView::playerDidChangeState()
+void FramePlayerEditorView::playerDidChangeState(bool animated)
 {
     const std::optional<platform::Image>& delivered = boundPlayer ? boundPlayer->displayedImage() : std::nullopt;
     const bool isNew = delivered.has_value() != image.has_value() || (delivered && !delivered->isSameObject(*image));
+    const QRectF shownBefore = shownQtRect();
     if (isNew) {
+        pictureTransition.replace([shownPixmap = scaled] { return shownPixmap; }, animated);
         image = delivered;
         scaled = QPixmap();
         update();
     }
+    pictureTransition.refit(shownBefore, corvane::toQt(imageRect(), height()), animated);
     reloadToolLayers();
     if (isNew && image)
         Q_EMIT imageShown();
@@ -113,6 +118,16 @@ platform::Rect FramePlayerEditorView::imageRect() const
     if (!image || drawing.isNull())
         return drawing;
     return corvane::fitting(platform::Rect(0, 0, image->width(), image->height()), drawing);
+}
+
+QRectF FramePlayerEditorView::shownQtRect() const
+{
+    return pictureTransition.shownRect(corvane::toQt(imageRect(), height()));
+}
+
+platform::Rect FramePlayerEditorView::shownImageRect() const
+{
+    return corvane::fromQt(shownQtRect(), height());
 }
 
 QSize FramePlayerEditorView::sizeHint() const
@@ -170,25 +185,38 @@ void FramePlayerEditorView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     for (auto* child : findChildren<FramePlayerEditorToolView*>(Qt::FindDirectChildrenOnly))
         child->setGeometry(rect());
+    pictureTransition.endRefit();
     reloadToolLayers();
 }
 
 void FramePlayerEditorView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QRectF shown = corvane::toQt(imageRect(), height());
+    const QRectF target = corvane::toQt(imageRect(), height());
+    const QRectF shown = pictureTransition.shownRect(target);
     painter.fillRect(shown, Qt::black);
-    if (!image || shown.isEmpty())
+    pictureTransition.draw(painter, shown, [&] { drawImage(painter, target, shown); });
+}
+
+void FramePlayerEditorView::drawImage(QPainter& painter, const QRectF& target, const QRectF& shown)
+{
+    if (!image || target.isEmpty())
         return;
     const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (shown.size() * ratio).toSize();
+    const QSize pixels = (target.size() * ratio).toSize();
     if (scaled.isNull() || scaled.size() != pixels) {
         const QImage frame = frameImage(image->bitmap());
         scaled = QPixmap::fromImage(frame.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         scaled.setDevicePixelRatio(ratio);
         ++pixmapsMade;
     }
-    painter.drawPixmap(shown.topLeft(), scaled);
+    if (shown.size() == target.size()) {
+        painter.drawPixmap(shown.topLeft(), scaled);
+        return;
+    }
+    // While a re-fit glides, the pixmap made for where it ends is stretched over the way.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(shown, scaled, QRectF(scaled.rect()));
 }
 
 } // namespace vellora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vellora/app/common/Subscriptions.h"
+#include "Vellora/app/views/common/PictureTransition.h"
 #include "Vellora/app/views/player/FramePlayerEditorTool.h"
 #include "Vellora/app/views/player/FramePlayerEditorToolView.h"
 
@@ -14,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+class QPainter;
+
 namespace vellora {
 
 class FramePlayer;
@@ -23,7 +26,9 @@ class FramePlayer;
 // black, and at most one editing tool over it (the crop tool). Frames are
 // rendered off the main thread by the player; this view only turns each one
 // into a pixmap of the size it is shown at, once per frame and size, so a
-// repaint never scales.
+// repaint never scales. A frame from the player fades in, and when its size
+// moves the image rectangle, the image and the tool glide to their new place;
+// a new player, a new view size or a frame coming during a fade show at once.
 class FramePlayerEditorView : public QWidget {
     Q_OBJECT
 
@@ -43,12 +48,15 @@ public:
     // less the margin, and the image aspect-fitted and centred in them.
     platform::Rect drawingRect() const;
     platform::Rect imageRect() const;
+    // Where the image is drawn now: imageRect() but while a re-fit glides to it.
+    platform::Rect shownImageRect() const;
 
     // The image shown now (none before the player's first frame).
     const std::optional<platform::Image>& shownImage() const { return image; }
     // How many pixmaps were made; each new frame or size makes one.
     int scaledPixmapCount() const { return pixmapsMade; }
     const Subscriptions& subscriptions() const { return followed; }
+    PictureTransition& transition() { return pictureTransition; }
 
     QSize sizeHint() const override;
 
@@ -61,9 +69,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void playerDidChangeState();
+    void playerDidChangeState(bool animated);
     void setToolView(FramePlayerEditorToolView* view);
     void reloadToolLayers();
+    QRectF shownQtRect() const;
+    void drawImage(QPainter& painter, const QRectF& target, const QRectF& shown);
 
     std::shared_ptr<FramePlayer> boundPlayer;
     FramePlayerEditorTool tool = FramePlayerEditorTool::none;
@@ -71,6 +81,7 @@ private:
     std::optional<platform::Image> image;
     QPixmap scaled;
     int pixmapsMade = 0;
+    PictureTransition pictureTransition;
     Subscriptions followed;
 };
 

@@ -51,9 +51,10 @@ QRectF fitted(const QSizeF& size, const QRectF& area)
 } // namespace
 
 VideoPreviewEditorView::VideoPreviewEditorView(QWidget* parent)
-    : QWidget(parent), subscriptions([this] { refreshContent(); })
+    : QWidget(parent), subscriptions([this] { refreshContent(true); })
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(&pictureTransition, &PictureTransition::stepped, this, qOverload<>(&QWidget::update));
 }
 
 VideoPreviewEditorView::~VideoPreviewEditorView()
@@ -86,7 +87,7 @@ void VideoPreviewEditorView::rebind()
         table.push_back({VideoPreviewer::didChangeStateNotification(), privateVideoPreviewer.get()});
     subscriptions.subscribe(table);
     updateGeometry();
-    refreshContent();
+    refreshContent(false);
 }
 
 QRectF VideoPreviewEditorView::drawingRect() const
@@ -112,29 +113,38 @@ QSize VideoPreviewEditorView::sizeHint() const
     return frameQImage.isNull() ? QSize(100, 100) : frameQImage.size();
 }
 
-void VideoPreviewEditorView::refreshContent()
+void VideoPreviewEditorView::refreshContent(bool animated)
 {
+    const QRectF shownBefore = pictureTransition.shownRect(contentRect());
+    VideoPreviewerAsset* upToDate = privateVideoPreviewer ? privateVideoPreviewer->asset() : nullptr;
     const auto& image = privateFramePlayer ? privateFramePlayer->displayedImage() : std::optional<platform::Image>();
-    const bool sameImage = image && frameImage && image->isSameObject(*frameImage);
-    if (!sameImage) {
+    if (image.has_value() != frameImage.has_value() || (image && !image->isSameObject(*frameImage))) {
+        // Only a frame image replacing the one on screen fades; behind the movie it changes unseen.
+        const auto shownPicture = [&] {
+            if (frameQImage.isNull())
+                return QPixmap();
+            const QSize pixels = (shownBefore.size() * devicePixelRatioF()).toSize();
+            return QPixmap::fromImage(frameQImage.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        };
+        pictureTransition.replace(shownPicture, animated && !movie && !upToDate);
         frameImage = image;
         frameQImage = image ? qtImage(*image) : QImage();
     }
 
-    VideoPreviewerAsset* upToDate = privateVideoPreviewer ? privateVideoPreviewer->asset() : nullptr;
     if (upToDate != movie.data()) {
         QObject::disconnect(movieFrames);
         movie = upToDate;
         if (upToDate)
             movieFrames = connect(&upToDate->avPlayer(), &platform::Player::currentFrameChanged, this, qOverload<>(&QWidget::update));
     }
+    pictureTransition.refit(shownBefore, contentRect(), animated);
     update();
 }
 
 void VideoPreviewEditorView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QRectF content = contentRect();
+    const QRectF content = pictureTransition.shownRect(contentRect());
     painter.fillRect(content, Qt::black);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (movie) {
@@ -153,8 +163,16 @@ void VideoPreviewEditorView::paintEvent(QPaintEvent*)
         frame->unlockBaseAddress(platform::PixelBufferLockFlags::readOnly);
         return;
     }
-    if (!frameQImage.isNull())
-        painter.drawImage(content, frameQImage);
+    pictureTransition.draw(painter, content, [&] {
+        if (!frameQImage.isNull())
+            painter.drawImage(content, frameQImage);
+    });
+}
+
+void VideoPreviewEditorView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    pictureTransition.endRefit();
 }
 
 void VideoPreviewEditorView::mousePressEvent(QMouseEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vellora/app/common/Subscriptions.h"
+#include "Vellora/app/views/common/PictureTransition.h"
 #include "Vellora/output/VideoPreviewerAsset.h"
 
 #include "Platform/imaging/Image.h"
@@ -23,6 +24,8 @@ class VideoPreviewer;
 // the view with a margin (the movie fills the frame image's rectangle). A
 // double click starts or stops the movie. The movie is decoded by its own
 // player off the main thread; the view only draws the frame it last received.
+// A new frame image fades in and a new image shape glides the picture to its
+// place; binding an object or resizing the view shows the change at once.
 class VideoPreviewEditorView : public QWidget {
     Q_OBJECT
 
@@ -46,17 +49,19 @@ public:
     // The movie shown, none while the frame image is.
     VideoPreviewerAsset* shownMovie() const { return movie; }
     bool showsFrameImage() const { return !movie; }
+    PictureTransition& transition() { return pictureTransition; }
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void rebind();
-    void refreshContent();
+    void refreshContent(bool animated);
 
     std::shared_ptr<FramePlayer> privateFramePlayer;
     std::shared_ptr<VideoPreviewer> privateVideoPreviewer;
@@ -66,6 +71,7 @@ private:
     QImage frameQImage;
     QPointer<VideoPreviewerAsset> movie;
     QMetaObject::Connection movieFrames;
+    PictureTransition pictureTransition;
 };
 
 } // namespace vellora

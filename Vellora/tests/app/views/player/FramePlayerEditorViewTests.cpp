@@ -1,17 +1,22 @@
 #include "Vellora/tests/app/views/adjustments/AdjustmentPanelFixture.h"
+#include "Vellora/tests/app/views/player/GreyFramePlayer.h"
 
 #include "Vellora/app/views/player/CropFramePlayerEditorToolView.h"
 #include "Vellora/app/views/player/FramePlayerEditorView.h"
+#include "Vellora/app/views/player/FramePlayerSliderView.h"
 #include "Vellora/app/views/player/PlayerToolbarView.h"
 
 #include "Corvane/controls/VisualEffectView.h"
 #include "testing/EventLoop.h"
+#include "testing/WindowGrab.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
 using namespace vellora;
+using vellora_testing::GreyFramePlayer;
 using vellora_testing::PlayerFixture;
 using vellora_testing::processEventsUntil;
 
@@ -78,6 +83,132 @@ TEST(FramePlayerEditorViewTest, ToolsAreInstalledOnceAndRemovedWhenNone)
     EXPECT_TRUE(processEventsUntil([&] { return first.isNull(); })) << "the old tool goes once it has faded out";
     editor.setEditingTool(FramePlayerEditorTool::crop);
     EXPECT_NE(editor.toolView(), nullptr);
+}
+
+// An editor of 500 x 400 showing the grey frames, first frame 0.
+class FramePlayerEditorTransitionTest : public ::testing::Test {
+protected:
+    FramePlayerEditorTransitionTest()
+    {
+        editor.resize(500, 400);
+        editor.setFramePlayer(frames.player);
+        editor.show();
+        deliver(0);
+        // The first frame glides the empty area to its shape.
+        processEventsUntil([&] { return refit().state() == QAbstractAnimation::Stopped; });
+    }
+
+    bool deliver(int index)
+    {
+        return frames.deliver(index, [&] {
+            const auto& delivered = frames.player->displayedImage();
+            return delivered && editor.shownImage() && editor.shownImage()->isSameObject(*delivered);
+        });
+    }
+    int centreGrey() { return editor.grab().toImage().pixelColor(editor.rect().center()).red(); }
+    QVariantAnimation& fade() { return editor.transition().fadeAnimation(); }
+    QVariantAnimation& refit() { return editor.transition().refitAnimation(); }
+
+    GreyFramePlayer frames;
+    FramePlayerEditorView editor;
+};
+
+TEST_F(FramePlayerEditorTransitionTest, ANewFrameFadesInOverTheOldAndFramesDuringAFadeShowAtOnce)
+{
+    EXPECT_FALSE(editor.transition().isFading()) << "the frame of a newly bound player shows at once";
+    EXPECT_NEAR(centreGrey(), GreyFramePlayer::grey(0), 2);
+
+    ASSERT_TRUE(deliver(1));
+    ASSERT_TRUE(editor.transition().isFading());
+    fade().pause();
+    fade().setCurrentTime(fade().duration() / 2);
+    EXPECT_NEAR(centreGrey(), (GreyFramePlayer::grey(0) + GreyFramePlayer::grey(1)) / 2, 3) << "half of each frame";
+    vellora_testing::saveWindowGrab(&editor, QStringLiteral("cross-fade-half-way"));
+
+    // Frames coming while the fade runs replace it: only the newest shows, whole.
+    for (const int index : {2, 3}) {
+        ASSERT_TRUE(deliver(index));
+        EXPECT_FALSE(editor.transition().isFading()) << index;
+        EXPECT_NEAR(centreGrey(), GreyFramePlayer::grey(index), 2) << index;
+    }
+    fade().setCurrentTime(fade().duration());
+    EXPECT_NEAR(centreGrey(), GreyFramePlayer::grey(3), 2);
+
+    // Once the quiet spell is over, the next frame fades in again, and ends whole.
+    ASSERT_TRUE(deliver(0));
+    EXPECT_TRUE(editor.transition().isFading());
+    EXPECT_TRUE(processEventsUntil([&] { return !editor.transition().isFading(); }));
+    EXPECT_NEAR(centreGrey(), GreyFramePlayer::grey(0), 2);
+}
+
+TEST_F(FramePlayerEditorTransitionTest, AFrameOfAnotherShapeGlidesTheImageAndTheToolToTheirPlace)
+{
+    // The tool shows the middle quarter of the frame, which the frames keep whole, as the transforms section does.
+    TimelapseEdition edition = frames.timelapse->edition();
+    edition.imageTransform.cropRegion = platform::Rect(0.25, 0.25, 0.5, 0.5);
+    frames.timelapse->setEdition(edition);
+    frames.player->setSteps(RenderingSteps::forImageTransform());
+    editor.setEditingTool(FramePlayerEditorTool::crop);
+    const auto* crop = qobject_cast<CropFramePlayerEditorToolView*>(editor.toolView());
+    ASSERT_NE(crop, nullptr);
+    const auto middleQuarter = [](const platform::Rect& image) {
+        return platform::Rect(image.minX() + image.width() / 4, image.minY() + image.height() / 4, image.width() / 2, image.height() / 2);
+    };
+    const platform::Rect lying(24, 87, 452, 226);
+    const platform::Rect standing(162, 24, 176, 352);
+    ASSERT_TRUE(processEventsUntil([&] { return !frames.player->isProcessing() && frames.player->displayedEdition() == frames.timelapse->edition(); }));
+    ASSERT_EQ(editor.shownImageRect(), lying);
+
+    ASSERT_TRUE(deliver(4));
+    EXPECT_EQ(editor.imageRect(), standing) << "the image rectangle is the new one at once";
+    fade().setCurrentTime(fade().duration());
+    ASSERT_EQ(refit().state(), QAbstractAnimation::Running);
+    refit().pause();
+    refit().setCurrentTime(refit().duration() / 2);
+    const platform::Rect halfWay = editor.shownImageRect();
+    EXPECT_GT(halfWay.width(), standing.width());
+    EXPECT_LT(halfWay.width(), lying.width());
+    EXPECT_GT(halfWay.height(), lying.height());
+    EXPECT_LT(halfWay.height(), standing.height());
+    EXPECT_EQ(crop->displayedCropRect(), middleQuarter(halfWay)) << "the tool glides with the image";
+    vellora_testing::saveWindowGrab(&editor, QStringLiteral("re-fit-half-way"));
+
+    refit().setCurrentTime(refit().duration());
+    EXPECT_EQ(editor.shownImageRect(), standing);
+    EXPECT_EQ(crop->displayedCropRect(), middleQuarter(standing));
+    vellora_testing::saveWindowGrab(&editor, QStringLiteral("re-fit-ended"));
+
+    // A new view size is not animated, even while a re-fit runs.
+    ASSERT_TRUE(deliver(0));
+    ASSERT_NE(refit().state(), QAbstractAnimation::Stopped);
+    editor.resize(600, 400);
+    EXPECT_EQ(refit().state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(editor.shownImageRect(), editor.imageRect());
+    EXPECT_EQ(crop->cropGeometry().imageRect, editor.imageRect());
+}
+
+TEST_F(FramePlayerEditorTransitionTest, ADragOnTheTimelineEndsShowingTheFrameAtTheReleasePosition)
+{
+    // The cursor track of a timeline 328 points wide spans x 18...310: frame j of 5 stands at x 18 + 73 j.
+    FramePlayerSliderView timeline;
+    timeline.resize(328, 40);
+    timeline.setFramePlayer(frames.player);
+    timeline.show();
+    const auto at = [](int index) { return QPoint(18 + 73 * index, 20); };
+
+    QTest::mousePress(&timeline, Qt::LeftButton, {}, at(0));
+    for (const int index : {1, 2, 4}) {
+        QTest::mouseMove(&timeline, at(index));
+        ASSERT_TRUE(deliver(index)) << index;
+    }
+    QTest::mouseMove(&timeline, at(3));
+    QTest::mouseRelease(&timeline, Qt::LeftButton, {}, at(3));
+    ASSERT_TRUE(deliver(3));
+    ASSERT_TRUE(processEventsUntil([&] { return !editor.transition().isFading() && refit().state() == QAbstractAnimation::Stopped; }));
+    EXPECT_EQ(frames.player->displayedFrame(), frames.frames[3]);
+    EXPECT_EQ(editor.shownImageRect(), platform::Rect(24, 87, 452, 226));
+    EXPECT_NEAR(centreGrey(), GreyFramePlayer::grey(3), 2);
+    vellora_testing::saveWindowGrab(&editor, QStringLiteral("after-a-drag"));
 }
 
 TEST(PlayerToolbarViewTest, TheBackgroundStaysBehindTheControlsAndFollowsTheSize)

@@ -1,9 +1,13 @@
 #include "Vellora/app/views/preview/VideoPreviewEditorView.h"
+#include "Vellora/tests/app/views/player/GreyFramePlayer.h"
 #include "Vellora/tests/app/views/preview/PreviewMovieFixture.h"
+
+#include "testing/WindowGrab.h"
 
 #include <QtTest/QTest>
 
 using namespace vellora;
+using vellora_testing::GreyFramePlayer;
 using vellora_testing::processEventsUntil;
 
 namespace {
@@ -28,6 +32,44 @@ TEST(VideoPreviewEditorView, FitsTheFrameShapeInsideTheMargin)
     EXPECT_EQ(unbound.sizeHint(), QSize(100, 100));
     EXPECT_EQ(unbound.contentRect(), QRectF(24, 24, 452, 352));
     EXPECT_TRUE(unbound.showsFrameImage());
+}
+
+TEST(VideoPreviewEditorView, ANewFrameImageFadesInAndANewShapeGlidesWhileBindingShowsAtOnce)
+{
+    GreyFramePlayer frames;
+    VideoPreviewEditorView view;
+    view.resize(500, 400);
+    view.show();
+    ASSERT_TRUE(frames.deliver(0, [] { return true; }));
+    view.setFramePlayer(frames.player);
+    PictureTransition& transition = view.transition();
+    EXPECT_FALSE(transition.isFading()) << "a bound player's frame shows at once";
+    EXPECT_EQ(transition.refitAnimation().state(), QAbstractAnimation::Stopped);
+    const auto centreGrey = [&] { return view.grab().toImage().pixelColor(view.rect().center()).red(); };
+
+    ASSERT_TRUE(frames.deliver(1, [&] { return transition.isFading(); }));
+    transition.fadeAnimation().pause();
+    transition.fadeAnimation().setCurrentTime(transition.fadeAnimation().duration() / 2);
+    EXPECT_NEAR(centreGrey(), (GreyFramePlayer::grey(0) + GreyFramePlayer::grey(1)) / 2, 3);
+    vellora_testing::saveWindowGrab(&view, QStringLiteral("cross-fade-half-way"));
+
+    // The standing frame comes during the fade: it shows whole at once, and its shape glides in.
+    ASSERT_TRUE(frames.deliver(4, [&] { return view.sizeHint() == QSize(240, 480); }));
+    ASSERT_EQ(transition.refitAnimation().state(), QAbstractAnimation::Running);
+    EXPECT_FALSE(transition.isFading());
+    EXPECT_NEAR(centreGrey(), GreyFramePlayer::grey(4), 2);
+    transition.refitAnimation().pause();
+    transition.refitAnimation().setCurrentTime(transition.refitAnimation().duration() / 2);
+    const QRectF halfWay = transition.shownRect(view.contentRect());
+    EXPECT_GT(halfWay.width(), 176);
+    EXPECT_LT(halfWay.width(), 452);
+    EXPECT_EQ(halfWay.center(), QPointF(250, 200));
+    transition.refitAnimation().setCurrentTime(transition.refitAnimation().duration());
+    EXPECT_EQ(transition.shownRect(view.contentRect()), QRectF(162, 24, 176, 352));
+
+    view.setFramePlayer(nullptr);
+    EXPECT_EQ(transition.refitAnimation().state(), QAbstractAnimation::Stopped) << "unbinding shows the empty area at once";
+    EXPECT_FALSE(transition.isFading());
 }
 
 TEST(VideoPreviewEditorView, ShowsTheMovieOnlyWhileItIsUpToDateAndPlaysItOnDoubleClick)
