@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -32,8 +34,92 @@ void writeFile(const QString& folder, const QString& path, const std::string& co
     file.commit();
 }
 
-// Thrown by the parser's callback when the nesting gets deeper than any state.
-struct NestedTooDeeply : std::exception {};
+// Builds a state from the parser's events in time and memory linear in the
+// input: members are appended to their object through a look-up of its own
+// (the last of a repeated name wins, in the first one's place), and building
+// stops at the first value past the bounds of any state.
+class StateBuilder {
+public:
+    using State = WindowRestoration::State;
+
+    State take() { return std::move(root); }
+
+    bool null() { return add(State()); }
+    bool boolean(bool value) { return add(State(value)); }
+    bool number_integer(State::number_integer_t value) { return add(State(value)); }
+    bool number_unsigned(State::number_unsigned_t value) { return add(State(value)); }
+    bool number_float(State::number_float_t value, const State::string_t&) { return add(State(value)); }
+    bool string(State::string_t& value) { return add(State(std::move(value))); }
+    bool binary(State::binary_t& value) { return add(State(State::binary_t(std::move(value)))); }
+    bool start_object(std::size_t) { return open(State::object()); }
+    bool key(State::string_t& name)
+    {
+        pendingKey = std::move(name);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(State::array()); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const State::exception&) { return false; }
+
+private:
+    struct Container {
+        State* value;
+        // An object's member names and their places.
+        std::unordered_map<std::string, std::size_t> places;
+    };
+
+    // The value's place once added; nothing past the bounds.
+    State* place(State&& value)
+    {
+        if (++valueCount > WindowRestoration::maximumValueCount)
+            return nullptr;
+        if (openContainers.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        Container& container = openContainers.back();
+        if (container.value->is_array()) {
+            auto& elements = container.value->get_ref<State::array_t&>();
+            elements.push_back(std::move(value));
+            return &elements.back();
+        }
+        auto& members = static_cast<State::object_t::Container&>(container.value->get_ref<State::object_t&>());
+        const auto [found, added] = container.places.try_emplace(pendingKey, members.size());
+        if (!added) {
+            members[found->second].second = std::move(value);
+            return &members[found->second].second;
+        }
+        members.emplace_back(std::move(pendingKey), std::move(value));
+        return &members.back().second;
+    }
+
+    bool add(State&& value) { return place(std::move(value)) != nullptr; }
+
+    // A container's elements are added only while it is the innermost open
+    // one, so the places of the open ones never move.
+    bool open(State&& container)
+    {
+        if (openContainers.size() >= static_cast<std::size_t>(WindowRestoration::maximumDepth))
+            return false;
+        State* placed = place(std::move(container));
+        if (!placed)
+            return false;
+        openContainers.push_back({placed, {}});
+        return true;
+    }
+
+    bool close()
+    {
+        openContainers.pop_back();
+        return true;
+    }
+
+    State root;
+    std::vector<Container> openContainers;
+    State::string_t pendingKey;
+    std::size_t valueCount = 0;
+};
 
 // What a saved file holds: a state, nothing readable, or content that is no state.
 struct ReadState {
@@ -48,21 +134,19 @@ ReadState readState(const QFileInfo& info)
     QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray data = file.read(WindowRestoration::maximumFileSize + 1);
-    if (data.size() > WindowRestoration::maximumFileSize)
-        return {std::nullopt, true};
-    const auto boundDepth = [](int depth, WindowRestoration::State::parse_event_t, WindowRestoration::State&) {
-        if (depth > WindowRestoration::maximumDepth)
-            throw NestedTooDeeply{};
-        return true;
-    };
     try {
-        auto state = WindowRestoration::State::parse(data.cbegin(), data.cend(), boundDepth, false);
-        if (state.is_discarded() || !state.is_object())
+        const QByteArray data = file.read(WindowRestoration::maximumFileSize + 1);
+        if (data.size() > WindowRestoration::maximumFileSize)
+            return {std::nullopt, true};
+        StateBuilder builder;
+        if (!WindowRestoration::State::sax_parse(data.cbegin(), data.cend(), &builder))
+            return {std::nullopt, true};
+        auto state = builder.take();
+        if (!state.is_object())
             return {std::nullopt, true};
         return {std::move(state), false};
-    } catch (const std::exception&) {
-        // Nested too deeply, or memory ran out: whatever the file holds, it is no state to come back.
+    } catch (...) {
+        // Memory ran out, or anything else: whatever the file holds, it is no state to come back.
         return {std::nullopt, true};
     }
 }

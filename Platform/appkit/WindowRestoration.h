@@ -25,8 +25,9 @@ namespace platform {
 // quits. Writing replaces the file atomically on a background thread, so a
 // file is always whole and the window never waits for the disk. A window the
 // user closes is forgotten: its file goes and nothing more is written for it.
-// At launch, every saved window is listed; a file that does not hold a state
-// (not JSON, too large or nested too deeply) is set aside as
+// At launch, every saved window is listed, each file read in time and memory
+// linear in its size; a file that does not hold a state (not JSON, too large,
+// nested too deeply or holding too many values) is set aside as
 // "<identifier>.json.damaged", its window is listed without a state, and the
 // window's next save writes a new file.
 // Identifiers are letters, digits, '-' and '_' only. Main thread only.
@@ -50,6 +51,9 @@ public:
     // keyframes, a value); deeper nesting is no state this application wrote,
     // and bounding it bounds what parsing a hostile file costs.
     static constexpr int maximumDepth = 64;
+    // A million frames and their settings hold fewer values; bounding them
+    // bounds the memory a read takes, whatever a file of the largest size holds.
+    static constexpr std::size_t maximumValueCount = 2'000'000;
     // Beside the saved files, under a name no listing reads.
     static constexpr const char* setAsideSuffix = ".damaged";
 
