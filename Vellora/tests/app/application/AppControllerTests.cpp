@@ -311,7 +311,8 @@ TEST_F(AppControllerOwnProcessTest, WindowsComeBackWhereTheyWereOnAScreenThatExi
 
     launch();
     ASSERT_EQ(documents().size(), 2u);
-    EXPECT_EQ(window(1)->geometry(), placed);
+    // In its place, as large as the screen's area allows and its minimum asks.
+    EXPECT_EQ(window(1)->geometry(), QRect(placed.topLeft(), placed.size().boundedTo(available.size()).expandedTo(window(1)->minimumSize())));
     const QRect moved = window(0)->geometry();
     EXPECT_TRUE(available.contains(moved.topLeft())) << moved.x() << "," << moved.y();
 
