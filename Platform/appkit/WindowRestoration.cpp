@@ -1,13 +1,15 @@
 #include "Platform/appkit/WindowRestoration.h"
 
+#include "Platform/foundation/AtomicFile.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QSaveFile>
 #include <QtCore/QThreadPool>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,20 +20,15 @@ namespace {
 
 const QString fileSuffix = QStringLiteral(".json");
 
-void writeFile(const QString& folder, const QString& path, const std::string& contents)
+// Nothing when the state is on disk; else the system's reason, and the file keeps what it held.
+std::optional<std::string> writeFile(const QString& folder, const QString& path, const std::string& contents)
 {
-    if (!QDir().mkpath(folder))
-        return;
+    std::error_code error;
+    std::filesystem::create_directories(folder.toStdString(), error);
+    if (error)
+        return error.message();
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(contents.data(), static_cast<qint64>(contents.size())) != static_cast<qint64>(contents.size())) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    return AtomicFile::write(path.toStdString(), contents, 0600);
 }
 
 // Builds a state from the parser's events in time and memory linear in the
@@ -269,10 +266,16 @@ void WindowRestoration::write(const QString& identifier)
     const auto registration = registrations.constFind(identifier);
     if (registration == registrations.cend() || registration->owner.isNull())
         return;
-    const State state = registration->provider();
-    // Text that is not valid UTF-8 is replaced rather than losing the whole window.
-    std::string contents = state.dump(-1, ' ', false, State::error_handler_t::replace);
-    writer->start([folder = stateFolder, path = filePath(identifier), contents = std::move(contents)] { writeFile(folder, path, contents); });
+    // Taken on the main thread, where the window lives; turned into text and written off it.
+    writer->start([this, identifier, folder = stateFolder, path = filePath(identifier), state = registration->provider()] {
+        // Text that is not valid UTF-8 is replaced rather than losing the whole window.
+        const auto failure = writeFile(folder, path, state.dump(-1, ' ', false, State::error_handler_t::replace));
+        if (failure) {
+            QMetaObject::invokeMethod(this, [this, identifier, reason = QString::fromStdString(*failure)] {
+                Q_EMIT stateNotWritten(identifier, reason);
+            }, Qt::QueuedConnection);
+        }
+    });
 }
 
 QString WindowRestoration::filePath(const QString& identifier) const

@@ -84,6 +84,11 @@ public:
     // The user closed the window: it is unregistered and its file removed.
     void forget(const QString& identifier);
 
+Q_SIGNALS:
+    // A save of the window did not reach the disk, for the system's `reason`;
+    // its file keeps the state written last, and the next save tries again.
+    void stateNotWritten(const QString& identifier, const QString& reason);
+
 private:
     struct Registration {
         QPointer<QObject> owner;

@@ -5,6 +5,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtTest/QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -216,6 +218,30 @@ TEST_F(WindowRestorationTest, ReadingTheLargestFileTakesLittleMemoryAndALackOfIt
     EXPECT_TRUE(QFileInfo::exists(filePath(QStringLiteral("strings")) + QStringLiteral(".damaged")));
 }
 #endif
+
+TEST_F(WindowRestorationTest, ASaveThatCannotBeWrittenIsToldWithTheReasonAndTriedAgainAtTheNextSave)
+{
+    // A file where the folder should be.
+    temporary.write("state/windows", "in the way");
+    WindowRestoration restoration(folderPath(), 20ms);
+    QSignalSpy failures(&restoration, &WindowRestoration::stateNotWritten);
+    registerWindow(restoration, QStringLiteral("window-1"), &window, savedState);
+
+    restoration.saveAll();
+    ASSERT_TRUE(processEventsUntil([&] { return failures.count() == 1; }));
+    EXPECT_EQ(failures[0][0].toString(), QStringLiteral("window-1"));
+    EXPECT_EQ(failures[0][1].toString(), QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+
+    std::filesystem::remove(temporary.path() / "state" / "windows");
+    restoration.invalidate(QStringLiteral("window-1"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        restoration.waitForWrites();
+        return QFileInfo::exists(filePath(QStringLiteral("window-1")));
+    }));
+    EXPECT_EQ(read(filePath(QStringLiteral("window-1"))), savedState);
+    processEventsUntil([] { return false; }, 50);
+    EXPECT_EQ(failures.count(), 1);
+}
 
 TEST_F(WindowRestorationTest, AForgottenWindowLosesItsFileAndItsPendingSave)
 {

@@ -20,6 +20,7 @@
 #include "Platform/appkit/ModalResponse.h"
 #include "Platform/appkit/RoutedAction.h"
 #include "Platform/foundation/UserDefaults.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/ScriptedAlertPresenter.h"
 #include "testing/WindowGrab.h"
 
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -355,6 +357,53 @@ TEST_F(AppControllerOwnProcessTest, QuittingSavesTheOpenWindowsSoTheyComeBack)
     const auto state = corvane::Json::parse(saved, nullptr, false);
     ASSERT_TRUE(state.is_object());
     EXPECT_EQ(state.at(Document::framesKey).size(), 2u);
+}
+
+TEST_F(AppControllerOwnProcessTest, AWindowStateThatCannotBeWrittenIsToldOnceInItsWindowAndTheLastOneWrittenIsKept)
+{
+    launch();
+    controller->openFileURLs({makeFolder("Dunes", 2)});
+    ASSERT_TRUE(processEventsUntil([&] { return documents()[0]->timelapse().frames().size() == 2; }));
+    const auto file = files.path() / "windows" / (documents()[0]->identifier() + QStringLiteral(".json")).toStdString();
+    const auto stored = [&] {
+        restoration.waitForWrites();
+        std::ifstream saved(file);
+        return corvane::Json::parse(saved, nullptr, false);
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return stored().is_object(); }));
+    const corvane::Json before = stored();
+    vellora::Timelapse& timelapse = documents()[0]->timelapse();
+    const auto rotated = [&](vellora::ImageTransform::Rotation rotation) {
+        auto transform = timelapse.imageTransform();
+        transform.rotation = rotation;
+        timelapse.setImageTransform(transform);
+    };
+
+    vellora_testing::ScriptedAlertPresenter alerts;
+    {
+        // As on a full disk: not even a state as long as the last one fits.
+        const vellora_testing::FileSizeLimit full(static_cast<qint64>(std::filesystem::file_size(file)) - 1);
+        rotated(vellora::ImageTransform::Rotation::right);
+        ASSERT_TRUE(processEventsUntil([&] { return alerts.shown().size() == 1; }));
+        rotated(vellora::ImageTransform::Rotation::left);
+        processEventsUntil([] { return false; }, 200);
+        restoration.waitForWrites();
+        processEventsUntil([] { return false; }, 50);
+    }
+    ASSERT_EQ(alerts.shown().size(), 1u) << "told once";
+    EXPECT_TRUE(alerts.shown()[0].asSheet);
+    EXPECT_EQ(alerts.shown()[0].window, window(0));
+    EXPECT_EQ(alerts.shown()[0].alert.messageText, TextLocalizer::localize(QStringLiteral("WindowStateNotWrittenMessageText")));
+    EXPECT_EQ(alerts.shown()[0].alert.informativeText, TextLocalizer::localize(QStringLiteral("WindowStateNotWrittenInformativeText"),
+        {restoration.folder(), QString::fromLocal8Bit(std::strerror(EFBIG))}));
+    EXPECT_EQ(stored(), before) << "the file keeps the state written last";
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(window(0), QStringLiteral("window-state-not-written")).isEmpty());
+
+    // The next change that can be written is.
+    rotated(vellora::ImageTransform::Rotation::none);
+    rotated(vellora::ImageTransform::Rotation::right);
+    EXPECT_TRUE(processEventsUntil([&] { return stored() == documents()[0]->encodeRestorableState(); }));
+    EXPECT_EQ(alerts.shown().size(), 1u);
 }
 
 TEST_F(AppControllerOwnProcessTest, ClosingTheLastWindowQuitsAndThatWindowDoesNotComeBack)
