@@ -133,6 +133,8 @@ TEST_F(DocumentTest, RestoredFramesAreTheSavedListInItsOrderWhateverTheImportPre
     preferences.set(vellora::SettingsKeys::preferredImportMatchingPattern(), QStringLiteral("frame-03"));
     QSignalSpy finished(document.get(), &Document::restorationFinished);
     document->restoreState(state);
+    // A save before the frames are back writes what is being restored, not an empty window.
+    EXPECT_EQ(document->encodeRestorableState(), state);
     const bool restored = processEventsUntil([&] { return finished.count() == 1; });
     preferences.set(vellora::SettingsKeys::preferredImportMatchingMethod(), vellora::FilenameFilterMethod::noFiltering);
     preferences.set(vellora::SettingsKeys::preferredImportMatchingPattern(), QString());

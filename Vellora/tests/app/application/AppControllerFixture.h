@@ -131,13 +131,15 @@ private:
 // the main loop when a test runs one.
 class AppControllerFixture : public ::testing::Test {
 protected:
-    AppControllerFixture()
+    AppControllerFixture() : AppControllerFixture({}, std::chrono::milliseconds(10)) {}
+    // Over a restoration folder of the caller's (the test's own when empty), saving after `saveDelay`.
+    AppControllerFixture(const QString& folder, std::chrono::milliseconds saveDelay)
         : kit({
             [this](quillory::ReleaseController& owner) { return std::make_unique<ScriptedUpdateManager>(owner, script); },
             [this](quillory::ReleaseController& owner) { return std::make_unique<ScriptedFeedbackReporter>(owner, script); },
             [this](quillory::ReleaseController& owner) { return std::make_unique<ScriptedMarketingManager>(owner, script); },
         })
-        , restoration(windowsFolder(), std::chrono::milliseconds(10))
+        , restoration(folder.isEmpty() ? windowsFolder() : folder, saveDelay)
     {
     }
 

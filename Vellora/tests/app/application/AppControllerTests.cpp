@@ -4,6 +4,7 @@
 #include "../FrameImages.h"
 #include "../PhotoFrames.h"
 
+#include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/application/MainMenu.h"
 #include "Vellora/app/preferences/PreferencesController.h"
 #include "Vellora/app/sections/frames/FramesSection.h"
@@ -18,6 +19,7 @@
 
 #include "Platform/appkit/MessageBoxAlertPresenter.h"
 #include "Platform/appkit/ModalResponse.h"
+#include "Platform/appkit/ActionRouter.h"
 #include "Platform/appkit/RoutedAction.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "testing/FileSizeLimit.h"
@@ -26,6 +28,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
@@ -404,6 +407,113 @@ TEST_F(AppControllerOwnProcessTest, AWindowStateThatCannotBeWrittenIsToldOnceInI
     rotated(vellora::ImageTransform::Rotation::right);
     EXPECT_TRUE(processEventsUntil([&] { return stored() == documents()[0]->encodeRestorableState(); }));
     EXPECT_EQ(alerts.shown().size(), 1u);
+}
+
+// The application of a child process over the windows folder its parent
+// names, saving its windows as the application does.
+class AppControllerKilledProcessTest : public AppControllerFixture {
+protected:
+    AppControllerKilledProcessTest()
+        : AppControllerFixture(qEnvironmentVariable("VELLORA_KILLED_WINDOWS"), platform::WindowRestoration::defaultSaveDelay)
+    {
+    }
+};
+
+// The state saved in the only window file of `folder`; null when there is none yet.
+corvane::Json onlySavedWindow(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".json") {
+            std::ifstream saved(entry.path());
+            return corvane::Json::parse(saved, nullptr, false);
+        }
+    }
+    return nullptr;
+}
+
+// Run as a child process by the next test: opens the frames its parent
+// names, waits for their save, edits them as a user does and says so, then
+// waits to be killed.
+TEST_F(AppControllerKilledProcessTest, DISABLED_EditsItsWindowAndWaitsToBeKilled)
+{
+    launch();
+    controller->openFileURLs({QUrl::fromLocalFile(qEnvironmentVariable("VELLORA_KILLED_FRAMES"))});
+    Document* document = documents().at(0);
+    vellora::DocumentWindowController& window = document->documentWindowController();
+    ASSERT_TRUE(processEventsUntil([&] { return document->timelapse().frames().size() == 4; }, 20000));
+    ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::goToTransformsSection, &window, nullptr));
+    // Saved once the section has changed: the edits are all that is left to save.
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto saved = onlySavedWindow(restoration.folder().toStdString());
+        return saved.is_object() && saved.at(Document::framesKey).size() == 4 && saved.at(Document::sectionKey) == "transforms";
+    }, 20000));
+    ASSERT_TRUE(processEventsUntil([&] { return window.documentContentViewController()->contentSection() == DocumentContentSection::transforms; }));
+    auto* section = window.documentContentViewController();
+    ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::toggleCrop16w9h, section, nullptr));
+    ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::toggleRotateRight, section, nullptr));
+    auto adjustment = document->timelapse().colorAdjustment();
+    adjustment.exposureAdjust.toggleKey(1);
+    document->timelapse().setColorAdjustment(adjustment);
+    document->timelapse().setSelection({3});
+    ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::removeSelectedFrames, &window, nullptr));
+    ASSERT_EQ(document->timelapse().frames().size(), 3u);
+    std::printf("edited\n");
+    std::fflush(stdout);
+    processEventsUntil([] { return false; }, 120000);
+}
+
+TEST_F(AppControllerOwnProcessTest, EditsSavedBeforeAKillComeBackAtTheNextLaunch)
+{
+    const QUrl folder = makeFolder("Dunes", 4);
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VELLORA_KILLED_WINDOWS"), windowsFolder());
+    environment.insert(QStringLiteral("VELLORA_KILLED_FRAMES"), folder.toLocalFile());
+    // The editor is the one test the child runs, whatever share of the tests this process runs.
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    editor.setProcessEnvironment(environment);
+    editor.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_also_run_disabled_tests"),
+        QStringLiteral("--gtest_filter=AppControllerKilledProcessTest.DISABLED_EditsItsWindowAndWaitsToBeKilled")});
+    ASSERT_TRUE(editor.waitForStarted());
+    QByteArray said;
+    QElapsedTimer waited;
+    waited.start();
+    while (!said.contains("edited\n") && editor.state() == QProcess::Running && waited.elapsed() < 60000) {
+        editor.waitForReadyRead(100);
+        said += editor.readAllStandardOutput();
+    }
+    ASSERT_TRUE(said.contains("edited\n")) << said.toStdString() << editor.readAllStandardError().toStdString();
+
+    // No quit, no move, no section change: the edits alone are saved, and then the process is killed.
+    const auto holdsTheEdits = [&] {
+        const auto saved = onlySavedWindow(windowsFolder().toStdString());
+        return saved.is_object() && saved.at(Document::framesKey).size() == 3
+            && saved.at(Document::editionKey).at("image_transform").at("rotation") == "right";
+    };
+    const bool saved = processEventsUntil(holdsTheEdits, 20000);
+    editor.kill();
+    editor.waitForFinished();
+    ASSERT_TRUE(saved) << onlySavedWindow(windowsFolder().toStdString()).dump();
+
+    launch();
+    ASSERT_EQ(documents().size(), 1u);
+    Document* restored = documents()[0];
+    ASSERT_TRUE(processEventsUntil([&] { return !restored->isRestoring(); }));
+    std::vector<QString> names;
+    for (const auto& frame : restored->timelapse().frames())
+        names.push_back(frame.filename());
+    EXPECT_EQ(names, (std::vector<QString>{"frame-0", "frame-1", "frame-2"}));
+    const auto& transform = restored->timelapse().imageTransform();
+    EXPECT_EQ(transform.cropRatio, vellora::ImageTransform::CropRatio::ratio16w9h);
+    EXPECT_EQ(transform.rotation, vellora::ImageTransform::Rotation::right);
+    EXPECT_EQ(restored->timelapse().colorAdjustment().keyframeIndexes(), (std::set<std::int64_t>{1}));
+    EXPECT_TRUE(processEventsUntil([&] {
+        auto* shown = restored->documentWindowController().documentContentViewController();
+        return shown && shown->contentSection() == DocumentContentSection::transforms;
+    }));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(window(0), QStringLiteral("relaunch-after-a-kill")).isEmpty());
 }
 
 TEST_F(AppControllerOwnProcessTest, ClosingTheLastWindowQuitsAndThatWindowDoesNotComeBack)
