@@ -153,22 +153,18 @@ TEST_F(WindowRestorationTest, AFileIsReadInTimeLinearInItsSizeAndOneBeyondTheVal
     named += R"("0":"last"},"Frames":[)";
     temporary.write("state/windows/named.json", repeated(named, "{}", "]}", 500'000));
 
-    WindowRestoration restoration(folderPath(), 20ms);
-    const auto saved = restoration.savedWindows();
+    const auto saved = WindowRestoration(folderPath(), 20ms).savedWindows();
 
-    ASSERT_EQ(saved.size(), 3U);
-    EXPECT_EQ(saved[0].identifier, QStringLiteral("arrays"));
-    EXPECT_FALSE(saved[0].state);
-    ASSERT_EQ(saved[1].identifier, QStringLiteral("named"));
-    ASSERT_TRUE(saved[1].state);
+    QStringList listed;
+    for (const auto& listedWindow : saved)
+        listed << listedWindow.identifier + (listedWindow.state ? QStringLiteral(" with a state") : QString());
+    ASSERT_EQ(listed, (QStringList{QStringLiteral("arrays"), QStringLiteral("named with a state"), QStringLiteral("objects")}));
     const State& edition = saved[1].state->at("Edition");
     ASSERT_EQ(edition.size(), members);
     EXPECT_EQ(edition.begin().key(), "0");
     EXPECT_EQ(edition.at("0"), "last");
     EXPECT_EQ(edition.at("299999"), 299999);
     EXPECT_EQ(saved[1].state->at("Frames").size(), 500'000U);
-    EXPECT_EQ(saved[2].identifier, QStringLiteral("objects"));
-    EXPECT_FALSE(saved[2].state);
     EXPECT_TRUE(QFileInfo::exists(filePath(QStringLiteral("arrays")) + QStringLiteral(".damaged")));
     EXPECT_TRUE(QFileInfo::exists(filePath(QStringLiteral("objects")) + QStringLiteral(".damaged")));
 }
