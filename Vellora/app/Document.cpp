@@ -9,8 +9,8 @@
 #include "Vellora/output/VideoPreviewer.h"
 
 #include "Corvane/foundation/coding/GeometryCoding.h"
-#include "Corvane/foundation/collections/SelectableArrayEdition.h"
 #include "Corvane/foundation/coding/JsonCoding.h"
+#include "Corvane/foundation/collections/SelectableArrayEdition.h"
 #include "Corvane/foundation/files/URLHelpers.h"
 #include "Corvane/foundation/text/StringHelpers.h"
 #include "Platform/appkit/DocumentController.h"

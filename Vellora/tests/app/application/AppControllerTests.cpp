@@ -458,6 +458,13 @@ TEST_F(AppControllerKilledProcessTest, DISABLED_EditsItsWindowAndWaitsToBeKilled
     document->timelapse().setSelection({3});
     ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::removeSelectedFrames, &window, nullptr));
     ASSERT_EQ(document->timelapse().frames().size(), 3u);
+    // A change taken back is saved taken back.
+    processEventsUntil([] { return false; }, 50);
+    ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::toggleFlipVertical, section, nullptr));
+    processEventsUntil([] { return false; }, 50);
+    document->timelapse().undoManager().undo();
+    ASSERT_EQ(document->timelapse().imageTransform().flip, vellora::ImageTransform::Flip::none);
+    ASSERT_EQ(document->timelapse().frames().size(), 3u);
     std::printf("edited\n");
     std::fflush(stdout);
     processEventsUntil([] { return false; }, 120000);
@@ -490,7 +497,8 @@ TEST_F(AppControllerOwnProcessTest, EditsSavedBeforeAKillComeBackAtTheNextLaunch
     const auto holdsTheEdits = [&] {
         const auto saved = onlySavedWindow(windowsFolder().toStdString());
         return saved.is_object() && saved.at(Document::framesKey).size() == 3
-            && saved.at(Document::editionKey).at("image_transform").at("rotation") == "right";
+            && saved.at(Document::editionKey).at("image_transform").at("rotation") == "right"
+            && saved.at(Document::editionKey).at("image_transform").at("flip") == "none";
     };
     const bool saved = processEventsUntil(holdsTheEdits, 20000);
     editor.kill();
@@ -508,6 +516,7 @@ TEST_F(AppControllerOwnProcessTest, EditsSavedBeforeAKillComeBackAtTheNextLaunch
     const auto& transform = restored->timelapse().imageTransform();
     EXPECT_EQ(transform.cropRatio, vellora::ImageTransform::CropRatio::ratio16w9h);
     EXPECT_EQ(transform.rotation, vellora::ImageTransform::Rotation::right);
+    EXPECT_EQ(transform.flip, vellora::ImageTransform::Flip::none);
     EXPECT_EQ(restored->timelapse().colorAdjustment().keyframeIndexes(), (std::set<std::int64_t>{1}));
     EXPECT_TRUE(processEventsUntil([&] {
         auto* shown = restored->documentWindowController().documentContentViewController();
