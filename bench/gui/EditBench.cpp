@@ -15,6 +15,7 @@
 #include "Vellora/model/ImageTransform.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/output/FramePlayer.h"
+#include "Vellora/output/FramePlayerQueue.h"
 
 #include "Platform/appkit/WindowRestoration.h"
 
@@ -128,6 +129,8 @@ int runEditBench(const QStringList& arguments)
     probe.stop();
     if (restoration)
         restoration->waitForWrites();
+    // A render that ends after the application is gone could not hand its frame over.
+    serveMainLoopUntil([&] { return !document.framePlayerQueue().isProcessing(); }, 10000);
 
     std::printf("frames: %zu at the start, %zu at the end\n", frameCount, document.timelapse().frames().size());
     if (saving)
