@@ -59,14 +59,15 @@ QRect keptOnScreen(const QRect& frame, const QSize& minimumSize)
         return frame;
     const QRect available = screen->availableGeometry();
     QRect kept = frame;
+    // No larger than the screen's area, so its title bar and edges can be reached.
+    kept.setSize(frame.size().boundedTo(available.size()).expandedTo(minimumSize));
     if (overlapped) {
-        // Where the user left it, as large as they left it, as long as it can be taken hold of.
+        // Where the user left it, as long as it can be taken hold of.
         kept.moveLeft(within(kept.left(), available.left() - kept.width() + reachableExtent, available.right() + 1 - reachableExtent));
         kept.moveTop(within(kept.top(), available.top(), available.bottom() + 1 - reachableExtent));
         return kept;
     }
     // From a screen that is gone: wholly inside this one.
-    kept.setSize(frame.size().boundedTo(available.size()).expandedTo(minimumSize));
     kept.moveLeft(within(kept.left(), available.left(), available.right() + 1 - kept.width()));
     kept.moveTop(within(kept.top(), available.top(), available.bottom() + 1 - kept.height()));
     return kept;

@@ -21,11 +21,11 @@ namespace corvane {
 // Gives the window a content area of `size`, centred on the primary screen
 // (at the origin when there is no screen).
 void centreOnScreen(QWidget& window, const QSize& size);
-// `frame` where it can be reached. On the screen it overlaps most it keeps its
-// size, its top is moved inside the screen's available area and enough of it
-// into the area to take hold of it. A frame that overlaps no screen is moved
-// wholly inside the primary screen's area, shrunk to it when larger (but not
-// below `minimumSize`). Unchanged without a screen.
+// `frame` where it can be reached, no larger than the available area of its
+// screen (but not below `minimumSize`). On the screen it overlaps most its top
+// is moved inside the screen's available area and enough of it into the area
+// to take hold of it. A frame that overlaps no screen is moved wholly inside
+// the primary screen's area. Unchanged without a screen.
 QRect keptOnScreen(const QRect& frame, const QSize& minimumSize = QSize());
 // A frame of `size` a step down and right of `front`, kept on screen; back at
 // the top left of the screen's available area when the step would go beyond

@@ -1,16 +1,19 @@
 #include "Platform/appkit/WindowRestoration.h"
 
+#include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/JsonParser.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QSaveFile>
 #include <QtCore/QThreadPool>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -18,20 +21,15 @@ namespace {
 
 const QString fileSuffix = QStringLiteral(".json");
 
-void writeFile(const QString& folder, const QString& path, const std::string& contents)
+// Nothing when the state is on disk; else the system's reason, and the file keeps what it held.
+std::optional<std::string> writeFile(const QString& folder, const QString& path, const std::string& contents)
 {
-    if (!QDir().mkpath(folder))
-        return;
+    std::error_code error;
+    std::filesystem::create_directories(folder.toStdString(), error);
+    if (error)
+        return error.message();
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(contents.data(), static_cast<qint64>(contents.size())) != static_cast<qint64>(contents.size())) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    return AtomicFile::write(path.toStdString(), contents, 0600);
 }
 
 // What a saved file holds: a state, nothing readable, or content that is no state.
@@ -47,16 +45,18 @@ ReadState readState(const QFileInfo& info)
     QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray data = file.read(WindowRestoration::maximumFileSize + 1);
-    if (data.size() > WindowRestoration::maximumFileSize)
-        return {std::nullopt, true};
     try {
-        auto state = JsonParser::parse(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+        const QByteArray data = file.read(WindowRestoration::maximumFileSize + 1);
+        if (data.size() > WindowRestoration::maximumFileSize)
+            return {std::nullopt, true};
+        auto state = JsonParser::parse(std::string_view(data.constData(), static_cast<std::size_t>(data.size())),
+                                       WindowRestoration::maximumValueCount);
         if (!state.is_object())
             return {std::nullopt, true};
         return {std::move(state), false};
-    } catch (const std::exception&) {
-        // No JSON, nested too deeply, or memory ran out: whatever the file holds, it is no state to come back.
+    } catch (...) {
+        // No JSON, nested too deeply, too many values, or memory ran out:
+        // whatever the file holds, it is no state to come back.
         return {std::nullopt, true};
     }
 }
@@ -179,10 +179,16 @@ void WindowRestoration::write(const QString& identifier)
     const auto registration = registrations.constFind(identifier);
     if (registration == registrations.cend() || registration->owner.isNull())
         return;
-    const State state = registration->provider();
-    // Text that is not valid UTF-8 is replaced rather than losing the whole window.
-    std::string contents = state.dump(-1, ' ', false, State::error_handler_t::replace);
-    writer->start([folder = stateFolder, path = filePath(identifier), contents = std::move(contents)] { writeFile(folder, path, contents); });
+    // Taken on the main thread, where the window lives; turned into text and written off it.
+    writer->start([this, identifier, folder = stateFolder, path = filePath(identifier), state = registration->provider()] {
+        // Text that is not valid UTF-8 is replaced rather than losing the whole window.
+        const auto failure = writeFile(folder, path, state.dump(-1, ' ', false, State::error_handler_t::replace));
+        if (failure) {
+            QMetaObject::invokeMethod(this, [this, identifier, reason = QString::fromStdString(*failure)] {
+                Q_EMIT stateNotWritten(identifier, reason);
+            }, Qt::QueuedConnection);
+        }
+    });
 }
 
 QString WindowRestoration::filePath(const QString& identifier) const

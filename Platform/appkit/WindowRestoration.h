@@ -25,8 +25,9 @@ namespace platform {
 // quits. Writing replaces the file atomically on a background thread, so a
 // file is always whole and the window never waits for the disk. A window the
 // user closes is forgotten: its file goes and nothing more is written for it.
-// At launch, every saved window is listed; a file that does not hold a state
-// (not JSON, too large or nested too deeply) is set aside as
+// At launch, every saved window is listed, each file read in time and memory
+// linear in its size; a file that does not hold a state (not JSON, too large,
+// nested too deeply or holding too many values) is set aside as
 // "<identifier>.json.damaged", its window is listed without a state, and the
 // window's next save writes a new file.
 // Identifiers are letters, digits, '-' and '_' only. Main thread only.
@@ -46,6 +47,9 @@ public:
     static constexpr std::chrono::milliseconds defaultSaveDelay{1000};
     // A bigger file is not read.
     static constexpr qint64 maximumFileSize = 64 * 1024 * 1024;
+    // A million frames and their settings hold fewer values; bounding them
+    // bounds the memory a read takes, whatever a file of the largest size holds.
+    static constexpr std::size_t maximumValueCount = 2'000'000;
     // Beside the saved files, under a name no listing reads.
     static constexpr const char* setAsideSuffix = ".damaged";
 
@@ -75,6 +79,11 @@ public:
     void waitForWrites();
     // The user closed the window: it is unregistered and its file removed.
     void forget(const QString& identifier);
+
+Q_SIGNALS:
+    // A save of the window did not reach the disk, for the system's `reason`;
+    // its file keeps the state written last, and the next save tries again.
+    void stateNotWritten(const QString& identifier, const QString& reason);
 
 private:
     struct Registration {

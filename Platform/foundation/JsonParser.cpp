@@ -19,6 +19,8 @@ using Json = nlohmann::ordered_json;
 // cost the square of its width; here each open object indexes its names.
 class TreeBuilder final : public nlohmann::json_sax<Json> {
 public:
+    explicit TreeBuilder(std::size_t maximumValueCount) : valuesLeft(maximumValueCount) {}
+
     Json root;
     std::optional<JsonParsingError::Reason> failure;
 
@@ -70,8 +72,20 @@ private:
         return member;
     }
 
+    bool counted()
+    {
+        if (valuesLeft == 0) {
+            failure = JsonParsingError::Reason::tooManyValues;
+            return false;
+        }
+        --valuesLeft;
+        return true;
+    }
+
     bool place(Json value)
     {
+        if (!counted())
+            return false;
         *nextSlot() = std::move(value);
         return true;
     }
@@ -82,6 +96,8 @@ private:
             failure = JsonParsingError::Reason::nestedTooDeeply;
             return false;
         }
+        if (!counted())
+            return false;
         Json* slot = nextSlot();
         *slot = std::move(container);
         containers.push_back({slot, {}});
@@ -98,13 +114,14 @@ private:
     // pointer into it is kept but the member being read.
     std::vector<OpenContainer> containers;
     Json* member = nullptr;
+    std::size_t valuesLeft;
 };
 
 } // namespace
 
-Json JsonParser::parse(std::string_view text)
+Json JsonParser::parse(std::string_view text, std::size_t maximumValueCount)
 {
-    TreeBuilder builder;
+    TreeBuilder builder(maximumValueCount);
     if (!Json::sax_parse(text.begin(), text.end(), &builder) || builder.failure)
         throw JsonParsingError(builder.failure.value_or(JsonParsingError::Reason::notJson));
     return std::move(builder.root);

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <limits>
 #include <string_view>
 
 namespace platform {
@@ -19,8 +21,10 @@ public:
     // edit settings, one adjustment's keyframes, a value).
     static constexpr int maximumDepth = 64;
 
-    // Throws JsonParsingError.
-    static nlohmann::ordered_json parse(std::string_view text);
+    // Throws JsonParsingError, also once the text holds more than
+    // `maximumValueCount` values, which bounds the memory a read takes.
+    static nlohmann::ordered_json parse(std::string_view text,
+                                        std::size_t maximumValueCount = std::numeric_limits<std::size_t>::max());
 };
 
 } // namespace platform

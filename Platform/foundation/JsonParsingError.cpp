@@ -15,6 +15,8 @@ std::string describe(JsonParsingError::Reason reason)
         return "The given data was not valid JSON.";
     case JsonParsingError::Reason::nestedTooDeeply:
         return "The given data is nested too deeply (more than " + std::to_string(JsonParser::maximumDepth) + " levels).";
+    case JsonParsingError::Reason::tooManyValues:
+        return "The given data holds more values than any document of this application.";
     }
     return {};
 }

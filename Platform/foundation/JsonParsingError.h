@@ -7,7 +7,7 @@ namespace platform {
 // Why JsonParser gave no tree; the text says it for a reader.
 class JsonParsingError : public std::runtime_error {
 public:
-    enum class Reason { notJson, nestedTooDeeply };
+    enum class Reason { notJson, nestedTooDeeply, tooManyValues };
 
     explicit JsonParsingError(Reason reason);
 

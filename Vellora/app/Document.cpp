@@ -10,6 +10,7 @@
 
 #include "Corvane/foundation/coding/GeometryCoding.h"
 #include "Corvane/foundation/coding/JsonCoding.h"
+#include "Corvane/foundation/collections/SelectableArrayEdition.h"
 #include "Corvane/foundation/files/FileManagerHelpers.h"
 #include "Corvane/foundation/files/URLHelpers.h"
 #include "Corvane/foundation/text/StringHelpers.h"
@@ -106,12 +107,22 @@ Document::Document(QObject* parent)
     , privateTimelapse(std::make_shared<Timelapse>())
     , privateIdentifier(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
 {
+    // Everything the saved state holds of the time-lapse: its frames in order, its edit and export settings.
+    auto& center = platform::NotificationCenter::defaultCenter();
+    timelapseTokens.push_back(center.addObserver(Timelapse::didChangeFramesNotification(), privateTimelapse.get(), [this](const platform::Notification& note) {
+        const auto edition = corvane::SelectableArrayEdition::edition(note);
+        // The selection is not saved.
+        if (!edition || !edition->as<corvane::SelectableArrayEdition::Select>())
+            invalidateRestorableState();
+    }));
+    for (const std::string* name : {&Timelapse::didChangeEditionNotification(), &Timelapse::didChangeExportNotification()})
+        timelapseTokens.push_back(center.addObserver(*name, privateTimelapse.get(), [this](const platform::Notification&) { invalidateRestorableState(); }));
 }
 
 Document::~Document()
 {
-    if (importerToken)
-        platform::NotificationCenter::defaultCenter().removeObserver(*importerToken);
+    for (const auto token : timelapseTokens)
+        platform::NotificationCenter::defaultCenter().removeObserver(token);
     // The window and its sections go before the services they follow.
     windowController.reset();
 }
@@ -224,6 +235,9 @@ void Document::importChosenFrames(const QList<QUrl>& urls)
 
 corvane::Json Document::encodeRestorableState() const
 {
+    // Until it is all back, the window still is what was saved.
+    if (restoredState)
+        return *restoredState;
     corvane::Json state = corvane::Json::object();
     corvane::Json frames = corvane::Json::array();
     for (const TimelapseFrame& frame : privateTimelapse->frames())
@@ -257,6 +271,7 @@ void Document::restoreState(const corvane::Json& state)
     const auto windowFrame = decodedWindowFrame(state);
 
     restoring = true;
+    restoredState = state;
     if (windowFrame && windowController)
         windowController->setWindowFrame(*windowFrame);
     if (timelapseExport)
@@ -264,53 +279,39 @@ void Document::restoreState(const corvane::Json& state)
     if (section)
         setSection(*section);
     if (!frames) {
-        finishRestoration();
+        finishRestoration({});
         return;
     }
-    // Which saved files are still there is a question for the disk, not for the main loop.
+    // The window's own list, not an import: every saved frame still there
+    // comes back in its saved place, duplicates included, whatever the import
+    // preferences filter or sort. Which files are still there is a question
+    // for the disk, not for the main loop.
     QThreadPool::globalInstance()->start([document = QPointer<Document>(this), urls = *frames] {
-        QList<QUrl> kept;
+        std::vector<TimelapseFrame> kept;
         for (const QUrl& url : urls) {
             if (isReadableFile(url))
-                kept.append(url);
+                kept.emplace_back(url);
         }
-        QMetaObject::invokeMethod(qApp, [document, kept] {
+        QMetaObject::invokeMethod(qApp, [document, kept = std::move(kept)] {
             if (document)
-                document->importRestoredFrames(kept);
+                document->finishRestoration(kept);
         }, Qt::QueuedConnection);
     });
 }
 
-void Document::importRestoredFrames(const QList<QUrl>& frames)
+void Document::finishRestoration(const std::vector<TimelapseFrame>& frames)
 {
-    frameImporter().importFrames(frames);
-    applyRestoredEditionWhenImported();
-}
-
-void Document::applyRestoredEditionWhenImported()
-{
-    importerToken = platform::NotificationCenter::defaultCenter().addObserver(
-        FrameImporter::didChangeStateNotification(), importer.get(), [this](const platform::Notification&) {
-            if (!importer->isProcessing())
-                finishRestoration();
-        });
-    if (!importer->isProcessing())
-        finishRestoration();
-}
-
-void Document::finishRestoration()
-{
-    if (importerToken) {
-        platform::NotificationCenter::defaultCenter().removeObserver(*importerToken);
-        importerToken.reset();
-    }
     if (!restoring)
         return;
     restoring = false;
+    restoredState.reset();
+    if (!frames.empty())
+        privateTimelapse->appendFrames(frames);
     // Applied against the frames that came back, so only keyframes beyond them are trimmed.
     if (restoredEdition)
         privateTimelapse->setEdition(*restoredEdition);
     restoredEdition.reset();
+    invalidateRestorableState();
     Q_EMIT restorationFinished();
 }
 

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vellora {
 
@@ -26,6 +27,7 @@ class FramePlayer;
 class FramePlayerQueue;
 class LuminanceReader;
 class Timelapse;
+class TimelapseFrame;
 class VideoPreviewer;
 
 // One time-lapse edited in one window. It owns the time-lapse, an identifier
@@ -89,9 +91,11 @@ public:
     corvane::Json encodeRestorableState() const;
     // Brings saved state back. Each value that is missing or does not decode
     // is left out on its own; unreadable and non-file frames are dropped; the
-    // window is placed at once, on a screen that exists. The
-    // frames are checked off the main thread and imported again; the edit
-    // settings are applied once they have arrived, so their keyframes survive.
+    // window is placed at once, on a screen that exists. The frames are
+    // checked off the main thread and come back as they were listed, without
+    // an import's filter or order; the edit settings are applied once they
+    // have arrived, so their keyframes survive. Until then the state to save
+    // is the one being restored.
     void restoreState(const corvane::Json& state);
     // No frames and none on the way: neither restoring nor importing.
     bool isEmpty() const;
@@ -103,7 +107,8 @@ public:
     // nullptr when none could be found or made.
     static Document* openFrames(platform::DocumentController& controller, const QList<QUrl>& urls);
 
-    // Asks for the state to be saved again.
+    // Asks for the state to be saved again; the time-lapse's changes of frames
+    // and settings ask for it on their own.
     void invalidateRestorableState();
     // True from restoreState until the restored frames and edit settings are in.
     bool isRestoring() const { return restoring; }
@@ -117,9 +122,7 @@ Q_SIGNALS:
     void restorationFinished();
 
 private:
-    void importRestoredFrames(const QList<QUrl>& frames);
-    void applyRestoredEditionWhenImported();
-    void finishRestoration();
+    void finishRestoration(const std::vector<TimelapseFrame>& frames);
 
     std::shared_ptr<Timelapse> privateTimelapse;
     QString privateIdentifier;
@@ -131,7 +134,8 @@ private:
     mutable std::shared_ptr<ContentExporter> exporter;
     std::unique_ptr<DocumentWindowController> windowController;
     std::optional<TimelapseEdition> restoredEdition;
-    std::optional<platform::NotificationCenter::ObserverToken> importerToken;
+    std::optional<corvane::Json> restoredState;
+    std::vector<platform::NotificationCenter::ObserverToken> timelapseTokens;
     bool restoring = false;
 };
 

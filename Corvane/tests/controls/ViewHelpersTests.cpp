@@ -212,6 +212,29 @@ TEST(WindowHelpers, CentringOnTheScreen)
     EXPECT_EQ(window.pos(), QPoint((screen.width() - 400) / 2 + 10, (screen.height() - 300) / 2 - 5));
 }
 
+TEST(WindowHelpers, AFrameKeptOnScreenFitsIntoItsAvailableAreaButNotBelowTheMinimum)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize larger = available.size() + QSize(1000, 500);
+    const struct {
+        QRect frame;
+        QSize minimumSize;
+        QSize kept;
+    } cases[] = {
+        {QRect(available.topLeft(), QSize(3840, 2100)).translated(10, 10), {}, available.size().boundedTo({3840, 2100})},
+        {QRect(available.topLeft(), QSize(20000, 20000)), QSize(600, 400), available.size()},
+        {QRect(-30000, -30000, 20000, 20000), {}, available.size()},
+        {QRect(available.topLeft(), QSize(200, 150)), {}, QSize(200, 150)},
+        {QRect(available.topLeft(), larger), larger - QSize(100, 100), larger - QSize(100, 100)},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(QString("%1,%2 %3x%4").arg(example.frame.x()).arg(example.frame.y()).arg(example.frame.width()).arg(example.frame.height()).toStdString());
+        const QRect kept = keptOnScreen(example.frame, example.minimumSize);
+        EXPECT_EQ(kept.size(), example.kept);
+        EXPECT_TRUE(available.contains(kept.topLeft())) << kept.x() << "," << kept.y();
+    }
+}
+
 TEST(WindowHelpers, EndEditingCommitsTheEditAndGivesTheFocusBack)
 {
     QWidget window;

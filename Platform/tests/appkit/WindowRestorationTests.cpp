@@ -5,9 +5,15 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtTest/QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -118,6 +124,119 @@ TEST_F(WindowRestorationTest, EverySavedWindowIsListedAndADamagedFileIsSetAsideA
     }));
     restoration.waitForWrites();
     EXPECT_EQ(read(filePath(QStringLiteral("damaged"))), savedState);
+}
+
+// Files of the largest size a state may have, each of which once took
+// minutes, hours or gigabytes to read.
+std::string repeated(const std::string& head, const std::string& item, const std::string& tail, std::size_t count)
+{
+    std::string text = head;
+    text.reserve(head.size() + count * (item.size() + 1) + tail.size());
+    for (std::size_t index = 0; index < count; ++index) {
+        if (index > 0)
+            text += ',';
+        text += item;
+    }
+    return text + tail;
+}
+
+TEST_F(WindowRestorationTest, AFileIsReadInTimeLinearInItsSizeAndOneBeyondTheValuesOfAnyStateIsSetAside)
+{
+    constexpr std::size_t largest = WindowRestoration::maximumFileSize - 16;
+    temporary.write("state/windows/objects.json", repeated(R"({"Frames":[)", "{}", "]}", largest / 3));
+    temporary.write("state/windows/arrays.json", repeated("[", "[]", "]", largest / 3));
+    // Within the bounds: read, each name once, the last of a repeated one in its first place.
+    constexpr std::size_t members = 300'000;
+    std::string named = R"({"Edition":{)";
+    for (std::size_t index = 0; index < members; ++index)
+        named += "\"" + std::to_string(index) + "\":" + std::to_string(index) + ",";
+    named += R"("0":"last"},"Frames":[)";
+    temporary.write("state/windows/named.json", repeated(named, "{}", "]}", 500'000));
+
+    const auto saved = WindowRestoration(folderPath(), 20ms).savedWindows();
+
+    QStringList listed;
+    for (const auto& listedWindow : saved)
+        listed << listedWindow.identifier + (listedWindow.state ? QStringLiteral(" with a state") : QString());
+    ASSERT_EQ(listed, (QStringList{QStringLiteral("arrays"), QStringLiteral("named with a state"), QStringLiteral("objects")}));
+    const State& edition = saved[1].state->at("Edition");
+    ASSERT_EQ(edition.size(), members);
+    EXPECT_EQ(edition.begin().key(), "0");
+    EXPECT_EQ(edition.at("0"), "last");
+    EXPECT_EQ(edition.at("299999"), 299999);
+    EXPECT_EQ(saved[1].state->at("Frames").size(), 500'000U);
+    EXPECT_TRUE(QFileInfo::exists(filePath(QStringLiteral("arrays")) + QStringLiteral(".damaged")));
+    EXPECT_TRUE(QFileInfo::exists(filePath(QStringLiteral("objects")) + QStringLiteral(".damaged")));
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The address sanitizer reserves more address space than any limit here allows.
+long addressSpaceBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stol(line.substr(7)) * 1024;
+    }
+    return 0;
+}
+
+TEST_F(WindowRestorationTest, ReadingTheLargestFileTakesLittleMemoryAndALackOfItSetsTheFileAsideAndThrowsNothing)
+{
+    constexpr std::size_t largest = WindowRestoration::maximumFileSize - 16;
+    // Values within the bound, each of which takes far more memory than its text.
+    temporary.write("state/windows/arrays.json", repeated("[", "[]", "]", WindowRestoration::maximumValueCount - 1));
+    temporary.write("state/windows/strings.json", repeated(R"({"Frames":[)", R"("")", "]}", largest / 3));
+    temporary.write("state/windows/window.json", R"({"Section":"speed"})");
+    const pid_t reader = ::fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        // About what the application takes at launch, and one gigabyte more for the reading.
+        const rlimit limit{static_cast<rlim_t>(addressSpaceBytes()) + (1UL << 30), RLIM_INFINITY};
+        ::setrlimit(RLIMIT_AS, &limit);
+        int code = 1;
+        try {
+            WindowRestoration restoration(folderPath(), 20ms);
+            const auto saved = restoration.savedWindows();
+            const bool read = saved.size() == 3 && !saved[0].state && !saved[1].state && saved[2].state
+                && saved[2].state->at("Section") == "speed";
+            code = read ? 0 : 2;
+        } catch (...) {
+            code = 3;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+    ASSERT_TRUE(WIFEXITED(status)) << "the reader ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(QFileInfo::exists(filePath(QStringLiteral("strings")) + QStringLiteral(".damaged")));
+}
+#endif
+
+TEST_F(WindowRestorationTest, ASaveThatCannotBeWrittenIsToldWithTheReasonAndTriedAgainAtTheNextSave)
+{
+    // A file where the folder should be.
+    temporary.write("state/windows", "in the way");
+    WindowRestoration restoration(folderPath(), 20ms);
+    QSignalSpy failures(&restoration, &WindowRestoration::stateNotWritten);
+    registerWindow(restoration, QStringLiteral("window-1"), &window, savedState);
+
+    restoration.saveAll();
+    ASSERT_TRUE(processEventsUntil([&] { return failures.count() == 1; }));
+    EXPECT_EQ(failures[0][0].toString(), QStringLiteral("window-1"));
+    EXPECT_EQ(failures[0][1].toString(), QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+
+    std::filesystem::remove(temporary.path() / "state" / "windows");
+    restoration.invalidate(QStringLiteral("window-1"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        restoration.waitForWrites();
+        return QFileInfo::exists(filePath(QStringLiteral("window-1")));
+    }));
+    EXPECT_EQ(read(filePath(QStringLiteral("window-1"))), savedState);
+    processEventsUntil([] { return false; }, 50);
+    EXPECT_EQ(failures.count(), 1);
 }
 
 TEST_F(WindowRestorationTest, AForgottenWindowLosesItsFileAndItsPendingSave)

@@ -143,6 +143,7 @@ AppController::AppController(Services appServices, QObject* parent)
         if (auto* document = qobject_cast<Document*>(added); document && !restorationIdentifiers.contains(document))
             registerForRestoration(*document, document->identifier());
     });
+    connect(&services.restoration, &platform::WindowRestoration::stateNotWritten, this, &AppController::reportUnwrittenWindowState);
 }
 
 AppController::~AppController()
@@ -288,6 +289,23 @@ void AppController::reportSetAsideSettings(platform::UserDefaults& settings)
         : TextLocalizer::localize(QStringLiteral("SettingsSetAsideValuesInformativeText"), {names.join(QStringLiteral(", ")), kept});
     alert.buttonTitles = {TextLocalizer::localize(QStringLiteral("SettingsSetAsideOKButton"))};
     corvane::safeBeginSheetModal(alert, DocumentWindow::frontmost());
+}
+
+void AppController::reportUnwrittenWindowState(const QString& identifier, const QString& reason)
+{
+    if (unwrittenWindowStateReported)
+        return;
+    unwrittenWindowStateReported = true;
+    QWidget* window = DocumentWindow::frontmost();
+    for (auto entry = restorationIdentifiers.cbegin(); entry != restorationIdentifiers.cend(); ++entry) {
+        if (entry.value() == identifier && entry.key()->hasWindowController())
+            window = entry.key()->documentWindowController().window();
+    }
+    platform::Alert alert;
+    alert.messageText = TextLocalizer::localize(QStringLiteral("WindowStateNotWrittenMessageText"));
+    alert.informativeText = TextLocalizer::localize(QStringLiteral("WindowStateNotWrittenInformativeText"), {services.restoration.folder(), reason});
+    alert.buttonTitles = {TextLocalizer::localize(QStringLiteral("WindowStateNotWrittenOKButton"))};
+    corvane::safeBeginSheetModal(alert, window);
 }
 
 void AppController::applicationOpenURLs(const QList<QUrl>& urls)

@@ -81,6 +81,9 @@ public:
     // Tells the user once, in the front document window, which stored settings
     // could not be read and were left out, and where the file as it was is kept.
     void reportSetAsideSettings(platform::UserDefaults& settings);
+    // Tells the user once per launch, in the window whose state could not be
+    // written (else the front one), where it was to go and why it did not.
+    void reportUnwrittenWindowState(const QString& identifier, const QString& reason);
     // Brings the window of the document named in the activated notification to the front.
     void userNotificationCenterDidReceiveResponse(const platform::UserNotificationRequest& request);
 
@@ -128,6 +131,7 @@ private:
     QHash<Document*, QString> restorationIdentifiers;
     bool pruned = false;
     bool terminating = false;
+    bool unwrittenWindowStateReported = false;
 };
 
 } // namespace vellora

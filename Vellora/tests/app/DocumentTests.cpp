@@ -1,6 +1,8 @@
 #include "DocumentWindowFixture.h"
 
+#include "Vellora/model/FilenameFilterMethod.h"
 #include "Vellora/model/FrameImporter.h"
+#include "Vellora/model/SettingsKeys.h"
 
 #include "Platform/foundation/URLPath.h"
 
@@ -135,6 +137,37 @@ TEST_F(DocumentTest, ABadRestoredValueDropsOnlyItself)
         EXPECT_EQ(restored.timelapse().timelapseExport().filename.has_value(), key != Document::exportKey);
         EXPECT_EQ(restored.section(), key == Document::sectionKey ? DocumentContentSection::frames : DocumentContentSection::preview);
     }
+}
+
+TEST_F(DocumentTest, RestoredFramesAreTheSavedListInItsOrderWhateverTheImportPreferencesSay)
+{
+    const auto made = makeFrames(4);
+    // Reordered by the user, one frame twice, and the last keyframe on the duplicate.
+    const std::vector<vellora::TimelapseFrame> listed = {made[2], made[0], made[3], made[0], made[1]};
+    Document saved;
+    saved.makeWindowControllers();
+    saved.timelapse().setFrames(listed);
+    auto edition = saved.timelapse().edition();
+    edition.colorAdjustment.exposureAdjust.toggleKey(4);
+    saved.timelapse().setEdition(edition);
+    const corvane::Json state = saved.encodeRestorableState();
+
+    // A prefix filter once used to add one photo, remembered by the import panel.
+    const auto preferences = vellora::SettingsKeys::standardDefaults();
+    preferences.set(vellora::SettingsKeys::preferredImportMatchingMethod(), vellora::FilenameFilterMethod::matchPrefix);
+    preferences.set(vellora::SettingsKeys::preferredImportMatchingPattern(), QStringLiteral("frame-03"));
+    QSignalSpy finished(document.get(), &Document::restorationFinished);
+    document->restoreState(state);
+    // A save before the frames are back writes what is being restored, not an empty window.
+    EXPECT_EQ(document->encodeRestorableState(), state);
+    const bool restored = processEventsUntil([&] { return finished.count() == 1; });
+    preferences.set(vellora::SettingsKeys::preferredImportMatchingMethod(), vellora::FilenameFilterMethod::noFiltering);
+    preferences.set(vellora::SettingsKeys::preferredImportMatchingPattern(), QString());
+    ASSERT_TRUE(restored);
+
+    EXPECT_EQ(timelapse().frames(), listed);
+    EXPECT_EQ(timelapse().edition().colorAdjustment.keyframeIndexes(), (std::set<std::int64_t>{4}));
+    EXPECT_EQ(document->encodeRestorableState().at(Document::framesKey), state.at(Document::framesKey));
 }
 
 TEST_F(DocumentTest, OpeningFramesFromAURLImportsThem)

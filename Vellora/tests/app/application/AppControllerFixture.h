@@ -131,7 +131,9 @@ private:
 // the main loop when a test runs one.
 class AppControllerFixture : public ::testing::Test {
 protected:
-    AppControllerFixture()
+    AppControllerFixture() : AppControllerFixture({}, std::chrono::milliseconds(10)) {}
+    // Over a restoration folder of the caller's (the test's own when empty), saving after `saveDelay`.
+    AppControllerFixture(const QString& folder, std::chrono::milliseconds saveDelay)
         : kitServices({
             [this](quillory::ReleaseController& owner) { return std::make_unique<ScriptedUpdateManager>(owner, script); },
             [this](quillory::ReleaseController& owner) { return std::make_unique<ScriptedFeedbackReporter>(owner, script); },
@@ -142,7 +144,7 @@ protected:
             [this](quillory::ReleaseController& owner) { return kitServices.feedbackReporter(owner); },
             [this](quillory::ReleaseController& owner) { return kitServices.marketingManager(owner); },
         })
-        , restoration(windowsFolder(), std::chrono::milliseconds(10))
+        , restoration(folder.isEmpty() ? windowsFolder() : folder, saveDelay)
     {
     }
 

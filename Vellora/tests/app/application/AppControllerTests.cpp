@@ -24,11 +24,13 @@
 #include "Corvane/foundation/dates/BundleVersion.h"
 #include "Platform/appkit/MessageBoxAlertPresenter.h"
 #include "Platform/appkit/ModalResponse.h"
+#include "Platform/appkit/ActionRouter.h"
 #include "Platform/appkit/RoutedAction.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Quillory/feedback/QYSystemProfile.h"
 #include "Quillory/marketing/DesktopMarketingInterfaceController.h"
 #include "Quillory/windows/DesktopAboutAppWindowController.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/PaintCounter.h"
 #include "testing/ScriptedAlertPresenter.h"
 #include "testing/StuckRead.h"
@@ -55,6 +57,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -374,7 +377,8 @@ TEST_F(AppControllerOwnProcessTest, WindowsComeBackWhereTheyWereOnAScreenThatExi
 
     launch();
     ASSERT_EQ(documents().size(), 2u);
-    EXPECT_EQ(window(1)->geometry(), placed);
+    // In its place, as large as the screen's area allows and its minimum asks.
+    EXPECT_EQ(window(1)->geometry(), QRect(placed.topLeft(), placed.size().boundedTo(available.size()).expandedTo(window(1)->minimumSize())));
     const QRect moved = window(0)->geometry();
     EXPECT_TRUE(available.contains(moved.topLeft())) << moved.x() << "," << moved.y();
 
@@ -417,6 +421,169 @@ TEST_F(AppControllerOwnProcessTest, QuittingSavesTheOpenWindowsSoTheyComeBack)
     const auto state = corvane::Json::parse(saved, nullptr, false);
     ASSERT_TRUE(state.is_object());
     EXPECT_EQ(state.at(Document::framesKey).size(), 2u);
+}
+
+TEST_F(AppControllerOwnProcessTest, AWindowStateThatCannotBeWrittenIsToldOnceInItsWindowAndTheLastOneWrittenIsKept)
+{
+    launch();
+    controller->openFileURLs({makeFolder("Dunes", 2)});
+    ASSERT_TRUE(processEventsUntil([&] { return documents()[0]->timelapse().frames().size() == 2; }));
+    const auto file = files.path() / "windows" / (documents()[0]->identifier() + QStringLiteral(".json")).toStdString();
+    const auto stored = [&] {
+        restoration.waitForWrites();
+        std::ifstream saved(file);
+        return corvane::Json::parse(saved, nullptr, false);
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return stored().is_object(); }));
+    const corvane::Json before = stored();
+    vellora::Timelapse& timelapse = documents()[0]->timelapse();
+    const auto rotated = [&](vellora::ImageTransform::Rotation rotation) {
+        auto transform = timelapse.imageTransform();
+        transform.rotation = rotation;
+        timelapse.setImageTransform(transform);
+    };
+
+    vellora_testing::ScriptedAlertPresenter alerts;
+    {
+        // As on a full disk: not even a state as long as the last one fits.
+        const vellora_testing::FileSizeLimit full(static_cast<qint64>(std::filesystem::file_size(file)) - 1);
+        rotated(vellora::ImageTransform::Rotation::right);
+        ASSERT_TRUE(processEventsUntil([&] { return alerts.shown().size() == 1; }));
+        rotated(vellora::ImageTransform::Rotation::left);
+        processEventsUntil([] { return false; }, 200);
+        restoration.waitForWrites();
+        processEventsUntil([] { return false; }, 50);
+    }
+    ASSERT_EQ(alerts.shown().size(), 1u) << "told once";
+    EXPECT_TRUE(alerts.shown()[0].asSheet);
+    EXPECT_EQ(alerts.shown()[0].window, window(0));
+    EXPECT_EQ(alerts.shown()[0].alert.messageText, TextLocalizer::localize(QStringLiteral("WindowStateNotWrittenMessageText")));
+    EXPECT_EQ(alerts.shown()[0].alert.informativeText, TextLocalizer::localize(QStringLiteral("WindowStateNotWrittenInformativeText"),
+        {restoration.folder(), QString::fromLocal8Bit(std::strerror(EFBIG))}));
+    EXPECT_EQ(stored(), before) << "the file keeps the state written last";
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(window(0), QStringLiteral("window-state-not-written")).isEmpty());
+
+    // The next change that can be written is.
+    rotated(vellora::ImageTransform::Rotation::none);
+    rotated(vellora::ImageTransform::Rotation::right);
+    EXPECT_TRUE(processEventsUntil([&] { return stored() == documents()[0]->encodeRestorableState(); }));
+    EXPECT_EQ(alerts.shown().size(), 1u);
+}
+
+// The application of a child process over the windows folder its parent
+// names, saving its windows as the application does.
+class AppControllerKilledProcessTest : public AppControllerFixture {
+protected:
+    AppControllerKilledProcessTest()
+        : AppControllerFixture(qEnvironmentVariable("VELLORA_KILLED_WINDOWS"), platform::WindowRestoration::defaultSaveDelay)
+    {
+    }
+};
+
+// The state saved in the only window file of `folder`; null when there is none yet.
+corvane::Json onlySavedWindow(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".json") {
+            std::ifstream saved(entry.path());
+            return corvane::Json::parse(saved, nullptr, false);
+        }
+    }
+    return nullptr;
+}
+
+// Run as a child process by the next test: opens the frames its parent
+// names, waits for their save, edits them as a user does and says so, then
+// waits to be killed.
+TEST_F(AppControllerKilledProcessTest, DISABLED_EditsItsWindowAndWaitsToBeKilled)
+{
+    launch();
+    controller->openFileURLs({QUrl::fromLocalFile(qEnvironmentVariable("VELLORA_KILLED_FRAMES"))});
+    Document* document = documents().at(0);
+    vellora::DocumentWindowController& window = document->documentWindowController();
+    ASSERT_TRUE(processEventsUntil([&] { return document->timelapse().frames().size() == 4; }, 20000));
+    ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::goToTransformsSection, &window, nullptr));
+    // Saved once the section has changed: the edits are all that is left to save.
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto saved = onlySavedWindow(restoration.folder().toStdString());
+        return saved.is_object() && saved.at(Document::framesKey).size() == 4 && saved.at(Document::sectionKey) == "transforms";
+    }, 20000));
+    ASSERT_TRUE(processEventsUntil([&] { return window.documentContentViewController()->contentSection() == DocumentContentSection::transforms; }));
+    auto* section = window.documentContentViewController();
+    ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::toggleCrop16w9h, section, nullptr));
+    ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::toggleRotateRight, section, nullptr));
+    auto adjustment = document->timelapse().colorAdjustment();
+    adjustment.exposureAdjust.toggleKey(1);
+    document->timelapse().setColorAdjustment(adjustment);
+    document->timelapse().setSelection({3});
+    ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::removeSelectedFrames, &window, nullptr));
+    ASSERT_EQ(document->timelapse().frames().size(), 3u);
+    // A change taken back is saved taken back.
+    processEventsUntil([] { return false; }, 50);
+    ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::toggleFlipVertical, section, nullptr));
+    processEventsUntil([] { return false; }, 50);
+    document->timelapse().undoManager().undo();
+    ASSERT_EQ(document->timelapse().imageTransform().flip, vellora::ImageTransform::Flip::none);
+    ASSERT_EQ(document->timelapse().frames().size(), 3u);
+    std::printf("edited\n");
+    std::fflush(stdout);
+    processEventsUntil([] { return false; }, 120000);
+}
+
+TEST_F(AppControllerOwnProcessTest, EditsSavedBeforeAKillComeBackAtTheNextLaunch)
+{
+    const QUrl folder = makeFolder("Dunes", 4);
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VELLORA_KILLED_WINDOWS"), windowsFolder());
+    environment.insert(QStringLiteral("VELLORA_KILLED_FRAMES"), folder.toLocalFile());
+    // The editor is the one test the child runs, whatever share of the tests this process runs.
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    editor.setProcessEnvironment(environment);
+    editor.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_also_run_disabled_tests"),
+        QStringLiteral("--gtest_filter=AppControllerKilledProcessTest.DISABLED_EditsItsWindowAndWaitsToBeKilled")});
+    ASSERT_TRUE(editor.waitForStarted());
+    QByteArray said;
+    QElapsedTimer waited;
+    waited.start();
+    while (!said.contains("edited\n") && editor.state() == QProcess::Running && waited.elapsed() < 60000) {
+        editor.waitForReadyRead(100);
+        said += editor.readAllStandardOutput();
+    }
+    ASSERT_TRUE(said.contains("edited\n")) << said.toStdString() << editor.readAllStandardError().toStdString();
+
+    // No quit, no move, no section change: the edits alone are saved, and then the process is killed.
+    const auto holdsTheEdits = [&] {
+        const auto saved = onlySavedWindow(windowsFolder().toStdString());
+        return saved.is_object() && saved.at(Document::framesKey).size() == 3
+            && saved.at(Document::editionKey).at("image_transform").at("rotation") == "right"
+            && saved.at(Document::editionKey).at("image_transform").at("flip") == "none";
+    };
+    const bool saved = processEventsUntil(holdsTheEdits, 20000);
+    editor.kill();
+    editor.waitForFinished();
+    ASSERT_TRUE(saved) << onlySavedWindow(windowsFolder().toStdString()).dump();
+
+    launch();
+    ASSERT_EQ(documents().size(), 1u);
+    Document* restored = documents()[0];
+    ASSERT_TRUE(processEventsUntil([&] { return !restored->isRestoring(); }));
+    std::vector<QString> names;
+    for (const auto& frame : restored->timelapse().frames())
+        names.push_back(frame.filename());
+    EXPECT_EQ(names, (std::vector<QString>{"frame-0", "frame-1", "frame-2"}));
+    const auto& transform = restored->timelapse().imageTransform();
+    EXPECT_EQ(transform.cropRatio, vellora::ImageTransform::CropRatio::ratio16w9h);
+    EXPECT_EQ(transform.rotation, vellora::ImageTransform::Rotation::right);
+    EXPECT_EQ(transform.flip, vellora::ImageTransform::Flip::none);
+    EXPECT_EQ(restored->timelapse().colorAdjustment().keyframeIndexes(), (std::set<std::int64_t>{1}));
+    EXPECT_TRUE(processEventsUntil([&] {
+        auto* shown = restored->documentWindowController().documentContentViewController();
+        return shown && shown->contentSection() == DocumentContentSection::transforms;
+    }));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(window(0), QStringLiteral("relaunch-after-a-kill")).isEmpty());
 }
 
 TEST_F(AppControllerOwnProcessTest, ClosingTheLastWindowQuitsAndThatWindowDoesNotComeBack)

@@ -15,6 +15,7 @@
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "testing/EventLoop.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/ScriptedAlertPresenter.h"
 #include "testing/TemporaryFolder.h"
 #include "testing/WindowGrab.h"
@@ -44,14 +45,12 @@
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -277,30 +276,6 @@ TEST_F(ProfileWindowTest, TheDocumentWindowsProfilesCommandOpensTheSheetOnItsTim
     EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return !window.hasSheet(); }));
 }
 
-// While it lives, no file this process writes may grow past a size, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(qint64 bytes)
-    {
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limit = previous;
-        limit.rlim_cur = static_cast<rlim_t>(bytes);
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = nullptr;
-};
-
 QByteArray storedSettings()
 {
     QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vellora/")
@@ -319,7 +294,7 @@ TEST_F(ProfileWindowTest, AListThatCannotBeWrittenIsToldWithTheReasonAndTheFileK
     auto controller = openSheet();
     vellora_testing::ScriptedAlertPresenter alerts;
     {
-        const FileSizeLimit full(before.size());
+        const vellora_testing::FileSizeLimit full(before.size());
         chooseMenuItem(*controller, ProfileWindowController::Actions::saveCurrentProfile);
     }
     ASSERT_EQ(alerts.shown().size(), 1u);
