@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -17,10 +18,11 @@ std::string nested(int depth)
     return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
 }
 
-std::optional<JsonParsingError::Reason> refusal(const std::string& text)
+std::optional<JsonParsingError::Reason> refusal(const std::string& text,
+                                                std::size_t maximumValueCount = std::numeric_limits<std::size_t>::max())
 {
     try {
-        JsonParser::parse(text);
+        JsonParser::parse(text, maximumValueCount);
     } catch (const JsonParsingError& error) {
         return error.reason();
     }
@@ -58,6 +60,14 @@ TEST(JsonParserTest, RefusesTextThatIsNoJsonAndNestingDeeperThanItsBound)
     };
     for (const auto& refused : cases)
         EXPECT_EQ(refusal(refused.text), refused.refusal) << refused.what;
+}
+
+TEST(JsonParserTest, ABoundOnTheValuesCountsEveryValueAndContainer)
+{
+    const std::string text = R"({"a": [1, 2], "b": null})";
+    EXPECT_EQ(refusal(text, 5), std::nullopt) << "the object, the array, its two numbers and null";
+    EXPECT_EQ(refusal(text, 4), JsonParsingError::Reason::tooManyValues);
+    EXPECT_EQ(refusal("[[], [], []]", 3), JsonParsingError::Reason::tooManyValues) << "empty containers count as well";
 }
 
 TEST(JsonParserTest, ReadsAnObjectOfHundredsOfThousandsOfMembers)
