@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+int runChartBench(const QStringList& arguments);
 int runExportBench(const QStringList& arguments);
 int runGridBench(const QStringList& arguments);
 int runPreviewBench(const QStringList& arguments);
@@ -18,7 +19,8 @@ int runScrubBench(const QStringList& arguments);
 namespace {
 
 // Each mode adds itself here.
-const std::array<GuiBenchCommand, 4> commands{{
+const std::array<GuiBenchCommand, 5> commands{{
+    {"chart", "[FRAMES]", &runChartBench},
     {"export", "FOLDER --edition EDITION.json --export EXPORT.json", &runExportBench},
     {"grid", "FOLDER", &runGridBench},
     {"preview", "FOLDER [--edition EDITION.json]", &runPreviewBench},
