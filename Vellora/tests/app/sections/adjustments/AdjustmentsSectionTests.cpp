@@ -32,6 +32,19 @@ protected:
         document->framePlayer().pause();
         processEventsUntil([&] { return !document->framePlayerQueue().isProcessing(); });
     }
+
+    // The section on screen in a window of its usual size, over six photos; null when it does not show.
+    AdjustmentsSection* showSectionOverPhotos()
+    {
+        controller().showWindow();
+        controller().window()->resize(1280, 820);
+        controller().setSection(DocumentContentSection::adjustments);
+        timelapse().setFrames(vellora_testing::writePhotoFrames(files, 6));
+        if (!waitForContent(DocumentContentSection::adjustments))
+            return nullptr;
+        auto* section = qobject_cast<AdjustmentsSection*>(content());
+        return section && processEventsUntil([&] { return section->isOnScreen(); }) ? section : nullptr;
+    }
 };
 
 TEST_F(AdjustmentsSectionTest, ShowsThePanelsBesideThePlayerRenderingUpToTheAdjustments)
@@ -70,14 +83,8 @@ TEST_F(AdjustmentsSectionTest, ShowsThePanelsBesideThePlayerRenderingUpToTheAdju
 
 TEST_F(AdjustmentsSectionTest, ShowsTheFrameWithoutAToolBesideThePanelsCollapsedOpenAndBetweenKeyframes)
 {
-    controller().showWindow();
-    controller().window()->resize(1280, 820);
-    controller().setSection(DocumentContentSection::adjustments);
-    timelapse().setFrames(vellora_testing::writePhotoFrames(files, 6));
-    ASSERT_TRUE(waitForContent(DocumentContentSection::adjustments));
-    auto* section = qobject_cast<AdjustmentsSection*>(content());
+    AdjustmentsSection* section = showSectionOverPhotos();
     ASSERT_NE(section, nullptr);
-    ASSERT_TRUE(processEventsUntil([&] { return section->isOnScreen(); }));
 
     FramePlayerControlsViewController& controls = section->framePlayerControlsViewController();
     FramePlayerEditorView& editor = controls.controlsView().editorView();
@@ -135,14 +142,8 @@ TEST_F(AdjustmentsSectionTest, ShowsTheFrameWithoutAToolBesideThePanelsCollapsed
 // Right steps instead of moving the value.
 TEST_F(AdjustmentsSectionTest, AfterAClickOnTheSwitchOrASliderDragTheKeysDriveThePlayer)
 {
-    controller().showWindow();
-    controller().window()->resize(1280, 820);
-    controller().setSection(DocumentContentSection::adjustments);
-    timelapse().setFrames(vellora_testing::writePhotoFrames(files, 6));
-    ASSERT_TRUE(waitForContent(DocumentContentSection::adjustments));
-    auto* section = qobject_cast<AdjustmentsSection*>(content());
+    AdjustmentsSection* section = showSectionOverPhotos();
     ASSERT_NE(section, nullptr);
-    ASSERT_TRUE(processEventsUntil([&] { return section->isOnScreen(); }));
     const std::vector<AdjustmentPanel*>& panels = section->adjustmentsView()->panels();
     auto settle = [&] { vellora_testing::PlayerFixture::settle(panels); };
     QWidget* window = controller().window();
