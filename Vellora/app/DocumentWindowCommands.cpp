@@ -5,9 +5,11 @@
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
 #include "Vellora/app/ImportAccessoryViewController.h"
+#include "Vellora/app/common/DialogStartFolder.h"
 #include "Vellora/app/profiles/ProfileWindowController.h"
 #include "Vellora/app/sections/DocumentContentViewController.h"
 #include "Vellora/model/FrameImporter.h"
+#include "Vellora/model/SettingsKeys.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/output/NavigablePlayerItem.h"
 
@@ -59,6 +61,7 @@ QFileDialog* makeImportPanel()
     panel->setFileMode(QFileDialog::Directory);
     panel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     panel->setAttribute(Qt::WA_DeleteOnClose);
+    DialogStartFolder::follow(*panel, SettingsKeys::lastImportFolderURL());
     for (auto* folders : panel->findChildren<QAbstractItemView*>())
         folders->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The panel owns the accessory's controller, so it lives while the panel is up.

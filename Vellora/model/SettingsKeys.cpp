@@ -50,6 +50,24 @@ const EvaluedUserDefaultsKey<BoolUDC>& SettingsKeys::prefersDisplaysFramesAsGrid
     return key;
 }
 
+const OptionalUserDefaultsKey<URLUDC>& SettingsKeys::lastImportFolderURL()
+{
+    static const OptionalUserDefaultsKey<URLUDC> key("LastImportFolderURL");
+    return key;
+}
+
+const OptionalUserDefaultsKey<URLUDC>& SettingsKeys::lastProfileImportFolderURL()
+{
+    static const OptionalUserDefaultsKey<URLUDC> key("LastProfileImportFolderURL");
+    return key;
+}
+
+const OptionalUserDefaultsKey<URLUDC>& SettingsKeys::lastProfileExportFolderURL()
+{
+    static const OptionalUserDefaultsKey<URLUDC> key("LastProfileExportFolderURL");
+    return key;
+}
+
 const EvaluedUserDefaultsKey<BoolUDC>& SettingsKeys::lastExportOverridesFiles()
 {
     static const EvaluedUserDefaultsKey<BoolUDC> key("LastExportOverridesFiles", false);

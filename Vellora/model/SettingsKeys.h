@@ -46,6 +46,15 @@ public:
     // "PreferesDisplaysFramesAsGrid", default false (a list).
     static const corvane::EvaluedUserDefaultsKey<corvane::BoolUDC>& prefersDisplaysFramesAsGrid();
 
+    // --- Dialog folders, standard store ---
+    // "LastImportFolderURL", "LastProfileImportFolderURL" and
+    // "LastProfileExportFolderURL", no default: the folder the frame import,
+    // profile import and profile export dialogs showed when the user last
+    // chose in them.
+    static const corvane::OptionalUserDefaultsKey<corvane::URLUDC>& lastImportFolderURL();
+    static const corvane::OptionalUserDefaultsKey<corvane::URLUDC>& lastProfileImportFolderURL();
+    static const corvane::OptionalUserDefaultsKey<corvane::URLUDC>& lastProfileExportFolderURL();
+
     // --- Last-used values, app-group store ---
     // "LastExportOverridesFiles", default false.
     static const corvane::EvaluedUserDefaultsKey<corvane::BoolUDC>& lastExportOverridesFiles();

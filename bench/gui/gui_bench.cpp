@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+int runChartBench(const QStringList& arguments);
 int runEditBench(const QStringList& arguments);
 int runExportBench(const QStringList& arguments);
 int runGridBench(const QStringList& arguments);
@@ -19,7 +20,8 @@ int runScrubBench(const QStringList& arguments);
 namespace {
 
 // Each mode adds itself here.
-const std::array<GuiBenchCommand, 5> commands{{
+const std::array<GuiBenchCommand, 6> commands{{
+    {"chart", "[FRAMES]", &runChartBench},
     {"edit", "FOLDER [--save-delay MS | --no-save]", &runEditBench},
     {"export", "FOLDER --edition EDITION.json --export EXPORT.json", &runExportBench},
     {"grid", "FOLDER", &runGridBench},

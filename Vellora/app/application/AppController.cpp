@@ -284,9 +284,13 @@ void AppController::reportSetAsideSettings(platform::UserDefaults& settings)
     const QString kept = QString::fromStdString(setAside->keptFile.string());
     platform::Alert alert;
     alert.messageText = TextLocalizer::localize(QStringLiteral("SettingsSetAsideMessageText"));
-    alert.informativeText = names.isEmpty()
-        ? TextLocalizer::localize(QStringLiteral("SettingsSetAsideFileInformativeText"), {kept})
-        : TextLocalizer::localize(QStringLiteral("SettingsSetAsideValuesInformativeText"), {names.join(QStringLiteral(", ")), kept});
+    if (names.isEmpty()) {
+        alert.informativeText = TextLocalizer::localize(QStringLiteral("SettingsSetAsideFileInformativeText"), {kept});
+    } else {
+        const QString values = names.size() == 1 ? QStringLiteral("SettingsSetAsideValueInformativeText")
+                                                 : QStringLiteral("SettingsSetAsideValuesInformativeText");
+        alert.informativeText = TextLocalizer::localize(values, {names.join(QStringLiteral(", ")), kept});
+    }
     alert.buttonTitles = {TextLocalizer::localize(QStringLiteral("SettingsSetAsideOKButton"))};
     corvane::safeBeginSheetModal(alert, DocumentWindow::frontmost());
 }
@@ -427,10 +431,12 @@ bool AppController::confirmQuitWhileProcessing()
     if (processing < 1)
         return true;
     platform::Alert alert;
-    const QString message = processing == 1 ? QStringLiteral("QuitWhileOneDocumentIsProcessingAlertMessageText")
-                                            : QStringLiteral("QuitWhileDocumentsAreProcessingAlertMessageText");
-    alert.messageText = TextLocalizer::localize(message, {processing});
-    alert.informativeText = TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertInformativeText"));
+    const bool one = processing == 1;
+    alert.messageText = TextLocalizer::localize(one ? QStringLiteral("QuitWhileOneDocumentIsProcessingAlertMessageText")
+                                                    : QStringLiteral("QuitWhileDocumentsAreProcessingAlertMessageText"),
+                                                {processing});
+    alert.informativeText = TextLocalizer::localize(one ? QStringLiteral("QuitWhileOneDocumentIsProcessingAlertInformativeText")
+                                                        : QStringLiteral("QuitWhileDocumentsAreProcessingAlertInformativeText"));
     alert.buttonTitles = {TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertCancelButton")),
         TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertQuitButton"))};
     return platform::AlertPresenter::shared().runModal(alert) != platform::ModalResponse::alertFirstButton;

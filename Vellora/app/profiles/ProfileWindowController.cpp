@@ -1,12 +1,14 @@
 #include "Vellora/app/profiles/ProfileWindowController.h"
 
 #include "Vellora/app/common/ControlNames.h"
+#include "Vellora/app/common/DialogStartFolder.h"
 #include "Vellora/app/profiles/MediumDateTimeText.h"
 #include "Vellora/app/profiles/ProfileHeaderTableCellView.h"
 #include "Vellora/app/profiles/ProfileNameDelegate.h"
 #include "Vellora/app/profiles/ProfileNameTableCellView.h"
 #include "Vellora/app/profiles/ProfilePropertyTableCellView.h"
 #include "Vellora/app/profiles/ProfileTableView.h"
+#include "Vellora/model/SettingsKeys.h"
 #include "Vellora/model/TextLocalizer.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/profiles/Profile.h"
@@ -489,6 +491,7 @@ void ProfileWindowController::importProfilesBody(QObject*)
 {
     auto* dialog = makeFileSheet(sheetWindow, QFileDialog::AcceptOpen, "ProfileImportPrompt");
     dialog->setObjectName(QStringLiteral("profiles.importPanel"));
+    DialogStartFolder::follow(*dialog, SettingsKeys::lastProfileImportFolderURL());
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { importProfiles(path); });
     dialog->setWindowModality(Qt::WindowModal);
     dialog->open();
@@ -498,6 +501,7 @@ void ProfileWindowController::exportProfilesBody(QObject*)
 {
     auto* dialog = makeFileSheet(sheetWindow, QFileDialog::AcceptSave, "ProfileExportPrompt");
     dialog->setObjectName(QStringLiteral("profiles.exportPanel"));
+    DialogStartFolder::follow(*dialog, SettingsKeys::lastProfileExportFolderURL());
     dialog->selectFile(TextLocalizer::localize("ProfileUntitled") + QStringLiteral(".json"));
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { exportProfiles(path); });
     dialog->setWindowModality(Qt::WindowModal);

@@ -1,4 +1,5 @@
 #include "DocumentWindowFixture.h"
+#include "common/PicturesFolder.h"
 
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/model/FilenameFilterMethod.h"
@@ -164,6 +165,30 @@ TEST_F(DocumentWindowCommandsTest, TheImportSheetIsAWindowModalFolderPanel)
     panel->reject();
     EXPECT_TRUE(processEventsUntil([&] { return !controller().hasSheet(); }));
     EXPECT_TRUE(timelapse().frames().empty());
+}
+
+TEST_F(DocumentWindowCommandsTest, TheImportSheetOpensWhereFoldersWereLastChosenElseInPictures)
+{
+    const vellora_testing::PicturesFolder pictures;
+    const auto trips = pictures.path() / "trips";
+    std::filesystem::create_directories(trips / "dunes");
+    controller().showWindow();
+    const auto openAndChoose = [&](const std::optional<std::filesystem::path>& folder) {
+        controller().importFrames(nullptr);
+        auto* panel = qobject_cast<QFileDialog*>(platform::Sheet::attachedSheet(controller().window()));
+        const QUrl start = panel ? panel->directoryUrl() : QUrl();
+        if (panel && folder) {
+            panel->selectUrl(QUrl::fromLocalFile(QString::fromStdString(folder->string())));
+            static_cast<QDialog*>(panel)->accept();
+        } else if (panel) {
+            panel->reject();
+        }
+        EXPECT_TRUE(processEventsUntil([&] { return !controller().hasSheet(); }));
+        return start;
+    };
+    vellora::SettingsKeys::standardDefaults().setOpt(vellora::SettingsKeys::lastImportFolderURL(), std::nullopt);
+    EXPECT_EQ(openAndChoose(trips / "dunes"), pictures.url());
+    EXPECT_EQ(openAndChoose(std::nullopt), QUrl::fromLocalFile(QString::fromStdString(trips.string()))) << "beside the folder chosen last";
 }
 
 TEST_F(DocumentWindowCommandsTest, SectionMovesWalkTheSectionsInOrderAndStopAtTheEnds)

@@ -4,6 +4,7 @@
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/DocumentWindowController.h"
 #include "Vellora/app/ExportCompletedNotification.h"
+#include "Vellora/app/common/DialogStartFolder.h"
 #include "Vellora/app/sections/export/ExportView.h"
 #include "Vellora/app/views/export/BigProgressIndicator.h"
 #include "Vellora/model/SettingsKeys.h"
@@ -471,8 +472,7 @@ void ExportSection::chooseDestination(std::function<void(const QUrl& folder)> co
     panel->setFileMode(QFileDialog::Directory);
     panel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     panel->setLabelText(QFileDialog::Accept, TextLocalizer::localize("ExportContentChooseDestinationPrompt"));
-    if (const auto last = SettingsKeys::standardDefaults()[SettingsKeys::lastExportDestinationURL()])
-        panel->setDirectoryUrl(*last);
+    panel->setDirectoryUrl(DialogStartFolder::startFolder(SettingsKeys::standardDefaults()[SettingsKeys::lastExportDestinationURL()]));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     platform::Sheet::begin(panel, window, [guarded = QPointer<ExportSection>(this), panel = QPointer<QFileDialog>(panel), completion](int code) {
         if (!guarded || !panel || panel->selectedUrls().isEmpty() || code != QDialog::Accepted)

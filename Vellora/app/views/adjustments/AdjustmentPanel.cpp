@@ -98,6 +98,9 @@ AdjustmentPanel::AdjustmentPanel(const QString& panelRole, const QString& title,
     nameControl(titleButton, objectName() + QStringLiteral(".title"), title);
 
     keyframeSwitch = new QCheckBox(this);
+    // Only Tab gives it the keys: after a click Space and the arrows still
+    // drive the player, instead of switching the keyframe off again.
+    keyframeSwitch->setFocusPolicy(Qt::TabFocus);
     const QString switchTip = TextLocalizer::localize(QStringLiteral("AdjustmentKeyframeSwitchToolTip"));
     keyframeSwitch->setToolTip(switchTip);
     nameControl(keyframeSwitch, objectName() + QStringLiteral(".keyframe"), switchTip);
@@ -158,6 +161,8 @@ QToolButton* AdjustmentPanel::makeHeaderButton(const QString& control, const QSt
 {
     auto* button = new QToolButton(this);
     button->setAutoRaise(true);
+    // As the keyframe switch: a click leaves the keys with the player.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setIcon(symbol(symbolName));
     button->setIconSize(QSize(iconSide, iconSide));
     const QString toolTip = TextLocalizer::localize(toolTipKey);

@@ -2,7 +2,9 @@
 
 #include "Corvane/controls/SliderFractions.h"
 
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionSlider>
 
@@ -24,6 +26,7 @@ AdjustmentSlider::AdjustmentSlider(QWidget* parent)
     setSingleStep(positionCount / 100);
     setPageStep(positionCount / 10);
     setMinimumWidth(120);
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QSlider::valueChanged, this, &AdjustmentSlider::positionChanged);
 }
 
@@ -101,6 +104,38 @@ void AdjustmentSlider::paintEvent(QPaintEvent* event)
         const double x = std::round(start + fraction * span) + 0.5;
         painter.drawLine(QPointF(x, bottom - tickLength), QPointF(x, bottom));
     }
+}
+
+void AdjustmentSlider::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        holdsKeysForDrag = !hasFocus();
+        if (holdsKeysForDrag) {
+            keysBeforeDrag = QApplication::focusWidget();
+            setFocus(Qt::MouseFocusReason);
+        }
+    }
+    corvane::TrackingSlider::mousePressEvent(event);
+}
+
+void AdjustmentSlider::mouseReleaseEvent(QMouseEvent* event)
+{
+    corvane::TrackingSlider::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && holdsKeysForDrag)
+        giveKeysBack();
+}
+
+void AdjustmentSlider::giveKeysBack()
+{
+    holdsKeysForDrag = false;
+    QWidget* previous = keysBeforeDrag;
+    keysBeforeDrag = nullptr;
+    if (!hasFocus())
+        return;
+    if (previous && previous->window() == window() && previous->isVisible() && previous->isEnabled())
+        previous->setFocus(Qt::OtherFocusReason);
+    else
+        clearFocus();
 }
 
 } // namespace vellora

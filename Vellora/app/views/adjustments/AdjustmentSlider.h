@@ -2,6 +2,8 @@
 
 #include "Corvane/controls/TrackingSlider.h"
 
+#include <QtCore/QPointer>
+
 namespace vellora {
 
 // A slider of real values. Qt's sliders count in integers, so the knob moves
@@ -9,6 +11,10 @@ namespace vellora {
 // a value set from the model is kept exactly (and read back exactly), a value
 // the user moves to is the step under the knob. Tick marks are spread evenly
 // over the range, ends included; a single one stands in the middle.
+//
+// Tab gives it the keys for good; a drag holds them only until the mouse is
+// released, then hands them back to where they were, so that Space and the
+// arrows go on driving the player.
 class AdjustmentSlider : public corvane::TrackingSlider {
     Q_OBJECT
 
@@ -38,8 +44,11 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void giveKeysBack();
     int positionOf(double value) const;
     double valueAt(int position) const;
     void positionChanged(int position);
@@ -49,6 +58,9 @@ private:
     double currentValue = 0;
     int tickMarks = 0;
     bool isSettingValue = false;
+    // Whether the keys are held for the drag only, and who had them before it.
+    bool holdsKeysForDrag = false;
+    QPointer<QWidget> keysBeforeDrag;
 };
 
 } // namespace vellora

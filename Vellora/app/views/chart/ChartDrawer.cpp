@@ -62,6 +62,9 @@ std::vector<double> spreadOffsets(const std::vector<double>& extents, double len
     return offsets;
 }
 
+// Points per stroke of a curve.
+constexpr std::size_t strokeRun = 8;
+
 double fraction(double value, double min, double max)
 {
     const double span = max - min;
@@ -212,6 +215,44 @@ std::vector<QPointF> ChartDrawer::curvePositions(std::size_t index) const
     return positions;
 }
 
+std::vector<QRectF> ChartDrawer::curveColumns(std::size_t index) const
+{
+    const std::vector<QPointF> positions = curvePositions(index);
+    struct Column {
+        double x;
+        double lowest;
+        double highest;
+    };
+    std::vector<Column> columns;
+    bool shared = false;
+    double before = 0;
+    for (const QPointF& position : positions) {
+        const double x = std::floor(position.x());
+        const double y = position.y();
+        if (!columns.empty() && columns.back().x == x) {
+            shared = true;
+        } else {
+            // Each bar reaches the frame beside it, as the line between them does.
+            if (!columns.empty()) {
+                columns.back().lowest = std::min(columns.back().lowest, y);
+                columns.back().highest = std::max(columns.back().highest, y);
+            }
+            columns.push_back({x, columns.empty() ? y : std::min(y, before), columns.empty() ? y : std::max(y, before)});
+        }
+        columns.back().lowest = std::min(columns.back().lowest, y);
+        columns.back().highest = std::max(columns.back().highest, y);
+        before = y;
+    }
+    if (!shared)
+        return {};
+    const double half = defaultCurveWidth / 2;
+    std::vector<QRectF> bars;
+    bars.reserve(columns.size());
+    for (const Column& column : columns)
+        bars.emplace_back(column.x - half, column.lowest - half, 1 + defaultCurveWidth, column.highest - column.lowest + defaultCurveWidth);
+    return bars;
+}
+
 QColor ChartDrawer::curveColor(std::size_t index) const
 {
     return dataColor.empty() ? textLegendColor : dataColor[index % dataColor.size()];
@@ -266,8 +307,13 @@ void ChartDrawer::draw(QPainter& painter) const
         painter.fillRect(line, seperatorColor);
 
     for (std::size_t curve = 0; curve < dataPoints.size(); ++curve) {
-        const auto positions = curvePositions(curve);
         const QColor color = curveColor(curve);
+        if (const auto bars = curveColumns(curve); !bars.empty()) {
+            for (const QRectF& bar : bars)
+                painter.fillRect(bar, color);
+            continue;
+        }
+        const auto positions = curvePositions(curve);
         if (positions.size() == 1) {
             QRectF dot(0, 0, 2 * defaultCurveWidth, 2 * defaultCurveWidth);
             dot.moveCenter(positions.front());
@@ -277,9 +323,15 @@ void ChartDrawer::draw(QPainter& painter) const
         } else if (positions.size() > 1) {
             QPen pen(color, defaultCurveWidth);
             pen.setJoinStyle(Qt::RoundJoin);
+            pen.setCapStyle(Qt::RoundCap);
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
-            painter.drawPolyline(positions.data(), static_cast<int>(positions.size()));
+            // A stroke costs more than its length's worth as it grows: short
+            // runs that share their end points, with round caps, draw the same line.
+            for (std::size_t start = 0; start + 1 < positions.size(); start += strokeRun - 1) {
+                const std::size_t count = std::min(strokeRun, positions.size() - start);
+                painter.drawPolyline(positions.data() + start, static_cast<int>(count));
+            }
         }
     }
 

@@ -362,6 +362,36 @@ TEST_F(AppControllerOwnProcessTest, AStoredProfileListNestedBeyondAnyListOpensTh
     EXPECT_EXIT(std::_Exit(openProfilesOverADeepList()), testing::ExitedWithCode(0), "");
 }
 
+// One value left out is named in the singular, several in the plural.
+TEST_F(AppControllerOwnProcessTest, TheSettingsAlertSpeaksOfOneValueOrOfSeveral)
+{
+    launch();
+    const struct {
+        const char* suite;
+        const char* content;
+        const char* start;
+    } cases[] = {
+        {"test.one-bad-value", R"({"Answer": {"type": "integer", "value": "seven"}, "Name": {"type": "string", "value": "kept"}})",
+         "“Answer” could not be read and now has its usual value; your other settings are as you left them."},
+        {"test.two-bad-values", R"({"Answer": {"type": "integer", "value": "seven"}, "Launches": 7, "Name": {"type": "string", "value": "kept"}})",
+         "“Answer”, “Launches” could not be read and now have their usual values; your other settings are as you left them."},
+    };
+    const auto folder = std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) / "vellora";
+    std::filesystem::create_directories(folder);
+    for (const auto& [suite, content, start] : cases) {
+        SCOPED_TRACE(suite);
+        std::ofstream(folder / (std::string(suite) + ".json")) << content;
+        platform::UserDefaults* settings = platform::UserDefaults::suite(suite);
+        ASSERT_NE(settings, nullptr);
+        vellora_testing::ScriptedAlertPresenter alerts;
+        controller->reportSetAsideSettings(*settings);
+        ASSERT_EQ(alerts.shown().size(), 1u);
+        const QString informative = alerts.shown()[0].alert.informativeText;
+        EXPECT_TRUE(informative.startsWith(QString::fromUtf8(start))) << informative.toStdString();
+        EXPECT_TRUE(informative.contains(QStringLiteral(".corrupt-"))) << "the kept file is named";
+    }
+}
+
 corvane::Json savedFrame(const QRect& frame)
 {
     return corvane::Json{{Document::windowFrameKey, {{frame.x(), frame.y()}, {frame.width(), frame.height()}}}};
@@ -634,6 +664,7 @@ TEST_F(AppControllerOwnProcessTest, QuittingWhileTwoDocumentsProcessAsksFirstAnd
     EXPECT_FALSE(alerts.shown()[0].asSheet) << "the alert is application-modal";
     EXPECT_EQ(alert.messageText, QStringLiteral("2 time-lapses are still working"));
     EXPECT_TRUE(alert.messageText.contains(QLatin1Char('2')));
+    EXPECT_EQ(alert.informativeText.toStdString(), "Quitting now stops their previews and exports before they finish.");
     EXPECT_EQ(alert.buttonTitles, (QStringList{TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertCancelButton")),
                                       TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertQuitButton"))}));
     EXPECT_EQ(exits, 0) << "the first button keeps the application running";
@@ -682,6 +713,7 @@ TEST_F(AppControllerOwnProcessTest, APlayingPlayerCountsAsProcessingWhenQuitting
     lifecycle->terminate();
     ASSERT_EQ(alerts.shown().size(), 1u);
     EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("1 time-lapse is still working"));
+    EXPECT_EQ(alerts.shown()[0].alert.informativeText.toStdString(), "Quitting now stops its preview or export before it finishes.");
     EXPECT_EQ(exits, 0);
 }
 

@@ -6,7 +6,9 @@
 #include "Vellora/app/profiles/ProfilePropertyTableCellView.h"
 #include "Vellora/app/profiles/ProfileTableView.h"
 #include "Vellora/app/profiles/ProfileWindowController.h"
+#include "Vellora/model/SettingsKeys.h"
 #include "Vellora/model/TextLocalizer.h"
+#include "Vellora/tests/app/common/PicturesFolder.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/profiles/ProfileFile.h"
 #include "Vellora/profiles/ProfileManager.h"
@@ -471,6 +473,54 @@ TEST_F(ProfileWindowTest, ExportWritesEveryProfile)
     EXPECT_EQ(written.description, QString());
     ASSERT_EQ(written.profiles.size(), 3u);
     EXPECT_EQ(written.profiles[2]->name(), "C");
+}
+
+// Each panel opens in the Pictures folder at first, then where the user last
+// chose in it; import and export keep their own folders.
+TEST_F(ProfileWindowTest, EachPanelOpensWhereTheUserLastChoseInItElseInPictures)
+{
+    const vellora_testing::PicturesFolder pictures;
+    manager().append({named("A")});
+    auto controller = openSheet();
+    const struct {
+        const char* action;
+        const char* panelName;
+        const char* folder;
+    } panels[] = {
+        {ProfileWindowController::Actions::importProfiles, "profiles.importPanel", "shared"},
+        {ProfileWindowController::Actions::exportProfiles, "profiles.exportPanel", "backup"},
+    };
+    const auto open = [&](const char* action, const char* panelName) {
+        // Export takes the selected profiles.
+        selectRow(*controller, 0);
+        chooseMenuItem(*controller, action);
+        return controller->window()->findChild<QFileDialog*>(QLatin1String(panelName));
+    };
+    for (const auto& [action, panelName, folder] : panels) {
+        SCOPED_TRACE(panelName);
+        vellora::SettingsKeys::standardDefaults().setOpt(vellora::SettingsKeys::lastProfileImportFolderURL(), std::nullopt);
+        vellora::SettingsKeys::standardDefaults().setOpt(vellora::SettingsKeys::lastProfileExportFolderURL(), std::nullopt);
+        QFileDialog* panel = open(action, panelName);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->directoryUrl(), pictures.url());
+        std::filesystem::create_directories(pictures.path() / folder);
+        const QString file = QString::fromStdString((pictures.path() / folder / "profiles.json").string());
+        // The import reads the file; the export writes it (a file in the way would be asked about).
+        if (action == ProfileWindowController::Actions::importProfiles)
+            vellora::ProfileFile{QString(), {named("Shared")}}.write(file);
+        panel->selectFile(file);
+        static_cast<QDialog*>(panel)->accept();
+        ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !controller->window()->findChild<QFileDialog*>(QLatin1String(panelName)); }));
+
+        for (const auto& [otherAction, otherName, otherFolder] : panels) {
+            panel = open(otherAction, otherName);
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(panel->directoryUrl(), otherAction == action ? QUrl::fromLocalFile(QString::fromStdString((pictures.path() / folder).string())) : pictures.url())
+                << otherName;
+            panel->reject();
+            ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !controller->window()->findChild<QFileDialog*>(QLatin1String(otherName)); }));
+        }
+    }
 }
 
 struct DropCase {

@@ -8,6 +8,7 @@
 #include "Vellora/app/views/player/FramePlayerControlsViewController.h"
 #include "Vellora/app/views/player/FramePlayerEditorView.h"
 #include "Vellora/output/FramePlayer.h"
+#include "Vellora/tests/app/KeyPress.h"
 #include "Vellora/tests/app/PhotoFrames.h"
 #include "Vellora/tests/app/views/adjustments/AdjustmentPanelFixture.h"
 
@@ -30,6 +31,19 @@ protected:
         // A render that ends after the application is gone could not hand its frame over.
         document->framePlayer().pause();
         processEventsUntil([&] { return !document->framePlayerQueue().isProcessing(); });
+    }
+
+    // The section on screen in a window of its usual size, over six photos; null when it does not show.
+    AdjustmentsSection* showSectionOverPhotos()
+    {
+        controller().showWindow();
+        controller().window()->resize(1280, 820);
+        controller().setSection(DocumentContentSection::adjustments);
+        timelapse().setFrames(vellora_testing::writePhotoFrames(files, 6));
+        if (!waitForContent(DocumentContentSection::adjustments))
+            return nullptr;
+        auto* section = qobject_cast<AdjustmentsSection*>(content());
+        return section && processEventsUntil([&] { return section->isOnScreen(); }) ? section : nullptr;
     }
 };
 
@@ -69,14 +83,8 @@ TEST_F(AdjustmentsSectionTest, ShowsThePanelsBesideThePlayerRenderingUpToTheAdju
 
 TEST_F(AdjustmentsSectionTest, ShowsTheFrameWithoutAToolBesideThePanelsCollapsedOpenAndBetweenKeyframes)
 {
-    controller().showWindow();
-    controller().window()->resize(1280, 820);
-    controller().setSection(DocumentContentSection::adjustments);
-    timelapse().setFrames(vellora_testing::writePhotoFrames(files, 6));
-    ASSERT_TRUE(waitForContent(DocumentContentSection::adjustments));
-    auto* section = qobject_cast<AdjustmentsSection*>(content());
+    AdjustmentsSection* section = showSectionOverPhotos();
     ASSERT_NE(section, nullptr);
-    ASSERT_TRUE(processEventsUntil([&] { return section->isOnScreen(); }));
 
     FramePlayerControlsViewController& controls = section->framePlayerControlsViewController();
     FramePlayerEditorView& editor = controls.controlsView().editorView();
@@ -127,6 +135,51 @@ TEST_F(AdjustmentsSectionTest, ShowsTheFrameWithoutAToolBesideThePanelsCollapsed
     EXPECT_FALSE(exposure.slider(QStringLiteral("ev"))->isEnabled());
     EXPECT_FALSE(temperature.slider(QStringLiteral("targetTemp"))->isEnabled());
     grab("adjustments-between-keyframes");
+}
+
+// A click on a keyframe switch or a drag of a slider leaves the keys with the
+// player: Space plays instead of switching the new keyframe off again, and
+// Right steps instead of moving the value.
+TEST_F(AdjustmentsSectionTest, AfterAClickOnTheSwitchOrASliderDragTheKeysDriveThePlayer)
+{
+    AdjustmentsSection* section = showSectionOverPhotos();
+    ASSERT_NE(section, nullptr);
+    const std::vector<AdjustmentPanel*>& panels = section->adjustmentsView()->panels();
+    auto settle = [&] { vellora_testing::PlayerFixture::settle(panels); };
+    QWidget* window = controller().window();
+    FramePlayer& player = document->framePlayer();
+    const vellora_testing::PanelControls exposure(*section->adjustmentsView(), QStringLiteral("exposureAdjust"));
+    AdjustmentSlider* slider = exposure.slider(QStringLiteral("ev"));
+    player.setIndex(1);
+    settle();
+
+    QTest::mouseClick(exposure.keyframeSwitch, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(exposure.keyframeSwitch->isChecked());
+    ASSERT_TRUE(vellora_testing::pressKey(window, Qt::Key_Space));
+    EXPECT_TRUE(player.isPlaying());
+    EXPECT_EQ(timelapse().colorAdjustment().exposureAdjust.filters.size(), 1u) << "the keyframe stays";
+    ASSERT_TRUE(vellora_testing::pressKey(window, Qt::Key_Space));
+    EXPECT_FALSE(player.isPlaying());
+
+    player.setIndex(1);
+    settle();
+    ASSERT_TRUE(processEventsUntil([&] { return exposure.panel->settingsContainer().height() == exposure.panel->settingsHeight(); }));
+    ASSERT_TRUE(slider->isEnabled());
+    const double before = slider->doubleValue();
+    const int middle = slider->height() / 2;
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(slider->width() / 4, middle));
+    QTest::mouseMove(slider, QPoint(slider->width() / 2, middle));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, middle));
+    settle();
+    ASSERT_NE(slider->doubleValue(), before);
+    const ColorAdjustment dragged = timelapse().colorAdjustment();
+    ASSERT_TRUE(vellora_testing::pressKey(window, Qt::Key_Right));
+    EXPECT_EQ(player.index(), 2);
+    settle();
+    EXPECT_EQ(timelapse().colorAdjustment(), dragged) << "the keys change no value";
+    EXPECT_TRUE(processEventsUntil([&] { return !document->framePlayerQueue().isProcessing(); }));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(window, QStringLiteral("adjustments-keys-after-drag")).isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ExportSectionFixture.h"
 
 #include "../../KeyPress.h"
+#include "../../common/PicturesFolder.h"
 
 #include "Vellora/app/views/export/BigProgressIndicator.h"
 #include "Vellora/model/SettingsKeys.h"
@@ -242,6 +243,23 @@ TEST_F(ExportRunTest, WithoutADestinationTheChooserOpensAtTheLastFolderAndConfir
     while (timelapse().timelapseExport().destinationURL && timelapse().undoManager().canUndo())
         timelapse().undoManager().undo();
     EXPECT_FALSE(timelapse().timelapseExport().destinationURL);
+}
+
+TEST_F(ExportRunTest, WhenTheLastFolderIsGoneTheChooserOpensInPictures)
+{
+    const vellora_testing::PicturesFolder pictures;
+    const auto gone = folder("gone");
+    SettingsKeys::standardDefaults().set(SettingsKeys::lastExportDestinationURL(), platform::fileURL(gone));
+    std::filesystem::remove(gone);
+    ExportSection* section = showExportSection(imageFrames(4));
+    ASSERT_NE(section, nullptr);
+    prepareVideoExport(std::nullopt);
+
+    QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return destinationPanel() && destinationPanel()->isVisible(); }));
+    EXPECT_EQ(destinationPanel()->directoryUrl(), pictures.url());
+    static_cast<QDialog*>(destinationPanel())->reject();
+    ASSERT_TRUE(processEventsUntil([&] { return !destinationPanel(); }));
 }
 
 // A luminance reading (or a preview) keeps the document busy, not the exporter.

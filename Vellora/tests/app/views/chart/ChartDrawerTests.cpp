@@ -5,8 +5,11 @@
 #include "testing/WindowGrab.h"
 
 #include <QtCore/QLocale>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace vellora;
@@ -160,6 +163,61 @@ TEST_F(ChartDrawerTest, CurvesMapIntoThePlotLargestFrameFirst)
 
     drawer.dataColor = {Qt::red, Qt::blue};
     EXPECT_EQ(drawer.curveColor(2), QColor(Qt::red)) << "a third curve takes the first colour again";
+}
+
+// Many frames to a pixel column draw as one bar per column, which still
+// reaches a single frame that leaves the others, up or down.
+TEST_F(ChartDrawerTest, AOneFrameSpikeOrDipAmongTwentyThousandFramesShows)
+{
+    constexpr int frames = 20000;
+    constexpr int odd = 12345;
+    for (const double luminance : {0.9, 0.1}) {
+        SCOPED_TRACE(luminance);
+        std::vector<QPointF> points = flat(frames, 0.5);
+        points[odd - 1].setY(luminance);
+        ChartDrawer drawer = luminanceDrawer(frames, {points});
+        drawer.dataColor = {Qt::red};
+        const QSize size(900, 360);
+        drawer.layOut(QRectF(QPointF(), size));
+        // One bar per pixel column the plot touches, at most.
+        EXPECT_LE(drawer.curveColumns(0).size(), static_cast<std::size_t>(drawer.layout.dataRect.width()) + 2);
+
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        drawer.draw(painter);
+        painter.end();
+        // Largest frame first.
+        const QPointF at = drawer.curvePositions(0)[frames - odd];
+        EXPECT_EQ(image.pixelColor(static_cast<int>(at.x()), static_cast<int>(std::round(at.y()))), QColor(Qt::red));
+        const QPointF level = drawer.curvePositions(0).front();
+        EXPECT_EQ(image.pixelColor(static_cast<int>(level.x()) - 10, static_cast<int>(std::round(at.y()))), QColor(Qt::black))
+            << "only the one frame reaches there";
+        EXPECT_EQ(image.pixelColor(static_cast<int>(level.x()) - 10, static_cast<int>(std::round(level.y()))), QColor(Qt::red));
+    }
+}
+
+// Bars only once frames share a column; each reaches the frames beside it,
+// as the line between them would.
+TEST_F(ChartDrawerTest, CurveColumnsSpanTheirFramesAndTheirNeighbours)
+{
+    ChartDrawer drawer = handSizedDrawer();
+    drawer.axis = {1, 5, 0, 1};
+    drawer.dataPoints = {{{1, 0}, {5, 1}, {3, 0.5}}};
+    EXPECT_TRUE(drawer.curveColumns(0).empty()) << "no two frames share a column";
+
+    // One frame a pixel: x = 61 + frame, from 62.
+    drawer.axis = {1, 423, 0, 1};
+    drawer.dataPoints = {{{1, 0.5}, {1.5, 0.25}, {2, 0.75}, {3, 0.5}}};
+    const auto positions = drawer.curvePositions(0);
+    const auto bars = drawer.curveColumns(0);
+    ASSERT_EQ(bars.size(), 3u);
+    const double half = drawer.defaultCurveWidth / 2;
+    EXPECT_EQ(bars[0], QRectF(64 - half, positions[1].y() - half, 1 + 2 * half, positions[0].y() - positions[1].y() + 2 * half))
+        << "frame 3, up to frame 2";
+    EXPECT_EQ(bars[1], QRectF(63 - half, positions[1].y() - half, 1 + 2 * half, positions[2].y() - positions[1].y() + 2 * half))
+        << "frame 2, down to frame 1.5";
+    EXPECT_EQ(bars[2], bars[1].translated(-1, 0)) << "frames 1.5 and 1, up to frame 2";
 }
 
 TEST_F(ChartDrawerTest, LegendCentresSwatchesAndNamesBelowThePlot)
