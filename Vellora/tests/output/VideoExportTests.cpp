@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -506,9 +507,13 @@ TEST_F(VideoExportTest, AFullDiskFailsTheExportAndKeepsTheOldMovie)
     folder.write("out/video.mov", "old");
     const auto end = runExport();
     const auto items = folderItems(destination());
-    std::ifstream old(destination() / "video.mov");
-    const std::string kept((std::istreambuf_iterator<char>(old)), {});
-    ::umount(destination().c_str());
+    std::string kept;
+    {
+        std::ifstream old(destination() / "video.mov");
+        kept.assign(std::istreambuf_iterator<char>(old), {});
+    }
+    // Closed first: a file open on it keeps the file system mounted.
+    EXPECT_EQ(::umount(destination().c_str()), 0) << std::strerror(errno);
     EXPECT_EQ(end.data.status, Status::failed);
     EXPECT_EQ(end.statusAtEnd, Status::failed) << "never reported completed first";
     ASSERT_FALSE(end.data.errors.empty());
