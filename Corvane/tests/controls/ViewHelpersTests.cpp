@@ -12,6 +12,7 @@
 #include "Platform/appkit/Sheet.h"
 #include "Platform/appkit/WindowController.h"
 #include "testing/EventLoop.h"
+#include "testing/PaintCounter.h"
 #include "testing/WindowGrab.h"
 
 #include <QtCore/QCoreApplication>
@@ -498,21 +499,11 @@ TEST(ViewHelpers, CursorRectsAreSwitchedPerWindowAndInvalidatedOnALaterTurn)
     EXPECT_EQ(view->invalidations, 1);
 }
 
-namespace {
-
-class PaintCounter : public QWidget {
-public:
-    int paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override { ++paints; }
-};
-
-} // namespace
-
 TEST(ViewHelpers, NeedsDisplayAndTheDefaultLayer)
 {
-    PaintCounter view;
+    QWidget view;
+    vellora_testing::PaintCounter painted;
+    view.installEventFilter(&painted);
     view.resize(40, 30);
     EXPECT_EQ(cp_defaultLayer(view), nullptr);
     cp_setWantsLayerIfNeeded(view);
@@ -526,9 +517,9 @@ TEST(ViewHelpers, NeedsDisplayAndTheDefaultLayer)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     QCoreApplication::processEvents();
-    const int painted = view.paints;
+    const int paintsBefore = painted.paints;
     cp_setNeedsDisplay(view);
-    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return view.paints > painted; }));
+    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return painted.paints > paintsBefore; }));
 }
 
 TEST(ViewHelpers, LayoutPrioritiesDecideWhichViewTakesTheRoom)
