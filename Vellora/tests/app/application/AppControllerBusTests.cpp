@@ -19,8 +19,10 @@ using vellora_testing::processEventsUntil;
 namespace {
 
 // The application controller with a notification server and a rogue peer on
-// a private session bus; skipped when no bus can be started.
-class AppControllerBusTest : public vellora_testing::AppControllerFixture {
+// a private session bus; skipped when no bus can be started. A process of its
+// own where tests share one: the private bus must be the first bus the
+// process connects to, as the second launch reaches it through the environment.
+class AppControllerBusOwnProcessTest : public vellora_testing::AppControllerFixture {
 protected:
     void SetUp() override
     {
@@ -38,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(AppControllerBusTest, LaunchingWaitsForNoNotificationServerAnswer)
+TEST_F(AppControllerBusOwnProcessTest, LaunchingWaitsForNoNotificationServerAnswer)
 {
     NotificationServer silent(QStringLiteral("silent"), false);
     ASSERT_TRUE(silent.isRunning());
@@ -52,7 +54,7 @@ TEST_F(AppControllerBusTest, LaunchingWaitsForNoNotificationServerAnswer)
     EXPECT_TRUE(window(0)->isVisible());
 }
 
-TEST_F(AppControllerBusTest, ActivatingOurNotificationRaisesTheWindowOfItsDocumentOnly)
+TEST_F(AppControllerBusOwnProcessTest, ActivatingOurNotificationRaisesTheWindowOfItsDocumentOnly)
 {
     NotificationServer server(QStringLiteral("server"));
     ASSERT_TRUE(server.isRunning());
@@ -83,7 +85,7 @@ TEST_F(AppControllerBusTest, ActivatingOurNotificationRaisesTheWindowOfItsDocume
 }
 
 #ifdef VELLORA_APPLICATION_PATH
-TEST_F(AppControllerBusTest, ASecondLaunchHandsItsFolderToTheRunningInstanceAndExits)
+TEST_F(AppControllerBusOwnProcessTest, ASecondLaunchHandsItsFolderToTheRunningInstanceAndExits)
 {
     platform::SingleInstance running;
     ASSERT_EQ(running.claim({}), platform::SingleInstance::Claim::running);

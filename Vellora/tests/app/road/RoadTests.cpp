@@ -40,7 +40,9 @@ using vellora_testing::processEventsUntil;
 
 namespace {
 
-class RoadTest : public vellora_testing::RoadFixture {
+// A process of its own where tests share one: the private session bus, on
+// which the file manager answers, must be the first bus the process connects to.
+class RoadOwnProcessTest : public vellora_testing::RoadFixture {
 protected:
     // Opens the folder from the welcome section through the import panel.
     void openFolderFromWelcome(const std::filesystem::path& folder)
@@ -225,7 +227,7 @@ QByteArray firstFrame(const std::filesystem::path& movie)
     return decoder.readAllStandardOutput();
 }
 
-void RoadTest::checkMovie(const std::filesystem::path& movie)
+void RoadOwnProcessTest::checkMovie(const std::filesystem::path& movie)
 {
     const auto probed = probeMovie(movie);
     ASSERT_TRUE(probed.contains("streams") && !probed["streams"].empty()) << "ffprobe reads the movie";
@@ -244,7 +246,7 @@ void RoadTest::checkMovie(const std::filesystem::path& movie)
                 video.value("color_transfer", "").c_str(), video.value("color_space", "").c_str());
 }
 
-void RoadTest::compareWithExportBench(const std::filesystem::path& movie)
+void RoadOwnProcessTest::compareWithExportBench(const std::filesystem::path& movie)
 {
     // The settings the window saved when the application quit.
     nlohmann::json state;
@@ -281,7 +283,7 @@ void RoadTest::compareWithExportBench(const std::filesystem::path& movie)
     EXPECT_LE(mean, 2.0);
 }
 
-TEST_F(RoadTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
+TEST_F(RoadOwnProcessTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
 {
     const auto folder = makeRoadFolder("Harbour at dusk");
 
@@ -496,7 +498,7 @@ private:
     QtMessageHandler previous = nullptr;
 };
 
-TEST_F(RoadTest, AnExportWithATruncatedFrameStillInTheListFailsAndSaysWhichFrame)
+TEST_F(RoadOwnProcessTest, AnExportWithATruncatedFrameStillInTheListFailsAndSaysWhichFrame)
 {
     const Diagnostics diagnostics;
     const auto folder = makeRoadFolder("Harbour at dusk");

@@ -414,7 +414,9 @@ TEST_F(ExportRunTest, RevealAsksTheFileManagerToShowTheWrittenMovie)
     EXPECT_EQ(fileManager.shownItems().size(), 1u);
 }
 
-class ExportNotificationTest : public ExportRunTest {
+// A process of its own where tests share one: the notification server owns
+// its name on the private bus, which must be the first bus the process connects to.
+class ExportNotificationOwnProcessTest : public ExportRunTest {
 protected:
     void SetUp() override
     {
@@ -439,7 +441,7 @@ protected:
     QWidget other;
 };
 
-TEST_F(ExportNotificationTest, ARunCompletedBehindAnotherWindowPostsOneNotification)
+TEST_F(ExportNotificationOwnProcessTest, ARunCompletedBehindAnotherWindowPostsOneNotification)
 {
     ExportSection* section = showExportSection(imageFrames(40, 320, 240));
     ASSERT_NE(section, nullptr);
@@ -458,7 +460,7 @@ TEST_F(ExportNotificationTest, ARunCompletedBehindAnotherWindowPostsOneNotificat
     EXPECT_EQ(server->notifications().front().body, QStringLiteral("Your time-lapse has been exported."));
 }
 
-TEST_F(ExportNotificationTest, ARunCompletedInTheActiveWindowPostsNothing)
+TEST_F(ExportNotificationOwnProcessTest, ARunCompletedInTheActiveWindowPostsNothing)
 {
     ExportSection* section = showExportSection(imageFrames(3));
     ASSERT_NE(section, nullptr);
@@ -473,7 +475,7 @@ TEST_F(ExportNotificationTest, ARunCompletedInTheActiveWindowPostsNothing)
     EXPECT_TRUE(server->notifications().empty());
 }
 
-TEST_F(ExportNotificationTest, CancelledAndFailedRunsBehindAnotherWindowPostNothing)
+TEST_F(ExportNotificationOwnProcessTest, CancelledAndFailedRunsBehindAnotherWindowPostNothing)
 {
     ExportSection* section = showExportSection(imageFrames(40, 320, 240));
     ASSERT_NE(section, nullptr);
