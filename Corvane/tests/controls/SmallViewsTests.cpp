@@ -157,6 +157,8 @@ TEST(MenuPicker, OpensItsMenuOnMouseDownAndNothingWithoutOne)
     EXPECT_TRUE(menu.isVisible());
     EXPECT_LE(menu.geometry().top(), picker.mapToGlobal(QPoint(0, picker.height())).y());
     menu.hide();
+    // A whole click, so that no later test's mouse carries a held button.
+    QTest::mouseRelease(&picker, Qt::LeftButton);
 }
 
 TEST(ShareMenuPicker, ShowsItsServicesOnEachSideWithTheTopAtMaximumY)

@@ -98,7 +98,7 @@ TEST(SocialControlsTests, ClickRegionActsOnPressUnlessDisabled)
     EXPECT_EQ(counter.presses, 1);
     region->setEnabled(false);
     twitter->setEnabled(false);
-    QTest::mousePress(region, Qt::LeftButton);
+    QTest::mouseClick(region, Qt::LeftButton);
     EXPECT_EQ(counter.presses, 1) << "a disabled region ignores presses";
     vellora_testing::saveWindowGrab(&window, QStringLiteral("disabled"));
 }

@@ -332,9 +332,9 @@ TEST_F(FramesSectionTest, ClicksInTheListSelectTheFramesOnce)
     EXPECT_FALSE(timelapse().undoManager().canUndo()) << "selecting is no edit";
 
     // A right click inside the selection keeps it; outside it selects that row alone.
-    QTest::mousePress(table->viewport(), Qt::RightButton, {}, rowCentre(2));
+    QTest::mouseClick(table->viewport(), Qt::RightButton, {}, rowCentre(2));
     EXPECT_EQ(timelapse().selection(), platform::IndexSet({1, 2, 3}));
-    QTest::mousePress(table->viewport(), Qt::RightButton, {}, rowCentre(5));
+    QTest::mouseClick(table->viewport(), Qt::RightButton, {}, rowCentre(5));
     EXPECT_EQ(timelapse().selection(), platform::IndexSet({5}));
 }
 
