@@ -25,8 +25,6 @@
 
 #include <cmath>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vellora {
 
@@ -90,14 +88,6 @@ std::optional<QRect> decodedWindowFrame(const corvane::Json& state)
     } catch (const std::exception&) {
         return std::nullopt;
     }
-}
-
-// By the path's own bytes, so that a name that is no UTF-8 still counts.
-bool isReadableFile(const QUrl& url)
-{
-    const auto path = platform::filePath(url);
-    struct stat status {};
-    return url.isLocalFile() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), R_OK) == 0;
 }
 
 } // namespace
@@ -289,7 +279,7 @@ void Document::restoreState(const corvane::Json& state)
     QThreadPool::globalInstance()->start([document = QPointer<Document>(this), urls = *frames] {
         std::vector<TimelapseFrame> kept;
         for (const QUrl& url : urls) {
-            if (isReadableFile(url))
+            if (url.isLocalFile() && FrameImporter::isPictureFile(url))
                 kept.emplace_back(url);
         }
         QMetaObject::invokeMethod(qApp, [document, kept = std::move(kept)] {

@@ -78,17 +78,6 @@ private:
     std::size_t stoppedMatches = 0;
 };
 
-// Whether `url` names a file that can hold a picture: a regular file (links
-// followed) with something in it that can be read. A folder named like an
-// image, a named pipe, a loop of links or an empty file is no frame. Nothing
-// is opened, so nothing can wait.
-bool isPictureFile(const QUrl& url)
-{
-    const auto path = platform::filePath(url);
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 && ::access(path.c_str(), R_OK) == 0;
-}
-
 std::vector<TimelapseFrame> scan(const QList<QUrl>& urls, bool recursive, FilenameFilterMethod method, const QString& pattern)
 {
     NameFilter filter(method, pattern);
@@ -99,13 +88,20 @@ std::vector<TimelapseFrame> scan(const QList<QUrl>& urls, bool recursive, Filena
     }
     filter.reportStoppedMatches();
     auto frames = corvane::parallelCompactMap(kept, [](const QUrl& url) {
-        return isPictureFile(url) ? std::optional(TimelapseFrame(url)) : std::nullopt;
+        return FrameImporter::isPictureFile(url) ? std::optional(TimelapseFrame(url)) : std::nullopt;
     });
     corvane::finderSort(frames, [](const TimelapseFrame& frame) { return frame.filename(); });
     return frames;
 }
 
 } // namespace
+
+bool FrameImporter::isPictureFile(const QUrl& url)
+{
+    const auto path = platform::filePath(url);
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 && ::access(path.c_str(), R_OK) == 0;
+}
 
 std::shared_ptr<FrameImporter> FrameImporter::make(std::shared_ptr<Timelapse> timelapse)
 {

@@ -24,6 +24,12 @@ namespace vellora {
 class FrameImporter : public std::enable_shared_from_this<FrameImporter> {
 public:
     static std::shared_ptr<FrameImporter> make(std::shared_ptr<Timelapse> timelapse);
+    // Whether `url` names a file that can hold a picture: a regular file
+    // (links followed) with something in it that can be read. A folder named
+    // like an image, a named pipe, a loop of links or an empty file is no
+    // frame. The path's own bytes are used and nothing is opened, so nothing
+    // can wait. Any thread may ask.
+    static bool isPictureFile(const QUrl& url);
     FrameImporter(const FrameImporter&) = delete;
     FrameImporter& operator=(const FrameImporter&) = delete;
 
