@@ -17,7 +17,6 @@
 #include "Platform/foundation/ValueLimits.h"
 
 #include <QtCore/QLockFile>
-#include <QtCore/QSaveFile>
 #include <QtCore/QThread>
 
 #include <sys/stat.h>
@@ -314,7 +313,7 @@ void FileWritingProcess::prepareFramesFolderURL()
         // One folder per export: an existing one is reused only when
         // overwriting and when it is a real folder; otherwise a free name is
         // chosen once and the images inside keep their plain names.
-        folder = platform::appendingPathComponent(*destination, baseName(QStringLiteral("frames")));
+        folder = platform::appendingPathComponent(*destination, outputName(Content::images));
         std::error_code error;
         const auto status = fs::symlink_status(platform::filePath(*folder), error);
         if (!fs::exists(status) || !data.timelapseExport.overridesFiles || !fs::is_directory(status)) {

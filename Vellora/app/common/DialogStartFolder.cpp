@@ -2,29 +2,23 @@
 
 #include "Vellora/model/SettingsKeys.h"
 
+#include "Corvane/foundation/files/FileManagerHelpers.h"
+
 #include <QtCore/QDir>
-#include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <QtWidgets/QFileDialog>
 
 namespace vellora {
 
-namespace {
-
-bool isFolder(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isDir();
-}
-
-} // namespace
-
 QUrl DialogStartFolder::startFolder(const std::optional<QUrl>& lastChosen)
 {
     // A kept value is outside input: only a local folder that is still there counts.
-    if (lastChosen && lastChosen->isLocalFile() && isFolder(lastChosen->toLocalFile()))
+    if (lastChosen && corvane::contentExists(*lastChosen).isDir)
         return *lastChosen;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return QUrl::fromLocalFile(isFolder(pictures) ? pictures : QDir::homePath());
+    if (!pictures.isEmpty() && corvane::contentExists(QUrl::fromLocalFile(pictures)).isDir)
+        return QUrl::fromLocalFile(pictures);
+    return QUrl::fromLocalFile(QDir::homePath());
 }
 
 void DialogStartFolder::follow(QFileDialog& dialog, const corvane::OptionalUserDefaultsKey<corvane::URLUDC>& lastChosen)

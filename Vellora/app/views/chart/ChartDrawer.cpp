@@ -215,9 +215,8 @@ std::vector<QPointF> ChartDrawer::curvePositions(std::size_t index) const
     return positions;
 }
 
-std::vector<QRectF> ChartDrawer::curveColumns(std::size_t index) const
+std::vector<QRectF> ChartDrawer::curveColumns(const std::vector<QPointF>& positions) const
 {
-    const std::vector<QPointF> positions = curvePositions(index);
     struct Column {
         double x;
         double lowest;
@@ -308,12 +307,12 @@ void ChartDrawer::draw(QPainter& painter) const
 
     for (std::size_t curve = 0; curve < dataPoints.size(); ++curve) {
         const QColor color = curveColor(curve);
-        if (const auto bars = curveColumns(curve); !bars.empty()) {
+        const auto positions = curvePositions(curve);
+        if (const auto bars = curveColumns(positions); !bars.empty()) {
             for (const QRectF& bar : bars)
                 painter.fillRect(bar, color);
             continue;
         }
-        const auto positions = curvePositions(curve);
         if (positions.size() == 1) {
             QRectF dot(0, 0, 2 * defaultCurveWidth, 2 * defaultCurveWidth);
             dot.moveCenter(positions.front());

@@ -180,7 +180,7 @@ TEST_F(ChartDrawerTest, AOneFrameSpikeOrDipAmongTwentyThousandFramesShows)
         const QSize size(900, 360);
         drawer.layOut(QRectF(QPointF(), size));
         // One bar per pixel column the plot touches, at most.
-        EXPECT_LE(drawer.curveColumns(0).size(), static_cast<std::size_t>(drawer.layout.dataRect.width()) + 2);
+        EXPECT_LE(drawer.curveColumns(drawer.curvePositions(0)).size(), static_cast<std::size_t>(drawer.layout.dataRect.width()) + 2);
 
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::black);
@@ -204,13 +204,13 @@ TEST_F(ChartDrawerTest, CurveColumnsSpanTheirFramesAndTheirNeighbours)
     ChartDrawer drawer = handSizedDrawer();
     drawer.axis = {1, 5, 0, 1};
     drawer.dataPoints = {{{1, 0}, {5, 1}, {3, 0.5}}};
-    EXPECT_TRUE(drawer.curveColumns(0).empty()) << "no two frames share a column";
+    EXPECT_TRUE(drawer.curveColumns(drawer.curvePositions(0)).empty()) << "no two frames share a column";
 
     // One frame a pixel: x = 61 + frame, from 62.
     drawer.axis = {1, 423, 0, 1};
     drawer.dataPoints = {{{1, 0.5}, {1.5, 0.25}, {2, 0.75}, {3, 0.5}}};
     const auto positions = drawer.curvePositions(0);
-    const auto bars = drawer.curveColumns(0);
+    const auto bars = drawer.curveColumns(drawer.curvePositions(0));
     ASSERT_EQ(bars.size(), 3u);
     const double half = drawer.defaultCurveWidth / 2;
     EXPECT_EQ(bars[0], QRectF(64 - half, positions[1].y() - half, 1 + 2 * half, positions[0].y() - positions[1].y() + 2 * half))
