@@ -120,10 +120,12 @@ function(vellora_test)
     # "...OwnProcess" read what a process sets up once (a shared list, the
     # settings as first read) and still get a process each.
     # Shares of the larger executables start first, so none is left running alone at the end.
+    # Each share has a session bus of its own: shares run side by side, and
+    # two tests that own one bus name must never meet on a bus.
     list(LENGTH sources source_count)
     math(EXPR last_shard "${VELLORA_TEST_SHARDS} - 1")
     foreach(shard RANGE ${last_shard})
-      add_test(NAME ${ARG_NAME}.shard${shard} COMMAND ${ARG_NAME} --gtest_filter=-*OwnProcess*)
+      add_test(NAME ${ARG_NAME}.shard${shard} COMMAND dbus-run-session -- $<TARGET_FILE:${ARG_NAME}> --gtest_filter=-*OwnProcess*)
       set_tests_properties(${ARG_NAME}.shard${shard} PROPERTIES COST ${source_count}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${VELLORA_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}"
         ENVIRONMENT_MODIFICATION "VELLORA_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")

@@ -70,7 +70,7 @@ pid_t spawn(const std::vector<std::string>& arguments, int input, int output, co
 
 class Session {
 public:
-    explicit Session(bool withSecretService) { failure = start(withSecretService); }
+    Session() { busFailure = startBus(); }
     ~Session()
     {
         for (const pid_t process : processes) {
@@ -78,10 +78,21 @@ public:
             ::waitpid(process, nullptr, 0);
         }
     }
-    std::string failure;
+    // Empty when the bus is ready, else what failed.
+    std::string busFailure;
+
+    // Starts the Secret Service the first time it is asked for.
+    const std::string& secretServiceFailure()
+    {
+        if (!secretServiceStarted) {
+            secretServiceStarted = true;
+            secretServiceStartFailure = busFailure.empty() ? startSecretService() : busFailure;
+        }
+        return secretServiceStartFailure;
+    }
 
 private:
-    std::string start(bool withSecretService)
+    std::string startBus()
     {
         if (!folder.isValid())
             return "no temporary folder";
@@ -115,9 +126,13 @@ private:
         if (address.empty())
             return "dbus-daemon gave no address";
         ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-        if (!withSecretService)
-            return "";
+        return "";
+    }
 
+    std::string startSecretService()
+    {
+        const QDir root(folder.path());
+        const std::string address = qgetenv("DBUS_SESSION_BUS_ADDRESS").toStdString();
         int passwordPipe[2];
         if (::pipe2(passwordPipe, O_CLOEXEC) != 0)
             return "no pipe";
@@ -154,14 +169,16 @@ private:
 
     QTemporaryDir folder;
     std::vector<pid_t> processes;
+    bool secretServiceStarted = false;
+    std::string secretServiceStartFailure;
 };
 
 } // namespace
 
 std::string startPrivateSessionBus(bool withSecretService)
 {
-    static const Session session(withSecretService);
-    return session.failure;
+    static Session session;
+    return withSecretService ? session.secretServiceFailure() : session.busFailure;
 }
 
 } // namespace vellora_testing

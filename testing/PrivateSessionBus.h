@@ -5,8 +5,8 @@
 namespace vellora_testing {
 
 // A D-Bus session bus of the test process's own, with nothing to activate
-// and, when asked, a Secret Service (gnome-keyring) whose default keyring is
-// unlocked. The first call points this process's DBUS_SESSION_BUS_ADDRESS at
+// and, once a call asks for one, a Secret Service (gnome-keyring) whose
+// default keyring is unlocked. The first call points this process's DBUS_SESSION_BUS_ADDRESS at
 // it, so it must come before the process's first session-bus call; later calls
 // give the same bus. The keyring keeps its files in a temporary folder that
 // goes with the process, as do the daemons. Gives an empty text when the bus

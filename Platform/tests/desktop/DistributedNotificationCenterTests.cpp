@@ -1,5 +1,6 @@
 #include "Platform/desktop/DistributedNotificationCenter.h"
 #include "testing/EventLoop.h"
+#include "testing/PrivateSessionBusTest.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtDBus/QDBusConnectionInterface>
@@ -18,25 +19,22 @@ using vellora_testing::processEventsUntil;
 
 namespace {
 
-// Unique per process: ctest runs each test in a process of its own, in parallel.
-QString trustedName()
-{
-    return QStringLiteral("com.orvalent.test.TrustedPoster.p%1").arg(QCoreApplication::applicationPid());
-}
+const QString trustedName = QStringLiteral("com.orvalent.test.TrustedPoster");
 
 // The observing centre, a poster that owns the trusted name and a rogue
 // connection without it, each on a connection of its own to the session bus.
-class DistributedNotificationCenterTest : public testing::Test {
+class DistributedNotificationCenterTest : public vellora_testing::PrivateSessionBusTest {
 protected:
     void SetUp() override
     {
-        if (!QDBusConnection::sessionBus().isConnected())
-            GTEST_SKIP() << "no D-Bus session bus (run under dbus-run-session)";
+        PrivateSessionBusTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         posterConnection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "poster"));
         rogueConnection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "rogue"));
-        ASSERT_TRUE(posterConnection->registerService(trustedName()));
+        ASSERT_TRUE(posterConnection->registerService(trustedName));
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, "observer");
-        center = std::make_unique<DistributedNotificationCenter>("observer", trustedName());
+        center = std::make_unique<DistributedNotificationCenter>("observer", trustedName);
         poster = std::make_unique<DistributedNotificationCenter>("poster", QString());
         rogue = std::make_unique<DistributedNotificationCenter>("rogue", QString());
     }

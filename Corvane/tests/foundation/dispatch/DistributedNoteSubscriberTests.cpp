@@ -1,7 +1,7 @@
 #include "Corvane/foundation/dispatch/DistributedNoteSubscriber.h"
 #include "testing/EventLoop.h"
+#include "testing/PrivateSessionBus.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtDBus/QDBusConnection>
 #include <gtest/gtest.h>
 
@@ -54,10 +54,10 @@ TEST(DistributedNoteSubscriberDeathTest, StopsOnProgrammingErrorsWithTheirMessag
 
 TEST(DistributedNoteSubscriber, ReceivesFromTheTrustedPosterUntilUnsubscribed)
 {
-    if (!QDBusConnection::sessionBus().isConnected())
-        GTEST_SKIP() << "no D-Bus session bus (run under dbus-run-session)";
-    // Unique per process: ctest runs each test in a process of its own, in parallel.
-    const auto trustedName = QStringLiteral("com.orvalent.test.ThemePoster.p%1").arg(QCoreApplication::applicationPid());
+    const auto failure = vellora_testing::startPrivateSessionBus(false);
+    if (!failure.empty())
+        GTEST_SKIP() << failure;
+    const auto trustedName = QStringLiteral("com.orvalent.test.ThemePoster");
     {
         auto posterConnection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "theme-poster");
         ASSERT_TRUE(posterConnection.registerService(trustedName));
