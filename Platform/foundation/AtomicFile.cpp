@@ -1,6 +1,7 @@
 #include "Platform/foundation/AtomicFile.h"
 
 #include "Platform/foundation/FileNamePrefix.h"
+#include "Platform/foundation/FolderSync.h"
 
 #include <QtCore/QRandomGenerator>
 
@@ -118,12 +119,7 @@ std::optional<std::string> AtomicFile::writeFile(const std::filesystem::path& pa
             ::unlink(temporary.c_str());
         return reason;
     }
-    // The rename itself reaches the disk only with the folder.
-    const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderDescriptor >= 0) {
-        ::fsync(folderDescriptor);
-        ::close(folderDescriptor);
-    }
+    syncFolder(folder);
     return std::nullopt;
 }
 

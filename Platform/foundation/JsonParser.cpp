@@ -12,16 +12,16 @@ namespace platform {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 // Builds the tree as the parser reports it. The parser's own builder looks up
 // every member name among the members before it, which makes a wide object
 // cost the square of its width; here each open object indexes its names.
-class TreeBuilder final : public nlohmann::json_sax<Json> {
+class TreeBuilder final : public nlohmann::json_sax<OrderedJson> {
 public:
     explicit TreeBuilder(std::size_t maximumValueCount) : valuesLeft(maximumValueCount) {}
 
-    Json root;
+    OrderedJson root;
     std::optional<JsonParsingError::Reason> failure;
 
     bool null() override { return place(nullptr); }
@@ -30,16 +30,16 @@ public:
     bool number_unsigned(number_unsigned_t value) override { return place(value); }
     bool number_float(number_float_t value, const string_t&) override { return place(value); }
     bool string(string_t& value) override { return place(std::move(value)); }
-    bool binary(binary_t& value) override { return place(Json::binary(std::move(value))); }
-    bool start_object(std::size_t) override { return open(Json::object()); }
+    bool binary(binary_t& value) override { return place(OrderedJson::binary(std::move(value))); }
+    bool start_object(std::size_t) override { return open(OrderedJson::object()); }
     bool end_object() override { return close(); }
-    bool start_array(std::size_t) override { return open(Json::array()); }
+    bool start_array(std::size_t) override { return open(OrderedJson::array()); }
     bool end_array() override { return close(); }
 
     bool key(string_t& name) override
     {
         OpenContainer& object = containers.back();
-        auto& members = static_cast<Json::object_t::Container&>(object.value->get_ref<Json::object_t&>());
+        auto& members = static_cast<OrderedJson::object_t::Container&>(object.value->get_ref<OrderedJson::object_t&>());
         const auto [indexed, isNew] = object.memberIndexes.try_emplace(name, members.size());
         if (isNew)
             members.emplace_back(std::move(name), nullptr);
@@ -55,18 +55,18 @@ public:
 
 private:
     struct OpenContainer {
-        Json* value;
+        OrderedJson* value;
         // By name, the position of each member of an object so far.
         std::unordered_map<std::string, std::size_t> memberIndexes;
     };
 
     // Where the value being read goes: the root, the next element of the open
     // array, or the member whose name was just read.
-    Json* nextSlot()
+    OrderedJson* nextSlot()
     {
         if (containers.empty())
             return &root;
-        Json& container = *containers.back().value;
+        OrderedJson& container = *containers.back().value;
         if (container.is_array())
             return &container.emplace_back();
         return member;
@@ -82,7 +82,7 @@ private:
         return true;
     }
 
-    bool place(Json value)
+    bool place(OrderedJson value)
     {
         if (!counted())
             return false;
@@ -90,7 +90,7 @@ private:
         return true;
     }
 
-    bool open(Json container)
+    bool open(OrderedJson container)
     {
         if (containers.size() >= static_cast<std::size_t>(JsonParser::maximumDepth)) {
             failure = JsonParsingError::Reason::nestedTooDeeply;
@@ -98,7 +98,7 @@ private:
         }
         if (!counted())
             return false;
-        Json* slot = nextSlot();
+        OrderedJson* slot = nextSlot();
         *slot = std::move(container);
         containers.push_back({slot, {}});
         return true;
@@ -113,16 +113,16 @@ private:
     // Pointers stay good: only the innermost open container grows, and no
     // pointer into it is kept but the member being read.
     std::vector<OpenContainer> containers;
-    Json* member = nullptr;
+    OrderedJson* member = nullptr;
     std::size_t valuesLeft;
 };
 
 } // namespace
 
-Json JsonParser::parse(std::string_view text, std::size_t maximumValueCount)
+OrderedJson JsonParser::parse(std::string_view text, std::size_t maximumValueCount)
 {
     TreeBuilder builder(maximumValueCount);
-    if (!Json::sax_parse(text.begin(), text.end(), &builder) || builder.failure)
+    if (!OrderedJson::sax_parse(text.begin(), text.end(), &builder) || builder.failure)
         throw JsonParsingError(builder.failure.value_or(JsonParsingError::Reason::notJson));
     return std::move(builder.root);
 }

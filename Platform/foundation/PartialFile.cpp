@@ -1,5 +1,6 @@
 #include "Platform/foundation/PartialFile.h"
 
+#include "Platform/foundation/FileNamePrefix.h"
 #include "Platform/foundation/ProcessLiveness.h"
 
 #include <unistd.h>
@@ -17,21 +18,24 @@ namespace platform {
 
 namespace {
 
-// What a name of a partial file says: the process writing it, and, for the
-// temporary `AtomicFile` names after it (left by a process killed between
-// naming it and renaming it over the partial file), that temporary's writer.
+// What a name of a partial file says: the destination's name (or its start),
+// the process writing it, and, for the temporary `AtomicFile` names after it
+// (left by a process killed between naming it and renaming it over the
+// partial file), that temporary's writer.
 struct PartialName {
+    std::string destinationName;
     long writer;
     std::optional<long> temporaryWriter;
 };
 
 std::optional<PartialName> partialName(const std::string& name)
 {
-    static const std::regex pattern(R"(^\..+\.([0-9]{1,10})\.[0-9a-f]{16}\.partial(\.([0-9]{1,10})\.[A-Za-z0-9]{6})?$)");
+    static const std::regex pattern(R"(^\.(.+)\.([0-9]{1,10})\.[0-9a-f]{16}\.partial(\.([0-9]{1,10})\.[A-Za-z0-9]{6})?$)");
     std::smatch match;
     if (!std::regex_match(name, match, pattern))
         return std::nullopt;
-    return PartialName{std::stol(match[1].str()), match[3].matched ? std::optional<long>(std::stol(match[3].str())) : std::nullopt};
+    return PartialName{match[1].str(), std::stol(match[2].str()),
+        match[4].matched ? std::optional<long>(std::stol(match[4].str())) : std::nullopt};
 }
 
 } // namespace
@@ -42,6 +46,16 @@ std::optional<long> PartialFile::writerOf(const std::string& name)
     if (!parsed || parsed->temporaryWriter)
         return std::nullopt;
     return parsed->writer;
+}
+
+std::optional<std::string> PartialFile::destinationNameOf(const std::string& name)
+{
+    const auto parsed = partialName(name);
+    // A cut name ends at most three bytes short of the limit, at a
+    // character's start; a shorter one is whole.
+    if (!parsed || parsed->temporaryWriter || parsed->destinationName.size() + 3 >= keptNameBytes)
+        return std::nullopt;
+    return parsed->destinationName;
 }
 
 std::filesystem::path PartialFile::pathBeside(const std::filesystem::path& destination)
@@ -56,7 +70,7 @@ std::filesystem::path PartialFile::pathBeside(const std::filesystem::path& desti
     char suffix[64];
     std::snprintf(suffix, sizeof suffix, ".%ld.%016" PRIx64 ".partial", static_cast<long>(::getpid()), random);
     // Short enough for any file system, whatever the destination's own name.
-    return destination.parent_path() / ("." + destination.filename().string().substr(0, keptNameBytes) + suffix);
+    return destination.parent_path() / ("." + fileNamePrefix(destination.filename().string(), keptNameBytes) + suffix);
 }
 
 void PartialFile::removeAbandoned(const std::filesystem::path& folder)

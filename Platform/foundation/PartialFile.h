@@ -14,12 +14,16 @@ namespace platform {
 // whose process has ended, never those of a process still running.
 class PartialFile {
 public:
-    // The most of the destination's name a partial name keeps.
+    // The most of the destination's name a partial name keeps; a longer name
+    // is cut at a character's start.
     static constexpr std::size_t keptNameBytes = 100;
 
     static std::filesystem::path pathBeside(const std::filesystem::path& destination);
     // The process a name of `pathBeside` names; none for any other name.
     static std::optional<long> writerOf(const std::string& name);
+    // The destination's name a name of `pathBeside` was made from; none for
+    // any other name, and none where the destination's name may have been cut.
+    static std::optional<std::string> destinationNameOf(const std::string& name);
     // Removes the partial files in `folder` whose process has ended, and the
     // temporaries `AtomicFile` names after them
     // ("<partial name>.<process id>.XXXXXX") whose writer has ended.

@@ -2,6 +2,7 @@
 
 #include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/FileNamePrefix.h"
+#include "Platform/foundation/SystemError.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStandardPaths>
@@ -26,11 +27,6 @@ namespace {
 constexpr int lastNameNumber = 10000;
 // Leaves room in a file name for the number and ".trashinfo".
 constexpr std::size_t keptNameBytes = 200;
-
-[[noreturn]] void throwSystemError(const std::string& what, const fs::path& path, int error)
-{
-    throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
-}
 
 std::optional<dev_t> deviceOf(const fs::path& path)
 {

@@ -120,7 +120,8 @@ DocumentWindow* DocumentWindowController::documentWindow() const
 
 corvane::DynamicTouchBar* DocumentWindowController::touchBar()
 {
-    if (!touchBarSection)
+    // Held with the section it was made from, which may go before it is asked for again.
+    if (!touchBarSection && makeTouchBar())
         touchBarSection = content;
     return touchBarSection ? &touchBarSection->dynamicTouchBar() : nullptr;
 }

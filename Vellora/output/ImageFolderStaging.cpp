@@ -1,8 +1,10 @@
 #include "Vellora/output/ImageFolderStaging.h"
 
 #include "Corvane/graphics/ImageExportFormat.h"
+#include "Platform/foundation/FolderSync.h"
 #include "Platform/foundation/PartialFile.h"
 #include "Platform/foundation/ProcessLiveness.h"
+#include "Platform/foundation/SystemError.h"
 #include "Platform/foundation/TrashReservation.h"
 
 #include <QtCore/QLockFile>
@@ -26,20 +28,6 @@ namespace fs = std::filesystem;
 void (*ImageFolderStaging::stepReached)(Step) = nullptr;
 
 namespace {
-
-[[noreturn]] void throwSystemError(const std::string& what, const fs::path& path, int error)
-{
-    throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
-}
-
-void syncFolder(const fs::path& folder)
-{
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
-}
 
 // A frame's name, or the temporary `platform::AtomicFile` writes it under
 // ("12.png.<process id>.XXXXXX").
@@ -92,17 +80,14 @@ bool swapFolders(const fs::path& first, const fs::path& second)
     return ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) == 0;
 }
 
-// The frames folder a staging folder was made for, from its name
-// (`platform::PartialFile::pathBeside`: a dot, then the name, at most
-// `keptNameBytes` of it); none when that name may have been cut.
+// The frames folder a staging folder was made for, from its name; none when
+// that name may have been cut.
 std::optional<fs::path> framesFolderOf(const fs::path& staging)
 {
-    std::string name = staging.filename().string();
-    for (int dots = 0; dots < 3; ++dots)
-        name.resize(name.rfind('.'));
-    if (name.size() < 2 || name.size() > platform::PartialFile::keptNameBytes)
+    const auto name = platform::PartialFile::destinationNameOf(staging.filename().string());
+    if (!name)
         return std::nullopt;
-    return staging.parent_path() / name.substr(1);
+    return staging.parent_path() / *name;
 }
 
 // An abandoned staging folder holds new frames, or, for a kill just after
@@ -144,7 +129,7 @@ ImageFolderStaging::ImageFolderStaging(fs::path folder)
     : framesFolder(std::move(folder)), staging(platform::PartialFile::pathBeside(framesFolder))
 {
     if (::mkdir(staging.c_str(), 0777) != 0)
-        throwSystemError("Cannot write the frames beside their folder", staging, errno);
+        platform::throwSystemError("Cannot write the frames beside their folder", staging, errno);
 }
 
 ImageFolderStaging::~ImageFolderStaging()
@@ -165,13 +150,13 @@ bool ImageFolderStaging::replacesEarlierFrames() const
 
 void ImageFolderStaging::flush() const
 {
-    syncFolder(staging);
+    platform::syncFolder(staging);
     reach(Step::framesStaged);
 }
 
 void ImageFolderStaging::flushPublished() const
 {
-    syncFolder(framesFolder.parent_path());
+    platform::syncFolder(framesFolder.parent_path());
 }
 
 void ImageFolderStaging::publish(platform::TrashReservation* earlierFrames)
@@ -182,9 +167,9 @@ void ImageFolderStaging::publish(platform::TrashReservation* earlierFrames)
         return;
     }
     if (errno != ENOTEMPTY && errno != EEXIST)
-        throwSystemError("Cannot put the frames folder in place", framesFolder, errno);
+        platform::throwSystemError("Cannot put the frames folder in place", framesFolder, errno);
     if (!swapFolders(staging, framesFolder))
-        throwSystemError("Cannot put the frames folder in place", framesFolder, errno);
+        platform::throwSystemError("Cannot put the frames folder in place", framesFolder, errno);
     reach(Step::exchanged);
     // From here the staging folder holds the earlier export.
     const auto kept = otherItems(staging);

@@ -5,6 +5,7 @@
 #include "Corvane/foundation/files/ZipArchive.h"
 
 #include "Platform/foundation/PrivateFolder.h"
+#include "Platform/foundation/SystemError.h"
 #include "Platform/foundation/TemporaryDirectory.h"
 #include "Platform/foundation/URLPath.h"
 
@@ -51,11 +52,6 @@ QString withExtension(const QString& name, const QString& extension)
     return extension.isEmpty() ? name : name + u'.' + extension;
 }
 
-[[noreturn]] void fail(const char* what, const fs::path& path, int error)
-{
-    throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
-}
-
 enum class Reservation { made, taken, impossible };
 
 Reservation reserve(const QUrl& url, ReservedItem item)
@@ -85,7 +81,7 @@ void copyItem(const fs::path& source, const fs::path& destination, bool intoRese
         options |= fs::copy_options::overwrite_existing;
     std::error_code error;
     if (!fs::exists(fs::symlink_status(source, error)))
-        fail("cannot copy a missing item", source, ENOENT);
+        platform::throwSystemError("cannot copy a missing item", source, ENOENT);
     fs::copy(source, destination, options, error);
     if (error)
         throw fs::filesystem_error("cannot copy the item", source, destination, error);
@@ -239,12 +235,12 @@ void overwritingCopy(const QUrl& source, const QUrl& destination)
     struct stat status {};
     if (::lstat(to.c_str(), &status) != 0) {
         if (errno != ENOENT)
-            fail("cannot examine the destination", to, errno);
+            platform::throwSystemError("cannot examine the destination", to, errno);
         copyItem(from, to, false);
         return;
     }
     if (S_ISDIR(status.st_mode))
-        fail("will not replace a folder", to, EISDIR);
+        platform::throwSystemError("will not replace a folder", to, EISDIR);
     // Beside the destination, so the rename stays on one file system.
     const fs::path copy = to.parent_path() / std::string(".").append(to.filename().string()).append(".").append(uuidText().toStdString());
     copyItem(from, copy, false);
@@ -252,7 +248,7 @@ void overwritingCopy(const QUrl& source, const QUrl& destination)
         const int error = errno;
         std::error_code ignored;
         fs::remove_all(copy, ignored);
-        fail("cannot replace the destination", to, error);
+        platform::throwSystemError("cannot replace the destination", to, error);
     }
 }
 
