@@ -20,11 +20,10 @@ void bringToFront(QWidget* window)
 // The first button keeps the application running.
 bool userChoosesToQuit(const char* messageKey, const char* informativeKey, const char* cancelKey, const char* quitKey)
 {
-    const auto text = [](const char* key) { return LocalizerDumbClass::localized(QString::fromLatin1(key)); };
     platform::Alert alert;
-    alert.messageText = text(messageKey);
-    alert.informativeText = text(informativeKey);
-    alert.buttonTitles = {text(cancelKey), text(quitKey)};
+    alert.messageText = LocalizerDumbClass::localized(messageKey);
+    alert.informativeText = LocalizerDumbClass::localized(informativeKey);
+    alert.buttonTitles = {LocalizerDumbClass::localized(cancelKey), LocalizerDumbClass::localized(quitKey)};
     return platform::AlertPresenter::shared().runModal(alert) != platform::ModalResponse::alertFirstButton;
 }
 
