@@ -49,15 +49,16 @@ void DesktopUpdateManager::setupUpdater()
         return;
     }
     const QString feed = QYSystemProfile::bundleUpdateFeedURL(bundle);
+    const QString publicKey = QYSystemProfile::bundleUpdatePublicKey(bundle);
     // A build that names neither has no updates to offer, which needs no word.
-    if (feed.isEmpty() && QYSystemProfile::bundleUpdatePublicKey(bundle).isEmpty())
+    if (feed.isEmpty() && publicKey.isEmpty())
         return;
     if (feed.isEmpty()) {
         printLine(QStringLiteral("%1 is not set in the bundle information.").arg(QLatin1String(QYSystemProfile::QYUpdateFeedURLInfoKey)));
         printLine(QStringLiteral("Expected: an https address of an update feed, such as https://www.example.com/vellora/appcast.xml"));
         return;
     }
-    if (QYSystemProfile::bundleUpdatePublicKey(bundle).isEmpty()) {
+    if (publicKey.isEmpty()) {
         printLine(QStringLiteral("%1 is not set in the bundle information.").arg(QLatin1String(QYSystemProfile::QYUpdatePublicKeyInfoKey)));
         printLine(QStringLiteral("Expected: the Base64 text of the public key that signs the releases"));
         return;
