@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <vector>
@@ -13,8 +12,6 @@
 namespace platform {
 
 namespace {
-
-constexpr std::array<int, 3> handledSignals{SIGTERM, SIGINT, SIGHUP};
 
 // The pipe's end the handler writes to; -1 when none is installed.
 std::atomic<int> handlerPipe{-1};

@@ -2,6 +2,7 @@
 
 #include <QtCore/QObject>
 
+#include <array>
 #include <csignal>
 
 class QSocketNotifier;
@@ -28,10 +29,12 @@ Q_SIGNALS:
 private:
     void readPending();
 
+    static constexpr std::array<int, 3> handledSignals{SIGTERM, SIGINT, SIGHUP};
+
     int readEnd = -1;
     int writeEnd = -1;
     QSocketNotifier* notifier = nullptr;
-    struct sigaction earlier[3] = {};
+    std::array<struct sigaction, handledSignals.size()> earlier{};
 };
 
 } // namespace platform

@@ -126,6 +126,8 @@ TEST_F(WindowRestorationTest, EverySavedWindowIsListedAndADamagedFileIsSetAsideA
     EXPECT_EQ(read(filePath(QStringLiteral("damaged"))), savedState);
 }
 
+namespace {
+
 // Files of the largest size a state may have, each of which once took
 // minutes, hours or gigabytes to read.
 std::string repeated(const std::string& head, const std::string& item, const std::string& tail, std::size_t count)
@@ -139,6 +141,8 @@ std::string repeated(const std::string& head, const std::string& item, const std
     }
     return text + tail;
 }
+
+} // namespace
 
 TEST_F(WindowRestorationTest, AFileIsReadInTimeLinearInItsSizeAndOneBeyondTheValuesOfAnyStateIsSetAside)
 {
@@ -171,6 +175,8 @@ TEST_F(WindowRestorationTest, AFileIsReadInTimeLinearInItsSizeAndOneBeyondTheVal
 
 #if !defined(__SANITIZE_ADDRESS__)
 // The address sanitizer reserves more address space than any limit here allows.
+namespace {
+
 long addressSpaceBytes()
 {
     std::ifstream status("/proc/self/status");
@@ -181,6 +187,8 @@ long addressSpaceBytes()
     }
     return 0;
 }
+
+} // namespace
 
 TEST_F(WindowRestorationTest, ReadingTheLargestFileTakesLittleMemoryAndALackOfItSetsTheFileAsideAndThrowsNothing)
 {

@@ -258,9 +258,6 @@ TEST(AssetWriterTest, RefusesSettingsItCannotWrite)
     EXPECT_THROW(AssetWriter(folder.path() / "a.wav", FileType::wave), platform::MediaError);
 }
 
-// Whatever is at the movie's path (nothing, the empty file that reserved a
-// free name, an older movie, a symbolic link) stays there until the new movie
-// is complete, then is replaced in one step; a link's target is never touched.
 TEST(AssetWriterTest, ARefusalSaysWhatIsWrongAndTheEncoderIsAskedQuietly)
 {
     VideoSettings transparent = videoSettings(VideoCodecType::hevcWithAlpha, 64, 48);
@@ -294,6 +291,9 @@ TEST(AssetWriterTest, ARefusalSaysWhatIsWrongAndTheEncoderIsAskedQuietly)
     }
 }
 
+// Whatever is at the movie's path (nothing, the empty file that reserved a
+// free name, an older movie, a symbolic link) stays there until the new movie
+// is complete, then is replaced in one step; a link's target is never touched.
 TEST(AssetWriterTest, TakesTheMoviesPlaceOnlyOnceComplete)
 {
     struct Case {
