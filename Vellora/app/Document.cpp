@@ -25,7 +25,6 @@
 
 #include <cmath>
 
-
 namespace vellora {
 
 namespace {
