@@ -25,7 +25,6 @@
 
 #include <cmath>
 
-
 namespace vellora {
 
 namespace {
@@ -260,7 +259,6 @@ void Document::restoreState(const corvane::Json& state)
 
     const auto windowFrame = decodedWindowFrame(state);
 
-    restoring = true;
     restoredState = state;
     if (windowFrame && windowController)
         windowController->setWindowFrame(*windowFrame);
@@ -291,9 +289,8 @@ void Document::restoreState(const corvane::Json& state)
 
 void Document::finishRestoration(const std::vector<TimelapseFrame>& frames)
 {
-    if (!restoring)
+    if (!restoredState)
         return;
-    restoring = false;
     restoredState.reset();
     if (!frames.empty())
         privateTimelapse->appendFrames(frames);
@@ -307,7 +304,7 @@ void Document::finishRestoration(const std::vector<TimelapseFrame>& frames)
 
 bool Document::isEmpty() const
 {
-    return privateTimelapse->frames().empty() && !restoring && !(importer && importer->isProcessing());
+    return privateTimelapse->frames().empty() && !isRestoring() && !(importer && importer->isProcessing());
 }
 
 Document* Document::firstEmptyDocument(const platform::DocumentController& controller)

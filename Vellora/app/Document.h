@@ -111,7 +111,7 @@ public:
     // and settings ask for it on their own.
     void invalidateRestorableState();
     // True from restoreState until the restored frames and edit settings are in.
-    bool isRestoring() const { return restoring; }
+    bool isRestoring() const { return restoredState.has_value(); }
 
 Q_SIGNALS:
     void restorableStateInvalidated();
@@ -134,9 +134,9 @@ private:
     mutable std::shared_ptr<ContentExporter> exporter;
     std::unique_ptr<DocumentWindowController> windowController;
     std::optional<TimelapseEdition> restoredEdition;
+    // The state being restored, from restoreState until it is all back.
     std::optional<corvane::Json> restoredState;
     std::vector<platform::NotificationCenter::ObserverToken> timelapseTokens;
-    bool restoring = false;
 };
 
 } // namespace vellora

@@ -300,11 +300,8 @@ void AppController::reportUnwrittenWindowState(const QString& identifier, const 
     if (unwrittenWindowStateReported)
         return;
     unwrittenWindowStateReported = true;
-    QWidget* window = DocumentWindow::frontmost();
-    for (auto entry = restorationIdentifiers.cbegin(); entry != restorationIdentifiers.cend(); ++entry) {
-        if (entry.value() == identifier && entry.key()->hasWindowController())
-            window = entry.key()->documentWindowController().window();
-    }
+    Document* document = restorationIdentifiers.key(identifier);
+    QWidget* window = document && document->hasWindowController() ? document->documentWindowController().window() : DocumentWindow::frontmost();
     platform::Alert alert;
     alert.messageText = TextLocalizer::localize(QStringLiteral("WindowStateNotWrittenMessageText"));
     alert.informativeText = TextLocalizer::localize(QStringLiteral("WindowStateNotWrittenInformativeText"), {services.restoration.folder(), reason});

@@ -72,13 +72,13 @@ std::optional<int> selectedIndex(const QObject* sender)
     return std::nullopt;
 }
 
-// An item's update closure that enables it by a test of the controller while the controller lives.
+// An item's update closure that enables it by the action table's test of
+// `action`, as menu validation does, while the controller lives.
 template <typename Control, typename Item = corvane::DynamicToolbarItem>
-std::function<void(Item&, Control&)> enabledBy(
-    const DocumentContentViewController* controller, bool (DocumentContentViewController::*test)() const)
+std::function<void(Item&, Control&)> enabledBy(const DocumentContentViewController* controller, const char* action)
 {
-    return [guarded = QPointer<const DocumentContentViewController>(controller), test](Item&, Control& control) {
-        control.setEnabled(guarded && (guarded->*test)());
+    return [guarded = QPointer<const DocumentContentViewController>(controller), name = QByteArray(action)](Item&, Control& control) {
+        control.setEnabled(guarded && DocumentContentViewController::actions().isEnabled(*guarded, name).value_or(false));
     };
 }
 
@@ -440,16 +440,15 @@ void DocumentContentViewController::reloadProgressIndicator()
 
 void DocumentContentViewController::addUndoToolbarItem()
 {
-    addHistoryToolbarItem("ToolbarUndoToolTip", "arrow.uturn.backward", Actions::undo, &DocumentContentViewController::canUndo);
+    addHistoryToolbarItem("ToolbarUndoToolTip", "arrow.uturn.backward", Actions::undo);
 }
 
 void DocumentContentViewController::addRedoToolbarItem()
 {
-    addHistoryToolbarItem("ToolbarRedoToolTip", "arrow.uturn.forward", Actions::redo, &DocumentContentViewController::canRedo);
+    addHistoryToolbarItem("ToolbarRedoToolTip", "arrow.uturn.forward", Actions::redo);
 }
 
-void DocumentContentViewController::addHistoryToolbarItem(const char* toolTipKey, const char* imageName, const char* action,
-                                                          bool (DocumentContentViewController::*isEnabled)() const)
+void DocumentContentViewController::addHistoryToolbarItem(const char* toolTipKey, const char* imageName, const char* action)
 {
     auto* button = itemSet->addImageButton(
         [&](auto& settings) {
@@ -459,7 +458,7 @@ void DocumentContentViewController::addHistoryToolbarItem(const char* toolTipKey
             settings.action = QByteArray(action);
             settings.target = this;
         },
-        enabledBy<QToolButton>(this, isEnabled));
+        enabledBy<QToolButton>(this, action));
     nameControl(button, controlPrefix() + QLatin1Char('.') + QString::fromLatin1(action), button->toolTip());
 }
 
@@ -480,7 +479,7 @@ void DocumentContentViewController::addBackToolbarItem()
             });
             return button;
         },
-        enabledBy<QPushButton>(this, &DocumentContentViewController::canGoToPreviousSection));
+        enabledBy<QPushButton>(this, Actions::goToPreviousSection));
 }
 
 void DocumentContentViewController::addSectionGroupToolbarItem(std::optional<int> selectedIndex)
@@ -515,7 +514,7 @@ void DocumentContentViewController::addProfileToolbarItem()
             settings.action = QByteArray(Actions::showProfileWindow);
             settings.target = this;
         },
-        enabledBy<QToolButton>(this, &DocumentContentViewController::canShowProfileWindow));
+        enabledBy<QToolButton>(this, Actions::showProfileWindow));
     nameControl(button, controlPrefix() + QStringLiteral(".profile"), button->toolTip());
 }
 
@@ -573,16 +572,15 @@ void DocumentContentViewController::setUpTouchBar()
 
 void DocumentContentViewController::addUndoTouchBarItem()
 {
-    addHistoryTouchBarItem("arrow.uturn.backward", Actions::undo, &DocumentContentViewController::canUndo);
+    addHistoryTouchBarItem("arrow.uturn.backward", Actions::undo);
 }
 
 void DocumentContentViewController::addRedoTouchBarItem()
 {
-    addHistoryTouchBarItem("arrow.uturn.forward", Actions::redo, &DocumentContentViewController::canRedo);
+    addHistoryTouchBarItem("arrow.uturn.forward", Actions::redo);
 }
 
-void DocumentContentViewController::addHistoryTouchBarItem(const char* imageName, const char* action,
-                                                           bool (DocumentContentViewController::*isEnabled)() const)
+void DocumentContentViewController::addHistoryTouchBarItem(const char* imageName, const char* action)
 {
     touchBar.addButton(
         [&](auto& settings) {
@@ -590,7 +588,7 @@ void DocumentContentViewController::addHistoryTouchBarItem(const char* imageName
             settings.action = QByteArray(action);
             settings.target = this;
         },
-        enabledBy<QToolButton, corvane::DynamicTouchBarItem>(this, isEnabled));
+        enabledBy<QToolButton, corvane::DynamicTouchBarItem>(this, action));
 }
 
 void DocumentContentViewController::addBackTouchBarItem()
@@ -603,7 +601,7 @@ void DocumentContentViewController::addBackTouchBarItem()
             settings.action = QByteArray(Actions::goToPreviousSection);
             settings.target = this;
         },
-        enabledBy<QToolButton, corvane::DynamicTouchBarItem>(this, &DocumentContentViewController::canGoToPreviousSection));
+        enabledBy<QToolButton, corvane::DynamicTouchBarItem>(this, Actions::goToPreviousSection));
 }
 
 void DocumentContentViewController::addContinueTouchBarItem()
@@ -617,7 +615,7 @@ void DocumentContentViewController::addContinueTouchBarItem()
             settings.action = QByteArray(Actions::continueToNextStep);
             settings.target = this;
         },
-        enabledBy<QToolButton, corvane::DynamicTouchBarItem>(this, &DocumentContentViewController::canContinueToNextStep));
+        enabledBy<QToolButton, corvane::DynamicTouchBarItem>(this, Actions::continueToNextStep));
 }
 
 void DocumentContentViewController::addSectionControlTouchBarItem(std::optional<int> selectedIndex)
@@ -635,7 +633,7 @@ void DocumentContentViewController::addSectionControlTouchBarItem(std::optional<
             connect(control, &platform::SegmentedControl::segmentClicked, this, [control](int) { corvane::performAction(*control); });
             return control;
         },
-        enabledBy<platform::SegmentedControl, corvane::DynamicTouchBarItem>(this, &DocumentContentViewController::canChangeContentSection));
+        enabledBy<platform::SegmentedControl, corvane::DynamicTouchBarItem>(this, Actions::changeContentSection));
 }
 
 } // namespace vellora

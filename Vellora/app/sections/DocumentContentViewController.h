@@ -175,9 +175,8 @@ protected:
     bool validateContentItem(QObject* item) const;
 
 private:
-    void addHistoryToolbarItem(const char* toolTipKey, const char* imageName, const char* action,
-                               bool (DocumentContentViewController::*isEnabled)() const);
-    void addHistoryTouchBarItem(const char* imageName, const char* action, bool (DocumentContentViewController::*isEnabled)() const);
+    void addHistoryToolbarItem(const char* toolTipKey, const char* imageName, const char* action);
+    void addHistoryTouchBarItem(const char* imageName, const char* action);
     void requestSection(std::optional<int> index);
     void forwardUndo(QObject* sender);
     void forwardRedo(QObject* sender);

@@ -9,7 +9,6 @@
 #include <QtTest/QSignalSpy>
 
 #include <algorithm>
-
 #include <filesystem>
 
 using vellora::Document;

@@ -8,6 +8,7 @@
 #include "Platform/appkit/ActionRouter.h"
 #include "Platform/appkit/RoutedAction.h"
 #include "Platform/appkit/Sheet.h"
+#include "Platform/foundation/URLPath.h"
 #include "testing/FileManagerService.h"
 #include "testing/PrivateSessionBus.h"
 #include "testing/WindowGrab.h"
@@ -178,7 +179,7 @@ TEST_F(DocumentWindowCommandsTest, TheImportSheetOpensWhereFoldersWereLastChosen
         auto* panel = qobject_cast<QFileDialog*>(platform::Sheet::attachedSheet(controller().window()));
         const QUrl start = panel ? panel->directoryUrl() : QUrl();
         if (panel && folder) {
-            panel->selectUrl(QUrl::fromLocalFile(QString::fromStdString(folder->string())));
+            panel->selectUrl(platform::fileURL(*folder));
             static_cast<QDialog*>(panel)->accept();
         } else if (panel) {
             panel->reject();
@@ -188,7 +189,7 @@ TEST_F(DocumentWindowCommandsTest, TheImportSheetOpensWhereFoldersWereLastChosen
     };
     vellora::SettingsKeys::standardDefaults().setOpt(vellora::SettingsKeys::lastImportFolderURL(), std::nullopt);
     EXPECT_EQ(openAndChoose(trips / "dunes"), pictures.url());
-    EXPECT_EQ(openAndChoose(std::nullopt), QUrl::fromLocalFile(QString::fromStdString(trips.string()))) << "beside the folder chosen last";
+    EXPECT_EQ(openAndChoose(std::nullopt), platform::fileURL(trips)) << "beside the folder chosen last";
 }
 
 TEST_F(DocumentWindowCommandsTest, SectionMovesWalkTheSectionsInOrderAndStopAtTheEnds)

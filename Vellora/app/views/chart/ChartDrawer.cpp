@@ -221,26 +221,28 @@ std::vector<QRectF> ChartDrawer::curveColumns(const std::vector<QPointF>& positi
         double x;
         double lowest;
         double highest;
+
+        void reach(double y)
+        {
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
+        }
     };
     std::vector<Column> columns;
     bool shared = false;
-    double before = 0;
-    for (const QPointF& position : positions) {
-        const double x = std::floor(position.x());
-        const double y = position.y();
+    for (std::size_t index = 0; index < positions.size(); ++index) {
+        const double x = std::floor(positions[index].x());
+        const double y = positions[index].y();
         if (!columns.empty() && columns.back().x == x) {
             shared = true;
-        } else {
-            // Each bar reaches the frame beside it, as the line between them does.
-            if (!columns.empty()) {
-                columns.back().lowest = std::min(columns.back().lowest, y);
-                columns.back().highest = std::max(columns.back().highest, y);
-            }
-            columns.push_back({x, columns.empty() ? y : std::min(y, before), columns.empty() ? y : std::max(y, before)});
+            columns.back().reach(y);
+            continue;
         }
-        columns.back().lowest = std::min(columns.back().lowest, y);
-        columns.back().highest = std::max(columns.back().highest, y);
-        before = y;
+        // Each bar reaches the frame beside it, as the line between them does.
+        const double before = index == 0 ? y : positions[index - 1].y();
+        if (!columns.empty())
+            columns.back().reach(y);
+        columns.push_back({x, std::min(y, before), std::max(y, before)});
     }
     if (!shared)
         return {};

@@ -77,12 +77,11 @@ struct ChartDrawer {
     std::vector<QPointF> curvePositions(std::size_t index) const;
     // A curve at its `positions` (curvePositions) where several of its frames
     // share a pixel column: one bar per column, from the lowest to the
-    // highest frame in it and on to
-    // the frames beside it (so that the bars join), widened by the curve
-    // width on every side, as a stroke would be. However many frames there
-    // are, the curve costs a bar per column and no frame's value is lost.
-    // Empty when no two frames share a column: the curve is then stroked
-    // through its positions.
+    // highest frame in it and on to the frames beside it (so that the bars
+    // join), widened by the curve width on every side, as a stroke would be.
+    // However many frames there are, the curve costs a bar per column and no
+    // frame's value is lost. Empty when no two frames share a column: the
+    // curve is then stroked through its positions.
     std::vector<QRectF> curveColumns(const std::vector<QPointF>& positions) const;
     std::vector<ChartLegendItem> legendItems() const;
     QColor curveColor(std::size_t index) const;

@@ -185,7 +185,7 @@ void FramePlayerSliderView::seekNextFrame()
 void FramePlayerSliderView::playPause()
 {
     if (boundPlayer)
-        changeRequest([](FramePlayerRequest& request) { request.isPlaying = !request.isPlaying; });
+        boundPlayer->playPause();
 }
 
 std::optional<std::int64_t> FramePlayerSliderView::keyframeAt(platform::Point point) const

@@ -4,6 +4,8 @@
 
 #include "Vellora/model/SettingsKeys.h"
 
+#include "Platform/foundation/URLPath.h"
+
 #include <QtCore/QDir>
 #include <QtWidgets/QFileDialog>
 #include <gtest/gtest.h>
@@ -15,11 +17,6 @@ using vellora::DialogStartFolder;
 using vellora::SettingsKeys;
 
 namespace {
-
-QUrl urlOf(const std::filesystem::path& path)
-{
-    return QUrl::fromLocalFile(QString::fromStdString(path.string()));
-}
 
 TEST(DialogStartFolderTest, TheLastChosenFolderWhileItIsThereElsePicturesElseHome)
 {
@@ -34,10 +31,10 @@ TEST(DialogStartFolderTest, TheLastChosenFolderWhileItIsThereElsePicturesElseHom
         std::optional<QUrl> lastChosen;
         QUrl start;
     } cases[] = {
-        {"a folder still there", urlOf(chosen), urlOf(chosen)},
+        {"a folder still there", platform::fileURL(chosen), platform::fileURL(chosen)},
         {"nothing chosen yet", std::nullopt, picturesURL},
-        {"a folder since removed", urlOf(pictures->path() / "gone"), picturesURL},
-        {"a file", urlOf(file), picturesURL},
+        {"a folder since removed", platform::fileURL(pictures->path() / "gone"), picturesURL},
+        {"a file", platform::fileURL(file), picturesURL},
         {"not a local folder", QUrl(QStringLiteral("https://example.com/photos")), picturesURL},
     };
     for (const auto& [what, lastChosen, start] : cases)
@@ -66,14 +63,14 @@ TEST(DialogStartFolderTest, ADialogOpensWhereTheUserLastChoseInIt)
     };
 
     EXPECT_EQ(open([&](QFileDialog& dialog) {
-        dialog.setDirectoryUrl(urlOf(chosen));
+        dialog.setDirectoryUrl(platform::fileURL(chosen));
         dialog.reject();
     }), pictures.url());
     EXPECT_EQ(open([&](QFileDialog& dialog) {
-        dialog.setDirectoryUrl(urlOf(chosen));
+        dialog.setDirectoryUrl(platform::fileURL(chosen));
         static_cast<QDialog&>(dialog).accept();
     }), pictures.url()) << "a dismissed dialog keeps nothing";
-    EXPECT_EQ(open([](QFileDialog& dialog) { dialog.reject(); }), urlOf(chosen));
+    EXPECT_EQ(open([](QFileDialog& dialog) { dialog.reject(); }), platform::fileURL(chosen));
     EXPECT_EQ(SettingsKeys::standardDefaults()[SettingsKeys::lastProfileImportFolderURL()], std::nullopt) << "each dialog keeps its own";
     SettingsKeys::standardDefaults().setOpt(key, std::nullopt);
 }

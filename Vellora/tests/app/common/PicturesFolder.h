@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/foundation/URLPath.h"
 #include "testing/TemporaryFolder.h"
 
 #include <QtCore/QStandardPaths>
@@ -25,7 +26,7 @@ public:
     PicturesFolder& operator=(const PicturesFolder&) = delete;
 
     const std::filesystem::path& path() const { return folder.path(); }
-    QUrl url() const { return QUrl::fromLocalFile(QString::fromStdString(folder.path().string())); }
+    QUrl url() const { return platform::fileURL(folder.path()); }
 
 private:
     TemporaryFolder folder;

@@ -8,13 +8,14 @@
 #include "Vellora/app/profiles/ProfileWindowController.h"
 #include "Vellora/model/SettingsKeys.h"
 #include "Vellora/model/TextLocalizer.h"
-#include "Vellora/tests/app/common/PicturesFolder.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/profiles/ProfileFile.h"
 #include "Vellora/profiles/ProfileManager.h"
+#include "Vellora/tests/app/common/PicturesFolder.h"
 
 #include "Platform/appkit/RoutedAction.h"
 #include "Platform/foundation/NotificationCenter.h"
+#include "Platform/foundation/URLPath.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "testing/EventLoop.h"
 #include "testing/FileSizeLimit.h"
@@ -515,7 +516,7 @@ TEST_F(ProfileWindowTest, EachPanelOpensWhereTheUserLastChoseInItElseInPictures)
         for (const auto& [otherAction, otherName, otherFolder] : panels) {
             panel = open(otherAction, otherName);
             ASSERT_NE(panel, nullptr);
-            EXPECT_EQ(panel->directoryUrl(), otherAction == action ? QUrl::fromLocalFile(QString::fromStdString((pictures.path() / folder).string())) : pictures.url())
+            EXPECT_EQ(panel->directoryUrl(), otherAction == action ? platform::fileURL(pictures.path() / folder) : pictures.url())
                 << otherName;
             panel->reject();
             ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !controller->window()->findChild<QFileDialog*>(QLatin1String(otherName)); }));

@@ -123,7 +123,7 @@ TEST_F(FramePlayerEditorTransitionTest, ANewFrameFadesInOverTheOldAndFramesDurin
     fade().pause();
     fade().setCurrentTime(fade().duration() / 2);
     EXPECT_NEAR(centreGrey(), (GreyFramePlayer::grey(0) + GreyFramePlayer::grey(1)) / 2, 3) << "half of each frame";
-    vellora_testing::saveWindowGrab(&editor, QStringLiteral("cross-fade-half-way"));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(&editor, QStringLiteral("cross-fade-half-way")).isEmpty());
 
     // Frames coming while the fade runs replace it: only the newest shows, whole.
     for (const int index : {2, 3}) {
@@ -171,12 +171,12 @@ TEST_F(FramePlayerEditorTransitionTest, AFrameOfAnotherShapeGlidesTheImageAndThe
     EXPECT_GT(halfWay.height(), lying.height());
     EXPECT_LT(halfWay.height(), standing.height());
     EXPECT_EQ(crop->displayedCropRect(), middleQuarter(halfWay)) << "the tool glides with the image";
-    vellora_testing::saveWindowGrab(&editor, QStringLiteral("re-fit-half-way"));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(&editor, QStringLiteral("re-fit-half-way")).isEmpty());
 
     refit().setCurrentTime(refit().duration());
     EXPECT_EQ(editor.shownImageRect(), standing);
     EXPECT_EQ(crop->displayedCropRect(), middleQuarter(standing));
-    vellora_testing::saveWindowGrab(&editor, QStringLiteral("re-fit-ended"));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(&editor, QStringLiteral("re-fit-ended")).isEmpty());
 
     // A new view size is not animated, even while a re-fit runs.
     ASSERT_TRUE(deliver(0));
@@ -208,7 +208,7 @@ TEST_F(FramePlayerEditorTransitionTest, ADragOnTheTimelineEndsShowingTheFrameAtT
     EXPECT_EQ(frames.player->displayedFrame(), frames.frames[3]);
     EXPECT_EQ(editor.shownImageRect(), platform::Rect(24, 87, 452, 226));
     EXPECT_NEAR(centreGrey(), GreyFramePlayer::grey(3), 2);
-    vellora_testing::saveWindowGrab(&editor, QStringLiteral("after-a-drag"));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(&editor, QStringLiteral("after-a-drag")).isEmpty());
 }
 
 TEST(PlayerToolbarViewTest, TheBackgroundStaysBehindTheControlsAndFollowsTheSize)

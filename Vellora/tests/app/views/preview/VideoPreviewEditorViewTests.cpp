@@ -51,7 +51,7 @@ TEST(VideoPreviewEditorView, ANewFrameImageFadesInAndANewShapeGlidesWhileBinding
     transition.fadeAnimation().pause();
     transition.fadeAnimation().setCurrentTime(transition.fadeAnimation().duration() / 2);
     EXPECT_NEAR(centreGrey(), (GreyFramePlayer::grey(0) + GreyFramePlayer::grey(1)) / 2, 3);
-    vellora_testing::saveWindowGrab(&view, QStringLiteral("cross-fade-half-way"));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(&view, QStringLiteral("cross-fade-half-way")).isEmpty());
 
     // The standing frame comes during the fade: it shows whole at once, and its shape glides in.
     ASSERT_TRUE(frames.deliver(4, [&] { return view.sizeHint() == QSize(240, 480); }));
