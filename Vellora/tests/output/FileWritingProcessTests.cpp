@@ -475,6 +475,19 @@ TEST_F(FileWritingProcessTest, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyFram
     } catch (const vellora::TimelapseWriterFailure& failure) {
         EXPECT_EQ(std::string(failure.what()), "Invalid frames folder url: cannot lock " + frames.path.string() + ": " + refusal);
     }
+
+    // A writable earlier frames folder in a destination nothing may be
+    // created in, where the new frames would be staged.
+    fs::create_directories(folder.path() / "locked" / "frames");
+    const UnwritableFolder locked(folder.path() / "locked");
+    const auto intoLocked = makeState(Content::images, std::nullopt, true);
+    intoLocked->mutate([&](ProcessStateData& data) { data.timelapseExport.destinationURL = platform::fileURL(locked.path); });
+    try {
+        FileWritingProcess(intoLocked).refuseUnworkableSettings();
+        ADD_FAILURE() << "an unwritable destination of a frames folder was accepted";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot write into " + locked.path.string() + ": " + locked.refusal());
+    }
 }
 
 TEST_F(FileWritingProcessTest, EveryTableNameThatFitsTheFolderIsWritten)
