@@ -142,10 +142,13 @@ void FileWritingProcess::refuseUnwritableDestination() const
         return;
     }
     refuseReadOnlyFile(output);
-    // An earlier image folder is written into; other outputs go beside theirs.
+    // Every output is made beside the one it replaces, an image folder's new
+    // frames too; an earlier image folder also takes the export's lock and
+    // keeps its other items.
+    writableFolderOrThrow(folder);
     std::error_code error;
-    const bool intoEarlierFolder = data.timelapseExport.content == Content::images && fs::is_directory(fs::symlink_status(output, error));
-    writableFolderOrThrow(intoEarlierFolder ? output : folder);
+    if (data.timelapseExport.content == Content::images && fs::is_directory(fs::symlink_status(output, error)))
+        writableFolderOrThrow(output);
 }
 
 void FileWritingProcess::perform()

@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <exception>
 #include <optional>
 #include <regex>
 #include <system_error>
@@ -171,34 +170,35 @@ void ImageFolderStaging::publish(platform::TrashReservation* earlierFrames)
     if (!swapFolders(staging, framesFolder))
         platform::throwSystemError("Cannot put the frames folder in place", framesFolder, errno);
     reach(Step::exchanged);
-    // From here the staging folder holds the earlier export.
-    const auto kept = otherItems(staging);
-    std::exception_ptr failure;
-    if (const int error = moveItems(staging, framesFolder, kept)) {
-        failure = std::make_exception_ptr(fs::filesystem_error("Cannot keep the other items of the frames folder", staging,
-                                                               std::error_code(error, std::generic_category())));
-    } else {
-        reach(Step::otherItemsMoved);
-        try {
-            if (earlierFrames) {
-                earlierFrames->take(staging);
-            } else {
-                ::unlink((staging / lockName).c_str());
-                ::rmdir(staging.c_str());
-            }
-        } catch (...) {
-            failure = std::current_exception();
-            moveItems(framesFolder, staging, kept);
-        }
+    try {
+        retireEarlierExport(earlierFrames);
+    } catch (...) {
+        // The earlier export goes back in place, and the new frames are
+        // removed with this object; where even the swap back fails, the
+        // earlier export stays where it is, never removed.
+        published = !swapFolders(staging, framesFolder);
+        throw;
     }
-    // The earlier export goes back in place, and the new frames are removed
-    // with this object; where even the swap back fails, the earlier export
-    // stays where it is, never removed.
-    if (failure && !swapFolders(staging, framesFolder))
-        published = true;
-    if (failure)
-        std::rethrow_exception(failure);
     published = true;
+}
+
+void ImageFolderStaging::retireEarlierExport(platform::TrashReservation* earlierFrames)
+{
+    const auto kept = otherItems(staging);
+    if (const int error = moveItems(staging, framesFolder, kept))
+        platform::throwSystemError("Cannot keep the other items of the frames folder", staging, error);
+    reach(Step::otherItemsMoved);
+    try {
+        if (earlierFrames) {
+            earlierFrames->take(staging);
+        } else {
+            ::unlink((staging / lockName).c_str());
+            ::rmdir(staging.c_str());
+        }
+    } catch (...) {
+        moveItems(framesFolder, staging, kept);
+        throw;
+    }
 }
 
 bool ImageFolderStaging::isFrameName(const std::string& name)

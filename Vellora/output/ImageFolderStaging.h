@@ -60,6 +60,11 @@ public:
 
 private:
     void reach(Step step) const;
+    // With the earlier export swapped into the staging folder: moves its
+    // other items across to the new frames, then the rest into
+    // `earlierFrames` (or away, with nothing to trash). Throws the system's
+    // reason, with the items moved back.
+    void retireEarlierExport(platform::TrashReservation* earlierFrames);
 
     std::filesystem::path framesFolder;
     std::filesystem::path staging;

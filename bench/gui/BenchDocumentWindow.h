@@ -5,6 +5,7 @@
 #include "Vellora/model/DocumentContentSection.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/model/TimelapseFrame.h"
+#include "Vellora/output/FramePlayerQueue.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -31,6 +32,14 @@ inline bool serveMainLoopUntil(const std::function<bool()>& condition, qint64 ti
     }
     return true;
 }
+
+// Held beside a bench's document: a render that ends after the application
+// is gone could not hand its frame over, so whichever way the bench returns,
+// the document's renders end first.
+struct DocumentRendersEnded {
+    vellora::Document& document;
+    ~DocumentRendersEnded() { serveMainLoopUntil([this] { return !document.framePlayerQueue().isProcessing(); }, 10000); }
+};
 
 // Shows the document's window at the benchmarks' size.
 inline vellora::DocumentWindowController& showBenchWindow(vellora::Document& document)

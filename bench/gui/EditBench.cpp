@@ -15,7 +15,6 @@
 #include "Vellora/model/ImageTransform.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/output/FramePlayer.h"
-#include "Vellora/output/FramePlayerQueue.h"
 
 #include "Platform/appkit/WindowRestoration.h"
 
@@ -93,6 +92,7 @@ int runEditBench(const QStringList& arguments)
         frames.emplace_back(files[index % files.size()]);
 
     Document document;
+    const DocumentRendersEnded rendersEnded{document};
     QTemporaryDir stateFolder;
     std::unique_ptr<platform::WindowRestoration> restoration;
     int saves = 0;
@@ -129,8 +129,6 @@ int runEditBench(const QStringList& arguments)
     probe.stop();
     if (restoration)
         restoration->waitForWrites();
-    // A render that ends after the application is gone could not hand its frame over.
-    serveMainLoopUntil([&] { return !document.framePlayerQueue().isProcessing(); }, 10000);
 
     std::printf("frames: %zu at the start, %zu at the end\n", frameCount, document.timelapse().frames().size());
     if (saving)

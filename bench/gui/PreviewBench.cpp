@@ -20,7 +20,6 @@
 #include "Vellora/app/views/preview/VideoPreviewControlsView.h"
 #include "Vellora/app/views/preview/VideoPreviewControlsViewController.h"
 #include "Vellora/model/Timelapse.h"
-#include "Vellora/output/FramePlayerQueue.h"
 #include "Vellora/output/VideoPreviewer.h"
 
 #include "Corvane/graphics/MediaTimeExtensions.h"
@@ -73,13 +72,7 @@ int runPreviewBench(const QStringList& arguments)
             return 1;
     }
     Document document;
-    // A render that ends after the application is gone could not hand its
-    // frame over: whichever way the bench returns, the document's renders
-    // end first.
-    const struct RendersEnded {
-        Document& document;
-        ~RendersEnded() { serveMainLoopUntil([&] { return !document.framePlayerQueue().isProcessing(); }, 10000); }
-    } rendersEnded{document};
+    const DocumentRendersEnded rendersEnded{document};
     // The movie then plays at its own 60 frames per second.
     ContentEncoding encoding = document.timelapse().contentEncoding();
     encoding.fps = VideoPreviewer::previewFramesPerSecond;

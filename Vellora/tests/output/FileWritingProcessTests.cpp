@@ -15,6 +15,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QLockFile>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QSysInfo>
 #include <QtGui/QImage>
@@ -89,12 +90,6 @@ std::map<std::string, std::string> folderContents(const fs::path& folder)
         items[entry.path().filename().string()] = entry.is_directory() ? "<folder>" : contents(entry.path());
     return items;
 }
-
-// Runs `action` when it goes out of scope, however the test leaves it.
-struct ScopeExit {
-    std::function<void()> action;
-    ~ScopeExit() { action(); }
-};
 
 // A process id that no process has any more.
 pid_t endedProcessId()
@@ -475,6 +470,19 @@ TEST_F(FileWritingProcessTest, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyFram
     } catch (const vellora::TimelapseWriterFailure& failure) {
         EXPECT_EQ(std::string(failure.what()), "Invalid frames folder url: cannot lock " + frames.path.string() + ": " + refusal);
     }
+
+    // A writable earlier frames folder in a destination nothing may be
+    // created in, where the new frames would be staged.
+    fs::create_directories(folder.path() / "locked" / "frames");
+    const UnwritableFolder locked(folder.path() / "locked");
+    const auto intoLocked = makeState(Content::images, std::nullopt, true);
+    intoLocked->mutate([&](ProcessStateData& data) { data.timelapseExport.destinationURL = platform::fileURL(locked.path); });
+    try {
+        FileWritingProcess(intoLocked).refuseUnworkableSettings();
+        ADD_FAILURE() << "an unwritable destination of a frames folder was accepted";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot write into " + locked.path.string() + ": " + locked.refusal());
+    }
 }
 
 TEST_F(FileWritingProcessTest, EveryTableNameThatFitsTheFolderIsWritten)
@@ -811,7 +819,7 @@ TEST_F(ImageFolderTest, ATrashThatCannotTakeTheEarlierFramesFailsTheExportBefore
     std::string skipped;
     for (const auto& trashCase : cases) {
         SCOPED_TRACE(trashCase.name);
-        const ScopeExit undoing{trashCase.undo};
+        const auto undoing = qScopeGuard(trashCase.undo);
         if (!trashCase.makeTrash()) {
             skipped += std::string(trashCase.name) + " (a read-only bind mount needs the superuser) ";
             continue;
@@ -838,7 +846,7 @@ TEST_F(ImageFolderTest, OnAnotherFileSystemTheEarlierFramesGoToThatFileSystemsTr
     fs::create_directory(disk);
     if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=4m") != 0)
         GTEST_SKIP() << "mounting a small file system needs privileges";
-    const ScopeExit unmount{[&] { ::umount(disk.c_str()); }};
+    const auto unmount = qScopeGuard([&] { ::umount(disk.c_str()); });
     const auto user = std::to_string(::geteuid());
     const auto exportOnDisk = [&] {
         const auto state = overwritingJob(2).first;
