@@ -20,10 +20,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -83,6 +85,17 @@ inline std::optional<BenchExportSettings> readBenchExportSettings(const QString&
     auto exportSettings = edition ? readBenchSettings<vellora::TimelapseExport>(exportPath) : std::nullopt;
     if (!exportSettings)
         return std::nullopt;
+    // The destination is a folder that is there, as one a user picks: the
+    // window would otherwise ask for one and wait.
+    if (exportSettings->destinationURL) {
+        std::error_code error;
+        std::filesystem::create_directories(platform::filePath(*exportSettings->destinationURL), error);
+        if (error) {
+            std::fprintf(stderr, "cannot make the destination %s: %s\n", platform::filePath(*exportSettings->destinationURL).c_str(),
+                         error.message().c_str());
+            return std::nullopt;
+        }
+    }
     return BenchExportSettings{std::move(*edition), std::move(*exportSettings)};
 }
 
