@@ -16,10 +16,29 @@ QString withoutTrailingSlashes(QString path)
     return path;
 }
 
+bool isFilePath(const QUrl& url)
+{
+    return url.isLocalFile() || url.isEmpty();
+}
+
+// The path the edits below work on: a file URL's bytes, one character each
+// (Latin-1), so that a name that is no UTF-8 keeps its bytes while only '/'
+// and '.' count; any other URL's path as it is.
+QString editedPath(const QUrl& url)
+{
+    return url.isLocalFile() ? QString::fromLatin1(filePath(url).c_str()) : url.path();
+}
+
+// `text` as it stands in an edited path of `url`: its UTF-8 bytes in a file path.
+QString inEditedPath(const QUrl& url, const QString& text)
+{
+    return isFilePath(url) ? QString::fromLatin1(text.toUtf8()) : text;
+}
+
 QUrl withPath(const QUrl& url, const QString& path)
 {
-    if (url.isLocalFile() || url.isEmpty())
-        return QUrl::fromLocalFile(path);
+    if (isFilePath(url))
+        return fileURL(path.toLatin1().toStdString());
     QUrl result = url;
     result.setPath(path);
     return result;
@@ -50,7 +69,9 @@ std::filesystem::path filePath(const QUrl& url)
 QUrl fileURL(const std::filesystem::path& path)
 {
     const QByteArray bytes(path.c_str());
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless, so that a name ending in the start of a character is no UTF-8
+    // rather than a character still to come.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = utf8(bytes);
     if (!utf8.hasError())
         return QUrl::fromLocalFile(decoded);
@@ -64,7 +85,8 @@ QUrl fileURL(const std::filesystem::path& path)
 
 QString urlPath(const QUrl& url)
 {
-    return url.isLocalFile() ? url.toLocalFile() : url.path();
+    // A byte that is no UTF-8 reads as U+FFFD, never as nothing.
+    return url.isLocalFile() ? QString::fromUtf8(filePath(url).c_str()) : url.path();
 }
 
 QStringList pathComponents(const QUrl& url)
@@ -99,7 +121,7 @@ QString pathExtension(const QUrl& url)
 
 QUrl deletingLastPathComponent(const QUrl& url)
 {
-    const QString path = withoutTrailingSlashes(urlPath(url));
+    const QString path = withoutTrailingSlashes(editedPath(url));
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash < 0)
         return withPath(url, QString());
@@ -110,14 +132,15 @@ QUrl appendingPathComponent(const QUrl& url, const QString& component)
 {
     if (component.isEmpty())
         return url;
-    const QString path = withoutTrailingSlashes(urlPath(url));
-    return withPath(url, path.endsWith(u'/') ? path + component : path + u'/' + component);
+    const QString path = withoutTrailingSlashes(editedPath(url));
+    const QString added = inEditedPath(url, component);
+    return withPath(url, path.endsWith(u'/') ? path + added : path + u'/' + added);
 }
 
 QUrl deletingPathExtension(const QUrl& url)
 {
-    const QString path = withoutTrailingSlashes(urlPath(url));
-    const QString name = lastPathComponent(url);
+    const QString path = withoutTrailingSlashes(editedPath(url));
+    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
     const qsizetype dot = extensionDot(name);
     if (dot < 0)
         return url;
@@ -128,7 +151,7 @@ QUrl appendingPathExtension(const QUrl& url, const QString& extension)
 {
     if (extension.isEmpty())
         return url;
-    return withPath(url, withoutTrailingSlashes(urlPath(url)) + u'.' + extension);
+    return withPath(url, withoutTrailingSlashes(editedPath(url)) + u'.' + inEditedPath(url, extension));
 }
 
 QUrl cleanedFileURL(const QUrl& url)

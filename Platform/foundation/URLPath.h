@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-// Path operations on QUrl. The path of a file URL is its local path; the path
-// of any other URL is its URL path.
+// Path operations on QUrl. The path of a file URL is its local path, whose
+// bytes the edits keep; the path of any other URL is its URL path.
 namespace platform {
 
 // The one conversion between file URLs and file-system paths, byte for byte:

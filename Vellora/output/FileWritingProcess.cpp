@@ -12,11 +12,11 @@
 #include "Corvane/graphics/MediaTypeExtensions.h"
 #include "Platform/media/MediaError.h"
 #include "Platform/foundation/AtomicFile.h"
+#include "Platform/foundation/FolderLock.h"
 #include "Platform/foundation/TrashReservation.h"
 #include "Platform/foundation/URLPath.h"
 #include "Platform/foundation/ValueLimits.h"
 
-#include <QtCore/QLockFile>
 #include <QtCore/QThread>
 
 #include <sys/stat.h>
@@ -383,9 +383,8 @@ void FileWritingProcess::writeImages()
     } catch (const fs::filesystem_error&) {
         // The lock or the first image reports an unusable folder.
     }
-    QLockFile lock(QString::fromStdString((folderPath / ImageFolderStaging::lockName).string()));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
+    platform::FolderLock lock(folderPath, ImageFolderStaging::lockName);
+    if (!lock.tryLock()) {
         throw TimelapseWriterFailure(TimelapseWriterError::invalidFramesFolderURL,
             lock.error() == QLockFile::LockFailedError
                 ? "another export is writing into " + folderPath.string()

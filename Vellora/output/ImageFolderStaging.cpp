@@ -1,14 +1,13 @@
 #include "Vellora/output/ImageFolderStaging.h"
 
 #include "Corvane/graphics/ImageExportFormat.h"
+#include "Platform/foundation/FolderLock.h"
 #include "Platform/foundation/FolderSync.h"
 #include "Platform/foundation/PartialFile.h"
 #include "Platform/foundation/ProcessLiveness.h"
 #include "Platform/foundation/SystemError.h"
 #include "Platform/foundation/TrashReservation.h"
 
-#include <QtCore/QLockFile>
-#include <QtCore/QString>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -114,9 +113,8 @@ void removeEndedLock(const fs::path& folder)
     const auto lockPath = folder / ImageFolderStaging::lockName;
     if (!fs::is_regular_file(fs::symlink_status(lockPath, error)))
         return;
-    QLockFile lock(QString::fromStdString(lockPath.string()));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0))
+    platform::FolderLock lock(folder, ImageFolderStaging::lockName);
+    if (!lock.tryLock())
         return;
     lock.unlock();
     ::rmdir(folder.c_str());

@@ -23,6 +23,7 @@ TEST(URLPath, NamesThatAreNoUtf8KeepTheirBytesThroughEveryConversion)
         const char* cleaned;
     } cases[] = {
         {"/photos/caf\xe9.jpg", "/photos/caf\xe9.jpg"},
+        {"/photos/caf\xe9", "/photos/caf\xe9"},
         {"/photos/bad\xff" "dir/./IMG 1.jpg", "/photos/bad\xff" "dir/IMG 1.jpg"},
         {"/photos/bad\xff" "dir/../%41\xe9#?/", "/photos/%41\xe9#?"},
     };
@@ -35,4 +36,28 @@ TEST(URLPath, NamesThatAreNoUtf8KeepTheirBytesThroughEveryConversion)
         EXPECT_EQ(platform::filePath(platform::cleanedFileURL(url)), named.cleaned);
         EXPECT_EQ(platform::filePath(platform::resolvingSymlinksInPath(url)), named.cleaned) << "nothing there to resolve";
     }
+}
+
+TEST(URLPath, EditsOfAPathThatIsNoUtf8KeepItsBytes)
+{
+    const QUrl folder = platform::fileURL("/photos/bad\xff" "dir");
+    const QUrl movie = platform::fileURL("/photos/bad\xff" "dir/caf\xe9.mov");
+    const struct {
+        const char* what;
+        QUrl edited;
+        const char* path;
+    } cases[] = {
+        {"a component added", platform::appendingPathComponent(folder, QStringLiteral("Été/frames")), "/photos/bad\xff" "dir/\xc3\x89t\xc3\xa9/frames"},
+        {"the last component taken off", platform::deletingLastPathComponent(movie), "/photos/bad\xff" "dir"},
+        {"the extension taken off", platform::deletingPathExtension(movie), "/photos/bad\xff" "dir/caf\xe9"},
+        {"an extension added", platform::appendingPathExtension(folder, QStringLiteral("é")), "/photos/bad\xff" "dir.\xc3\xa9"},
+    };
+    for (const auto& edit : cases) {
+        EXPECT_TRUE(edit.edited.isLocalFile()) << edit.what;
+        EXPECT_EQ(platform::filePath(edit.edited), edit.path) << edit.what;
+    }
+    EXPECT_EQ(platform::pathExtension(movie), QStringLiteral("mov"));
+    EXPECT_EQ(platform::lastPathComponent(platform::deletingPathExtension(movie)), QStringLiteral("caf\uFFFD")) << "shown with the character it lacks";
+    EXPECT_EQ(platform::appendingPathComponent(QUrl(QStringLiteral("https://example.com/a")), QStringLiteral("é")),
+        QUrl(QStringLiteral("https://example.com/a/é")));
 }

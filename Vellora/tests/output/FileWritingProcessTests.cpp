@@ -704,6 +704,25 @@ TEST_F(ImageFolderTest, AnotherExportBesideAnOldOneGetsAFolderOfItsOwn)
     EXPECT_EQ(contents(folder.path() / "out" / "frames" / "0.jpg"), "old");
 }
 
+TEST_F(ImageFolderTest, AFolderWhoseNameIsNoUtf8GetsItsFramesInPlaceAndAnExportOverThem)
+{
+    const auto destination = folder.path() / "caf\xe9 shots";
+    for (const bool overrides : {false, true}) {
+        const auto state = imageJob(2, ContentEncoding::ImageType::png, {}, overrides ? 30 : 0);
+        state->mutate([&](ProcessStateData& data) {
+            data.timelapseExport.destinationURL = platform::fileURL(destination);
+            data.timelapseExport.overridesFiles = overrides;
+        });
+        FileWritingProcess(state).perform();
+        ASSERT_TRUE(state->data().framesFolderURL);
+        EXPECT_EQ(platform::filePath(*state->data().framesFolderURL), destination / "frames") << "overwriting: " << overrides;
+    }
+    EXPECT_EQ(folderItems(destination), std::vector<std::string>{"frames"}) << "nothing left beside the frames";
+    EXPECT_EQ(folderItems(destination / "frames"), (std::vector<std::string>{"0.png", "1.png"}));
+    EXPECT_EQ(folderItems(folder.path()), (std::vector<std::string>{"caf\xe9 shots", "in"})) << "nothing written anywhere else";
+    fs::remove_all(trash());
+}
+
 TEST_F(ImageFolderTest, AnOverwritingExportTakesTheFoldersPlaceKeepsOtherFilesAndTrashesTheEarlierFrames)
 {
     for (int i = 0; i < 10; ++i)

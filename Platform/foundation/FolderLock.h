@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QtCore/QLockFile>
+
+#include <filesystem>
+#include <memory>
+
+namespace platform {
+
+// A lock file in a folder that goes with the process holding it, so a killed
+// process never blocks the folder. The folder is named by its own bytes: the
+// lock reaches its file through the open folder, so a folder whose name is no
+// UTF-8 is locked where it is.
+class FolderLock {
+public:
+    FolderLock(const std::filesystem::path& folder, const char* lockName);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // Takes the lock at once, or gives false: another process holds it, or
+    // the folder cannot be opened or written (`error` tells which).
+    bool tryLock();
+    void unlock();
+    QLockFile::LockError error() const;
+
+private:
+    int folderDescriptor = -1;
+    std::unique_ptr<QLockFile> lock;
+};
+
+} // namespace platform
