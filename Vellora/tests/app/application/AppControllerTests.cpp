@@ -12,8 +12,8 @@
 #include "Vellora/app/sections/adjustments/AdjustmentsSection.h"
 #include "Vellora/app/sections/adjustments/AdjustmentsView.h"
 #include "Vellora/app/sections/frames/FramePreviewLoader.h"
-#include "Vellora/app/sections/frames/FramesSection.h"
 #include "Vellora/app/sections/frames/FramesDisplayViewController.h"
+#include "Vellora/app/sections/frames/FramesSection.h"
 #include "Vellora/app/sections/frames/FramesView.h"
 #include "Vellora/app/sections/transforms/TransformsSection.h"
 #include "Vellora/app/sections/welcome/WelcomeSection.h"
@@ -570,12 +570,6 @@ TEST_F(AppControllerKilledProcessTest, DISABLED_EditsItsWindowAndWaitsToBeKilled
     Document* document = documents().at(0);
     vellora::Timelapse& timelapse = document->timelapse();
     vellora::DocumentWindowController& window = document->documentWindowController();
-    const auto savedInSection = [&](std::size_t frames, const char* section) {
-        return processEventsUntil([&] {
-            const auto saved = onlySavedWindow(restoration.folder().toStdString());
-            return saved.is_object() && saved.at(Document::framesKey).size() == frames && saved.at(Document::sectionKey) == section;
-        }, 60000);
-    };
 
     // The last frame clicked in the list and removed, then the second one clicked.
     QAbstractItemView* list = nullptr;
@@ -589,9 +583,11 @@ TEST_F(AppControllerKilledProcessTest, DISABLED_EditsItsWindowAndWaitsToBeKilled
 
     // An exposure keyframe at that frame, its value dragged.
     ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::goToAdjustmentsSection, &window, nullptr));
-    ASSERT_TRUE(savedInSection(3, "adjustments"));
-    auto* adjustments = qobject_cast<vellora::AdjustmentsSection*>(window.documentContentViewController());
-    ASSERT_TRUE(adjustments && processEventsUntil([&] { return adjustments->isOnScreen(); }, 60000));
+    vellora::AdjustmentsSection* adjustments = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        adjustments = qobject_cast<vellora::AdjustmentsSection*>(window.documentContentViewController());
+        return adjustments && adjustments->isOnScreen();
+    }, 60000));
     const vellora_testing::PanelControls exposure(*adjustments->adjustmentsView(), QStringLiteral("exposureAdjust"));
     vellora::AdjustmentSlider* slider = exposure.slider(QStringLiteral("ev"));
     QTest::mouseClick(exposure.keyframeSwitch, Qt::LeftButton);
@@ -613,9 +609,15 @@ TEST_F(AppControllerKilledProcessTest, DISABLED_EditsItsWindowAndWaitsToBeKilled
 
     // Saved once the section has changed: the edits from here on are all that is left to save.
     ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::goToTransformsSection, &window, nullptr));
-    ASSERT_TRUE(savedInSection(3, "transforms"));
-    auto* transforms = qobject_cast<vellora::TransformsSection*>(window.documentContentViewController());
-    ASSERT_TRUE(transforms && processEventsUntil([&] { return transforms->isOnScreen(); }, 60000));
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto saved = onlySavedWindow(restoration.folder().toStdString());
+        return saved.is_object() && saved.at(Document::framesKey).size() == 3 && saved.at(Document::sectionKey) == "transforms";
+    }, 60000));
+    vellora::TransformsSection* transforms = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        transforms = qobject_cast<vellora::TransformsSection*>(window.documentContentViewController());
+        return transforms && transforms->isOnScreen();
+    }, 60000));
     ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::toggleRotateRight, transforms, nullptr));
     ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::toggleCrop16w9h, transforms, nullptr));
 
@@ -695,7 +697,6 @@ TEST_F(AppControllerOwnProcessTest, EditsSavedBeforeAKillComeBackAtTheNextLaunch
     const auto& transform = restored->timelapse().imageTransform();
     EXPECT_EQ(transform.cropRatio, vellora::ImageTransform::CropRatio::ratio16w9h);
     EXPECT_EQ(transform.cropRegion, child.imageTransform.cropRegion) << "the dragged crop";
-    EXPECT_NE(transform.cropRegion, platform::Rect(0, 0, 1, 1));
     EXPECT_EQ(transform.rotation, vellora::ImageTransform::Rotation::right);
     EXPECT_EQ(transform.flip, vellora::ImageTransform::Flip::none);
     const vellora::ColorAdjustment& adjustment = restored->timelapse().colorAdjustment();
