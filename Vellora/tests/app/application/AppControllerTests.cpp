@@ -675,7 +675,7 @@ TEST_F(AppControllerOwnProcessTest, EditsSavedBeforeAKillComeBackAtTheNextLaunch
     ASSERT_TRUE(edited.hasMatch()) << said.toStdString() << editor.readAllStandardError().toStdString();
     const corvane::Json editedEdition = corvane::Json::parse(edited.captured(1).toStdString());
 
-    // No quit, no move, no section change: the edits alone are saved, and then the process is killed.
+    // No quit, no move, no section change since the transforms edits: their edition changes alone save them, and then the process is killed.
     const auto holdsTheEdits = [&] {
         const auto saved = onlySavedWindow(windowsFolder().toStdString());
         return saved.is_object() && saved.at(Document::framesKey).size() == 3 && saved.at(Document::editionKey) == editedEdition;
