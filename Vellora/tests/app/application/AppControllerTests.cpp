@@ -3,17 +3,26 @@
 #include "../DocumentWindowFixture.h"
 #include "../FrameImages.h"
 #include "../PhotoFrames.h"
+#include "../views/adjustments/AdjustmentPanelFixture.h"
 
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/application/MainMenu.h"
 #include "Vellora/app/common/ItemAction.h"
 #include "Vellora/app/preferences/PreferencesController.h"
+#include "Vellora/app/sections/adjustments/AdjustmentsSection.h"
+#include "Vellora/app/sections/adjustments/AdjustmentsView.h"
 #include "Vellora/app/sections/frames/FramePreviewLoader.h"
+#include "Vellora/app/sections/frames/FramesDisplayViewController.h"
 #include "Vellora/app/sections/frames/FramesSection.h"
 #include "Vellora/app/sections/frames/FramesView.h"
+#include "Vellora/app/sections/transforms/TransformsSection.h"
 #include "Vellora/app/sections/welcome/WelcomeSection.h"
 #include "Vellora/app/views/frames/FrameSetView.h"
 #include "Vellora/app/views/frames/FrameThumbnailQueue.h"
+#include "Vellora/app/views/player/CropFramePlayerEditorToolView.h"
+#include "Vellora/app/views/player/FramePlayerControlsView.h"
+#include "Vellora/app/views/player/FramePlayerControlsViewController.h"
+#include "Vellora/app/views/player/FramePlayerEditorView.h"
 #include "Vellora/model/FrameImporter.h"
 #include "Vellora/model/RunningJobs.h"
 #include "Vellora/model/TextLocalizer.h"
@@ -21,7 +30,9 @@
 #include "Vellora/output/ContentExporter.h"
 #include "Vellora/profiles/ProfileManager.h"
 
+#include "Corvane/foundation/coding/JsonCoding.h"
 #include "Corvane/foundation/dates/BundleVersion.h"
+#include "Corvane/graphics/RectGeometry.h"
 #include "Platform/appkit/MessageBoxAlertPresenter.h"
 #include "Platform/appkit/ModalResponse.h"
 #include "Platform/appkit/ActionRouter.h"
@@ -48,6 +59,7 @@
 #include <QtTest/QTest>
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
@@ -523,51 +535,127 @@ corvane::Json onlySavedWindow(const std::filesystem::path& folder)
     return nullptr;
 }
 
+// The crop tool of the document's transforms section once it stands over the
+// turned frame at rest: rendered for the edition, no glide under way. Null until then.
+vellora::CropFramePlayerEditorToolView* cropToolOverTheTurnedFrame(Document& document)
+{
+    auto* section = qobject_cast<vellora::TransformsSection*>(document.documentWindowController().documentContentViewController());
+    if (!section || !section->isOnScreen())
+        return nullptr;
+    vellora::FramePlayerEditorView& editor = section->framePlayerControlsViewController().controlsView().editorView();
+    auto* crop = qobject_cast<vellora::CropFramePlayerEditorToolView*>(editor.toolView());
+    const auto& image = editor.shownImage();
+    const bool atRest = !document.framePlayerQueue().isProcessing() && document.framePlayer().displayedEdition() == document.timelapse().edition()
+        && image && image->height() > image->width() && editor.shownImageRect() == editor.imageRect();
+    return crop && atRest && crop->showsCrop() ? crop : nullptr;
+}
+
+// The frames list of the document's frames section once it shows them all; null until then.
+QAbstractItemView* shownFramesList(Document& document, std::size_t count)
+{
+    auto* section = qobject_cast<vellora::FramesSection*>(document.documentWindowController().documentContentViewController());
+    if (!section || !section->isOnScreen())
+        return nullptr;
+    QAbstractItemView* list = section->framesDisplayViewController().itemView();
+    return list->isVisible() && std::size_t(list->model()->rowCount()) == count ? list : nullptr;
+}
+
 // Run as a child process by the next test: opens the frames its parent
-// names, waits for their save, edits them as a user does and says so, then
-// waits to be killed.
+// names, waits for their save, edits them as a user does, says so with the
+// edition it made, then waits to be killed.
 TEST_F(AppControllerKilledProcessTest, DISABLED_EditsItsWindowAndWaitsToBeKilled)
 {
     launch();
     controller->openFileURLs({QUrl::fromLocalFile(qEnvironmentVariable("VELLORA_KILLED_FRAMES"))});
     Document* document = documents().at(0);
+    vellora::Timelapse& timelapse = document->timelapse();
     vellora::DocumentWindowController& window = document->documentWindowController();
-    ASSERT_TRUE(processEventsUntil([&] { return document->timelapse().frames().size() == 4; }, 20000));
+
+    // The last frame clicked in the list and removed, then the second one clicked.
+    QAbstractItemView* list = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (list = shownFramesList(*document, 4)) != nullptr; }, 60000));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(3, 0)).center());
+    ASSERT_EQ(timelapse.selection(), platform::IndexSet({3}));
+    ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::removeSelectedFrames, &window, nullptr));
+    ASSERT_TRUE(processEventsUntil([&] { return (list = shownFramesList(*document, 3)) != nullptr; }, 60000));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    ASSERT_TRUE(processEventsUntil([&] { return document->framePlayer().index() == 1; }, 60000));
+
+    // An exposure keyframe at that frame, its value dragged.
+    ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::goToAdjustmentsSection, &window, nullptr));
+    vellora::AdjustmentsSection* adjustments = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        adjustments = qobject_cast<vellora::AdjustmentsSection*>(window.documentContentViewController());
+        return adjustments && adjustments->isOnScreen();
+    }, 60000));
+    const vellora_testing::PanelControls exposure(*adjustments->adjustmentsView(), QStringLiteral("exposureAdjust"));
+    vellora::AdjustmentSlider* slider = exposure.slider(QStringLiteral("ev"));
+    QTest::mouseClick(exposure.keyframeSwitch, Qt::LeftButton);
+    // The panel opens with an animation.
+    ASSERT_TRUE(processEventsUntil([&] {
+        return exposure.keyframeSwitch->isChecked() && slider->isEnabled() && slider->visibleRegion() == slider->rect()
+            && exposure.panel->settingsContainer().height() == exposure.panel->settingsHeight();
+    }, 60000));
+    // The value stands in the middle of the range, so the knob is under the slider's centre.
+    const QPoint knob = slider->rect().center();
+    QTest::mousePress(slider, Qt::LeftButton, {}, knob);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(slider, knob + QPoint(10 * step, 0));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, knob + QPoint(40, 0));
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto keyed = timelapse.colorAdjustment().exposureAdjust.filter(1);
+        return keyed && keyed->ev != 0 && keyed->ev == slider->doubleValue();
+    }, 60000)) << slider->doubleValue();
+
+    // Saved once the section has changed: the edits from here on are all that is left to save.
     ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::goToTransformsSection, &window, nullptr));
-    // Saved once the section has changed: the edits are all that is left to save.
     ASSERT_TRUE(processEventsUntil([&] {
         const auto saved = onlySavedWindow(restoration.folder().toStdString());
-        return saved.is_object() && saved.at(Document::framesKey).size() == 4 && saved.at(Document::sectionKey) == "transforms";
-    }, 20000));
-    ASSERT_TRUE(processEventsUntil([&] { return window.documentContentViewController()->contentSection() == DocumentContentSection::transforms; }));
-    auto* section = window.documentContentViewController();
-    ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::toggleCrop16w9h, section, nullptr));
-    ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::toggleRotateRight, section, nullptr));
-    auto adjustment = document->timelapse().colorAdjustment();
-    adjustment.exposureAdjust.toggleKey(1);
-    document->timelapse().setColorAdjustment(adjustment);
-    document->timelapse().setSelection({3});
-    ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::removeSelectedFrames, &window, nullptr));
-    ASSERT_EQ(document->timelapse().frames().size(), 3u);
+        return saved.is_object() && saved.at(Document::framesKey).size() == 3 && saved.at(Document::sectionKey) == "transforms";
+    }, 60000));
+    vellora::TransformsSection* transforms = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        transforms = qobject_cast<vellora::TransformsSection*>(window.documentContentViewController());
+        return transforms && transforms->isOnScreen();
+    }, 60000));
+    ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::toggleRotateRight, transforms, nullptr));
+    ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::toggleCrop16w9h, transforms, nullptr));
+
+    // The crop made smaller by dragging its bottom left corner in, once the turned frame shows at rest.
+    vellora::CropFramePlayerEditorToolView* crop = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (crop = cropToolOverTheTurnedFrame(*document)) != nullptr; }, 60000));
+    const std::optional<platform::Rect> whole = timelapse.imageTransform().cropRegion;
+    const platform::Point corner = corvane::point(*crop->displayedCropRect(), corvane::RectAnchor::bottomLeft);
+    const QPoint grip(qRound(corner.x), crop->height() - qRound(corner.y));
+    QTest::mousePress(crop, Qt::LeftButton, {}, grip);
+    const auto moved = crop->movedAnchor();
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(crop, grip + QPoint(15 * step, -10 * step));
+    QTest::mouseRelease(crop, Qt::LeftButton, {}, grip + QPoint(60, -40));
+    ASSERT_EQ(moved, corvane::RectAnchor::bottomLeft);
+    const std::optional<platform::Rect> region = timelapse.imageTransform().cropRegion;
+    ASSERT_TRUE(region && whole && region->width() < whole->width() && region->minX() > whole->minX()) << "the drag made the crop smaller";
+
     // A change taken back is saved taken back.
     processEventsUntil([] { return false; }, 50);
-    ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::toggleFlipVertical, section, nullptr));
+    ASSERT_TRUE(platform::ActionRouter::sendAction(vellora::DocumentWindowActions::toggleFlipVertical, transforms, nullptr));
     processEventsUntil([] { return false; }, 50);
-    document->timelapse().undoManager().undo();
-    ASSERT_EQ(document->timelapse().imageTransform().flip, vellora::ImageTransform::Flip::none);
-    ASSERT_EQ(document->timelapse().frames().size(), 3u);
-    std::printf("edited\n");
+    timelapse.undoManager().undo();
+    ASSERT_EQ(timelapse.imageTransform().flip, vellora::ImageTransform::Flip::none);
+    ASSERT_EQ(timelapse.frames().size(), 3u);
+    std::printf("edited %s\n", corvane::JsonCoding<vellora::TimelapseEdition>::encode(timelapse.edition(), {}).dump().c_str());
     std::fflush(stdout);
     processEventsUntil([] { return false; }, 120000);
 }
 
 TEST_F(AppControllerOwnProcessTest, EditsSavedBeforeAKillComeBackAtTheNextLaunch)
 {
-    const QUrl folder = makeFolder("Dunes", 4);
+    // Real pictures, so that the grab shows the turned and cropped frame.
+    vellora_testing::sceneFrames(files.path() / "Dunes", 4);
     QProcess editor;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VELLORA_KILLED_WINDOWS"), windowsFolder());
-    environment.insert(QStringLiteral("VELLORA_KILLED_FRAMES"), folder.toLocalFile());
+    environment.insert(QStringLiteral("VELLORA_KILLED_FRAMES"), QString::fromStdString((files.path() / "Dunes").string()));
     // The editor is the one test the child runs, whatever share of the tests this process runs.
     environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
     environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
@@ -578,41 +666,43 @@ TEST_F(AppControllerOwnProcessTest, EditsSavedBeforeAKillComeBackAtTheNextLaunch
     QByteArray said;
     QElapsedTimer waited;
     waited.start();
-    while (!said.contains("edited\n") && editor.state() == QProcess::Running && waited.elapsed() < 60000) {
+    const QRegularExpression editedLine(QStringLiteral("^edited ([^\\n]*)\\n"), QRegularExpression::MultilineOption);
+    QRegularExpressionMatch edited;
+    while (!(edited = editedLine.match(QString::fromUtf8(said))).hasMatch() && editor.state() == QProcess::Running && waited.elapsed() < 240000) {
         editor.waitForReadyRead(100);
         said += editor.readAllStandardOutput();
     }
-    ASSERT_TRUE(said.contains("edited\n")) << said.toStdString() << editor.readAllStandardError().toStdString();
+    ASSERT_TRUE(edited.hasMatch()) << said.toStdString() << editor.readAllStandardError().toStdString();
+    const corvane::Json editedEdition = corvane::Json::parse(edited.captured(1).toStdString());
 
-    // No quit, no move, no section change: the edits alone are saved, and then the process is killed.
+    // No quit, no move, no section change since the transforms edits: their edition changes alone save them, and then the process is killed.
     const auto holdsTheEdits = [&] {
         const auto saved = onlySavedWindow(windowsFolder().toStdString());
-        return saved.is_object() && saved.at(Document::framesKey).size() == 3
-            && saved.at(Document::editionKey).at("image_transform").at("rotation") == "right"
-            && saved.at(Document::editionKey).at("image_transform").at("flip") == "none";
+        return saved.is_object() && saved.at(Document::framesKey).size() == 3 && saved.at(Document::editionKey) == editedEdition;
     };
-    const bool saved = processEventsUntil(holdsTheEdits, 20000);
+    const bool saved = processEventsUntil(holdsTheEdits, 60000);
     editor.kill();
     editor.waitForFinished();
-    ASSERT_TRUE(saved) << onlySavedWindow(windowsFolder().toStdString()).dump();
+    ASSERT_TRUE(saved) << onlySavedWindow(windowsFolder().toStdString()).dump() << "\nshould hold\n" << editedEdition.dump();
 
     launch();
     ASSERT_EQ(documents().size(), 1u);
     Document* restored = documents()[0];
-    ASSERT_TRUE(processEventsUntil([&] { return !restored->isRestoring(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !restored->isRestoring(); }, 60000));
     std::vector<QString> names;
     for (const auto& frame : restored->timelapse().frames())
         names.push_back(frame.filename());
-    EXPECT_EQ(names, (std::vector<QString>{"frame-0", "frame-1", "frame-2"}));
+    EXPECT_EQ(names, (std::vector<QString>{"scene-1000", "scene-1001", "scene-1002"}));
+    const vellora::TimelapseEdition child = corvane::JsonCoding<vellora::TimelapseEdition>::decode(editedEdition, {});
     const auto& transform = restored->timelapse().imageTransform();
     EXPECT_EQ(transform.cropRatio, vellora::ImageTransform::CropRatio::ratio16w9h);
+    EXPECT_EQ(transform.cropRegion, child.imageTransform.cropRegion) << "the dragged crop";
     EXPECT_EQ(transform.rotation, vellora::ImageTransform::Rotation::right);
     EXPECT_EQ(transform.flip, vellora::ImageTransform::Flip::none);
-    EXPECT_EQ(restored->timelapse().colorAdjustment().keyframeIndexes(), (std::set<std::int64_t>{1}));
-    EXPECT_TRUE(processEventsUntil([&] {
-        auto* shown = restored->documentWindowController().documentContentViewController();
-        return shown && shown->contentSection() == DocumentContentSection::transforms;
-    }));
+    const vellora::ColorAdjustment& adjustment = restored->timelapse().colorAdjustment();
+    EXPECT_EQ(adjustment.keyframeIndexes(), (std::set<std::int64_t>{1}));
+    EXPECT_TRUE(adjustment == child.colorAdjustment) << "the dragged exposure";
+    EXPECT_TRUE(processEventsUntil([&] { return cropToolOverTheTurnedFrame(*restored) != nullptr; }, 60000)) << "the transforms section shows the crop";
     EXPECT_FALSE(vellora_testing::saveWindowGrab(window(0), QStringLiteral("relaunch-after-a-kill")).isEmpty());
 }
 
