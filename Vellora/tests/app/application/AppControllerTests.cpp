@@ -314,7 +314,8 @@ TEST_F(AppControllerOwnProcessTest, SettingsLeftOutWhenTheyWereReadAreNamedOnceI
         if (alert->text() != TextLocalizer::localize(QStringLiteral("SettingsSetAsideMessageText")) || !informative.contains(QStringLiteral("“LaunchCount”"))
             || informative.contains(QStringLiteral("Theme")) || !informative.contains(QStringLiteral(".corrupt-")))
             return failed(QStringLiteral("the alert names the wrong values or no kept file: ") + alert->text() + QLatin1Char(' ') + informative);
-        vellora_testing::saveWindowGrab(alert, QStringLiteral("settings-left-out"));
+        if (vellora_testing::saveWindowGrab(alert, QStringLiteral("settings-left-out")).isEmpty())
+            return failed(QStringLiteral("no grab of the alert"));
         alert->buttons().first()->click();
         if (!processEventsUntil([&] { return !alert->isVisible(); }))
             return failed(QStringLiteral("the alert stays"));
@@ -367,7 +368,8 @@ TEST_F(AppControllerOwnProcessTest, AStoredProfileListNestedBeyondAnyListOpensTh
             return failed(QStringLiteral("the kept list is not named"));
         if (alert->text() != TextLocalizer::localize(QStringLiteral("ProfileWindowDamagedListMessageText")))
             return failed(QStringLiteral("another alert: ") + alert->text());
-        vellora_testing::saveWindowGrab(alert, QStringLiteral("profiles-deep-stored-list"));
+        if (vellora_testing::saveWindowGrab(alert, QStringLiteral("profiles-deep-stored-list")).isEmpty())
+            return failed(QStringLiteral("no grab of the alert"));
         alert->buttons().first()->click();
         return 0;
     };
@@ -503,7 +505,10 @@ TEST_F(AppControllerOwnProcessTest, AWindowStateThatCannotBeWrittenIsToldOnceInI
     EXPECT_EQ(alerts.shown()[0].alert.informativeText, TextLocalizer::localize(QStringLiteral("WindowStateNotWrittenInformativeText"),
         {restoration.folder(), QString::fromLocal8Bit(std::strerror(EFBIG))}));
     EXPECT_EQ(stored(), before) << "the file keeps the state written last";
-    EXPECT_FALSE(vellora_testing::saveWindowGrab(window(0), QStringLiteral("window-state-not-written")).isEmpty());
+    std::unique_ptr<QMessageBox> box(platform::MessageBoxAlertPresenter::makeMessageBox(alerts.shown()[0].alert, window(0)));
+    box->setObjectName(QStringLiteral("window-state-alert"));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(box.get(), QStringLiteral("not-written")).isEmpty());
+    box.reset();
 
     // The next change that can be written is.
     rotated(vellora::ImageTransform::Rotation::none);
@@ -1221,7 +1226,7 @@ QStringList chooseFromButtonMenu(QToolButton* button, const QString& choice)
             menu->close();
             return;
         }
-        vellora_testing::saveWindowGrab(menu, QStringLiteral("help-button-menu"));
+        EXPECT_FALSE(vellora_testing::saveWindowGrab(menu, QStringLiteral("help-button-menu")).isEmpty());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(picked).center());
         chosen = true;
     });
