@@ -2,8 +2,7 @@
 
 #include "Corvane/foundation/collections/ArrayHelpers.h"
 #include "Corvane/foundation/text/StringMatching.h"
-
-#include <QtCore/QStringDecoder>
+#include "Platform/foundation/Utf8Text.h"
 
 #include <algorithm>
 #include <array>
@@ -155,12 +154,11 @@ std::optional<platform::Location> locationValue(const platform::MetadataItem& it
         return locationFromISO6709(QString::fromStdString(*item.stringValue));
     if (!item.dataValue)
         return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
     const QByteArray bytes(reinterpret_cast<const char*>(item.dataValue->data()), static_cast<qsizetype>(item.dataValue->size()));
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError())
+    const auto text = platform::utf8Text(bytes);
+    if (!text)
         return std::nullopt;
-    return locationFromISO6709(text);
+    return locationFromISO6709(*text);
 }
 
 std::optional<platform::Location> locationFromISO6709(const QString& text)

@@ -1,9 +1,9 @@
 #include "Platform/desktop/SingleInstance.h"
 
 #include "Platform/foundation/URLPath.h"
+#include "Platform/foundation/Utf8Text.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QStringDecoder>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusMessage>
@@ -113,10 +113,9 @@ QStringList SingleInstance::commandLineArguments(int argc, const char* const* ar
     QStringList arguments;
     for (int index = 0; index < argc; ++index) {
         const QByteArray bytes(argv[index]);
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString text = utf8(bytes);
-        if (!utf8.hasError() || index == 0 || bytes.startsWith('-'))
-            arguments.append(text);
+        const auto text = utf8Text(bytes);
+        if (text || index == 0 || bytes.startsWith('-'))
+            arguments.append(text.value_or(QString::fromUtf8(bytes)));
         else
             arguments.append(fileURL(workingDirectory / bytes.toStdString()).toString(QUrl::FullyEncoded));
     }

@@ -1,7 +1,8 @@
 #include "Platform/foundation/URLPath.h"
 
+#include "Platform/foundation/Utf8Text.h"
+
 #include <QtCore/QDir>
-#include <QtCore/QStringDecoder>
 
 #include <cstdlib>
 
@@ -69,12 +70,8 @@ std::filesystem::path filePath(const QUrl& url)
 QUrl fileURL(const std::filesystem::path& path)
 {
     const QByteArray bytes(path.c_str());
-    // Stateless, so that a name ending in the start of a character is no UTF-8
-    // rather than a character still to come.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8(bytes);
-    if (!utf8.hasError())
-        return QUrl::fromLocalFile(decoded);
+    if (const auto text = utf8Text(bytes))
+        return QUrl::fromLocalFile(*text);
     // A name that is no UTF-8 (Latin-1 from an old camera or disk) is kept
     // byte for byte, percent-encoded, so that the URL still finds the file.
     QUrl url;

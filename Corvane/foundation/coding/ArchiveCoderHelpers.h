@@ -3,10 +3,10 @@
 #include "Corvane/foundation/coding/JSONDecodingAttempt.h"
 #include "Corvane/foundation/coding/JSONEncoder.h"
 #include "Platform/foundation/ArchiveCoder.h"
+#include "Platform/foundation/Utf8Text.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
-#include <QtCore/QStringDecoder>
 
 #include <optional>
 #include <string>
@@ -84,10 +84,8 @@ public:
         } catch (const EncodingError&) {
             return;
         }
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString text = utf8(json);
-        if (!utf8.hasError())
-            encodeString(text, key);
+        if (const auto text = platform::utf8Text(json))
+            encodeString(*text, key);
     }
 
     // Decoded from a string object under `key`.

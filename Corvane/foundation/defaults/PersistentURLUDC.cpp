@@ -2,10 +2,10 @@
 #include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 
 #include "Platform/foundation/Diagnostics.h"
+#include "Platform/foundation/Utf8Text.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QStringDecoder>
 
 
 namespace corvane {
@@ -29,10 +29,9 @@ std::optional<QUrl> PersistentURLUDC::decode(platform::UserDefaults& store, cons
     const auto data = store.dataForKey(name);
     if (!data)
         return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString path = utf8(*data);
+    const QString path = platform::utf8Text(*data).value_or(QString());
     QString failure;
-    if (utf8.hasError() || !QDir::isAbsolutePath(path) || path.contains(QChar(0)))
+    if (!QDir::isAbsolutePath(path) || path.contains(QChar(0)))
         failure = QStringLiteral("The bookmark data is not an absolute path.");
     else if (!QFileInfo::exists(path))
         failure = QStringLiteral("The file “%1” couldn’t be opened because there is no such file.").arg(QFileInfo(path).fileName());

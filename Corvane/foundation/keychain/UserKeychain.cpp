@@ -3,8 +3,8 @@
 #include "Platform/desktop/Keychain.h"
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/Diagnostics.h"
+#include "Platform/foundation/Utf8Text.h"
 
-#include <QtCore/QStringDecoder>
 
 #include <array>
 #include <cmath>
@@ -185,11 +185,7 @@ std::optional<QString> UserKeychain::string(const Key& key, std::optional<Access
     const auto bytes = data(key, level);
     if (!bytes)
         return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(*bytes);
-    if (utf8.hasError())
-        return std::nullopt;
-    return text;
+    return platform::utf8Text(*bytes);
 }
 
 bool UserKeychain::setNumber(const platform::PropertyListValue& value, const Key& key, std::optional<Access> level)
