@@ -135,9 +135,7 @@ QWidget* DocumentContentViewController::view()
         indicator->move(12, 12);
     }
     platform::ResponderChain::setController(sectionView, this);
-    setUpViews();
-    setUpToolbar();
-    setUpTouchBar();
+    setUpInterface();
     // A focused control that hides (a button whose work is done, a control of
     // the section the window leaves) hands the keys to the next control of
     // the window, a section button of the toolbar say, which Space would
@@ -410,6 +408,13 @@ void DocumentContentViewController::forwardGoToNextSection(QObject* sender)
 void DocumentContentViewController::forwardShowProfileWindow(QObject* sender)
 {
     owner->showProfileWindow(sender);
+}
+
+void DocumentContentViewController::setUpInterface()
+{
+    setUpViews();
+    setUpToolbar();
+    setUpTouchBar();
 }
 
 void DocumentContentViewController::setUpViews()

@@ -37,8 +37,7 @@ class VideoPreviewer;
 
 // The base of every section a document window shows (welcome, frames,
 // transforms, adjustments, blending, rate, export). It gives a section:
-// - its view, made once by makeView() and then set up by setUpViews(),
-//   setUpToolbar() and setUpTouchBar();
+// - its view, made once by makeView() and then set up by setUpInterface();
 // - its toolbar item set and touch bar, filled from a kit of standard items;
 // - the seven notifications of the document's services and settings, followed
 //   while the view is on screen, each delivery scheduling one coalesced
@@ -131,6 +130,9 @@ public:
 protected:
     // The section's widgets. The view is owned by this controller.
     virtual QWidget* makeView() = 0;
+    // Sets the made view up: setUpViews(), setUpToolbar(), setUpTouchBar(),
+    // once each; view() calls it once.
+    void setUpInterface();
     // Shows the progress indicator.
     virtual void setUpViews();
     // The layout the editing sections share: back, the section group (the

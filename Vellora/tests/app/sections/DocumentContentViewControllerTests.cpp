@@ -159,4 +159,44 @@ TEST_F(DocumentContentViewControllerTest, UndoAndRedoItemsFollowTheHistoryAndSen
     EXPECT_TRUE(processEventsUntil([&] { return !enabled()[1] && !enabled()[3]; }));
 }
 
+// A section that writes down each set-up step as it runs.
+class SetUpRecordingSection : public vellora_testing::PlaceholderSection {
+public:
+    using PlaceholderSection::PlaceholderSection;
+    using PlaceholderSection::setUpInterface;
+
+    std::vector<QString> steps;
+
+protected:
+    void setUpViews() override
+    {
+        PlaceholderSection::setUpViews();
+        steps.push_back(QStringLiteral("views"));
+    }
+    void setUpToolbar() override
+    {
+        PlaceholderSection::setUpToolbar();
+        steps.push_back(QStringLiteral("toolbar"));
+    }
+    void setUpTouchBar() override
+    {
+        PlaceholderSection::setUpTouchBar();
+        steps.push_back(QStringLiteral("touchBar"));
+    }
+};
+
+TEST_F(DocumentContentViewControllerTest, TheViewIsSetUpOnceThroughSetUpInterfaceEachStepOnceInOrder)
+{
+    SetUpRecordingSection section(DocumentContentSection::transforms, controller());
+    const std::vector<QString> once{QStringLiteral("views"), QStringLiteral("toolbar"), QStringLiteral("touchBar")};
+    ASSERT_NE(section.view(), nullptr);
+    EXPECT_EQ(section.steps, once) << "making the view sets it up";
+    section.view();
+    EXPECT_EQ(section.steps, once) << "the view is made and set up once";
+
+    section.steps.clear();
+    section.setUpInterface();
+    EXPECT_EQ(section.steps, once);
+}
+
 } // namespace
