@@ -13,7 +13,7 @@ namespace quillory {
 class QYErrorCatcher {
 public:
     struct CaughtError {
-        // The exception's type name.
+        // The error's domain: a caught exception's type name.
         QString domain;
         int code = 0;
         // The exception's text under "NSLocalizedFailureReason" when it has one.

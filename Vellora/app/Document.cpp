@@ -29,6 +29,12 @@ namespace vellora {
 
 namespace {
 
+// What reading or writing document data fails with.
+Document::Error unimplementedError()
+{
+    return {QString::fromLatin1(Document::osStatusErrorDomain), Document::unimplementedStatus, {}};
+}
+
 // A value in its coding form; nothing when it cannot be encoded.
 template <typename T>
 std::optional<corvane::Json> encodedValue(const T& value)
@@ -205,6 +211,20 @@ void Document::setDisplayName(const QString& name)
 void Document::readFromURL(const QUrl& url)
 {
     frameImporter().importFrames({url});
+}
+
+bool Document::readFromData(const QByteArray&, const QString&, std::optional<Error>* error)
+{
+    if (error)
+        *error = unimplementedError();
+    return false;
+}
+
+std::optional<QByteArray> Document::dataOfType(const QString&, std::optional<Error>* error) const
+{
+    if (error)
+        *error = unimplementedError();
+    return std::nullopt;
 }
 
 void Document::importChosenFrames(const QList<QUrl>& urls)

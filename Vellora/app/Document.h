@@ -8,7 +8,9 @@
 #include "Platform/appkit/Document.h"
 #include "Platform/appkit/DocumentController.h"
 #include "Platform/foundation/NotificationCenter.h"
+#include "Quillory/release/QYErrorCatcher.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -81,6 +83,18 @@ public:
 
     // Imports the frames at `url`; what holds no images adds nothing.
     void readFromURL(const QUrl& url);
+
+    // A document has no file of its own, so it never saves in place, and
+    // reading or writing document data always fails, with the system's status
+    // for an operation it does not do (-4) and no user information.
+    using Error = quillory::QYErrorCatcher::CaughtError;
+    static constexpr const char* osStatusErrorDomain = "NSOSStatusErrorDomain";
+    static constexpr int unimplementedStatus = -4;
+    static bool autosavesInPlace() { return false; }
+    // False, the error in `error` when one is given.
+    bool readFromData(const QByteArray& data, const QString& typeName, std::optional<Error>* error = nullptr);
+    // None, the error in `error` when one is given.
+    std::optional<QByteArray> dataOfType(const QString& typeName, std::optional<Error>* error = nullptr) const;
     // Imports folders (or frame files) chosen by the user, however chosen: an
     // export without a name first takes the title of the first folder (of
     // the folder holding it, for a file), so the movie is named after them.

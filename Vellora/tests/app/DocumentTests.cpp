@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 using vellora::Document;
 using vellora::DocumentContentSection;
@@ -30,6 +32,26 @@ TEST(DocumentServicesTest, EachDocumentHasItsOwnIdentifierAndMakesEachServiceOnc
     EXPECT_EQ(first.framePlayer().imageSize(), (platform::Size{1080, 1080}));
     EXPECT_EQ(first.framePlayer().steps(), vellora::RenderingSteps::forImageBrowsing());
     EXPECT_FALSE(first.isProcessing()) << "no window, nothing shown to be busy";
+}
+
+TEST(DocumentDataTest, ADocumentNeverAutosavesAndReadingOrWritingItsDataFailsWithStatusMinusFour)
+{
+    EXPECT_FALSE(Document::autosavesInPlace());
+    Document document;
+    const std::pair<const char*, std::function<bool(std::optional<Document::Error>*)>> operations[] = {
+        {"read", [&](auto* error) { return document.readFromData(QByteArrayLiteral("frames"), QStringLiteral("public.folder"), error); }},
+        {"write", [&](auto* error) { return document.dataOfType(QStringLiteral("public.folder"), error).has_value(); }},
+    };
+    for (const auto& [name, operation] : operations) {
+        SCOPED_TRACE(name);
+        std::optional<Document::Error> error;
+        EXPECT_FALSE(operation(&error));
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->domain, QStringLiteral("NSOSStatusErrorDomain"));
+        EXPECT_EQ(error->code, -4);
+        EXPECT_TRUE(error->userInfo.empty());
+        EXPECT_FALSE(operation(nullptr)) << "fails without asking for the error too";
+    }
 }
 
 TEST_F(DocumentTest, APlayingPlayerCountsAsProcessing)
