@@ -33,6 +33,9 @@ ca_context* sharedContext()
     return context;
 }
 
+std::mutex playerMutex;
+SystemSound::Player installedPlayer;
+
 } // namespace
 
 std::optional<SystemSound> SystemSound::named(const QString& name)
@@ -48,8 +51,22 @@ std::optional<SystemSound> SystemSound::named(const QString& name)
     return std::nullopt;
 }
 
+SystemSound::Player SystemSound::setPlayer(Player player)
+{
+    const std::lock_guard lock(playerMutex);
+    std::swap(installedPlayer, player);
+    return player;
+}
+
 bool SystemSound::play() const
 {
+    Player player;
+    {
+        const std::lock_guard lock(playerMutex);
+        player = installedPlayer;
+    }
+    if (player)
+        return player(*this);
     ca_context* context = sharedContext();
     if (context == nullptr)
         return false;

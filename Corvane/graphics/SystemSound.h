@@ -2,6 +2,7 @@
 
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -36,6 +37,11 @@ public:
     // Starts playing and returns; false when it cannot be played (no sound
     // device, no sound service), which is never reported as an error.
     bool play() const;
+
+    // What play() does in place of the desktop's sound service, for tests
+    // that record what plays; none: the service. Gives the previous one. Any thread.
+    using Player = std::function<bool(const SystemSound&)>;
+    static Player setPlayer(Player player);
 
 private:
     SystemSound(QString name, QString file) : soundName(std::move(name)), path(std::move(file)) {}

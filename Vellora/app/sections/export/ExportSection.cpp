@@ -17,6 +17,7 @@
 #include "Corvane/controls/WindowHelpers.h"
 #include "Corvane/foundation/text/DoubleExtensions.h"
 #include "Corvane/foundation/text/StringHelpers.h"
+#include "Corvane/graphics/SystemSound.h"
 #include "Platform/appkit/ActionRouter.h"
 #include "Platform/appkit/Sheet.h"
 #include "Platform/desktop/FileViewer.h"
@@ -27,6 +28,7 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
@@ -63,6 +65,16 @@ std::optional<QString> settingsRefusal(const ProcessStateData& job)
         // Other failures are told in the log only.
     }
     return std::nullopt;
+}
+
+// The sound theme's sound for a finished task, found and started off the
+// main thread, which never waits on the sound theme's files or sound service.
+void playCompletionSound()
+{
+    QThreadPool::globalInstance()->start([] {
+        if (const auto sound = corvane::SystemSound::named(QStringLiteral("complete")))
+            sound->play();
+    });
 }
 
 template <typename Enumeration>
@@ -522,6 +534,8 @@ void ExportSection::exportDidEnd()
     const bool windowIsMain = window && window->isActiveWindow();
     if (status == Status::completed && !windowIsMain)
         ExportCompletedNotification::post(document(), platform::UserNotificationCenter::current());
+    if (status == Status::completed && SettingsKeys::standardDefaults()[SettingsKeys::prefersPlaySoundEffect()])
+        playCompletionSound();
 }
 
 void ExportSection::chooseThenWrite(QObject*)

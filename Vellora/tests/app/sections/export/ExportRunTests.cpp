@@ -9,6 +9,7 @@
 #include "Vellora/output/ContentExporter.h"
 #include "Vellora/output/LuminanceReader.h"
 
+#include "Corvane/graphics/SystemSound.h"
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/UndoManager.h"
 #include "Platform/foundation/URLPath.h"
@@ -17,6 +18,8 @@
 #include "testing/PrivateSessionBus.h"
 #include "testing/WindowGrab.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QFileDialog>
@@ -24,6 +27,8 @@
 #include <QtWidgets/QPushButton>
 
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -412,6 +417,73 @@ TEST_F(ExportRunTest, RevealAsksTheFileManagerToShowTheWrittenMovie)
     ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Space));
     processEventsUntil([] { return false; }, 500);
     EXPECT_EQ(fileManager.shownItems().size(), 1u);
+}
+
+// Records the sounds played while it lives, in place of the sound service.
+class PlayedSounds {
+public:
+    PlayedSounds()
+        : previous(corvane::SystemSound::setPlayer([names = names](const corvane::SystemSound& sound) {
+            const std::lock_guard lock(names->mutex);
+            names->played.push_back(sound.name());
+            return true;
+        }))
+    {
+    }
+    ~PlayedSounds() { corvane::SystemSound::setPlayer(std::move(previous)); }
+
+    std::vector<QString> played() const
+    {
+        const std::lock_guard lock(names->mutex);
+        return names->played;
+    }
+
+private:
+    struct Names {
+        std::mutex mutex;
+        std::vector<QString> played;
+    };
+    std::shared_ptr<Names> names = std::make_shared<Names>();
+    corvane::SystemSound::Player previous;
+};
+
+TEST_F(ExportRunTest, ACompletedRunPlaysTheCompletionSoundOnlyWhileThePreferenceIsOn)
+{
+    // The sound theme of the test's own data folder has the sound.
+    QDir theme(QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("sounds/freedesktop/stereo")));
+    ASSERT_TRUE(theme.mkpath(QStringLiteral(".")));
+    QFile sound(theme.filePath(QStringLiteral("complete.oga")));
+    ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
+    sound.close();
+    const PlayedSounds sounds;
+    ExportSection* section = showExportSection(imageFrames(20));
+    ASSERT_NE(section, nullptr);
+    prepareVideoExport(folder("out"));
+
+    // Off first: a sound it played by mistake would be heard before the second run's.
+    SettingsKeys::standardDefaults().set(SettingsKeys::prefersPlaySoundEffect(), false);
+    QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(document->contentExporter().state().status, Status::completed);
+
+    SettingsKeys::standardDefaults().set(SettingsKeys::prefersPlaySoundEffect(), true);
+    QTest::mouseClick(&form().exportAgainButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(document->contentExporter().state().status, Status::completed);
+    EXPECT_TRUE(processEventsUntil([&] { return !sounds.played().empty(); }));
+    processEventsUntil([] { return false; }, 300);
+    EXPECT_EQ(sounds.played(), std::vector<QString>{QStringLiteral("complete")});
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("export-run-completed-with-sound")).isEmpty());
+
+    // A cancelled run is no completion.
+    QTest::mouseClick(&form().exportAgainButton(), Qt::LeftButton);
+    section->cancelExport(nullptr);
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(document->contentExporter().state().status, Status::cancelled);
+    processEventsUntil([] { return false; }, 300);
+    EXPECT_EQ(sounds.played().size(), 1u);
+    SettingsKeys::standardDefaults().setOpt(SettingsKeys::prefersPlaySoundEffect(), std::nullopt);
+    theme.remove(QStringLiteral("complete.oga"));
 }
 
 // A process of its own where tests share one: the notification server owns
