@@ -17,6 +17,8 @@
 #include <QtGui/QScreen>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace quillory {
 
@@ -237,13 +239,44 @@ QString QYSystemProfile::consoleLine(const QDateTime& time, const QString& sende
     return date + QLatin1Char(' ') + sender + QLatin1String(": ") + message + QLatin1Char('\n');
 }
 
-QString QYSystemProfile::readSystemFile(const QString& relativePath) const
+std::optional<QString> QYSystemProfile::systemFileText(const QString& relativePath) const
 {
     QFile file(QDir(sources.systemRoot).filePath(relativePath));
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return std::nullopt;
     // Kernel files are small; the bound keeps a strange one from growing a report.
     return QString::fromUtf8(file.read(1024 * 1024)).trimmed();
+}
+
+QString QYSystemProfile::readSystemFile(const QString& relativePath) const
+{
+    return systemFileText(relativePath).value_or(QString());
+}
+
+std::optional<QString> QYSystemProfile::getSysInfoByName(const char* name) const
+{
+    if (!name)
+        return std::nullopt;
+    const QStringList parts = QString::fromUtf8(name).split(QLatin1Char('.'));
+    const auto leaves = [](const QString& part) { return part.isEmpty() || part.contains(QLatin1Char('/')); };
+    if (std::any_of(parts.begin(), parts.end(), leaves))
+        return std::nullopt;
+    return systemFileText(QStringLiteral("proc/sys/") + parts.join(QLatin1Char('/')));
+}
+
+std::optional<std::uint32_t> QYSystemProfile::getSysInfo(std::uint32_t number) const
+{
+    std::optional<double> value;
+    if (number == processorCountNumber) {
+        if (const auto count = processorListCount(readSystemFile(QStringLiteral("sys/devices/system/cpu/present"))))
+            value = static_cast<double>(*count);
+    } else if (number == processorFrequencyNumber) {
+        if (const auto megahertz = processorMegahertz())
+            value = std::round(*megahertz * 1e6);
+    }
+    if (!value || *value > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    return static_cast<std::uint32_t>(*value);
 }
 
 QString QYSystemProfile::processName()
@@ -330,22 +363,28 @@ QString QYSystemProfile::CPUModel()
 QString QYSystemProfile::CPUCount()
 {
     if (!CPUCountFact)
-        CPUCountFact = totalProcessors();
+        CPUCountFact = countText(getSysInfo(processorCountNumber));
     return *CPUCountFact;
+}
+
+std::optional<double> QYSystemProfile::processorMegahertz() const
+{
+    bool ok = false;
+    const double kilohertz = readSystemFile(QStringLiteral("sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq")).toDouble(&ok);
+    if (ok && kilohertz > 0)
+        return kilohertz / 1000;
+    const auto megahertz = colonField(readSystemFile(QStringLiteral("proc/cpuinfo")), QStringLiteral("cpu MHz"));
+    const double value = megahertz ? megahertz->toDouble(&ok) : 0;
+    if (ok && value > 0)
+        return value;
+    return std::nullopt;
 }
 
 QString QYSystemProfile::CPUFrequency()
 {
     if (!CPUFrequencyFact) {
-        bool ok = false;
-        const double kilohertz = readSystemFile(QStringLiteral("sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq")).toDouble(&ok);
-        if (ok && kilohertz > 0) {
-            CPUFrequencyFact = megahertzText(kilohertz / 1000);
-        } else {
-            const auto megahertz = colonField(readSystemFile(QStringLiteral("proc/cpuinfo")), QStringLiteral("cpu MHz"));
-            const double value = megahertz ? megahertz->toDouble(&ok) : 0;
-            CPUFrequencyFact = ok && value > 0 ? megahertzText(value) : unknown;
-        }
+        const auto megahertz = processorMegahertz();
+        CPUFrequencyFact = megahertz ? megahertzText(*megahertz) : unknown;
     }
     return *CPUFrequencyFact;
 }

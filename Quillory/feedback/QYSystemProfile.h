@@ -8,6 +8,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -114,6 +115,21 @@ public:
     void setGPUModels(std::optional<std::vector<QString>> value) { GPUModelsFact = std::move(value); }
     void setScreens(std::optional<std::vector<QString>> value) { screensFact = std::move(value); }
 
+    // The kernel parameter of a dotted name ("kernel.osrelease" is the file
+    // /proc/sys/kernel/osrelease), without its line end; none when there is
+    // no such readable parameter, and for a name with an empty part or a "/",
+    // which could name a file outside /proc/sys.
+    std::optional<QString> getSysInfoByName(const char* name) const;
+    // The hardware numbers that have a meaning on Linux.
+    static constexpr std::uint32_t processorCountNumber = 3;
+    static constexpr std::uint32_t busFrequencyNumber = 14;
+    static constexpr std::uint32_t processorFrequencyNumber = 15;
+    // The value of a hardware number: the processor count, or the processor's
+    // top frequency in hertz. None for the bus frequency, which the kernel
+    // does not report, for any other number, and for a value that does not
+    // fit in 32 bits.
+    std::optional<std::uint32_t> getSysInfo(std::uint32_t number) const;
+
     // The thirteen labelled facts, gathered once and kept.
     const std::map<QString, QString>& features();
     // "<label>: <value>;\n" for each feature.
@@ -139,7 +155,10 @@ public:
     QString retrievePreferences();
 
 private:
+    // The file's text, trimmed; none when it cannot be read.
+    std::optional<QString> systemFileText(const QString& relativePath) const;
     QString readSystemFile(const QString& relativePath) const;
+    std::optional<double> processorMegahertz() const;
 
     Sources sources;
     std::optional<QString> processNameFact;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QSysInfo>
 
 using namespace quillory;
 
@@ -121,6 +122,54 @@ TEST(SystemProfileTests, FactsAreReadFromTheKernelFiles)
     EXPECT_EQ(profile.activeProcessors(), QStringLiteral("5"));
     EXPECT_EQ(profile.GPUModels(), std::vector<QString>{QStringLiteral("PCI [8086:9bc4]")});
     EXPECT_EQ(QYSystemProfile::memoryText(16LL * 1024 * 1024 * 1024), QStringLiteral("16384 mb"));
+}
+
+TEST(SystemProfileTests, AKernelParameterIsReadByItsDottedNameAndNoNameLeavesProcSys)
+{
+    const QYSystemProfile running;
+    EXPECT_EQ(running.getSysInfoByName("kernel.osrelease"), QSysInfo::kernelVersion());
+    EXPECT_EQ(running.getSysInfoByName("kernel.ostype"), QStringLiteral("Linux"));
+
+    vellora_testing::TemporaryFolder root;
+    root.write("proc/sys/kernel/osrelease", "6.1.0-test\n");
+    root.write("proc/sys/kernel/printk", "4\t4\t1\t7\n");
+    root.write("proc/secret", "outside\n");
+    root.write("etc/secret", "outside\n");
+    const QYSystemProfile profile(sourcesUnder(root.path()));
+    EXPECT_EQ(profile.getSysInfoByName("kernel.osrelease"), QStringLiteral("6.1.0-test"));
+    EXPECT_EQ(profile.getSysInfoByName("kernel.printk"), QStringLiteral("4\t4\t1\t7"));
+    const char* const none[] = {nullptr, "", "kernel", "kernel.missing", "kernel.osrelease.", ".kernel.osrelease", "kernel..osrelease",
+        "kernel/osrelease", "..", "...secret", "../secret", "../../etc/secret", "/etc/secret"};
+    for (const char* name : none)
+        EXPECT_EQ(profile.getSysInfoByName(name), std::nullopt) << (name ? name : "no name");
+}
+
+TEST(SystemProfileTests, HardwareNumbersWithALinuxMeaningAreReadAndTheOthersAreNone)
+{
+    vellora_testing::TemporaryFolder root;
+    root.write("sys/devices/system/cpu/present", "0-7\n");
+    root.write("sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "3200000\n");
+    vellora_testing::TemporaryFolder fast;
+    fast.write("proc/cpuinfo", "processor\t: 0\ncpu MHz\t\t: 5200.000\n");
+    const QYSystemProfile profile(sourcesUnder(root.path()));
+    const QYSystemProfile fastProfile(sourcesUnder(fast.path()));
+    const struct {
+        const QYSystemProfile& profile;
+        std::uint32_t number;
+        std::optional<std::uint32_t> value;
+    } cases[] = {
+        {profile, QYSystemProfile::processorCountNumber, 8},
+        {profile, QYSystemProfile::processorFrequencyNumber, 3'200'000'000u},
+        {profile, QYSystemProfile::busFrequencyNumber, std::nullopt},
+        {profile, 99, std::nullopt},
+        {fastProfile, QYSystemProfile::processorCountNumber, std::nullopt},
+        // 5.2 GHz is more hertz than 32 bits hold.
+        {fastProfile, QYSystemProfile::processorFrequencyNumber, std::nullopt},
+    };
+    for (const auto& [asked, number, value] : cases)
+        EXPECT_EQ(asked.getSysInfo(number), value) << number;
+    QYSystemProfile fastFacts(sourcesUnder(fast.path()));
+    EXPECT_EQ(fastFacts.CPUFrequency(), QStringLiteral("5200 MHz")) << "the fact is not bound to 32 bits";
 }
 
 TEST(SystemProfileTests, ScreensAreListedInTheirOrder)
