@@ -17,7 +17,9 @@ class ExportView;
 // metadata of its edit settings, and every action writes one field back
 // through the time-lapse's setters (one undo step each). The run belongs to
 // the document's content exporter; the section starts, cancels and reveals
-// it, and reads its step, status and progress in place on each reload.
+// it, and reads its step, status and progress in place on each reload. A
+// completed run plays the completion sound while the user's preference asks
+// for it, and posts a notification when its window is not the active one.
 class ExportSection : public DocumentContentViewController {
     Q_OBJECT
 
