@@ -1,13 +1,13 @@
 #include "Vellora/output/ImageFolderStaging.h"
 
 #include "Corvane/graphics/ImageExportFormat.h"
+#include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/FolderLock.h"
 #include "Platform/foundation/FolderSync.h"
 #include "Platform/foundation/PartialFile.h"
 #include "Platform/foundation/ProcessLiveness.h"
 #include "Platform/foundation/SystemError.h"
 #include "Platform/foundation/TrashReservation.h"
-
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <optional>
 #include <regex>
+#include <stdexcept>
 #include <system_error>
 
 namespace vellora {
@@ -45,14 +46,22 @@ bool isFrameOrItsTemporary(const std::string& name)
     return std::regex_match(name, framePattern());
 }
 
-// The items of `folder` that are not frames of an export, nor its lock.
+// The lock, the record and the record's temporary
+// ("<record name>.<process id>.XXXXXX", `platform::AtomicFile`).
+bool isOwnItem(const std::string& name)
+{
+    static const std::regex recordTemporary("^\\.vellora-export\\.record\\.[0-9]{1,10}\\.[A-Za-z0-9]{6}$");
+    return name == ImageFolderStaging::lockName || name == ImageFolderStaging::recordName || std::regex_match(name, recordTemporary);
+}
+
+// The items of `folder` that are not frames of an export, nor its own.
 std::vector<std::string> otherItems(const fs::path& folder)
 {
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const auto name = entry.path().filename().string();
-        if (!ImageFolderStaging::isFrameName(name) && name != ImageFolderStaging::lockName)
+        if (!ImageFolderStaging::isFrameName(name) && !isOwnItem(name))
             names.push_back(name);
     }
     return names;
@@ -88,20 +97,110 @@ std::optional<fs::path> framesFolderOf(const fs::path& staging)
     return staging.parent_path() / *name;
 }
 
-// An abandoned staging folder holds new frames, or, for a kill just after
-// the swap, the earlier ones and the items on their way across, which go on
-// to the frames folder; they are never removed.
-void removeStaging(const fs::path& folder)
+// What `ImageFolderStaging::recordName` holds.
+struct Record {
+    std::string stagingName;
+    // Empty while no place is kept.
+    fs::path trashPlace;
+};
+
+void writeRecord(const fs::path& folder, const Record& record)
+{
+    // No name holds a NUL byte, so one divides the two.
+    const auto path = folder / ImageFolderStaging::recordName;
+    if (const auto failure = platform::AtomicFile::write(path, record.stagingName + '\0' + record.trashPlace.string()))
+        throw std::runtime_error("Cannot write " + path.string() + ": " + *failure);
+}
+
+// The record in `folder`; none for anything but a file of this user's.
+std::optional<Record> readRecord(const fs::path& folder)
+{
+    const int descriptor = ::open((folder / ImageFolderStaging::recordName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    struct stat status {};
+    std::string text;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_size < 65536) {
+        text.resize(static_cast<std::size_t>(status.st_size));
+        if (::read(descriptor, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            text.clear();
+    }
+    ::close(descriptor);
+    const auto divide = text.find('\0');
+    if (divide == std::string::npos)
+        return std::nullopt;
+    return Record{text.substr(0, divide), text.substr(divide + 1)};
+}
+
+// Removes the frames and the export's own items from a staging folder, and
+// the folder when nothing else is in it.
+void removeExportItems(const fs::path& folder)
 {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const auto name = entry.path().filename().string();
-        if ((isFrameOrItsTemporary(name) || name == ImageFolderStaging::lockName) && entry.is_regular_file(error))
+        if ((isFrameOrItsTemporary(name) || isOwnItem(name)) && entry.is_regular_file(error))
             fs::remove(entry.path(), error);
     }
-    if (const auto framesFolder = framesFolderOf(folder); framesFolder && fs::is_directory(fs::symlink_status(*framesFolder, error)))
-        moveItems(folder, *framesFolder, otherItems(folder));
     ::rmdir(folder.c_str());
+}
+
+bool holdsOnlyOwnItems(const fs::path& folder)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (!isOwnItem(entry.path().filename().string()))
+            return false;
+    }
+    return true;
+}
+
+// A staging folder whose export was killed. Before the swap it holds its
+// record and new frames, which go with the place kept in the trash. After
+// the swap it holds the earlier export, and the record naming it is in the
+// frames folder: the other items go across and the earlier frames into the
+// kept place, as the export would have done; without a place they stay. A
+// folder no record names was staged before records were kept, and holds new
+// frames at most.
+void removeStaging(const fs::path& folder)
+{
+    if (const auto record = readRecord(folder)) {
+        removeExportItems(folder);
+        if (!record->trashPlace.empty())
+            platform::TrashReservation::giveBackAbandoned(record->trashPlace);
+        return;
+    }
+    std::error_code error;
+    const auto framesFolder = framesFolderOf(folder);
+    if (!framesFolder || !fs::is_directory(fs::symlink_status(*framesFolder, error))) {
+        removeExportItems(folder);
+        return;
+    }
+    auto record = readRecord(*framesFolder);
+    if (record && record->stagingName != folder.filename().string())
+        record.reset();
+    moveItems(folder, *framesFolder, otherItems(folder));
+    if (!record) {
+        removeExportItems(folder);
+        return;
+    }
+    if (holdsOnlyOwnItems(folder)) {
+        removeExportItems(folder);
+        if (!record->trashPlace.empty())
+            platform::TrashReservation::giveBackAbandoned(record->trashPlace);
+    } else if (record->trashPlace.empty() || !platform::TrashReservation::takeAbandoned(record->trashPlace, folder)) {
+        return;
+    }
+    ::unlink((*framesFolder / ImageFolderStaging::recordName).c_str());
+}
+
+// The record an export killed after publishing left in its frames folder.
+void removeFinishedRecord(const fs::path& folder)
+{
+    std::error_code error;
+    const auto record = readRecord(folder);
+    if (record && !fs::exists(fs::symlink_status(folder.parent_path() / record->stagingName, error)))
+        ::unlink((folder / ImageFolderStaging::recordName).c_str());
 }
 
 // The lock an export killed while writing left in its frames folder; a
@@ -127,12 +226,19 @@ ImageFolderStaging::ImageFolderStaging(fs::path folder)
 {
     if (::mkdir(staging.c_str(), 0777) != 0)
         platform::throwSystemError("Cannot write the frames beside their folder", staging, errno);
+    try {
+        writeRecord(staging, {staging.filename().string(), {}});
+    } catch (...) {
+        ::rmdir(staging.c_str());
+        throw;
+    }
 }
 
 ImageFolderStaging::~ImageFolderStaging()
 {
+    // The trash place is given back by its own reservation.
     if (!published)
-        removeStaging(staging);
+        removeExportItems(staging);
 }
 
 bool ImageFolderStaging::replacesEarlierFrames() const
@@ -143,6 +249,11 @@ bool ImageFolderStaging::replacesEarlierFrames() const
             return true;
     }
     return false;
+}
+
+void ImageFolderStaging::recordTrashPlace(const fs::path& place) const
+{
+    writeRecord(staging, {staging.filename().string(), place});
 }
 
 void ImageFolderStaging::flush() const
@@ -161,6 +272,7 @@ void ImageFolderStaging::publish(platform::TrashReservation* earlierFrames)
     // A folder emptied of its lock (a new one) takes no swap.
     if (::rename(staging.c_str(), framesFolder.c_str()) == 0) {
         published = true;
+        ::unlink((framesFolder / recordName).c_str());
         return;
     }
     if (errno != ENOTEMPTY && errno != EEXIST)
@@ -178,6 +290,8 @@ void ImageFolderStaging::publish(platform::TrashReservation* earlierFrames)
         throw;
     }
     published = true;
+    reach(Step::earlierFramesRetired);
+    ::unlink((framesFolder / recordName).c_str());
 }
 
 void ImageFolderStaging::retireEarlierExport(platform::TrashReservation* earlierFrames)
@@ -216,6 +330,7 @@ void ImageFolderStaging::removeAbandoned(const fs::path& destination)
             if (platform::processHasEnded(*writer))
                 removeStaging(entry.path());
         } else if (!name.starts_with('.')) {
+            removeFinishedRecord(entry.path());
             removeEndedLock(entry.path());
         }
     }

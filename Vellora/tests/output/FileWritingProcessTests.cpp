@@ -6,6 +6,7 @@
 #include "Vellora/output/OutputReservation.h"
 #include "Vellora/output/TimelapseWriterFailure.h"
 
+#include "Platform/foundation/TrashReservation.h"
 #include "Platform/foundation/URLPath.h"
 #include "testing/EventLoop.h"
 #include "testing/NamedPipe.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
 #include <QtCore/QLockFile>
 #include <QtCore/QScopeGuard>
@@ -1041,8 +1043,9 @@ TEST(ImageFolderCrashTest, AKilledOverwritingExportLeavesTheOldFramesWholeAndThe
         EXPECT_EQ(contents(root / "out" / "frames" / (std::to_string(i) + ".png")), "old") << "the old export stays whole: " << i;
     const auto leftovers = folderItems(root / "out");
     ASSERT_EQ(leftovers.size(), 2u);
-    EXPECT_EQ(folderItems(root / "out" / leftovers.front()).size(), static_cast<std::size_t>(largeFrame))
-        << "the frames written before the kill wait in a hidden folder";
+    auto staged = folderItems(root / "out" / leftovers.front());
+    std::erase(staged, ImageFolderStaging::recordName);
+    EXPECT_EQ(staged.size(), static_cast<std::size_t>(largeFrame)) << "the frames written before the kill wait in a hidden folder";
 
     // The next export into the destination removes them and replaces the old frames.
     FileWritingProcess(job()).perform();
@@ -1052,15 +1055,78 @@ TEST(ImageFolderCrashTest, AKilledOverwritingExportLeavesTheOldFramesWholeAndThe
 }
 
 ImageFolderStaging::Step killedStep;
+platform::TrashReservation::Step killedReservationStep;
+
+// Every file of a folder by name, as its SHA-256 in hexadecimal.
+std::map<std::string, std::string> folderChecksums(const fs::path& folder)
+{
+    std::map<std::string, std::string> checksums;
+    for (const auto& [name, bytes] : folderContents(folder))
+        checksums[name] = QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex().toStdString();
+    return checksums;
+}
+
+// The folders a trash holds, by the path its information file gives them,
+// after a look that every entry is whole: a folder with something in it and
+// its information file, nothing else in `files` or `info`.
+std::multimap<fs::path, fs::path> trashedFolders(const fs::path& trash)
+{
+    std::multimap<fs::path, fs::path> folders;
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(trash / "info", missing)) {
+        const auto name = entry.path().filename().string();
+        EXPECT_TRUE(name.ends_with(".trashinfo")) << "a temporary is left in the trash: " << name;
+        const auto place = trash / "files" / name.substr(0, name.size() - std::string_view(".trashinfo").size());
+        const auto information = contents(entry.path());
+        const auto start = information.find("\nPath=");
+        EXPECT_TRUE(information.starts_with("[Trash Info]\nPath=") && information.find("\nDeletionDate=") != std::string::npos) << place << ": " << information;
+        EXPECT_TRUE(fs::is_directory(place) && !fs::is_empty(place)) << "an empty or missing trash entry: " << place;
+        if (start != std::string::npos) {
+            const auto path = information.substr(start + 6, information.find('\n', start + 6) - start - 6);
+            folders.emplace(QByteArray::fromPercentEncoding(QByteArray::fromStdString(path)).toStdString(), place);
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(trash / "files", missing))
+        EXPECT_TRUE(fs::exists(trash / "info" / (entry.path().filename().string() + ".trashinfo"))) << "no information for " << entry.path();
+    return folders;
+}
 
 TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceLeavesTheEarlierOrTheNewExportWhole)
 {
     // Each export runs in a child process (this test run again) that kills
-    // itself at one step; the folders are the parent's, one per step.
+    // itself at one step; the folders and the trash are the parent's, one
+    // folder per step.
     constexpr char folderVariable[] = "VELLORA_KILLED_PUBLISH_FOLDER";
     using Step = ImageFolderStaging::Step;
-    const std::vector<std::pair<Step, std::string>> steps{
-        {Step::framesStaged, "staged"}, {Step::exchanged, "exchanged"}, {Step::otherItemsMoved, "moved"}};
+    using ReservationStep = platform::TrashReservation::Step;
+    const auto killAt = [](Step step) {
+        killedStep = step;
+        ImageFolderStaging::stepReached = [](Step reached) {
+            if (reached == killedStep)
+                ::raise(SIGKILL);
+        };
+    };
+    const auto killInTheTrashAt = [](ReservationStep step) {
+        killedReservationStep = step;
+        platform::TrashReservation::stepReached = [](ReservationStep reached) {
+            if (reached == killedReservationStep)
+                ::raise(SIGKILL);
+        };
+    };
+    struct KillPoint {
+        std::string name;
+        std::function<void()> arm;
+        bool afterTheSwap;
+    };
+    const std::vector<KillPoint> points{
+        {"staged", [&] { killAt(Step::framesStaged); }, false},
+        {"trash name taken", [&] { killInTheTrashAt(ReservationStep::nameTaken); }, false},
+        {"trash information written", [&] { killInTheTrashAt(ReservationStep::informationWritten); }, false},
+        {"trash place kept", [&] { killInTheTrashAt(ReservationStep::placeKept); }, false},
+        {"exchanged", [&] { killAt(Step::exchanged); }, true},
+        {"moved", [&] { killAt(Step::otherItemsMoved); }, true},
+        {"retired", [&] { killAt(Step::earlierFramesRetired); }, true},
+    };
     const auto job = [](const fs::path& root, int shade) {
         for (int i = 0; i < 4; ++i) {
             QImage image(40, 30, QImage::Format_RGB32);
@@ -1076,43 +1142,44 @@ TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceLeavesTheEarl
     if (!qEnvironmentVariableIsSet(folderVariable)) {
         parentFolder.emplace();
         FileWritingProcess(job(parentFolder->path() / "reference", 0)).perform();
-        reference = folderContents(parentFolder->path() / "reference" / "out" / "frames");
-        for (const auto& [step, name] : steps) {
-            FileWritingProcess(job(parentFolder->path() / name, 50)).perform();
-            parentFolder->write(name + "/out/frames/notes.txt", "the photographer's");
-            earlier = folderContents(parentFolder->path() / name / "out" / "frames");
+        reference = folderChecksums(parentFolder->path() / "reference" / "out" / "frames");
+        for (const auto& point : points) {
+            FileWritingProcess(job(parentFolder->path() / point.name, 50)).perform();
+            parentFolder->write(point.name + "/out/frames/holiday.txt", "the photographer's");
+            earlier = folderChecksums(parentFolder->path() / point.name / "out" / "frames");
         }
-        reference["notes.txt"] = "the photographer's";
+        reference["holiday.txt"] = earlier["holiday.txt"];
         qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
     }
     const fs::path root = qEnvironmentVariable(folderVariable).toStdString();
-    for (const auto& [step, name] : steps) {
-        SCOPED_TRACE(name);
-        killedStep = step;
-        const auto killedAtTheStep = [&, &folderName = name] {
+    const auto trash = root / "data" / "Trash";
+    for (const auto& point : points) {
+        SCOPED_TRACE(point.name);
+        const auto killedAtTheStep = [&] {
             rlimit limit{};
             ::setrlimit(RLIMIT_CORE, &limit);
-            ImageFolderStaging::stepReached = [](Step reached) {
-                if (reached == killedStep)
-                    ::raise(SIGKILL);
-            };
-            FileWritingProcess(job(root / folderName, 0)).perform();
+            qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root / "data").string()));
+            point.arm();
+            FileWritingProcess(job(root / point.name, 0)).perform();
             std::_Exit(0);
         };
         EXPECT_EXIT(killedAtTheStep(), testing::KilledBySignal(SIGKILL), "");
-        const auto destination = root / name / "out";
-        // Before the swap the earlier frames are in place, after it the new ones.
-        auto frames = folderContents(destination / "frames");
-        frames.erase("notes.txt");
-        frames.erase(".vellora-export.lock");
-        auto expectedFrames = step == Step::framesStaged ? earlier : reference;
-        expectedFrames.erase("notes.txt");
-        EXPECT_EQ(frames, expectedFrames);
-        // What the sweep at the next launch or export finds leaves the folder
-        // complete, the photographer's file included.
+        // What the sweep at the next launch or export finds it finishes or
+        // undoes: before the swap the earlier export stays in place, after it
+        // the new one takes its place and the earlier frames are in the
+        // trash, whole, never removed.
+        const auto destination = root / point.name / "out";
         vellora::OutputReservation::removeAbandoned(destination);
         EXPECT_EQ(folderItems(destination), std::vector<std::string>{"frames"});
-        EXPECT_EQ(folderContents(destination / "frames"), step == Step::framesStaged ? earlier : reference);
+        EXPECT_EQ(folderChecksums(destination / "frames"), point.afterTheSwap ? reference : earlier);
+        const auto trashed = trashedFolders(trash);
+        const auto [first, end] = trashed.equal_range(fs::canonical(destination / "frames"));
+        EXPECT_EQ(std::distance(first, end), point.afterTheSwap ? 1 : 0);
+        if (point.afterTheSwap && first != end) {
+            auto earlierFrames = earlier;
+            earlierFrames.erase("holiday.txt");
+            EXPECT_EQ(folderChecksums(first->second), earlierFrames);
+        }
     }
     qunsetenv(folderVariable);
 }
