@@ -892,6 +892,92 @@ TEST_F(ImageFolderTest, OnAnotherFileSystemTheEarlierFramesGoToThatFileSystemsTr
     EXPECT_EQ(folderItems(disk / "out"), std::vector<std::string>{"frames"});
 }
 
+TEST_F(ImageFolderTest, TheEarlierFramesGoToTheTrashAtTheTopOfTheMountTheyAreOn)
+{
+    // Two exports into each destination: the second one trashes the frames
+    // of the first.
+    const auto user = std::to_string(::geteuid());
+    struct Case {
+        const char* name;
+        // Mounts and links what the case needs; false when it cannot here.
+        std::function<bool()> make;
+        fs::path destination;
+        fs::path trash;
+        std::string recordedPath;
+        fs::path unmounted;
+    };
+    const auto mnt = folder.path() / "mnt";
+    // A blank in the mount point, which the mount table writes escaped.
+    const auto bound = folder.path() / "bound disk";
+    const std::vector<Case> cases{
+        // One file system with the user's data folder, but another mount.
+        {"a bind mount",
+         [&] {
+             fs::create_directories(folder.path() / "real");
+             fs::create_directories(bound);
+             return ::mount((folder.path() / "real").c_str(), bound.c_str(), nullptr, MS_BIND, nullptr) == 0;
+         },
+         bound / "out", bound / (".Trash-" + user), "out/frames", bound},
+        // The trash of the file system the link leads to, at its top.
+        {"a link to another file system",
+         [&] {
+             fs::create_directories(mnt);
+             if (::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=4m") != 0)
+                 return false;
+             fs::create_directories(mnt / "Videos" / "timelapse");
+             fs::create_directory_symlink(mnt / "Videos" / "timelapse", folder.path() / "vids");
+             return true;
+         },
+         folder.path() / "vids", mnt / (".Trash-" + user), "Videos/timelapse/frames", mnt},
+    };
+    std::string skipped;
+    for (const auto& trashCase : cases) {
+        SCOPED_TRACE(trashCase.name);
+        if (!trashCase.make()) {
+            skipped += std::string(trashCase.name) + " (mounting needs the superuser) ";
+            continue;
+        }
+        const auto unmount = qScopeGuard([&] { ::umount(trashCase.unmounted.c_str()); });
+        std::map<std::string, std::string> earlier;
+        for (int run = 0; run < 2; ++run) {
+            const auto state = overwritingJob(2).first;
+            state->mutate([&](ProcessStateData& data) { data.timelapseExport.destinationURL = platform::fileURL(trashCase.destination); });
+            FileWritingProcess(state).perform();
+            ASSERT_EQ(state->data().status, ProcessStateData::Status::completed);
+            if (run == 0)
+                earlier = folderContents(trashCase.destination / "frames");
+        }
+        EXPECT_EQ(folderContents(trashCase.trash / "files" / "frames"), earlier);
+        EXPECT_TRUE(contents(trashCase.trash / "info" / "frames.trashinfo").starts_with("[Trash Info]\nPath=" + trashCase.recordedPath + "\n"));
+        EXPECT_EQ(folderItems(trashCase.destination), std::vector<std::string>{"frames"}) << "no trash beside the frames";
+        EXPECT_FALSE(fs::exists(trash() / "files" / "frames")) << "nothing in the user's trash";
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << "not checked: " << skipped;
+}
+
+TEST_F(ImageFolderTest, AFramesFolderThatIsAMountPointFailsTheExportAndMakesNoTrash)
+{
+    const auto frames = framesFolder();
+    fs::create_directories(frames);
+    if (::mount("tmpfs", frames.c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "mounting a small file system needs privileges";
+    const auto unmount = qScopeGuard([&] { ::umount(frames.c_str()); });
+    for (int i = 0; i < 3; ++i)
+        folder.write("out/frames/" + std::to_string(i) + ".png", "old " + std::to_string(i));
+    const auto earlier = folderContents(frames);
+    const auto state = overwritingJob(2).first;
+    try {
+        FileWritingProcess(state).perform();
+        ADD_FAILURE() << "a mount point cannot move to the trash";
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find(std::strerror(EBUSY)), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(folderContents(frames), earlier);
+    EXPECT_EQ(folderItems(folder.path() / "out"), std::vector<std::string>{"frames"}) << "no trash and nothing staged beside the frames";
+    EXPECT_FALSE(fs::exists(trash() / "files" / "frames"));
+}
+
 TEST_F(ImageFolderTest, TwoExportsNeverWriteIntoOneFolderAtOnce)
 {
     const auto framesFolder = folder.path() / "out" / "frames";
