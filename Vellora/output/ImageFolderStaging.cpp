@@ -19,6 +19,7 @@
 #include <regex>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace vellora {
 
@@ -155,6 +156,30 @@ bool holdsOnlyOwnItems(const fs::path& folder)
     return true;
 }
 
+// The frames folder whose record names `staging`, with the record: the one
+// the staging folder's name gives, or, where that name may have been cut,
+// any folder beside it.
+std::optional<std::pair<fs::path, Record>> recordingFramesFolder(const fs::path& staging)
+{
+    std::vector<fs::path> candidates;
+    std::error_code error;
+    if (const auto framesFolder = framesFolderOf(staging)) {
+        candidates.push_back(*framesFolder);
+    } else {
+        for (const auto& entry : fs::directory_iterator(staging.parent_path(), error)) {
+            if (!entry.path().filename().string().starts_with('.'))
+                candidates.push_back(entry.path());
+        }
+    }
+    for (const auto& candidate : candidates) {
+        if (!fs::is_directory(fs::symlink_status(candidate, error)))
+            continue;
+        if (auto record = readRecord(candidate); record && record->stagingName == staging.filename().string())
+            return std::pair{candidate, std::move(*record)};
+    }
+    return std::nullopt;
+}
+
 // A staging folder whose export was killed. Before the swap it holds its
 // record and new frames, which go with the place kept in the trash. After
 // the swap it holds the earlier export, and the record naming it is in the
@@ -170,28 +195,24 @@ void removeStaging(const fs::path& folder)
             platform::TrashReservation::giveBackAbandoned(record->trashPlace);
         return;
     }
-    std::error_code error;
-    const auto framesFolder = framesFolderOf(folder);
-    if (!framesFolder || !fs::is_directory(fs::symlink_status(*framesFolder, error))) {
+    const auto recording = recordingFramesFolder(folder);
+    if (!recording) {
+        std::error_code error;
+        if (const auto framesFolder = framesFolderOf(folder); framesFolder && fs::is_directory(fs::symlink_status(*framesFolder, error)))
+            moveItems(folder, *framesFolder, otherItems(folder));
         removeExportItems(folder);
         return;
     }
-    auto record = readRecord(*framesFolder);
-    if (record && record->stagingName != folder.filename().string())
-        record.reset();
-    moveItems(folder, *framesFolder, otherItems(folder));
-    if (!record) {
-        removeExportItems(folder);
-        return;
-    }
+    const auto& [framesFolder, record] = *recording;
+    moveItems(folder, framesFolder, otherItems(folder));
     if (holdsOnlyOwnItems(folder)) {
         removeExportItems(folder);
-        if (!record->trashPlace.empty())
-            platform::TrashReservation::giveBackAbandoned(record->trashPlace);
-    } else if (record->trashPlace.empty() || !platform::TrashReservation::takeAbandoned(record->trashPlace, folder)) {
+        if (!record.trashPlace.empty())
+            platform::TrashReservation::giveBackAbandoned(record.trashPlace);
+    } else if (record.trashPlace.empty() || !platform::TrashReservation::takeAbandoned(record.trashPlace, folder)) {
         return;
     }
-    ::unlink((*framesFolder / ImageFolderStaging::recordName).c_str());
+    ::unlink((framesFolder / ImageFolderStaging::recordName).c_str());
 }
 
 // The record an export killed after publishing left in its frames folder.

@@ -1203,7 +1203,10 @@ TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceLeavesTheEarl
         std::string name;
         std::function<void()> arm;
         bool afterTheSwap;
+        std::string framesName = "frames";
     };
+    // Longer than the staging folder's name keeps of it.
+    const std::string longName(120, 'f');
     const std::vector<KillPoint> points{
         {"staged", [&] { killAt(Step::framesStaged); }, false},
         {"trash name taken", [&] { killInTheTrashAt(ReservationStep::nameTaken); }, false},
@@ -1212,27 +1215,30 @@ TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceLeavesTheEarl
         {"exchanged", [&] { killAt(Step::exchanged); }, true},
         {"moved", [&] { killAt(Step::otherItemsMoved); }, true},
         {"retired", [&] { killAt(Step::earlierFramesRetired); }, true},
+        {"exchanged under a long name", [&] { killAt(Step::exchanged); }, true, longName},
     };
-    const auto job = [](const fs::path& root, int shade) {
+    const auto job = [](const fs::path& root, int shade, const std::string& framesName) {
         for (int i = 0; i < 4; ++i) {
             QImage image(40, 30, QImage::Format_RGB32);
             image.fill(qRgb(40 * i, shade, 200));
             fs::create_directories(root / "in");
             image.save(QString::fromStdString((root / "in" / ("f" + std::to_string(i) + ".png")).string()));
         }
-        return overwritingFolderJob(root, 4, 40, 30);
+        const auto state = overwritingFolderJob(root, 4, 40, 30);
+        state->mutate([&](ProcessStateData& data) { data.timelapseExport.filename = QString::fromStdString(framesName); });
+        return state;
     };
     std::optional<vellora_testing::TemporaryFolder> parentFolder;
     std::map<std::string, std::string> earlier;
     std::map<std::string, std::string> reference;
     if (!qEnvironmentVariableIsSet(folderVariable)) {
         parentFolder.emplace();
-        FileWritingProcess(job(parentFolder->path() / "reference", 0)).perform();
+        FileWritingProcess(job(parentFolder->path() / "reference", 0, "frames")).perform();
         reference = folderChecksums(parentFolder->path() / "reference" / "out" / "frames");
         for (const auto& point : points) {
-            FileWritingProcess(job(parentFolder->path() / point.name, 50)).perform();
-            parentFolder->write(point.name + "/out/frames/holiday.txt", "the photographer's");
-            earlier = folderChecksums(parentFolder->path() / point.name / "out" / "frames");
+            FileWritingProcess(job(parentFolder->path() / point.name, 50, point.framesName)).perform();
+            parentFolder->write(point.name + "/out/" + point.framesName + "/holiday.txt", "the photographer's");
+            earlier = folderChecksums(parentFolder->path() / point.name / "out" / point.framesName);
         }
         reference["holiday.txt"] = earlier["holiday.txt"];
         qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
@@ -1246,7 +1252,7 @@ TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceLeavesTheEarl
             ::setrlimit(RLIMIT_CORE, &limit);
             qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root / "data").string()));
             point.arm();
-            FileWritingProcess(job(root / point.name, 0)).perform();
+            FileWritingProcess(job(root / point.name, 0, point.framesName)).perform();
             std::_Exit(0);
         };
         EXPECT_EXIT(killedAtTheStep(), testing::KilledBySignal(SIGKILL), "");
@@ -1256,10 +1262,10 @@ TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceLeavesTheEarl
         // trash, whole, never removed.
         const auto destination = root / point.name / "out";
         vellora::OutputReservation::removeAbandoned(destination);
-        EXPECT_EQ(folderItems(destination), std::vector<std::string>{"frames"});
-        EXPECT_EQ(folderChecksums(destination / "frames"), point.afterTheSwap ? reference : earlier);
+        EXPECT_EQ(folderItems(destination), std::vector<std::string>{point.framesName});
+        EXPECT_EQ(folderChecksums(destination / point.framesName), point.afterTheSwap ? reference : earlier);
         const auto trashed = trashedFolders(trash);
-        const auto [first, end] = trashed.equal_range(fs::canonical(destination / "frames"));
+        const auto [first, end] = trashed.equal_range(fs::canonical(destination / point.framesName));
         EXPECT_EQ(std::distance(first, end), point.afterTheSwap ? 1 : 0);
         if (point.afterTheSwap && first != end) {
             auto earlierFrames = earlier;
