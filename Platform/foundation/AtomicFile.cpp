@@ -1,5 +1,6 @@
 #include "Platform/foundation/AtomicFile.h"
 
+#include "Platform/foundation/DescriptorWriting.h"
 #include "Platform/foundation/FileNamePrefix.h"
 #include "Platform/foundation/FolderSync.h"
 
@@ -15,23 +16,6 @@
 namespace platform {
 
 namespace {
-
-bool writeAll(int descriptor, std::string_view text)
-{
-    const char* cursor = text.data();
-    std::size_t remaining = text.size();
-    while (remaining > 0) {
-        const ssize_t written = ::write(descriptor, cursor, remaining);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        cursor += written;
-        remaining -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 void fillRandomSuffix(std::string& pattern)
 {

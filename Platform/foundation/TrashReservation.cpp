@@ -1,7 +1,8 @@
 #include "Platform/foundation/TrashReservation.h"
 
-#include "Platform/foundation/AtomicFile.h"
+#include "Platform/foundation/DescriptorWriting.h"
 #include "Platform/foundation/FileNamePrefix.h"
+#include "Platform/foundation/Mount.h"
 #include "Platform/foundation/SystemError.h"
 
 #include <QtCore/QByteArray>
@@ -15,11 +16,12 @@
 #include <cerrno>
 #include <ctime>
 #include <optional>
-#include <system_error>
 
 namespace platform {
 
 namespace fs = std::filesystem;
+
+void (*TrashReservation::stepReached)(Step) = nullptr;
 
 namespace {
 
@@ -27,14 +29,6 @@ namespace {
 constexpr int lastNameNumber = 10000;
 // Leaves room in a file name for the number and ".trashinfo".
 constexpr std::size_t keptNameBytes = 200;
-
-std::optional<dev_t> deviceOf(const fs::path& path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return std::nullopt;
-    return status.st_dev;
-}
 
 // A folder of the trash, made private when missing; whatever else is there
 // (a plain file, a dangling link) stops the move.
@@ -63,15 +57,6 @@ int makeOwnFolder(const fs::path& path)
     return status.st_uid == ::geteuid() ? 0 : EPERM;
 }
 
-// The highest folder above `folder` on the same file system.
-fs::path topFolder(const fs::path& folder, dev_t device)
-{
-    fs::path top = folder.parent_path();
-    while (top.has_relative_path() && deviceOf(top.parent_path()) == device)
-        top = top.parent_path();
-    return top;
-}
-
 struct TrashLocation {
     fs::path folder;
     // What the information file's path is relative to: nothing for the
@@ -79,24 +64,31 @@ struct TrashLocation {
     std::optional<fs::path> top;
 };
 
-TrashLocation trashFor(const fs::path& folder)
+Mount mountOf(const fs::path& path)
 {
-    const auto device = deviceOf(folder);
-    if (!device)
-        throwSystemError("Cannot move a folder to the trash", folder, errno);
-    // The user's data folder is made only when its trash is the one, on the
-    // file system of its nearest existing folder.
+    const auto mount = Mount::of(path);
+    if (!mount)
+        throwSystemError("Cannot move a folder to the trash", path, errno);
+    return *mount;
+}
+
+// The trash on `mount`: the user's own when the user's data folder (or its
+// nearest existing folder) is there, else the one at the top of the mount.
+TrashLocation trashFor(const Mount& mount)
+{
     const fs::path dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
     fs::path existing = dataHome;
-    while (existing.has_relative_path() && !deviceOf(existing))
+    std::error_code missing;
+    while (existing.has_relative_path() && !fs::exists(existing, missing))
         existing = existing.parent_path();
-    if (dataHome.is_absolute() && deviceOf(existing) == device) {
+    if (dataHome.is_absolute() && mountOf(existing).id == mount.id) {
+        // The user's data folder is made only when its trash is the one.
         std::error_code ignored;
         fs::create_directories(dataHome, ignored);
         return {dataHome / "Trash", std::nullopt};
     }
 
-    const auto top = topFolder(folder, *device);
+    const auto& top = mount.point;
     const std::string user = std::to_string(::geteuid());
     const auto shared = top / ".Trash";
     struct stat status {};
@@ -126,47 +118,82 @@ std::string informationText(const fs::path& folder, const TrashLocation& locatio
     return "[Trash Info]\nPath=" + encoded.toStdString() + "\nDeletionDate=" + deletionDate() + "\n";
 }
 
+fs::path informationPath(const fs::path& place)
+{
+    return place.parent_path().parent_path() / "info" / (place.filename().string() + ".trashinfo");
+}
+
+void reach(TrashReservation::Step step)
+{
+    if (TrashReservation::stepReached)
+        TrashReservation::stepReached(step);
+}
+
+// Fills the information file just created at `descriptor`, all of it on the
+// disk before the place is kept; the system's reason when it cannot.
+int writeInformation(int descriptor, const std::string& text)
+{
+    int error = writeAll(descriptor, text) && ::fsync(descriptor) == 0 ? 0 : errno;
+    if (::close(descriptor) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
 } // namespace
 
-TrashReservation::TrashReservation(const fs::path& folder)
+TrashReservation::TrashReservation(const fs::path& folder, const std::function<void(const fs::path& place)>& beforeTrying)
 {
-    const auto absolute = fs::absolute(folder).lexically_normal();
-    const auto location = trashFor(absolute);
+    std::error_code error;
+    const auto canonical = fs::canonical(folder, error);
+    if (error)
+        throwSystemError("Cannot move a folder to the trash", folder, error.value());
+    const auto mount = mountOf(canonical);
+    // A mount point cannot be renamed, so nothing is made for it.
+    if (mount.point == canonical)
+        throwSystemError("Cannot move a folder to the trash", folder, EBUSY);
+    const auto location = trashFor(mount);
     makeTrashFolder(location.folder);
     makeTrashFolder(location.folder / "files");
     makeTrashFolder(location.folder / "info");
-    // A trash elsewhere would mean copying the folder: refused, as a trash
-    // is a rename away or none.
-    if (deviceOf(location.folder / "files") != deviceOf(absolute))
-        throwSystemError("The trash is on another file system than the folder", location.folder, EXDEV);
+    // A trash on another mount would mean copying the folder: refused, as a
+    // trash is a rename away or none.
+    for (const auto& part : {location.folder / "files", location.folder / "info"}) {
+        if (::access(part.c_str(), W_OK) != 0)
+            throwSystemError("Cannot move a folder to the trash", part, errno);
+    }
+    if (mountOf(location.folder / "files").id != mount.id || mountOf(location.folder / "info").id != mount.id)
+        throwSystemError("The trash is on another mount than the folder", location.folder, EXDEV);
 
-    const auto text = informationText(absolute, location);
-    const auto base = fileNamePrefix(absolute.filename().string(), keptNameBytes);
+    const auto text = informationText(canonical, location);
+    const auto base = fileNamePrefix(canonical.filename().string(), keptNameBytes);
     for (int number = 1; number <= lastNameNumber; ++number) {
         const auto name = number == 1 ? base : base + "." + std::to_string(number);
-        const auto info = location.folder / "info" / (name + ".trashinfo");
-        // The name is taken by creating the file, then filled in one step.
+        const auto place = location.folder / "files" / name;
+        const auto info = informationPath(place);
+        if (beforeTrying)
+            beforeTrying(place);
+        // The name is taken by creating the file, then filled in.
         const int descriptor = ::open(info.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (descriptor < 0) {
             if (errno == EEXIST)
                 continue;
             throwSystemError("Cannot move a folder to the trash", info, errno);
         }
-        ::close(descriptor);
-        if (const auto failure = AtomicFile::write(info, text)) {
+        reach(Step::nameTaken);
+        if (const int failure = writeInformation(descriptor, text)) {
             ::unlink(info.c_str());
-            throw fs::filesystem_error("Cannot move a folder to the trash: " + *failure, info, std::error_code());
+            throwSystemError("Cannot move a folder to the trash", info, failure);
         }
-        const auto place = location.folder / "files" / name;
+        reach(Step::informationWritten);
         if (::mkdir(place.c_str(), 0700) != 0) {
-            const int error = errno;
+            const int failure = errno;
             ::unlink(info.c_str());
-            if (error == EEXIST)
+            if (failure == EEXIST)
                 continue;
-            throwSystemError("Cannot move a folder to the trash", place, error);
+            throwSystemError("Cannot move a folder to the trash", place, failure);
         }
         trashed = place;
-        information = info;
+        reach(Step::placeKept);
         return;
     }
     throwSystemError("The trash has no free name for the folder", location.folder / "files" / base, EEXIST);
@@ -174,10 +201,8 @@ TrashReservation::TrashReservation(const fs::path& folder)
 
 TrashReservation::~TrashReservation()
 {
-    if (taken)
-        return;
-    ::rmdir(trashed.c_str());
-    ::unlink(information.c_str());
+    if (!taken)
+        giveBackAbandoned(trashed);
 }
 
 void TrashReservation::take(const fs::path& current)
@@ -186,6 +211,25 @@ void TrashReservation::take(const fs::path& current)
     if (::rename(current.c_str(), trashed.c_str()) != 0)
         throwSystemError("Cannot move a folder to the trash", current, errno);
     taken = true;
+}
+
+bool TrashReservation::takeAbandoned(const fs::path& place, const fs::path& current)
+{
+    // Without its folder or its information file the place was given back,
+    // and a folder moved there would be lost to the trash.
+    struct stat status {};
+    const auto info = informationPath(place);
+    if (::lstat(place.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || ::lstat(info.c_str(), &status) != 0 || status.st_size == 0)
+        return false;
+    return ::rename(current.c_str(), place.c_str()) == 0;
+}
+
+void TrashReservation::giveBackAbandoned(const fs::path& place)
+{
+    // A folder the trash holds is not empty; an information file alone is
+    // one whose place was never made.
+    if (::rmdir(place.c_str()) == 0 || errno == ENOENT)
+        ::unlink(informationPath(place).c_str());
 }
 
 } // namespace platform

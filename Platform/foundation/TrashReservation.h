@@ -1,39 +1,57 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace platform {
 
 // A place in the desktop trash kept for one folder before the folder moves
 // there, so that a trash that cannot take it is known before anything is
-// changed. The trash is the user's own (`$XDG_DATA_HOME/Trash`) for a folder
-// on the file system of the user's data folder, else the one at the top of
-// the folder's file system: `$topdir/.Trash/$uid` when `.Trash` is a real,
-// sticky folder, else `$topdir/.Trash-$uid`. Nothing is ever written outside
-// the trash's `files` and `info` folders, and every step is one system call
-// or a bounded number of them.
+// changed. The trash is the one on the folder's own mount (a rename never
+// crosses mounts): the user's own (`$XDG_DATA_HOME/Trash`) when the user's
+// data folder is on that mount, else the one at the mount's top:
+// `$topdir/.Trash/$uid` when `.Trash` is a real, sticky folder, else
+// `$topdir/.Trash-$uid`. Nothing is ever written outside the trash's `files`
+// and `info` folders, and every step is one system call or a bounded number
+// of them.
 class TrashReservation {
 public:
+    // The points between the steps of keeping a place, where a test may stop
+    // the process to see what a kill there leaves.
+    enum class Step { nameTaken, informationWritten, placeKept };
+    static void (*stepReached)(Step step);
+
     // Writes the folder's information file and keeps a free name for it in
-    // the trash. Throws `std::filesystem::filesystem_error` with the system's
-    // reason when no trash can take it.
-    explicit TrashReservation(const std::filesystem::path& folder);
+    // the trash. Before it tries a name, `beforeTrying` learns the place it
+    // may keep (`trashedPath`), so that a process killed meanwhile leaves a
+    // record of what to give back. Throws `std::filesystem::filesystem_error`
+    // with the system's reason when no trash can take it.
+    explicit TrashReservation(const std::filesystem::path& folder,
+        const std::function<void(const std::filesystem::path& place)>& beforeTrying = {});
     // Gives the place back unless the folder was moved there.
     ~TrashReservation();
     TrashReservation(const TrashReservation&) = delete;
     TrashReservation& operator=(const TrashReservation&) = delete;
 
-    // Moves the folder, now at `current` (on the same file system), into the
-    // kept place. Throws the system's reason; the folder then stays where it
-    // is and the place stays kept.
+    // Moves the folder, now at `current` (on the same mount), into the kept
+    // place. Throws the system's reason; the folder then stays where it is
+    // and the place stays kept.
     void take(const std::filesystem::path& current);
     // Where the folder is (or will be) in the trash.
     const std::filesystem::path& trashedPath() const { return trashed; }
 
+    // Moves the folder at `current` into the place a killed process kept
+    // (its `trashedPath`); false, with the folder where it is, when that
+    // place is no longer kept.
+    static bool takeAbandoned(const std::filesystem::path& place, const std::filesystem::path& current);
+    // Gives back a place a killed process may have kept: its still empty
+    // folder and its information file go, a place the trash holds a folder
+    // in stays.
+    static void giveBackAbandoned(const std::filesystem::path& place);
+
 private:
     std::filesystem::path trashed;
-    std::filesystem::path information;
     bool taken = false;
 };
 

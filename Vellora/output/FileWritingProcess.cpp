@@ -419,7 +419,7 @@ void FileWritingProcess::writeImages()
     // the earlier frames fails the export with them still in place.
     std::optional<platform::TrashReservation> earlierFrames;
     if (staging.replacesEarlierFrames())
-        earlierFrames.emplace(folderPath);
+        earlierFrames.emplace(folderPath, [&](const fs::path& place) { staging.recordTrashPlace(place); });
     lock.unlock();
     const bool published = state()->mutate([&](ProcessStateData& changed) {
         if (!changed.isProcessing())

@@ -1,13 +1,13 @@
 #include "Vellora/output/ImageFolderStaging.h"
 
 #include "Corvane/graphics/ImageExportFormat.h"
+#include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/FolderLock.h"
 #include "Platform/foundation/FolderSync.h"
 #include "Platform/foundation/PartialFile.h"
 #include "Platform/foundation/ProcessLiveness.h"
 #include "Platform/foundation/SystemError.h"
 #include "Platform/foundation/TrashReservation.h"
-
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,7 +17,9 @@
 #include <cerrno>
 #include <optional>
 #include <regex>
+#include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace vellora {
 
@@ -45,14 +47,22 @@ bool isFrameOrItsTemporary(const std::string& name)
     return std::regex_match(name, framePattern());
 }
 
-// The items of `folder` that are not frames of an export, nor its lock.
+// The lock, the record and the record's temporary
+// ("<record name>.<process id>.XXXXXX", `platform::AtomicFile`).
+bool isOwnItem(const std::string& name)
+{
+    static const std::regex recordTemporary("^\\.vellora-export\\.record\\.[0-9]{1,10}\\.[A-Za-z0-9]{6}$");
+    return name == ImageFolderStaging::lockName || name == ImageFolderStaging::recordName || std::regex_match(name, recordTemporary);
+}
+
+// The items of `folder` that are not frames of an export, nor its own.
 std::vector<std::string> otherItems(const fs::path& folder)
 {
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const auto name = entry.path().filename().string();
-        if (!ImageFolderStaging::isFrameName(name) && name != ImageFolderStaging::lockName)
+        if (!ImageFolderStaging::isFrameName(name) && !isOwnItem(name))
             names.push_back(name);
     }
     return names;
@@ -88,20 +98,130 @@ std::optional<fs::path> framesFolderOf(const fs::path& staging)
     return staging.parent_path() / *name;
 }
 
-// An abandoned staging folder holds new frames, or, for a kill just after
-// the swap, the earlier ones and the items on their way across, which go on
-// to the frames folder; they are never removed.
-void removeStaging(const fs::path& folder)
+// What `ImageFolderStaging::recordName` holds.
+struct Record {
+    std::string stagingName;
+    // Empty while no place is kept.
+    fs::path trashPlace;
+};
+
+void writeRecord(const fs::path& folder, const Record& record)
+{
+    // No name holds a NUL byte, so one divides the two.
+    const auto path = folder / ImageFolderStaging::recordName;
+    if (const auto failure = platform::AtomicFile::write(path, record.stagingName + '\0' + record.trashPlace.string()))
+        throw std::runtime_error("Cannot write " + path.string() + ": " + *failure);
+}
+
+// The record in `folder`; none for anything but a file of this user's.
+std::optional<Record> readRecord(const fs::path& folder)
+{
+    const int descriptor = ::open((folder / ImageFolderStaging::recordName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    struct stat status {};
+    std::string text;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_size < 65536) {
+        text.resize(static_cast<std::size_t>(status.st_size));
+        if (::read(descriptor, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            text.clear();
+    }
+    ::close(descriptor);
+    const auto divide = text.find('\0');
+    if (divide == std::string::npos)
+        return std::nullopt;
+    return Record{text.substr(0, divide), text.substr(divide + 1)};
+}
+
+// Removes the frames and the export's own items from a staging folder, and
+// the folder when nothing else is in it.
+void removeExportItems(const fs::path& folder)
 {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const auto name = entry.path().filename().string();
-        if ((isFrameOrItsTemporary(name) || name == ImageFolderStaging::lockName) && entry.is_regular_file(error))
+        if ((isFrameOrItsTemporary(name) || isOwnItem(name)) && entry.is_regular_file(error))
             fs::remove(entry.path(), error);
     }
-    if (const auto framesFolder = framesFolderOf(folder); framesFolder && fs::is_directory(fs::symlink_status(*framesFolder, error)))
-        moveItems(folder, *framesFolder, otherItems(folder));
     ::rmdir(folder.c_str());
+}
+
+bool holdsOnlyOwnItems(const fs::path& folder)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (!isOwnItem(entry.path().filename().string()))
+            return false;
+    }
+    return true;
+}
+
+// The frames folder whose record names `staging`, with the record: the one
+// the staging folder's name gives, or, where that name may have been cut,
+// any folder beside it.
+std::optional<std::pair<fs::path, Record>> recordingFramesFolder(const fs::path& staging)
+{
+    std::vector<fs::path> candidates;
+    std::error_code error;
+    if (const auto framesFolder = framesFolderOf(staging)) {
+        candidates.push_back(*framesFolder);
+    } else {
+        for (const auto& entry : fs::directory_iterator(staging.parent_path(), error)) {
+            if (!entry.path().filename().string().starts_with('.'))
+                candidates.push_back(entry.path());
+        }
+    }
+    for (const auto& candidate : candidates) {
+        if (!fs::is_directory(fs::symlink_status(candidate, error)))
+            continue;
+        if (auto record = readRecord(candidate); record && record->stagingName == staging.filename().string())
+            return std::pair{candidate, std::move(*record)};
+    }
+    return std::nullopt;
+}
+
+// A staging folder whose export was killed. Before the swap it holds its
+// record and new frames, which go with the place kept in the trash. After
+// the swap it holds the earlier export, and the record naming it is in the
+// frames folder: the other items go across and the earlier frames into the
+// kept place, as the export would have done; without a place they stay. A
+// folder no record names was staged before records were kept, and holds new
+// frames at most.
+void removeStaging(const fs::path& folder)
+{
+    if (const auto record = readRecord(folder)) {
+        removeExportItems(folder);
+        if (!record->trashPlace.empty())
+            platform::TrashReservation::giveBackAbandoned(record->trashPlace);
+        return;
+    }
+    const auto recording = recordingFramesFolder(folder);
+    if (!recording) {
+        std::error_code error;
+        if (const auto framesFolder = framesFolderOf(folder); framesFolder && fs::is_directory(fs::symlink_status(*framesFolder, error)))
+            moveItems(folder, *framesFolder, otherItems(folder));
+        removeExportItems(folder);
+        return;
+    }
+    const auto& [framesFolder, record] = *recording;
+    moveItems(folder, framesFolder, otherItems(folder));
+    if (holdsOnlyOwnItems(folder)) {
+        removeExportItems(folder);
+        if (!record.trashPlace.empty())
+            platform::TrashReservation::giveBackAbandoned(record.trashPlace);
+    } else if (record.trashPlace.empty() || !platform::TrashReservation::takeAbandoned(record.trashPlace, folder)) {
+        return;
+    }
+    ::unlink((framesFolder / ImageFolderStaging::recordName).c_str());
+}
+
+// The record an export killed after publishing left in its frames folder.
+void removeFinishedRecord(const fs::path& folder)
+{
+    std::error_code error;
+    const auto record = readRecord(folder);
+    if (record && !fs::exists(fs::symlink_status(folder.parent_path() / record->stagingName, error)))
+        ::unlink((folder / ImageFolderStaging::recordName).c_str());
 }
 
 // The lock an export killed while writing left in its frames folder; a
@@ -127,12 +247,19 @@ ImageFolderStaging::ImageFolderStaging(fs::path folder)
 {
     if (::mkdir(staging.c_str(), 0777) != 0)
         platform::throwSystemError("Cannot write the frames beside their folder", staging, errno);
+    try {
+        writeRecord(staging, {staging.filename().string(), {}});
+    } catch (...) {
+        ::rmdir(staging.c_str());
+        throw;
+    }
 }
 
 ImageFolderStaging::~ImageFolderStaging()
 {
+    // The trash place is given back by its own reservation.
     if (!published)
-        removeStaging(staging);
+        removeExportItems(staging);
 }
 
 bool ImageFolderStaging::replacesEarlierFrames() const
@@ -143,6 +270,11 @@ bool ImageFolderStaging::replacesEarlierFrames() const
             return true;
     }
     return false;
+}
+
+void ImageFolderStaging::recordTrashPlace(const fs::path& place) const
+{
+    writeRecord(staging, {staging.filename().string(), place});
 }
 
 void ImageFolderStaging::flush() const
@@ -161,6 +293,7 @@ void ImageFolderStaging::publish(platform::TrashReservation* earlierFrames)
     // A folder emptied of its lock (a new one) takes no swap.
     if (::rename(staging.c_str(), framesFolder.c_str()) == 0) {
         published = true;
+        ::unlink((framesFolder / recordName).c_str());
         return;
     }
     if (errno != ENOTEMPTY && errno != EEXIST)
@@ -178,6 +311,8 @@ void ImageFolderStaging::publish(platform::TrashReservation* earlierFrames)
         throw;
     }
     published = true;
+    reach(Step::earlierFramesRetired);
+    ::unlink((framesFolder / recordName).c_str());
 }
 
 void ImageFolderStaging::retireEarlierExport(platform::TrashReservation* earlierFrames)
@@ -216,6 +351,7 @@ void ImageFolderStaging::removeAbandoned(const fs::path& destination)
             if (platform::processHasEnded(*writer))
                 removeStaging(entry.path());
         } else if (!name.starts_with('.')) {
+            removeFinishedRecord(entry.path());
             removeEndedLock(entry.path());
         }
     }

@@ -14,16 +14,21 @@ namespace vellora {
 // beside the frames folder (a partial name, `platform::PartialFile`) and put
 // in its place in one step once every frame is there. Until then the frames
 // folder is untouched. A staging folder that is never published goes with
-// this object; one whose process was killed goes with the next export into
-// the destination (`removeAbandoned`).
+// this object; what a killed process left goes with the next export into
+// the destination (`removeAbandoned`), which finishes a publish the kill
+// interrupted after the swap and undoes one interrupted before it.
 class ImageFolderStaging {
 public:
     // Held in a frames folder while an export writes into it.
     static constexpr char lockName[] = ".vellora-export.lock";
+    // Made with the staging folder, it travels with the new frames: it names
+    // the staging folder and the place kept in the trash for the earlier
+    // frames, and goes once they are there.
+    static constexpr char recordName[] = ".vellora-export.record";
 
     // The points between the steps of `publish`, where a test may stop the
     // process to see what a kill there leaves.
-    enum class Step { framesStaged, exchanged, otherItemsMoved };
+    enum class Step { framesStaged, exchanged, otherItemsMoved, earlierFramesRetired };
     static void (*stepReached)(Step step);
 
     // Makes the hidden folder beside `framesFolder`; throws the system's
@@ -38,6 +43,10 @@ public:
     // Whether the frames folder holds frames of an earlier export, which
     // `publish` moves to the trash.
     bool replacesEarlierFrames() const;
+    // Records the place the trash may keep for the earlier frames
+    // (`platform::TrashReservation`'s `beforeTrying`); throws the system's
+    // reason when it cannot.
+    void recordTrashPlace(const std::filesystem::path& place) const;
     // Brings the staged frames to the disk; done before `publish`, which
     // then makes no one wait on the disk.
     void flush() const;
@@ -52,10 +61,12 @@ public:
 
     // Whether `name` is the name of a frame an export writes ("12.png").
     static bool isFrameName(const std::string& name);
-    // Removes, in an export's destination, the staging folders whose process
-    // has ended (only the frames and the lock in them; the frames folder's
-    // other items go on to it) and the locks of ended exports in its
-    // folders, with the folder when nothing else is in it.
+    // Clears, in an export's destination, what ended exports left: a staging
+    // folder still holding new frames goes, with the trash place it kept; one
+    // the earlier export was swapped into gives the frames folder its other
+    // items and goes into the kept place, never removed. The locks and
+    // records of ended exports in its folders go too, with a folder that
+    // held nothing else.
     static void removeAbandoned(const std::filesystem::path& destination);
 
 private:

@@ -6,6 +6,7 @@
 #include "Vellora/output/OutputReservation.h"
 #include "Vellora/output/TimelapseWriterFailure.h"
 
+#include "Platform/foundation/TrashReservation.h"
 #include "Platform/foundation/URLPath.h"
 #include "testing/EventLoop.h"
 #include "testing/NamedPipe.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
 #include <QtCore/QLockFile>
 #include <QtCore/QScopeGuard>
@@ -890,6 +892,92 @@ TEST_F(ImageFolderTest, OnAnotherFileSystemTheEarlierFramesGoToThatFileSystemsTr
     EXPECT_EQ(folderItems(disk / "out"), std::vector<std::string>{"frames"});
 }
 
+TEST_F(ImageFolderTest, TheEarlierFramesGoToTheTrashAtTheTopOfTheMountTheyAreOn)
+{
+    // Two exports into each destination: the second one trashes the frames
+    // of the first.
+    const auto user = std::to_string(::geteuid());
+    struct Case {
+        const char* name;
+        // Mounts and links what the case needs; false when it cannot here.
+        std::function<bool()> make;
+        fs::path destination;
+        fs::path trash;
+        std::string recordedPath;
+        fs::path unmounted;
+    };
+    const auto mnt = folder.path() / "mnt";
+    // A blank in the mount point, which the mount table writes escaped.
+    const auto bound = folder.path() / "bound disk";
+    const std::vector<Case> cases{
+        // One file system with the user's data folder, but another mount.
+        {"a bind mount",
+         [&] {
+             fs::create_directories(folder.path() / "real");
+             fs::create_directories(bound);
+             return ::mount((folder.path() / "real").c_str(), bound.c_str(), nullptr, MS_BIND, nullptr) == 0;
+         },
+         bound / "out", bound / (".Trash-" + user), "out/frames", bound},
+        // The trash of the file system the link leads to, at its top.
+        {"a link to another file system",
+         [&] {
+             fs::create_directories(mnt);
+             if (::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=4m") != 0)
+                 return false;
+             fs::create_directories(mnt / "Videos" / "timelapse");
+             fs::create_directory_symlink(mnt / "Videos" / "timelapse", folder.path() / "vids");
+             return true;
+         },
+         folder.path() / "vids", mnt / (".Trash-" + user), "Videos/timelapse/frames", mnt},
+    };
+    std::string skipped;
+    for (const auto& trashCase : cases) {
+        SCOPED_TRACE(trashCase.name);
+        if (!trashCase.make()) {
+            skipped += std::string(trashCase.name) + " (mounting needs the superuser) ";
+            continue;
+        }
+        const auto unmount = qScopeGuard([&] { ::umount(trashCase.unmounted.c_str()); });
+        std::map<std::string, std::string> earlier;
+        for (int run = 0; run < 2; ++run) {
+            const auto state = overwritingJob(2).first;
+            state->mutate([&](ProcessStateData& data) { data.timelapseExport.destinationURL = platform::fileURL(trashCase.destination); });
+            FileWritingProcess(state).perform();
+            ASSERT_EQ(state->data().status, ProcessStateData::Status::completed);
+            if (run == 0)
+                earlier = folderContents(trashCase.destination / "frames");
+        }
+        EXPECT_EQ(folderContents(trashCase.trash / "files" / "frames"), earlier);
+        EXPECT_TRUE(contents(trashCase.trash / "info" / "frames.trashinfo").starts_with("[Trash Info]\nPath=" + trashCase.recordedPath + "\n"));
+        EXPECT_EQ(folderItems(trashCase.destination), std::vector<std::string>{"frames"}) << "no trash beside the frames";
+        EXPECT_FALSE(fs::exists(trash() / "files" / "frames")) << "nothing in the user's trash";
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << "not checked: " << skipped;
+}
+
+TEST_F(ImageFolderTest, AFramesFolderThatIsAMountPointFailsTheExportAndMakesNoTrash)
+{
+    const auto frames = framesFolder();
+    fs::create_directories(frames);
+    if (::mount("tmpfs", frames.c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "mounting a small file system needs privileges";
+    const auto unmount = qScopeGuard([&] { ::umount(frames.c_str()); });
+    for (int i = 0; i < 3; ++i)
+        folder.write("out/frames/" + std::to_string(i) + ".png", "old " + std::to_string(i));
+    const auto earlier = folderContents(frames);
+    const auto state = overwritingJob(2).first;
+    try {
+        FileWritingProcess(state).perform();
+        ADD_FAILURE() << "a mount point cannot move to the trash";
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find(std::strerror(EBUSY)), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(folderContents(frames), earlier);
+    EXPECT_EQ(folderItems(folder.path() / "out"), std::vector<std::string>{"frames"}) << "no trash and nothing staged beside the frames";
+    EXPECT_FALSE(fs::exists(trash() / "files" / "frames"));
+}
+
 TEST_F(ImageFolderTest, TwoExportsNeverWriteIntoOneFolderAtOnce)
 {
     const auto framesFolder = folder.path() / "out" / "frames";
@@ -1041,8 +1129,9 @@ TEST(ImageFolderCrashTest, AKilledOverwritingExportLeavesTheOldFramesWholeAndThe
         EXPECT_EQ(contents(root / "out" / "frames" / (std::to_string(i) + ".png")), "old") << "the old export stays whole: " << i;
     const auto leftovers = folderItems(root / "out");
     ASSERT_EQ(leftovers.size(), 2u);
-    EXPECT_EQ(folderItems(root / "out" / leftovers.front()).size(), static_cast<std::size_t>(largeFrame))
-        << "the frames written before the kill wait in a hidden folder";
+    auto staged = folderItems(root / "out" / leftovers.front());
+    std::erase(staged, ImageFolderStaging::recordName);
+    EXPECT_EQ(staged.size(), static_cast<std::size_t>(largeFrame)) << "the frames written before the kill wait in a hidden folder";
 
     // The next export into the destination removes them and replaces the old frames.
     FileWritingProcess(job()).perform();
@@ -1052,67 +1141,137 @@ TEST(ImageFolderCrashTest, AKilledOverwritingExportLeavesTheOldFramesWholeAndThe
 }
 
 ImageFolderStaging::Step killedStep;
+platform::TrashReservation::Step killedReservationStep;
+
+// Every file of a folder by name, as its SHA-256 in hexadecimal.
+std::map<std::string, std::string> folderChecksums(const fs::path& folder)
+{
+    std::map<std::string, std::string> checksums;
+    for (const auto& [name, bytes] : folderContents(folder))
+        checksums[name] = QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex().toStdString();
+    return checksums;
+}
+
+// The folders a trash holds, by the path its information file gives them,
+// after a look that every entry is whole: a folder with something in it and
+// its information file, nothing else in `files` or `info`.
+std::multimap<fs::path, fs::path> trashedFolders(const fs::path& trash)
+{
+    std::multimap<fs::path, fs::path> folders;
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(trash / "info", missing)) {
+        const auto name = entry.path().filename().string();
+        EXPECT_TRUE(name.ends_with(".trashinfo")) << "a temporary is left in the trash: " << name;
+        const auto place = trash / "files" / name.substr(0, name.size() - std::string_view(".trashinfo").size());
+        const auto information = contents(entry.path());
+        const auto start = information.find("\nPath=");
+        EXPECT_TRUE(information.starts_with("[Trash Info]\nPath=") && information.find("\nDeletionDate=") != std::string::npos) << place << ": " << information;
+        EXPECT_TRUE(fs::is_directory(place) && !fs::is_empty(place)) << "an empty or missing trash entry: " << place;
+        if (start != std::string::npos) {
+            const auto path = information.substr(start + 6, information.find('\n', start + 6) - start - 6);
+            folders.emplace(QByteArray::fromPercentEncoding(QByteArray::fromStdString(path)).toStdString(), place);
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(trash / "files", missing))
+        EXPECT_TRUE(fs::exists(trash / "info" / (entry.path().filename().string() + ".trashinfo"))) << "no information for " << entry.path();
+    return folders;
+}
 
 TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceLeavesTheEarlierOrTheNewExportWhole)
 {
     // Each export runs in a child process (this test run again) that kills
-    // itself at one step; the folders are the parent's, one per step.
+    // itself at one step; the folders and the trash are the parent's, one
+    // folder per step.
     constexpr char folderVariable[] = "VELLORA_KILLED_PUBLISH_FOLDER";
     using Step = ImageFolderStaging::Step;
-    const std::vector<std::pair<Step, std::string>> steps{
-        {Step::framesStaged, "staged"}, {Step::exchanged, "exchanged"}, {Step::otherItemsMoved, "moved"}};
-    const auto job = [](const fs::path& root, int shade) {
+    using ReservationStep = platform::TrashReservation::Step;
+    const auto killAt = [](Step step) {
+        killedStep = step;
+        ImageFolderStaging::stepReached = [](Step reached) {
+            if (reached == killedStep)
+                ::raise(SIGKILL);
+        };
+    };
+    const auto killInTheTrashAt = [](ReservationStep step) {
+        killedReservationStep = step;
+        platform::TrashReservation::stepReached = [](ReservationStep reached) {
+            if (reached == killedReservationStep)
+                ::raise(SIGKILL);
+        };
+    };
+    struct KillPoint {
+        std::string name;
+        std::function<void()> arm;
+        bool afterTheSwap;
+        std::string framesName = "frames";
+    };
+    // Longer than the staging folder's name keeps of it.
+    const std::string longName(120, 'f');
+    const std::vector<KillPoint> points{
+        {"staged", [&] { killAt(Step::framesStaged); }, false},
+        {"trash name taken", [&] { killInTheTrashAt(ReservationStep::nameTaken); }, false},
+        {"trash information written", [&] { killInTheTrashAt(ReservationStep::informationWritten); }, false},
+        {"trash place kept", [&] { killInTheTrashAt(ReservationStep::placeKept); }, false},
+        {"exchanged", [&] { killAt(Step::exchanged); }, true},
+        {"moved", [&] { killAt(Step::otherItemsMoved); }, true},
+        {"retired", [&] { killAt(Step::earlierFramesRetired); }, true},
+        {"exchanged under a long name", [&] { killAt(Step::exchanged); }, true, longName},
+    };
+    const auto job = [](const fs::path& root, int shade, const std::string& framesName) {
         for (int i = 0; i < 4; ++i) {
             QImage image(40, 30, QImage::Format_RGB32);
             image.fill(qRgb(40 * i, shade, 200));
             fs::create_directories(root / "in");
             image.save(QString::fromStdString((root / "in" / ("f" + std::to_string(i) + ".png")).string()));
         }
-        return overwritingFolderJob(root, 4, 40, 30);
+        const auto state = overwritingFolderJob(root, 4, 40, 30);
+        state->mutate([&](ProcessStateData& data) { data.timelapseExport.filename = QString::fromStdString(framesName); });
+        return state;
     };
     std::optional<vellora_testing::TemporaryFolder> parentFolder;
     std::map<std::string, std::string> earlier;
     std::map<std::string, std::string> reference;
     if (!qEnvironmentVariableIsSet(folderVariable)) {
         parentFolder.emplace();
-        FileWritingProcess(job(parentFolder->path() / "reference", 0)).perform();
-        reference = folderContents(parentFolder->path() / "reference" / "out" / "frames");
-        for (const auto& [step, name] : steps) {
-            FileWritingProcess(job(parentFolder->path() / name, 50)).perform();
-            parentFolder->write(name + "/out/frames/notes.txt", "the photographer's");
-            earlier = folderContents(parentFolder->path() / name / "out" / "frames");
+        FileWritingProcess(job(parentFolder->path() / "reference", 0, "frames")).perform();
+        reference = folderChecksums(parentFolder->path() / "reference" / "out" / "frames");
+        for (const auto& point : points) {
+            FileWritingProcess(job(parentFolder->path() / point.name, 50, point.framesName)).perform();
+            parentFolder->write(point.name + "/out/" + point.framesName + "/holiday.txt", "the photographer's");
+            earlier = folderChecksums(parentFolder->path() / point.name / "out" / point.framesName);
         }
-        reference["notes.txt"] = "the photographer's";
+        reference["holiday.txt"] = earlier["holiday.txt"];
         qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
     }
     const fs::path root = qEnvironmentVariable(folderVariable).toStdString();
-    for (const auto& [step, name] : steps) {
-        SCOPED_TRACE(name);
-        killedStep = step;
-        const auto killedAtTheStep = [&, &folderName = name] {
+    const auto trash = root / "data" / "Trash";
+    for (const auto& point : points) {
+        SCOPED_TRACE(point.name);
+        const auto killedAtTheStep = [&] {
             rlimit limit{};
             ::setrlimit(RLIMIT_CORE, &limit);
-            ImageFolderStaging::stepReached = [](Step reached) {
-                if (reached == killedStep)
-                    ::raise(SIGKILL);
-            };
-            FileWritingProcess(job(root / folderName, 0)).perform();
+            qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root / "data").string()));
+            point.arm();
+            FileWritingProcess(job(root / point.name, 0, point.framesName)).perform();
             std::_Exit(0);
         };
         EXPECT_EXIT(killedAtTheStep(), testing::KilledBySignal(SIGKILL), "");
-        const auto destination = root / name / "out";
-        // Before the swap the earlier frames are in place, after it the new ones.
-        auto frames = folderContents(destination / "frames");
-        frames.erase("notes.txt");
-        frames.erase(".vellora-export.lock");
-        auto expectedFrames = step == Step::framesStaged ? earlier : reference;
-        expectedFrames.erase("notes.txt");
-        EXPECT_EQ(frames, expectedFrames);
-        // What the sweep at the next launch or export finds leaves the folder
-        // complete, the photographer's file included.
+        // What the sweep at the next launch or export finds it finishes or
+        // undoes: before the swap the earlier export stays in place, after it
+        // the new one takes its place and the earlier frames are in the
+        // trash, whole, never removed.
+        const auto destination = root / point.name / "out";
         vellora::OutputReservation::removeAbandoned(destination);
-        EXPECT_EQ(folderItems(destination), std::vector<std::string>{"frames"});
-        EXPECT_EQ(folderContents(destination / "frames"), step == Step::framesStaged ? earlier : reference);
+        EXPECT_EQ(folderItems(destination), std::vector<std::string>{point.framesName});
+        EXPECT_EQ(folderChecksums(destination / point.framesName), point.afterTheSwap ? reference : earlier);
+        const auto trashed = trashedFolders(trash);
+        const auto [first, end] = trashed.equal_range(fs::canonical(destination / point.framesName));
+        EXPECT_EQ(std::distance(first, end), point.afterTheSwap ? 1 : 0);
+        if (point.afterTheSwap && first != end) {
+            auto earlierFrames = earlier;
+            earlierFrames.erase("holiday.txt");
+            EXPECT_EQ(folderChecksums(first->second), earlierFrames);
+        }
     }
     qunsetenv(folderVariable);
 }

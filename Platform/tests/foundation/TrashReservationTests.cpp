@@ -1,0 +1,112 @@
+#include "Platform/foundation/TrashReservation.h"
+
+#include "testing/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QScopeGuard>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Fills the file system of `folder` until it takes no more.
+void fill(const fs::path& folder)
+{
+    std::ofstream file(folder / "filler", std::ios::binary);
+    const std::string block(65536, 'x');
+    while (file.write(block.data(), static_cast<std::streamsize>(block.size())) && file.flush()) {
+    }
+}
+
+TEST(TrashReservationTest, AnInformationFileThatCannotBeWrittenGivesTheSystemsReasonAndLeavesNothing)
+{
+    vellora_testing::TemporaryFolder folder;
+    // A folder to trash, its trash, and how to undo what makes it fail.
+    struct Setup {
+        fs::path frames;
+        fs::path trash;
+        std::function<void()> undo;
+    };
+    struct Case {
+        const char* name;
+        // None when the failure cannot be made here.
+        std::function<std::optional<Setup>()> make;
+        int reason;
+    };
+    const std::vector<Case> cases{
+        {"a file size limit",
+         [&]() -> std::optional<Setup> {
+             const auto frames = folder.write("limited/frames/0.png", "a frame").parent_path();
+             const auto trash = fs::path(qEnvironmentVariable("XDG_DATA_HOME").toStdString()) / "Trash";
+             fs::create_directories(trash / "files");
+             fs::create_directories(trash / "info");
+             rlimit previous{};
+             ::getrlimit(RLIMIT_FSIZE, &previous);
+             rlimit limit = previous;
+             limit.rlim_cur = 8;
+             const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+             return Setup{frames, trash, [previous, previousHandler] {
+                              ::setrlimit(RLIMIT_FSIZE, &previous);
+                              std::signal(SIGXFSZ, previousHandler);
+                          }};
+         },
+         EFBIG},
+        {"a full file system",
+         [&]() -> std::optional<Setup> {
+             const auto disk = folder.path() / "disk";
+             fs::create_directories(disk);
+             if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+                 return std::nullopt;
+             const auto trash = disk / (".Trash-" + std::to_string(::geteuid()));
+             fs::create_directories(trash / "files");
+             fs::create_directories(trash / "info");
+             fs::create_directories(disk / "frames");
+             fill(disk);
+             return Setup{disk / "frames", trash, [disk] { ::umount(disk.c_str()); }};
+         },
+         ENOSPC},
+    };
+    std::string skipped;
+    for (const auto& failure : cases) {
+        SCOPED_TRACE(failure.name);
+        const auto setup = failure.make();
+        if (!setup) {
+            skipped += std::string(failure.name) + " (mounting needs the superuser) ";
+            continue;
+        }
+        const auto undoing = qScopeGuard(setup->undo);
+        std::string message;
+        try {
+            platform::TrashReservation reservation(setup->frames);
+            ADD_FAILURE() << "the place is kept";
+        } catch (const fs::filesystem_error& error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find(std::strerror(failure.reason)), std::string::npos) << message;
+        EXPECT_EQ(message.find(std::strerror(0)), std::string::npos) << message;
+        EXPECT_TRUE(fs::is_empty(setup->trash / "info")) << "the information file goes";
+        EXPECT_TRUE(fs::is_empty(setup->trash / "files"));
+        EXPECT_TRUE(fs::is_directory(setup->frames)) << "the folder stays";
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << "not checked: " << skipped;
+}
+
+} // namespace
