@@ -712,6 +712,13 @@ TEST_F(ImageSourceTest, AFileTheSystemWillNotOpenGivesTheSystemsReason)
     EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), std::strerror(ELOOP));
     EXPECT_FALSE(ImageSource::create(folder.path() / "a.nef"));
     EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), std::strerror(ENOENT));
+    // A regular file whose reading fails with an I/O error, as a frame on a
+    // failing mount does: the process's own memory, read where nothing is mapped.
+    const std::filesystem::path failingRead = "/proc/self/mem";
+    EXPECT_FALSE(ImageSource::create(failingRead));
+    EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), std::strerror(EIO));
+    EXPECT_FALSE(platform::ImageRecipe::contentsOf(failingRead));
+    EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), std::strerror(EIO));
 }
 
 TEST_F(ImageSourceTest, OnlyARegularFileIsReadAndANamedPipeNeverWaits)
@@ -816,6 +823,52 @@ TEST_F(ImageSourceTest, AFailedDecodeGivesItsOwnReasonWhateverOtherDecodesLeftBe
             }
         }
     }
+}
+
+TEST_F(ImageSourceTest, EightThreadsDecodingAtOnceKeepEachCutFramesOwnReason)
+{
+    // A frame cut before its first scan fails when its header is read, on
+    // one of eight threads that decode good frames and a repaired one at the
+    // same time: whatever the others do meanwhile, it names its own problem.
+    const auto whole = readBytes(saveJpeg(folder, "whole.jpg", detailedPicture(300, 200), 1));
+    auto repaired = whole;
+    repaired.insert(repaired.begin() + static_cast<std::ptrdiff_t>(markerOffset(repaired, 0xda)), {0x12, 0x34});
+    const auto goodPath = folder.path() / "whole.jpg";
+    const auto repairedPath = folder.path() / "repaired.jpg";
+    const auto cutPath = folder.path() / "cut.jpg";
+    writeBytes(repairedPath, repaired);
+    writeBytes(cutPath, {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(markerOffset(whole, 0xda))});
+    const std::string cutReason = "Premature end of input file";
+
+    constexpr int threadCount = 8;
+    constexpr int rounds = 24;
+    std::vector<std::vector<std::string>> problems(threadCount);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < threadCount; ++thread) {
+        threads.emplace_back([&, thread] {
+            auto& found = problems[static_cast<std::size_t>(thread)];
+            for (int round = 0; round < rounds; ++round) {
+                switch ((thread + round) % 3) {
+                case 0:
+                    if (ImageSource::create(cutPath))
+                        found.push_back("the cut frame opened");
+                    else if (const auto reason = platform::ImagingRuntime::lastFailureReason();
+                             reason.find(cutReason) == std::string::npos)
+                        found.push_back(reason);
+                    break;
+                default: {
+                    const auto source = ImageSource::create((thread + round) % 3 == 1 ? goodPath : repairedPath);
+                    if (!source || !source->image(0) || !source->thumbnail(0, thumbnailOptions(64, true)))
+                        found.push_back("a readable frame failed: " + platform::ImagingRuntime::lastFailureReason());
+                }
+                }
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (int thread = 0; thread < threadCount; ++thread)
+        EXPECT_EQ(problems[static_cast<std::size_t>(thread)], std::vector<std::string>{}) << thread;
 }
 
 TEST_F(ImageSourceTest, ACutFrameOfAnyFormatGivesItsOwnReasonAfterAFrameWithAWarning)
