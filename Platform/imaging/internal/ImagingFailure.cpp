@@ -19,7 +19,9 @@ thread_local std::string lastReason;
 // besides what other threads add meanwhile.
 thread_local std::size_t bufferStart = 0;
 // Past this much text the buffer is emptied when an entry point begins: once
-// full, the library drops what it is told.
+// full, the library drops what it is told. That rare emptying may take a
+// message another thread was about to read; JPEG files, the frames nearly
+// every time lapse is made of, give their decoder's own reason instead.
 constexpr std::size_t bufferDrainLength = 4096;
 // The decodes opened since the calling thread's entry point began.
 thread_local std::vector<std::shared_ptr<const ImagingFailure::DecodeNote>> openedDecodes;

@@ -416,6 +416,14 @@ std::size_t markerOffset(const std::vector<std::uint8_t>& bytes, std::uint8_t co
     return bytes.size();
 }
 
+// The JPEG with two stray bytes before its first scan, which the decoder
+// skips with a warning.
+std::vector<std::uint8_t> repairedJpeg(std::vector<std::uint8_t> bytes)
+{
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(markerOffset(bytes, 0xda)), {0x12, 0x34});
+    return bytes;
+}
+
 // How many colour values of the picture read through `source` (whole, or as
 // a thumbnail at 1/`shrink`) differ from the image library's own decode with
 // the same setting: failing on a truncated file only. `diagnostics`, when
@@ -773,8 +781,7 @@ TEST_F(ImageSourceTest, AFailedDecodeGivesItsOwnReasonWhateverOtherDecodesLeftBe
     // error buffer, which the whole process shares: a cut-short frame decoded
     // after it, or beside it on other threads, still names its own problem.
     const auto whole = readBytes(saveJpeg(folder, "whole.jpg", detailedPicture(600, 400), 1));
-    auto repaired = whole;
-    repaired.insert(repaired.begin() + static_cast<std::ptrdiff_t>(markerOffset(repaired, 0xda)), {0x12, 0x34});
+    const auto repaired = repairedJpeg(whole);
     const auto repairedPath = folder.path() / "repaired.jpg";
     const auto cutPath = folder.path() / "cut.jpg";
     writeBytes(repairedPath, repaired);
@@ -831,8 +838,7 @@ TEST_F(ImageSourceTest, EightThreadsDecodingAtOnceKeepEachCutFramesOwnReason)
     // one of eight threads that decode good frames and a repaired one at the
     // same time: whatever the others do meanwhile, it names its own problem.
     const auto whole = readBytes(saveJpeg(folder, "whole.jpg", detailedPicture(300, 200), 1));
-    auto repaired = whole;
-    repaired.insert(repaired.begin() + static_cast<std::ptrdiff_t>(markerOffset(repaired, 0xda)), {0x12, 0x34});
+    const auto repaired = repairedJpeg(whole);
     const auto goodPath = folder.path() / "whole.jpg";
     const auto repairedPath = folder.path() / "repaired.jpg";
     const auto cutPath = folder.path() / "cut.jpg";
@@ -879,8 +885,7 @@ TEST_F(ImageSourceTest, ACutFrameOfAnyFormatGivesItsOwnReasonAfterAFrameWithAWar
     // stands in for a picture that cannot be decoded).
     const VImage picture = detailedPicture(600, 400);
     const auto whole = readBytes(saveJpeg(folder, "whole.jpg", picture, 1));
-    auto repaired = whole;
-    repaired.insert(repaired.begin() + static_cast<std::ptrdiff_t>(markerOffset(repaired, 0xda)), {0x12, 0x34});
+    const auto repaired = repairedJpeg(whole);
     const auto repairedPath = folder.path() / "repaired.jpg";
     writeBytes(repairedPath, repaired);
     const auto png = folder.path() / "whole.png";
