@@ -224,6 +224,7 @@ TEST_F(ExportRunTest, AWritableDestinationOfAnyNameIsUsedWithoutTheChooser)
         EXPECT_EQ(document->contentExporter().state().status, Status::completed);
         EXPECT_TRUE(std::filesystem::exists(out / "harbour.mp4"));
     }
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("export-run-completed-in-a-folder-named-in-bytes")).isEmpty());
 }
 
 TEST_F(ExportRunTest, WithoutADestinationTheChooserOpensAtTheLastFolderAndConfirmingStartsTheRun)
