@@ -19,7 +19,7 @@ using OrderedJson = nlohmann::ordered_json;
 // cost the square of its width; here each open object indexes its names.
 class TreeBuilder final : public nlohmann::json_sax<OrderedJson> {
 public:
-    explicit TreeBuilder(std::size_t maximumValueCount) : valuesLeft(maximumValueCount) {}
+    TreeBuilder(std::size_t maximumValueCount, int nestingBound) : valuesLeft(maximumValueCount), depthBound(nestingBound) {}
 
     OrderedJson root;
     std::optional<JsonParsingError::Reason> failure;
@@ -92,7 +92,7 @@ private:
 
     bool open(OrderedJson container)
     {
-        if (containers.size() >= static_cast<std::size_t>(JsonParser::maximumDepth)) {
+        if (containers.size() >= static_cast<std::size_t>(depthBound)) {
             failure = JsonParsingError::Reason::nestedTooDeeply;
             return false;
         }
@@ -115,15 +115,20 @@ private:
     std::vector<OpenContainer> containers;
     OrderedJson* member = nullptr;
     std::size_t valuesLeft;
+    int depthBound;
 };
 
 } // namespace
 
-OrderedJson JsonParser::parse(std::string_view text, std::size_t maximumValueCount)
+OrderedJson JsonParser::parse(std::string_view text, std::size_t maximumValueCount, int depthBound)
 {
-    TreeBuilder builder(maximumValueCount);
+    // The library's reader takes a NUL byte for the end of the text, and JSON
+    // holds none anywhere (a string spells it "\u0000").
+    if (text.find('\0') != std::string_view::npos)
+        throw JsonParsingError(JsonParsingError::Reason::notJson, depthBound);
+    TreeBuilder builder(maximumValueCount, depthBound);
     if (!OrderedJson::sax_parse(text.begin(), text.end(), &builder) || builder.failure)
-        throw JsonParsingError(builder.failure.value_or(JsonParsingError::Reason::notJson));
+        throw JsonParsingError(builder.failure.value_or(JsonParsingError::Reason::notJson), depthBound);
     return std::move(builder.root);
 }
 

@@ -1,20 +1,18 @@
 #include "Platform/foundation/JsonParsingError.h"
 
-#include "Platform/foundation/JsonParser.h"
-
 #include <string>
 
 namespace platform {
 
 namespace {
 
-std::string describe(JsonParsingError::Reason reason)
+std::string describe(JsonParsingError::Reason reason, int depthBound)
 {
     switch (reason) {
     case JsonParsingError::Reason::notJson:
         return "The given data was not valid JSON.";
     case JsonParsingError::Reason::nestedTooDeeply:
-        return "The given data is nested too deeply (more than " + std::to_string(JsonParser::maximumDepth) + " levels).";
+        return "The given data is nested too deeply (more than " + std::to_string(depthBound) + " levels).";
     case JsonParsingError::Reason::tooManyValues:
         return "The given data holds more values than any document of this application.";
     }
@@ -23,6 +21,9 @@ std::string describe(JsonParsingError::Reason reason)
 
 } // namespace
 
-JsonParsingError::JsonParsingError(Reason reason) : std::runtime_error(describe(reason)), failure(reason) {}
+JsonParsingError::JsonParsingError(Reason reason, int depthBound)
+    : std::runtime_error(describe(reason, depthBound)), failure(reason)
+{
+}
 
 } // namespace platform

@@ -9,7 +9,8 @@ class JsonParsingError : public std::runtime_error {
 public:
     enum class Reason { notJson, nestedTooDeeply, tooManyValues };
 
-    explicit JsonParsingError(Reason reason);
+    // `depthBound`: the nesting the parser allowed.
+    JsonParsingError(Reason reason, int depthBound);
 
     Reason reason() const { return failure; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtCore/QString>
+#include <filesystem>
 
 namespace platform {
 
@@ -11,7 +11,7 @@ public:
     // Creates `path` (missing parents included) or accepts it when it is
     // already a folder of this user and itself no symbolic link; leaves it 0700.
     // False when neither holds.
-    static bool make(const QString& path);
+    static bool make(const std::filesystem::path& path);
 };
 
 } // namespace platform

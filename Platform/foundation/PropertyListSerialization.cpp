@@ -1,5 +1,8 @@
 #include "Platform/foundation/PropertyListSerialization.h"
 
+#include "Platform/foundation/JsonParser.h"
+#include "Platform/foundation/JsonParsingError.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -10,9 +13,7 @@ namespace platform {
 namespace {
 
 using Json = nlohmann::json;
-
-// Deeper nesting than any setting needs; it bounds the recursion on a hostile file.
-constexpr int maximumDepth = 256;
+using ReadJson = nlohmann::ordered_json;
 
 Json tagged(const char* type, Json value)
 {
@@ -62,15 +63,17 @@ Json encodeValue(const PropertyListValue& value)
     return {};
 }
 
-std::optional<PropertyListValue> decodeValue(const Json& json, int depth);
+// The tree read is no deeper than the parser's bound, which bounds the
+// recursion here too.
+std::optional<PropertyListValue> decodeValue(const ReadJson& json);
 
-std::optional<PropertyListValue::Dictionary> decodeMembers(const Json& json, int depth)
+std::optional<PropertyListValue::Dictionary> decodeMembers(const ReadJson& json)
 {
-    if (!json.is_object() || depth > maximumDepth)
+    if (!json.is_object())
         return std::nullopt;
     PropertyListValue::Dictionary members;
     for (const auto& [key, member] : json.items()) {
-        auto value = decodeValue(member, depth + 1);
+        auto value = decodeValue(member);
         if (!value)
             return std::nullopt;
         members.emplace(QString::fromStdString(key), std::move(*value));
@@ -78,12 +81,12 @@ std::optional<PropertyListValue::Dictionary> decodeMembers(const Json& json, int
     return members;
 }
 
-std::optional<PropertyListValue> decodeValue(const Json& json, int depth)
+std::optional<PropertyListValue> decodeValue(const ReadJson& json)
 {
     if (!json.is_object() || json.size() != 2 || !json.contains("type") || !json.contains("value") || !json["type"].is_string())
         return std::nullopt;
     const auto& type = json["type"].get_ref<const std::string&>();
-    const Json& value = json["value"];
+    const ReadJson& value = json["value"];
     if (type == "boolean" && value.is_boolean())
         return PropertyListValue(value.get<bool>());
     if (type == "integer" && value.is_number_integer()) {
@@ -122,11 +125,11 @@ std::optional<PropertyListValue> decodeValue(const Json& json, int depth)
     // not make the whole file unreadable.
     if (type == "url" && value.is_string())
         return PropertyListValue(QUrl(QString::fromStdString(value.get_ref<const std::string&>())));
-    if (type == "array" && value.is_array() && depth <= maximumDepth) {
+    if (type == "array" && value.is_array()) {
         PropertyListValue::Array elements;
         elements.reserve(value.size());
         for (const auto& element : value) {
-            auto decoded = decodeValue(element, depth + 1);
+            auto decoded = decodeValue(element);
             if (!decoded)
                 return std::nullopt;
             elements.push_back(std::move(*decoded));
@@ -134,7 +137,7 @@ std::optional<PropertyListValue> decodeValue(const Json& json, int depth)
         return PropertyListValue(std::move(elements));
     }
     if (type == "dictionary") {
-        auto members = decodeMembers(value, depth + 1);
+        auto members = decodeMembers(value);
         if (!members)
             return std::nullopt;
         return PropertyListValue(std::move(*members));
@@ -153,22 +156,33 @@ std::string PropertyListSerialization::dataFromDictionary(const PropertyListValu
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+ReadJson PropertyListSerialization::parsed(const std::string& text)
+{
+    return JsonParser::parse(text, std::numeric_limits<std::size_t>::max(), maximumDepth);
+}
+
 std::optional<PropertyListValue::Dictionary> PropertyListSerialization::dictionaryFromData(const std::string& text)
 {
-    const Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded())
+    try {
+        return decodeMembers(parsed(text));
+    } catch (const JsonParsingError&) {
         return std::nullopt;
-    return decodeMembers(root, 0);
+    }
 }
 
 std::optional<PropertyListSerialization::DecodedEntries> PropertyListSerialization::entriesFromData(const std::string& text)
 {
-    const Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object())
+    ReadJson root;
+    try {
+        root = parsed(text);
+    } catch (const JsonParsingError&) {
+        return std::nullopt;
+    }
+    if (!root.is_object())
         return std::nullopt;
     DecodedEntries decoded;
     for (const auto& [key, member] : root.items()) {
-        if (auto value = decodeValue(member, 1))
+        if (auto value = decodeValue(member))
             decoded.entries.emplace(QString::fromStdString(key), std::move(*value));
         else
             decoded.undecodedNames.push_back(QString::fromStdString(key));

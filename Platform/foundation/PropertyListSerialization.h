@@ -2,6 +2,8 @@
 
 #include "Platform/foundation/PropertyListValue.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,14 @@ public:
         PropertyListValue::Dictionary entries;
         std::vector<QString> undecodedNames;
     };
+
+    // Deeper nesting than any setting needs; it bounds the tree a hostile
+    // file may build.
+    static constexpr int maximumDepth = 256;
+
+    // The JSON tree of stored text, read within `maximumDepth`. Throws
+    // JsonParsingError.
+    static nlohmann::ordered_json parsed(const std::string& text);
 
     static std::string dataFromDictionary(const PropertyListValue::Dictionary& dictionary);
     // None when the text is no JSON object or any value has the wrong shape.

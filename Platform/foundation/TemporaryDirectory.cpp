@@ -4,6 +4,7 @@
 #include "Platform/foundation/PrivateFolder.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 
@@ -28,7 +29,8 @@ QString TemporaryDirectory::path()
     const QString identifier = Bundle::main().bundleIdentifier().value_or(QStringLiteral("vellora"));
     const QString application = cache + u'/' + identifier;
     const QString temporary = application + QStringLiteral("/tmp");
-    if (!cache.isEmpty() && PrivateFolder::make(application) && PrivateFolder::make(temporary))
+    if (!cache.isEmpty() && PrivateFolder::make(QFile::encodeName(application).toStdString())
+        && PrivateFolder::make(QFile::encodeName(temporary).toStdString()))
         return temporary;
     return fallbackPath();
 }

@@ -70,11 +70,15 @@ std::filesystem::path filePath(const QUrl& url)
 QUrl fileURL(const std::filesystem::path& path)
 {
     const QByteArray bytes(path.c_str());
-    if (const auto text = utf8Text(bytes))
+    // A path that starts with two slashes would name a host, lower-cased.
+    const bool hostLike = bytes.startsWith("//");
+    if (const auto text = utf8Text(bytes); text && !hostLike)
         return QUrl::fromLocalFile(*text);
     // A name that is no UTF-8 (Latin-1 from an old camera or disk) is kept
     // byte for byte, percent-encoded, so that the URL still finds the file.
     QUrl url;
+    if (hostLike)
+        url.setHost(QStringLiteral("")); // present and empty: the path may start with "//"
     url.setScheme(QStringLiteral("file"));
     url.setPath(QString::fromLatin1(bytes.toPercentEncoding("/")), QUrl::StrictMode);
     return url;

@@ -2,10 +2,9 @@
 
 #include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/Diagnostics.h"
+#include "Platform/foundation/JsonParsingError.h"
 #include "Platform/foundation/ProcessLiveness.h"
 #include "Platform/foundation/PropertyListSerialization.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QtCore/QDateTime>
 
@@ -15,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <fcntl.h>
 #include <fstream>
@@ -97,8 +97,15 @@ PropertyListValue::Dictionary UserDefaultsFile::load()
             keepFileWithUndecodedValues(std::move(decoded->undecodedNames));
         return std::move(decoded->entries);
     }
-    const bool isJson = !nlohmann::json::parse(text.str(), nullptr, false).is_discarded();
-    setFileAside(isJson ? "does not hold user defaults" : "is not valid JSON");
+    std::string reason = "does not hold user defaults";
+    try {
+        PropertyListSerialization::parsed(text.str());
+    } catch (const JsonParsingError& refusal) {
+        reason = refusal.reason() == JsonParsingError::Reason::nestedTooDeeply
+            ? "is nested more than " + std::to_string(PropertyListSerialization::maximumDepth) + " levels deep"
+            : "is not valid JSON";
+    }
+    setFileAside(reason);
     return {};
 }
 

@@ -33,7 +33,6 @@ bool canEncodeHeic()
                 .heifsave_buffer(VImage::option()->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_HEVC));
             return true;
         } catch (const VError&) {
-            vips_error_clear();
             return false;
         }
     }();
@@ -204,7 +203,6 @@ std::optional<std::vector<std::uint8_t>> ImageDestination::encoded(const Image& 
         }
         }
     } catch (const VError&) {
-        vips_error_clear();
     }
     return std::nullopt;
 }

@@ -2,10 +2,10 @@
 #include "Corvane/foundation/defaults/UserDefaultsCoder.h"
 
 #include "Platform/foundation/Diagnostics.h"
-#include "Platform/foundation/Utf8Text.h"
+#include "Platform/foundation/URLPath.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFileInfo>
+#include <filesystem>
+#include <system_error>
 
 
 namespace corvane {
@@ -14,12 +14,11 @@ namespace {
 
 std::optional<QByteArray> bookmarkData(const QUrl& url)
 {
-    if (!url.isLocalFile())
+    const std::filesystem::path item = platform::filePath(url);
+    std::error_code error;
+    if (!item.is_absolute() || !std::filesystem::exists(item, error))
         return std::nullopt;
-    const QFileInfo item(url.toLocalFile());
-    if (!item.exists() || !item.isAbsolute())
-        return std::nullopt;
-    return QDir::cleanPath(item.absoluteFilePath()).toUtf8();
+    return QByteArray::fromStdString(platform::filePath(platform::cleanedFileURL(url)).string());
 }
 
 } // namespace
@@ -29,17 +28,20 @@ std::optional<QUrl> PersistentURLUDC::decode(platform::UserDefaults& store, cons
     const auto data = store.dataForKey(name);
     if (!data)
         return std::nullopt;
-    const QString path = platform::utf8Text(*data).value_or(QString());
+    // The path's own bytes, whether or not they are UTF-8.
+    const std::filesystem::path path = data->toStdString();
+    std::error_code error;
     QString failure;
-    if (!QDir::isAbsolutePath(path) || path.contains(QChar(0)))
+    if (!path.is_absolute() || data->contains('\0'))
         failure = QStringLiteral("The bookmark data is not an absolute path.");
-    else if (!QFileInfo::exists(path))
-        failure = QStringLiteral("The file “%1” couldn’t be opened because there is no such file.").arg(QFileInfo(path).fileName());
+    else if (!std::filesystem::exists(path, error))
+        failure = QStringLiteral("The file “%1” couldn’t be opened because there is no such file.")
+                      .arg(platform::lastPathComponent(platform::fileURL(path)));
     if (!failure.isEmpty()) {
         platform::reportDiagnostic(platform::DiagnosticStream::standardOutput, failure.toStdString());
         return std::nullopt;
     }
-    return QUrl::fromLocalFile(path);
+    return platform::fileURL(path);
 }
 
 void PersistentURLUDC::encode(const std::optional<QUrl>& value, platform::UserDefaults& store, const std::string& name) const

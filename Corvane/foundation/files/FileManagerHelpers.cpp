@@ -171,7 +171,7 @@ QUrl temporaryURL(const QString& pathExtension, const platform::Bundle& bundle)
 {
     const QString folder = platform::TemporaryDirectory::path() + u'/' + bundle.bundleIdentifier().value_or(uuidText());
     // A failure shows later, when the caller writes into the missing folder.
-    platform::PrivateFolder::make(folder);
+    platform::PrivateFolder::make(QFile::encodeName(folder).toStdString());
     return QUrl::fromLocalFile(folder + u'/' + withExtension(uuidText(), pathExtension));
 }
 
@@ -220,10 +220,10 @@ std::optional<QUrl> createBundleSupportDirectory(const platform::Bundle& bundle)
 std::optional<QUrl> createBundleSupportDirectoryWithComponent(const QString& component, const platform::Bundle& bundle)
 {
     const auto support = bundleSupportDirectoryURL(bundle);
-    if (!support || !platform::PrivateFolder::make(support->toLocalFile()))
+    if (!support || !platform::PrivateFolder::make(platform::filePath(*support)))
         return std::nullopt;
     const QUrl folder = platform::appendingPathComponent(*support, component);
-    if (!component.isEmpty() && !platform::PrivateFolder::make(folder.toLocalFile()))
+    if (!component.isEmpty() && !platform::PrivateFolder::make(platform::filePath(folder)))
         return std::nullopt;
     return folder;
 }

@@ -2,18 +2,16 @@
 
 #include "Platform/foundation/URLPath.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
-
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 #include <utility>
 
 namespace corvane {
 
-FileWrapper::FileWrapper(Kind kind, QString itemPath)
-    : wrapperKind(kind), name(QFileInfo(itemPath).fileName()), path(std::move(itemPath))
+FileWrapper::FileWrapper(Kind kind, std::filesystem::path itemPath)
+    : wrapperKind(kind), name(QString::fromUtf8(itemPath.filename().string())), path(std::move(itemPath))
 {
 }
 
@@ -23,26 +21,28 @@ FileWrapper FileWrapper::directory(const QUrl& url)
     std::error_code error;
     const auto status = std::filesystem::status(folder, error);
     if (std::filesystem::is_directory(status))
-        return read(url.toLocalFile());
+        return read(folder);
     // Throws when a plain file (or anything but a folder) is in the way.
     std::filesystem::create_directories(folder);
-    return FileWrapper(Kind::directory, url.toLocalFile());
+    return FileWrapper(Kind::directory, folder);
 }
 
-FileWrapper FileWrapper::read(const QString& itemPath)
+FileWrapper FileWrapper::read(const std::filesystem::path& itemPath)
 {
-    const QFileInfo info(itemPath);
-    if (info.isSymLink())
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(itemPath, error);
+    if (std::filesystem::is_symlink(status))
         return FileWrapper(Kind::symbolicLink, itemPath);
-    if (!info.isDir())
+    if (!std::filesystem::is_directory(status))
         return FileWrapper(Kind::regularFile, itemPath);
-    const QDir folder(itemPath);
-    if (!folder.isReadable())
-        throw std::filesystem::filesystem_error("cannot read the folder", itemPath.toStdString(),
-            std::make_error_code(std::errc::permission_denied));
+    std::filesystem::directory_iterator entries(itemPath, error);
+    if (error)
+        throw std::filesystem::filesystem_error("cannot read the folder", itemPath, error);
     FileWrapper wrapper(Kind::directory, itemPath);
-    for (const QString& child : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        wrapper.children.emplace(child, read(folder.filePath(child)));
+    for (const auto& entry : entries) {
+        FileWrapper child = read(entry.path());
+        wrapper.children.emplace(child.name, std::move(child));
+    }
     return wrapper;
 }
 
@@ -50,10 +50,14 @@ std::optional<QByteArray> FileWrapper::regularFileContents() const
 {
     if (wrapperKind != Kind::regularFile)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
         return std::nullopt;
-    return file.readAll();
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    if (file.bad())
+        return std::nullopt;
+    return QByteArray::fromStdString(contents.str());
 }
 
 } // namespace corvane

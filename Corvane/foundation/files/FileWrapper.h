@@ -4,6 +4,7 @@
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -12,6 +13,8 @@ namespace corvane {
 // A folder, file or symbolic link as a tree of names, read from the disk.
 // Directory wrappers hold their children by name; a regular file's contents
 // are read when asked for; symbolic links are kept as links, never followed.
+// Items are found by their names' bytes; a name that is no UTF-8 shows U+FFFD
+// in its text.
 class FileWrapper {
 public:
     enum class Kind { directory, regularFile, symbolicLink };
@@ -30,12 +33,12 @@ public:
     std::optional<QByteArray> regularFileContents() const;
 
 private:
-    FileWrapper(Kind kind, QString path);
-    static FileWrapper read(const QString& path);
+    FileWrapper(Kind kind, std::filesystem::path path);
+    static FileWrapper read(const std::filesystem::path& path);
 
     Kind wrapperKind;
     QString name;
-    QString path;
+    std::filesystem::path path;
     std::map<QString, FileWrapper> children;
 };
 

@@ -128,9 +128,16 @@ std::optional<std::string> ImageLoader::unreadableFileReason(const std::filesyst
         return std::string(std::strerror(errno));
     struct stat status {};
     const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    // The loaders take a file whose first bytes fail to read (an I/O error
+    // of a network or FUSE mount) for one of no known format.
+    std::array<std::uint8_t, 16> head{};
+    const bool headRead = !regular || ::read(descriptor, head.data(), head.size()) >= 0;
+    const int readError = errno;
     ::close(descriptor);
     if (!regular)
         return std::string("not a regular file");
+    if (!headRead)
+        return std::string(std::strerror(readError));
     return std::nullopt;
 }
 
@@ -142,6 +149,10 @@ std::optional<VImage> ImageLoader::open(const std::string& loader, const std::fi
         if (shrink > 1 && jpeg)
             g_object_set(operation, "shrink", shrink, nullptr);
     });
+    if (!header && jpeg) {
+        if (const std::string reason = JpegFileDecoder::headerFailure(path); !reason.empty())
+            ImagingFailure::record(reason);
+    }
     if (!header || !jpeg)
         return header;
     try {
@@ -217,7 +228,6 @@ VImage ImageLoader::convertedToSrgb(const VImage& image, int depth)
         return image.icc_transform("srgb", VImage::option()->set("embedded", true)->set("depth", depth));
     } catch (const vips::VError&) {
         // A damaged profile: the values are read as if they were sRGB.
-        vips_error_clear();
         return image;
     }
 }

@@ -25,7 +25,7 @@ public:
     static std::optional<std::string> acceptedLoader(std::span<const std::uint8_t> bytes);
 
     // Why `path` is no file to read an image from; none for a regular file
-    // (links followed) that opens for reading. It is opened without waiting
+    // (links followed) that opens and whose first bytes read. It is opened without waiting
     // and checked once open, so a named pipe or a device, even one put in a
     // frame's place after it was imported, never holds the caller.
     static std::optional<std::string> unreadableFileReason(const std::filesystem::path& path);

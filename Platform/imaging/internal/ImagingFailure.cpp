@@ -4,6 +4,8 @@
 
 #include <vips/vips8>
 
+#include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,15 @@ namespace platform {
 namespace {
 
 thread_local std::string lastReason;
+// How much of the image library's error buffer was written when the calling
+// thread's entry point began: what comes after is what its reading added,
+// besides what other threads add meanwhile.
+thread_local std::size_t bufferStart = 0;
+// Past this much text the buffer is emptied when an entry point begins: once
+// full, the library drops what it is told. That rare emptying may take a
+// message another thread was about to read; JPEG files, the frames nearly
+// every time lapse is made of, give their decoder's own reason instead.
+constexpr std::size_t bufferDrainLength = 4096;
 // The decodes opened since the calling thread's entry point began.
 thread_local std::vector<std::shared_ptr<const ImagingFailure::DecodeNote>> openedDecodes;
 
@@ -29,6 +40,17 @@ std::string firstLine(std::string_view message)
         message.remove_prefix(end + 1);
     }
     return "the image library gave no reason";
+}
+
+// What of a copy of the library's buffer was added since the calling
+// thread's entry point began; all of it when the buffer was emptied meanwhile
+// or the text is none of the buffer's.
+std::string_view sinceStart(std::string_view message)
+{
+    const std::string_view buffer = vips_error_buffer();
+    const bool startsAsBuffer = message.size() >= bufferStart && buffer.size() >= bufferStart
+        && message.substr(0, bufferStart) == buffer.substr(0, bufferStart);
+    return startsAsBuffer ? message.substr(bufferStart) : message;
 }
 
 std::string failedDecodeReason()
@@ -58,10 +80,13 @@ std::string ImagingFailure::DecodeNote::reason() const
 void ImagingFailure::clear()
 {
     // What earlier decodes left in the library's buffer (a repaired JPEG's
-    // warning) is no reason for a failure to come. The buffer exists once
-    // the library has started.
+    // warning) is no reason for a failure to come, and other threads'
+    // reasons may be waiting there to be read: the buffer is only marked.
+    // It exists once the library has started.
     ImagingRuntime::ensureStarted();
-    vips_error_clear();
+    if (std::strlen(vips_error_buffer()) > bufferDrainLength)
+        vips_error_clear();
+    bufferStart = std::strlen(vips_error_buffer());
     lastReason.clear();
     openedDecodes.clear();
 }
@@ -81,15 +106,13 @@ std::shared_ptr<ImagingFailure::DecodeNote> ImagingFailure::noteDecode()
 void ImagingFailure::recordLibraryError(const std::exception& error)
 {
     const std::string decodeReason = failedDecodeReason();
-    lastReason = decodeReason.empty() ? firstLine(error.what()) : decodeReason;
-    vips_error_clear();
+    lastReason = decodeReason.empty() ? firstLine(sinceStart(error.what())) : decodeReason;
 }
 
 void ImagingFailure::recordLibraryError()
 {
     const std::string decodeReason = failedDecodeReason();
-    lastReason = decodeReason.empty() ? firstLine(vips_error_buffer()) : decodeReason;
-    vips_error_clear();
+    lastReason = decodeReason.empty() ? firstLine(sinceStart(vips_error_buffer())) : decodeReason;
 }
 
 const std::string& ImagingFailure::reason()

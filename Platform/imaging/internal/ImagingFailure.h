@@ -15,10 +15,10 @@ namespace platform {
 //
 // The image library keeps one error buffer for the whole process, where
 // warnings of decodes that succeeded stay and other threads' failures land:
-// each entry point empties it as it clears, a decode of our own notes its
-// failure itself, and a failure the library reports takes the reason of the
-// decodes this thread opened since its entry point began before the
-// library's text.
+// no entry point empties it while another thread may be about to read its
+// own reason there. A failure the library reports takes the reason of the
+// decodes this thread opened since its entry point began, else the first
+// line the buffer gained since then.
 class ImagingFailure {
 public:
     // One decode's failure, written by whichever thread decodes and read by
@@ -39,8 +39,7 @@ public:
     // entry point's reading fails.
     static std::shared_ptr<DecodeNote> noteDecode();
     // The reason of a failure the image library raised: a failed decode's own
-    // note, else the library's message; the library's error state is
-    // cleared, as nothing else reads it.
+    // note, else the library's message.
     static void recordLibraryError(const std::exception& error);
     // The same for a failure reported through the library's error buffer.
     static void recordLibraryError();

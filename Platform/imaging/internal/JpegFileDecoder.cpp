@@ -132,9 +132,9 @@ void stopReading(j_decompress_ptr)
 {
 }
 
-// Opens the file and starts the decoder at the header's scale. Returns false,
-// with the reason kept, when the file is not the one the header described.
-bool start(Decoding& decoding)
+// Opens the file and creates the decoder reading it. Returns false, with the
+// reason kept, when the file does not open.
+bool open(Decoding& decoding)
 {
     decoding.file = std::fopen(decoding.path.c_str(), "rb");
     if (!decoding.file) {
@@ -155,7 +155,15 @@ bool start(Decoding& decoding)
     decoding.source.resync_to_restart = jpeg_resync_to_restart;
     decoding.source.term_source = stopReading;
     decoding.info.src = &decoding.source;
+    return true;
+}
 
+// Opens the file and starts the decoder at the header's scale. Returns false,
+// with the reason kept, when the file is not the one the header described.
+bool start(Decoding& decoding)
+{
+    if (!open(decoding))
+        return false;
     jpeg_read_header(&decoding.info, TRUE);
     decoding.info.scale_num = 1;
     decoding.info.scale_denom = static_cast<unsigned>(decoding.shrink);
@@ -229,6 +237,19 @@ int generate(VipsRegion* region, void*, void* decodingPointer, void*, gboolean*)
 }
 
 } // namespace
+
+std::string JpegFileDecoder::headerFailure(const std::filesystem::path& path)
+{
+    const auto decoding = std::make_unique<Decoding>();
+    decoding->path = path.string();
+    if (setjmp(decoding->failed) != 0)
+        decoding->failure = decoding->decoderMessage;
+    else if (open(*decoding))
+        jpeg_read_header(&decoding->info, TRUE);
+    // Warnings are the pixel decode's to report.
+    decoding->warning[0] = '\0';
+    return decoding->failure;
+}
 
 VImage JpegFileDecoder::decoded(const std::filesystem::path& path, const VImage& header, int shrink)
 {

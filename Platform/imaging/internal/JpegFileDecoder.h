@@ -3,6 +3,7 @@
 #include "Platform/imaging/internal/ImagingInternal.h"
 
 #include <filesystem>
+#include <string>
 
 namespace vips {
 class VImage;
@@ -27,6 +28,11 @@ public:
     // decoder's first warning. Ink (CMYK) and other
     // files that are not 8-bit RGB or grey give `header` itself, which the
     // loader decodes.
+    // The decoder's own reason why the header of the JPEG file at `path`
+    // cannot be read; empty when it reads. The image library's loader gives
+    // its reason in a buffer the whole process shares.
+    static std::string headerFailure(const std::filesystem::path& path);
+
     static vips::VImage decoded(const std::filesystem::path& path, const vips::VImage& header, int shrink);
 };
 

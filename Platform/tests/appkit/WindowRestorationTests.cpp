@@ -88,6 +88,8 @@ TEST_F(WindowRestorationTest, EverySavedWindowIsListedAndADamagedFileIsSetAsideA
     // Well-formed, and deeper than any state: a few KB of what, megabytes long, once took gigabytes to parse.
     const int depth = 3000;
     temporary.write("state/windows/nested.json", R"({"Frames": )" + std::string(depth, '[') + std::string(depth, ']') + "}");
+    // A whole state, then a NUL byte and garbage.
+    temporary.write("state/windows/trailed.json", savedState.dump() + std::string("\0garbage", 8));
     temporary.write("state/windows/bad name.json", "{}");
     temporary.write("state/windows/notes.txt", "{}");
     std::filesystem::create_symlink(temporary.path() / "state" / "windows" / "good.json", temporary.path() / "state" / "windows" / "linked.json");
@@ -95,7 +97,7 @@ TEST_F(WindowRestorationTest, EverySavedWindowIsListedAndADamagedFileIsSetAsideA
     WindowRestoration restoration(folderPath(), 20ms);
     const auto saved = restoration.savedWindows();
 
-    ASSERT_EQ(saved.size(), 4U);
+    ASSERT_EQ(saved.size(), 5U);
     EXPECT_EQ(saved[0].identifier, QStringLiteral("damaged"));
     EXPECT_FALSE(saved[0].state);
     EXPECT_EQ(saved[1].identifier, QStringLiteral("good"));
@@ -104,9 +106,11 @@ TEST_F(WindowRestorationTest, EverySavedWindowIsListedAndADamagedFileIsSetAsideA
     EXPECT_FALSE(saved[2].state);
     EXPECT_EQ(saved[3].identifier, QStringLiteral("nested"));
     EXPECT_FALSE(saved[3].state);
+    EXPECT_EQ(saved[4].identifier, QStringLiteral("trailed"));
+    EXPECT_FALSE(saved[4].state);
 
     // Kept for a look where no later launch reads them again.
-    for (const char* name : {"damaged", "list", "nested"}) {
+    for (const char* name : {"damaged", "list", "nested", "trailed"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(QFileInfo::exists(filePath(QString::fromLatin1(name))));
         EXPECT_TRUE(QFileInfo::exists(filePath(QString::fromLatin1(name)) + QStringLiteral(".damaged")));

@@ -88,6 +88,18 @@ TEST(SingleInstanceArguments, PathsAndFileURLsBecomeCleanAbsoluteFileURLs)
             platform::fileURL("/from/desktop/bad\xff" "dir")}));
 }
 
+TEST(SingleInstanceArguments, ANameThatStartsWithAByteOrderMarkNamesItsOwnFolder)
+{
+    const char* const argv[] = {"/usr/bin/vellora", "\xef\xbb\xbfshots", "/photos/\xef\xbb\xbf" "day", "shots"};
+    const auto urls
+        = SingleInstance::urlsFromArguments(SingleInstance::commandLineArguments(4, argv, "/home/user/work"), QStringLiteral("/home/user/work"));
+    std::vector<std::filesystem::path> paths;
+    for (const QUrl& url : urls)
+        paths.push_back(platform::filePath(url));
+    EXPECT_EQ(paths, (std::vector<std::filesystem::path>{
+                         "/home/user/work/\xef\xbb\xbfshots", "/photos/\xef\xbb\xbf" "day", "/home/user/work/shots"}));
+}
+
 TEST(SingleInstanceArguments, APathThatIsNoUtf8NamesItsFolderByItsBytes)
 {
     const char* const argv[] = {"/usr/bin/vellora", "bad\xff" "dir", "/photos/caf\xe9", "shots", "-x\xff"};

@@ -19,10 +19,11 @@ std::string nested(int depth)
 }
 
 std::optional<JsonParsingError::Reason> refusal(const std::string& text,
-                                                std::size_t maximumValueCount = std::numeric_limits<std::size_t>::max())
+                                                std::size_t maximumValueCount = std::numeric_limits<std::size_t>::max(),
+                                                int depthBound = JsonParser::maximumDepth)
 {
     try {
-        JsonParser::parse(text, maximumValueCount);
+        JsonParser::parse(text, maximumValueCount, depthBound);
     } catch (const JsonParsingError& error) {
         return error.reason();
     }
@@ -53,6 +54,9 @@ TEST(JsonParserTest, RefusesTextThatIsNoJsonAndNestingDeeperThanItsBound)
         {"nothing", "", JsonParsingError::Reason::notJson},
         {"a cut object", R"({"a": [1, 2)", JsonParsingError::Reason::notJson},
         {"text after the document", "{} {}", JsonParsingError::Reason::notJson},
+        {"garbage after the document", R"({"a": 1}garbage)", JsonParsingError::Reason::notJson},
+        {"a NUL and garbage after the document", std::string("{\"a\": 1}\0garbage", 16), JsonParsingError::Reason::notJson},
+        {"a NUL after the document", std::string("[]\0", 3), JsonParsingError::Reason::notJson},
         {"nesting at the bound", nested(JsonParser::maximumDepth), std::nullopt},
         {"one level more", nested(JsonParser::maximumDepth + 1), JsonParsingError::Reason::nestedTooDeeply},
         {"120,000 levels under an object's first member", deepInAnObject, JsonParsingError::Reason::nestedTooDeeply},
@@ -60,6 +64,27 @@ TEST(JsonParserTest, RefusesTextThatIsNoJsonAndNestingDeeperThanItsBound)
     };
     for (const auto& refused : cases)
         EXPECT_EQ(refusal(refused.text), refused.refusal) << refused.what;
+}
+
+TEST(JsonParserTest, AnotherDepthBoundHoldsAsWell)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        std::optional<JsonParsingError::Reason> refusal;
+    } cases[] = {
+        {"nesting at the bound", nested(256), std::nullopt},
+        {"one level more", nested(257), JsonParsingError::Reason::nestedTooDeeply},
+        {"millions of open brackets", std::string(8'000'000, '['), JsonParsingError::Reason::nestedTooDeeply},
+    };
+    for (const auto& refused : cases)
+        EXPECT_EQ(refusal(refused.text, std::numeric_limits<std::size_t>::max(), 256), refused.refusal) << refused.what;
+    try {
+        JsonParser::parse(nested(257), std::numeric_limits<std::size_t>::max(), 256);
+        ADD_FAILURE() << "read";
+    } catch (const JsonParsingError& error) {
+        EXPECT_STREQ(error.what(), "The given data is nested too deeply (more than 256 levels).");
+    }
 }
 
 TEST(JsonParserTest, ABoundOnTheValuesCountsEveryValueAndContainer)

@@ -38,6 +38,20 @@ TEST(URLPath, NamesThatAreNoUtf8KeepTheirBytesThroughEveryConversion)
     }
 }
 
+TEST(URLPath, ANameKeepsEveryByteThroughTheURL)
+{
+    // A leading byte-order mark is part of the name; a path that starts with
+    // two slashes names no host.
+    for (const char* path : {"/photos/\xef\xbb\xbfshots", "/\xef\xbb\xbf", "//Server/x", "//Server/caf\xe9", "///Server/x"}) {
+        SCOPED_TRACE(path);
+        const QUrl url = platform::fileURL(path);
+        EXPECT_TRUE(url.isLocalFile());
+        EXPECT_EQ(platform::filePath(url), path);
+        EXPECT_EQ(platform::filePath(QUrl(url.toString(QUrl::FullyEncoded), QUrl::StrictMode)), path) << "as a saved URL";
+    }
+    EXPECT_NE(platform::fileURL("/photos/\xef\xbb\xbfshots"), platform::fileURL("/photos/shots"));
+}
+
 TEST(URLPath, EditsOfAPathThatIsNoUtf8KeepItsBytes)
 {
     const QUrl folder = platform::fileURL("/photos/bad\xff" "dir");

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,13 @@ namespace {
 std::filesystem::path suitesFolder()
 {
     return std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) / "vellora";
+}
+
+long peakResidentKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 std::filesystem::path suiteFile(const std::string& suite)
@@ -118,6 +126,8 @@ TEST(UserDefaults, WhatDoesNotDecodeIsSetAsideAndTheFileAsItWasIsKept)
     } cases[] = {
         {"test.corrupt.not-json", "{\"Answer\": {\"type\": \"integer\", \"value\": 4", true},
         {"test.corrupt.array", "[1, 2]", true},
+        {"test.corrupt.nul-and-garbage", withAnswer(R"({"type": "integer", "value": 4})") + std::string("\0garbage", 8), true},
+        {"test.corrupt.garbage", withAnswer(R"({"type": "integer", "value": 4})") + "garbage", true},
         {"test.bad-value.untagged", withAnswer("42"), false},
         {"test.bad-value.wrong-tag", withAnswer("{\"type\": \"integer\", \"value\": \"42\"}"), false},
         {"test.bad-value.bad-data", withAnswer("{\"type\": \"data\", \"value\": \"not base64!\"}"), false},
@@ -157,6 +167,21 @@ TEST(UserDefaults, WhatDoesNotDecodeIsSetAsideAndTheFileAsItWasIsKept)
             EXPECT_EQ(*reread.at("Launches").integer(), 7);
         }
     }
+}
+
+TEST(UserDefaults, AFileNestedBeyondTheBoundIsSetAsideWithoutBuildingItsTree)
+{
+    // Millions of open brackets: the reading stops at the bound.
+    const std::string suite = "test.corrupt.deep";
+    writeText(suiteFile(suite), std::string(8'000'000, '['));
+    const auto peakBefore = peakResidentKilobytes();
+    testing::internal::CaptureStderr();
+    UserDefaultsFile file(suiteFile(suite));
+    EXPECT_TRUE(file.load().empty());
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("is nested more than 256 levels deep; set aside"), std::string::npos) << messages;
+    EXPECT_EQ(setAsideFiles(suite).size(), 1u);
+    EXPECT_LT(peakResidentKilobytes() - peakBefore, 64 * 1024) << "no tree of millions of levels";
 }
 
 TEST(UserDefaults, ASuiteWhoseFileCannotBeUsedFallsBackToTheStandardSuite)

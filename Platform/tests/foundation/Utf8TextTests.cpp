@@ -14,6 +14,8 @@ TEST(Utf8Text, OnlyWholeUtf8IsText)
         {"caf\xe9", std::nullopt},
         {"caf\xe2\x82", std::nullopt},
         {"\xff", std::nullopt},
+        {"\xef\xbb\xbfshots", QStringLiteral("\uFEFFshots")},
+        {"\xef\xbb\xbf", QStringLiteral("\uFEFF")},
     };
     for (const auto& entry : cases)
         EXPECT_EQ(platform::utf8Text(QByteArray(entry.bytes)), entry.text) << entry.bytes;

@@ -416,6 +416,14 @@ std::size_t markerOffset(const std::vector<std::uint8_t>& bytes, std::uint8_t co
     return bytes.size();
 }
 
+// The JPEG with two stray bytes before its first scan, which the decoder
+// skips with a warning.
+std::vector<std::uint8_t> repairedJpeg(std::vector<std::uint8_t> bytes)
+{
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(markerOffset(bytes, 0xda)), {0x12, 0x34});
+    return bytes;
+}
+
 // How many colour values of the picture read through `source` (whole, or as
 // a thumbnail at 1/`shrink`) differ from the image library's own decode with
 // the same setting: failing on a truncated file only. `diagnostics`, when
@@ -712,6 +720,13 @@ TEST_F(ImageSourceTest, AFileTheSystemWillNotOpenGivesTheSystemsReason)
     EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), std::strerror(ELOOP));
     EXPECT_FALSE(ImageSource::create(folder.path() / "a.nef"));
     EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), std::strerror(ENOENT));
+    // A regular file whose reading fails with an I/O error, as a frame on a
+    // failing mount does: the process's own memory, read where nothing is mapped.
+    const std::filesystem::path failingRead = "/proc/self/mem";
+    EXPECT_FALSE(ImageSource::create(failingRead));
+    EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), std::strerror(EIO));
+    EXPECT_FALSE(platform::ImageRecipe::contentsOf(failingRead));
+    EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), std::strerror(EIO));
 }
 
 TEST_F(ImageSourceTest, OnlyARegularFileIsReadAndANamedPipeNeverWaits)
@@ -766,8 +781,7 @@ TEST_F(ImageSourceTest, AFailedDecodeGivesItsOwnReasonWhateverOtherDecodesLeftBe
     // error buffer, which the whole process shares: a cut-short frame decoded
     // after it, or beside it on other threads, still names its own problem.
     const auto whole = readBytes(saveJpeg(folder, "whole.jpg", detailedPicture(600, 400), 1));
-    auto repaired = whole;
-    repaired.insert(repaired.begin() + static_cast<std::ptrdiff_t>(markerOffset(repaired, 0xda)), {0x12, 0x34});
+    const auto repaired = repairedJpeg(whole);
     const auto repairedPath = folder.path() / "repaired.jpg";
     const auto cutPath = folder.path() / "cut.jpg";
     writeBytes(repairedPath, repaired);
@@ -818,6 +832,51 @@ TEST_F(ImageSourceTest, AFailedDecodeGivesItsOwnReasonWhateverOtherDecodesLeftBe
     }
 }
 
+TEST_F(ImageSourceTest, EightThreadsDecodingAtOnceKeepEachCutFramesOwnReason)
+{
+    // A frame cut before its first scan fails when its header is read, on
+    // one of eight threads that decode good frames and a repaired one at the
+    // same time: whatever the others do meanwhile, it names its own problem.
+    const auto whole = readBytes(saveJpeg(folder, "whole.jpg", detailedPicture(300, 200), 1));
+    const auto repaired = repairedJpeg(whole);
+    const auto goodPath = folder.path() / "whole.jpg";
+    const auto repairedPath = folder.path() / "repaired.jpg";
+    const auto cutPath = folder.path() / "cut.jpg";
+    writeBytes(repairedPath, repaired);
+    writeBytes(cutPath, {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(markerOffset(whole, 0xda))});
+    const std::string cutReason = "Premature end of input file";
+
+    constexpr int threadCount = 8;
+    constexpr int rounds = 24;
+    std::vector<std::vector<std::string>> problems(threadCount);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < threadCount; ++thread) {
+        threads.emplace_back([&, thread] {
+            auto& found = problems[static_cast<std::size_t>(thread)];
+            for (int round = 0; round < rounds; ++round) {
+                switch ((thread + round) % 3) {
+                case 0:
+                    if (ImageSource::create(cutPath))
+                        found.push_back("the cut frame opened");
+                    else if (const auto reason = platform::ImagingRuntime::lastFailureReason();
+                             reason.find(cutReason) == std::string::npos)
+                        found.push_back(reason);
+                    break;
+                default: {
+                    const auto source = ImageSource::create((thread + round) % 3 == 1 ? goodPath : repairedPath);
+                    if (!source || !source->image(0) || !source->thumbnail(0, thumbnailOptions(64, true)))
+                        found.push_back("a readable frame failed: " + platform::ImagingRuntime::lastFailureReason());
+                }
+                }
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (int thread = 0; thread < threadCount; ++thread)
+        EXPECT_EQ(problems[static_cast<std::size_t>(thread)], std::vector<std::string>{}) << thread;
+}
+
 TEST_F(ImageSourceTest, ACutFrameOfAnyFormatGivesItsOwnReasonAfterAFrameWithAWarning)
 {
     // Each cut frame is read alone first, then after a frame whose repaired
@@ -826,8 +885,7 @@ TEST_F(ImageSourceTest, ACutFrameOfAnyFormatGivesItsOwnReasonAfterAFrameWithAWar
     // stands in for a picture that cannot be decoded).
     const VImage picture = detailedPicture(600, 400);
     const auto whole = readBytes(saveJpeg(folder, "whole.jpg", picture, 1));
-    auto repaired = whole;
-    repaired.insert(repaired.begin() + static_cast<std::ptrdiff_t>(markerOffset(repaired, 0xda)), {0x12, 0x34});
+    const auto repaired = repairedJpeg(whole);
     const auto repairedPath = folder.path() / "repaired.jpg";
     writeBytes(repairedPath, repaired);
     const auto png = folder.path() / "whole.png";

@@ -292,6 +292,22 @@ TEST_F(UserDefaultsCoders, PersistentURLsStoreTheAbsolutePath)
     EXPECT_FALSE(store.objectForKey(key));
 }
 
+TEST_F(UserDefaultsCoders, PersistentURLsKeepEveryByteOfTheName)
+{
+    vellora_testing::TemporaryFolder folder;
+    const PersistentURLUDC coder;
+    for (const char* name : {"caf\xe9 shots", "\xef\xbb\xbfshots", "bad\xff" "dir"}) {
+        SCOPED_TRACE(name);
+        const auto path = folder.path() / name;
+        std::filesystem::create_directory(path);
+        coder.encode(platform::fileURL(path), store, key);
+        EXPECT_EQ(store.objectForKey(key), PropertyListValue(QByteArray::fromStdString(path.string())));
+        const auto decoded = coder.decode(store, key);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(platform::filePath(*decoded), path);
+    }
+}
+
 TEST_F(UserDefaultsCoders, IncrementsChangeOnlyExistingNumbersAndSaturate)
 {
     increment(IntUDC(), 5, store, key);

@@ -2,6 +2,7 @@
 #include "Corvane/foundation/files/FileWrapper.h"
 #include "Corvane/foundation/files/LocalizerDumbClass.h"
 #include "Corvane/foundation/files/PasteboardHelpers.h"
+#include "Platform/foundation/URLPath.h"
 #include "testing/TemporaryFolder.h"
 
 #include <QtCore/QDir>
@@ -61,6 +62,21 @@ TEST(FileWrapper, MakesMissingFoldersWrapsExistingOnesAndRefusesAPlainFile)
 
     EXPECT_THROW(FileWrapper::directory(QUrl::fromLocalFile(root.filePath("new/note.txt"))), std::filesystem::filesystem_error);
     EXPECT_THROW(FileWrapper::directory(QUrl::fromLocalFile(root.filePath("new/note.txt/below"))), std::filesystem::filesystem_error);
+}
+
+TEST(FileWrapper, AFolderWhoseNameIsNoUtf8IsReadByItsBytes)
+{
+    const vellora_testing::TemporaryFolder folder;
+    for (const char* name : {"caf\xe9 shots", "\xef\xbb\xbfshots", "bad\xff" "dir"}) {
+        SCOPED_TRACE(name);
+        folder.write(std::string(name) + "/inner/note.txt", "hello");
+        const auto wrapped = FileWrapper::directory(platform::fileURL(folder.path() / name));
+        ASSERT_EQ(wrapped.kind(), FileWrapper::Kind::directory);
+        ASSERT_EQ(wrapped.fileWrappers().count("inner"), 1u);
+        const FileWrapper& inner = wrapped.fileWrappers().at("inner");
+        ASSERT_EQ(inner.fileWrappers().count("note.txt"), 1u);
+        EXPECT_EQ(inner.fileWrappers().at("note.txt").regularFileContents(), QByteArray("hello"));
+    }
 }
 
 TEST(BundleAnchors, FindTheLibrarysOwnBundle)

@@ -15,6 +15,7 @@
 
 #include "Corvane/controls/CasePickers.h"
 #include "Corvane/controls/WindowHelpers.h"
+#include "Corvane/foundation/files/URLHelpers.h"
 #include "Corvane/foundation/text/DoubleExtensions.h"
 #include "Corvane/foundation/text/StringHelpers.h"
 #include "Corvane/graphics/SystemSound.h"
@@ -27,7 +28,6 @@
 #include "Quillory/updates/DesktopUpdateManager.h"
 
 #include <QtCore/QDebug>
-#include <QtCore/QFileInfo>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtWidgets/QComboBox>
@@ -40,6 +40,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 namespace vellora {
 
@@ -146,10 +148,8 @@ std::vector<QString> itemTitles(const QComboBox& popUp)
 
 bool isWritableFolder(const QUrl& url)
 {
-    if (!url.isLocalFile())
-        return false;
-    const QFileInfo folder(url.toLocalFile());
-    return folder.isDir() && folder.isWritable();
+    std::error_code error;
+    return url.isLocalFile() && std::filesystem::is_directory(platform::filePath(url), error) && corvane::isWritable(url);
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 
 #include "Vellora/app/views/frames/FrameThumbnailQueue.h"
 
+#include <QtGui/QHelpEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmapCache>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -143,6 +145,16 @@ void FrameGridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 QSize FrameGridItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
     return itemSize;
+}
+
+bool FrameGridItemDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+    const QModelIndex& index)
+{
+    const QString reason = thumbnails.failureReason(index.data(urlRole).toUrl());
+    if (event->type() != QEvent::ToolTip || reason.isEmpty())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QToolTip::showText(event->globalPos(), index.data(Qt::ToolTipRole).toString() + QStringLiteral(": ") + reason, view);
+    return true;
 }
 
 } // namespace vellora

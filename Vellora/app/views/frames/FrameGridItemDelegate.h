@@ -15,7 +15,7 @@ class FrameThumbnailQueue;
 // busy mark that spins while the thumbnail loads, and, when selected, a border in the
 // accent colour 3 wide, 4 outside the picture with corners of radius 4. An
 // item always draws the thumbnail of the frame it shows now; a frame without
-// an image draws none.
+// an image draws none, and its tooltip says why.
 class FrameGridItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -43,6 +43,9 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The tooltip of a frame whose thumbnail failed says why after the file.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
 
 private:
     // Draws the busy mark at its angle of the moment and has the item drawn

@@ -3,6 +3,8 @@
 #include "Vellora/app/common/QtImage.h"
 #include "Vellora/output/BitmapDataReader.h"
 
+#include "Platform/imaging/ImagingRuntime.h"
+
 #include <QtCore/QCoreApplication>
 
 #include <algorithm>
@@ -24,11 +26,11 @@ FrameThumbnailQueue::FrameThumbnailQueue(qsizetype cacheBytes, QObject* parent, 
 {
 }
 
-std::optional<QImage> FrameThumbnailQueue::decodeThumbnail(const QUrl& url)
+FrameThumbnailQueue::Decoded FrameThumbnailQueue::decodeThumbnail(const QUrl& url)
 {
     if (const auto decoded = BitmapDataReader::thumbnailImage(url, thumbnailEdge))
-        return qtImage(*decoded);
-    return std::nullopt;
+        return {qtImage(*decoded), {}};
+    return {std::nullopt, QString::fromStdString(platform::ImagingRuntime::lastFailureReason())};
 }
 
 FrameThumbnailQueue& FrameThumbnailQueue::shared()
@@ -55,6 +57,12 @@ std::optional<QPixmap> FrameThumbnailQueue::thumbnail(const QUrl& url) const
     return entry ? entry->pixmap : std::nullopt;
 }
 
+QString FrameThumbnailQueue::failureReason(const QUrl& url) const
+{
+    const Entry* entry = cache.object(url);
+    return entry ? entry->failureReason : QString();
+}
+
 void FrameThumbnailQueue::request(const QUrl& url)
 {
     if (cache.contains(url) || running.contains(url))
@@ -75,33 +83,35 @@ void FrameThumbnailQueue::startWaiting()
         waiting.pop_front();
         running.insert(url);
         decodes.start([this, decoder = decoder, counts = decodeCounts, url]() -> DetachedWork::HandBack {
-            std::optional<QImage> image = decode(decoder, url, *counts);
-            return [this, url, image = std::move(image)]() mutable { deliver(url, std::move(image)); };
+            Decoded decoded = decode(decoder, url, *counts);
+            return [this, url, decoded = std::move(decoded)]() mutable { deliver(url, std::move(decoded)); };
         });
     }
 }
 
-std::optional<QImage> FrameThumbnailQueue::decode(const Decoder& decoder, const QUrl& url, DecodeCounts& counts)
+FrameThumbnailQueue::Decoded FrameThumbnailQueue::decode(const Decoder& decoder, const QUrl& url, DecodeCounts& counts)
 {
     const int now = ++counts.running;
     int peak = counts.peak.load();
     while (now > peak && !counts.peak.compare_exchange_weak(peak, now)) {
     }
-    std::optional<QImage> image = decoder(url);
+    Decoded decoded = decoder(url);
     --counts.running;
-    return image;
+    return decoded;
 }
 
-void FrameThumbnailQueue::deliver(const QUrl& url, std::optional<QImage> image)
+void FrameThumbnailQueue::deliver(const QUrl& url, Decoded decoded)
 {
     running.erase(url);
     ++finished;
     auto* entry = new Entry;
     qsizetype cost = failureCost;
-    if (image) {
-        entry->pixmap = QPixmap::fromImage(std::move(*image));
+    if (decoded.image) {
+        entry->pixmap = QPixmap::fromImage(std::move(*decoded.image));
         cost = std::max<qsizetype>(failureCost, static_cast<qsizetype>(entry->pixmap->width()) * entry->pixmap->height() * 4);
     }
+    else
+        entry->failureReason = std::move(decoded.failureReason);
     cache.insert(url, entry, cost);
     Q_EMIT thumbnailChanged(url);
     startWaiting();

@@ -6,6 +6,7 @@
 
 #include <QtCore/QCache>
 #include <QtCore/QObject>
+#include <QtCore/QString>
 #include <QtCore/QUrl>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
@@ -44,13 +45,18 @@ public:
 
     enum class State { absent, loading, loaded, failed };
 
-    // Makes the upright thumbnail of a file, off the main thread; none when the file gives no image.
-    using Decoder = std::function<std::optional<QImage>(const QUrl&)>;
+    // A file's upright thumbnail, or why the file gives none.
+    struct Decoded {
+        std::optional<QImage> image;
+        QString failureReason;
+    };
+    // Makes the thumbnail of a file, off the main thread.
+    using Decoder = std::function<Decoded(const QUrl&)>;
 
     explicit FrameThumbnailQueue(qsizetype cacheBytes = defaultCacheBytes, QObject* parent = nullptr, Decoder decoder = decodeThumbnail,
         std::chrono::milliseconds endLimit = platform::workEndLimit);
 
-    static std::optional<QImage> decodeThumbnail(const QUrl& url);
+    static Decoded decodeThumbnail(const QUrl& url);
 
     // The application's queue, owned by the application object.
     static FrameThumbnailQueue& shared();
@@ -58,6 +64,8 @@ public:
     State state(const QUrl& url) const;
     // The cached thumbnail; none while loading, absent or for a file without an image.
     std::optional<QPixmap> thumbnail(const QUrl& url) const;
+    // Why the file gives no thumbnail; empty unless it failed.
+    QString failureReason(const QUrl& url) const;
     // Starts loading the thumbnail unless it is cached, waiting or running.
     void request(const QUrl& url);
 
@@ -76,6 +84,7 @@ Q_SIGNALS:
 private:
     struct Entry {
         std::optional<QPixmap> pixmap;
+        QString failureReason;
     };
     // Counted by the decodes, which may outlive the queue.
     struct DecodeCounts {
@@ -84,8 +93,8 @@ private:
     };
 
     void startWaiting();
-    static std::optional<QImage> decode(const Decoder& decoder, const QUrl& url, DecodeCounts& counts);
-    void deliver(const QUrl& url, std::optional<QImage> image);
+    static Decoded decode(const Decoder& decoder, const QUrl& url, DecodeCounts& counts);
+    void deliver(const QUrl& url, Decoded decoded);
 
     Decoder decoder;
     QCache<QUrl, Entry> cache;

@@ -993,7 +993,7 @@ TEST_F(AppControllerOwnProcessTest, AQuitWithReadsThatNeverEndWaitsOneLimitInAll
         auto* thumbnails = new vellora::FrameThumbnailQueue(vellora::FrameThumbnailQueue::defaultCacheBytes, shown,
             [read = reads[0]](const QUrl&) {
                 read->hold();
-                return std::optional<QImage>();
+                return vellora::FrameThumbnailQueue::Decoded{};
             });
         thumbnails->request(frame);
         auto* previews = new vellora::FramePreviewLoader([](const vellora::FramePreview&) {}, shown, [read = reads[1]](const QUrl& url) {

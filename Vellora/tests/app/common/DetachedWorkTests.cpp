@@ -35,7 +35,7 @@ TEST(DetachedWorkTest, ThumbnailsAndPreviewsWaitForAReadWhenTheyGoButNeverLonger
                 auto queue = std::make_unique<vellora::FrameThumbnailQueue>(vellora::FrameThumbnailQueue::defaultCacheBytes, nullptr,
                     [read](const QUrl&) {
                         read->hold();
-                        return std::optional<QImage>();
+                        return vellora::FrameThumbnailQueue::Decoded{};
                     },
                     endLimit);
                 queue->request(frameURL);

@@ -214,6 +214,24 @@ TEST_F(ExportRunTest, AWritableDestinationStartsAtOnceAndTheButtonsFollowTheRun)
     EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("export-run-completed")).isEmpty());
 }
 
+TEST_F(ExportRunTest, AWritableDestinationOfAnyNameIsUsedWithoutTheChooser)
+{
+    ExportSection* section = showExportSection(imageFrames(3));
+    ASSERT_NE(section, nullptr);
+    for (const char* name : {"caf\xe9 shots", "\xef\xbb\xbfshots", "bad\xff" "dir"}) {
+        SCOPED_TRACE(name);
+        const auto out = folder(name);
+        prepareVideoExport(out);
+        QPushButton& start = form().exportAgainButton().isVisible() ? form().exportAgainButton() : form().exportVideoButton();
+        QTest::mouseClick(&start, Qt::LeftButton);
+        ASSERT_EQ(destinationPanel(), nullptr) << "no chooser for a writable destination";
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_EQ(document->contentExporter().state().status, Status::completed);
+        EXPECT_TRUE(std::filesystem::exists(out / "harbour.mp4"));
+    }
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("export-run-completed-in-a-folder-named-in-bytes")).isEmpty());
+}
+
 TEST_F(ExportRunTest, WithoutADestinationTheChooserOpensAtTheLastFolderAndConfirmingStartsTheRun)
 {
     const auto last = folder("last chosen");

@@ -28,6 +28,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolTip>
 
 using vellora::DocumentContentSection;
 using vellora::FramesGridViewController;
@@ -170,6 +171,33 @@ TEST_F(FramesSectionTest, TheGridShowsRealThumbnailsFiveToARowAndIsGrabbed)
     EXPECT_EQ(top(4), top(0)) << "five in the first row";
     EXPECT_GT(top(5), top(4)) << "the sixth starts the second";
     EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("frames-grid")).isEmpty());
+}
+
+TEST_F(FramesSectionTest, AGridItemWhoseThumbnailFailsSaysWhyInItsTooltip)
+{
+    setGrid(true);
+    auto frames = jpegFrames(2);
+    // Cut before its first scan: the decoder runs out of data in the header.
+    const QByteArray whole = vellora_testing::solidJpeg(QSize(640, 480), palette[3]);
+    frames.emplace_back(vellora_testing::writeFile(files, "shots/shot-cut.jpg", whole.left(whole.indexOf("\xff\xda"))));
+    auto& section = showFrames(frames);
+    auto* grid = dynamic_cast<FramesGridViewController*>(&section.framesDisplayViewController());
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(thumbnailsSettle(frames));
+    ASSERT_EQ(FrameThumbnailQueue::shared().state(frames[2].url()), FrameThumbnailQueue::State::failed);
+
+    vellora::FramesGridView* view = grid->framesCollectionView();
+    const auto hoveredTooltip = [&](int row) {
+        QToolTip::hideText();
+        const QPoint at = view->visualRect(grid->model().index(row, 0)).center();
+        QHelpEvent hover(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &hover);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(hoveredTooltip(0), frames[0].url().toLocalFile());
+    EXPECT_EQ(hoveredTooltip(2), frames[2].url().toLocalFile() + QStringLiteral(": Premature end of input file"));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("frames-grid-failed-thumbnail")).isEmpty());
+    QToolTip::hideText();
 }
 
 TEST_F(FramesSectionTest, TheSwitchFlipsThePreferenceAndEveryWindowFollows)
