@@ -262,8 +262,12 @@ void Document::restoreState(const corvane::Json& state)
     restoredState = state;
     if (windowFrame && windowController)
         windowController->setWindowFrame(*windowFrame);
-    if (timelapseExport)
+    if (timelapseExport) {
+        platform::UndoManager& undoManager = privateTimelapse->undoManager();
+        undoManager.disableUndoRegistration();
         privateTimelapse->setExport(*timelapseExport);
+        undoManager.enableUndoRegistration();
+    }
     if (section)
         setSection(*section);
     if (!frames) {
@@ -292,11 +296,14 @@ void Document::finishRestoration(const std::vector<TimelapseFrame>& frames)
     if (!restoredState)
         return;
     restoredState.reset();
+    platform::UndoManager& undoManager = privateTimelapse->undoManager();
+    undoManager.disableUndoRegistration();
     if (!frames.empty())
         privateTimelapse->appendFrames(frames);
     // Applied against the frames that came back, so only keyframes beyond them are trimmed.
     if (restoredEdition)
         privateTimelapse->setEdition(*restoredEdition);
+    undoManager.enableUndoRegistration();
     restoredEdition.reset();
     invalidateRestorableState();
     Q_EMIT restorationFinished();

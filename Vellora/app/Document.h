@@ -95,7 +95,8 @@ public:
     // checked off the main thread and come back as they were listed, without
     // an import's filter or order; the edit settings are applied once they
     // have arrived, so their keyframes survive. Until then the state to save
-    // is the one being restored.
+    // is the one being restored. Nothing of the restoration can be undone:
+    // the user's history starts there.
     void restoreState(const corvane::Json& state);
     // No frames and none on the way: neither restoring nor importing.
     bool isEmpty() const;

@@ -78,8 +78,7 @@ TEST_F(DocumentTest, ARestoredWindowGetsItsReadableFramesTheirKeyframesAndItsSec
     EXPECT_EQ(timelapse().timelapseExport().filename, QStringLiteral("Night sky"));
     EXPECT_TRUE(waitForContent(DocumentContentSection::preview));
 
-    timelapse().undoManager().undo();
-    EXPECT_TRUE(timelapse().edition().colorAdjustment.keyframeIndexes().empty()) << "the restored settings are one undoable change";
+    EXPECT_FALSE(timelapse().undoManager().canUndo()) << "the restoration is where the history starts";
 }
 
 TEST_F(DocumentTest, FramesWhoseNamesAreNoUtf8ComeBackWithTheirWindowAndNameIt)

@@ -2,15 +2,21 @@
 
 #include "../PhotoFrames.h"
 
+#include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/model/Timelapse.h"
+
+#include "Corvane/foundation/coding/JsonCoding.h"
+#include "Platform/appkit/RoutedAction.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenuBar>
 
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <set>
 
 using vellora::Document;
 using vellora::DocumentContentSection;
@@ -41,13 +47,98 @@ protected:
         return state;
     }
 
+    // Whether the window file holds these edit settings.
+    bool savesEdition(const vellora::TimelapseEdition& edition)
+    {
+        const corvane::Json state = savedState();
+        return state.is_object() && state.contains(Document::editionKey) && state.at(Document::editionKey) == encoded(edition);
+    }
+
+    static corvane::Json encoded(const vellora::TimelapseEdition& edition)
+    {
+        return corvane::JsonCoding<vellora::TimelapseEdition>::encode(edition, {});
+    }
+
     // Opens the folder as a file named at launch does, and waits for its frames.
     void openPhotos(const std::filesystem::path& folder, std::size_t count)
     {
         controller->openFileURLs({QUrl::fromLocalFile(QString::fromStdString(folder.string()))});
         ASSERT_TRUE(processEventsUntil([&] { return document().timelapse().frames().size() == count; }, 20000));
     }
+
+    // Waits until the relaunched window is restored and its state written since.
+    void waitForRestoredWindow()
+    {
+        ASSERT_EQ(documents().size(), 1u);
+        ASSERT_TRUE(processEventsUntil([&] { return !document().isRestoring(); }, 20000));
+        processEventsUntil([] { return false; }, 100);
+    }
+
+    // The window's Edit > Undo item, enabled as its menu would show it.
+    bool undoIsEnabled()
+    {
+        for (auto* item : documentWindow()->findChild<QMenuBar*>()->findChildren<platform::RoutedAction*>()) {
+            if (item->action() == vellora::DocumentWindowActions::undo) {
+                item->validate();
+                return item->isEnabled();
+            }
+        }
+        ADD_FAILURE() << "no Undo item";
+        return false;
+    }
+
+    void pressUndo()
+    {
+        documentWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(documentWindow()));
+        QTest::keyClick(documentWindow(), Qt::Key_Z, Qt::ControlModifier);
+    }
 };
+
+TEST_F(RelaunchOwnProcessTest, UndoRightAfterARelaunchHasNothingToTakeBackAndHistoryStartsWithTheUsersFirstEdit)
+{
+    vellora_testing::writePhotoFrames(files, 7);
+    launch();
+    ASSERT_NO_FATAL_FAILURE(openPhotos(files.path() / "photos", 7));
+    vellora::Timelapse& timelapse = document().timelapse();
+    auto transform = timelapse.imageTransform();
+    transform.cropRatio = vellora::ImageTransform::CropRatio::ratio16w9h;
+    transform.rotation = vellora::ImageTransform::Rotation::right;
+    transform.flip = vellora::ImageTransform::Flip::horizontal;
+    timelapse.setImageTransform(transform);
+    auto adjustment = timelapse.colorAdjustment();
+    adjustment.exposureAdjust.toggleKey(3);
+    timelapse.setColorAdjustment(adjustment);
+    const vellora::TimelapseEdition edition = timelapse.edition();
+    ASSERT_TRUE(processEventsUntil([&] { return savesEdition(edition); }));
+
+    ASSERT_NO_FATAL_FAILURE(quitAndRelaunch());
+    ASSERT_NO_FATAL_FAILURE(waitForRestoredWindow());
+    const corvane::Json restored = savedState();
+    ASSERT_EQ(restored.at(Document::framesKey).size(), 7u);
+    ASSERT_EQ(restored.at(Document::editionKey), encoded(edition));
+    const QString title = documentWindow()->windowTitle();
+    EXPECT_FALSE(undoIsEnabled()) << "the restoration is nothing to undo";
+
+    pressUndo();
+    processEventsUntil([] { return false; }, 1000);
+    EXPECT_EQ(document().timelapse().frames().size(), 7u);
+    EXPECT_TRUE(document().timelapse().edition() == edition);
+    EXPECT_EQ(document().timelapse().colorAdjustment().keyframeIndexes(), (std::set<std::int64_t>{3}));
+    EXPECT_EQ(documentWindow()->windowTitle(), title);
+    EXPECT_EQ(savedState(), restored) << "the saved file is untouched";
+
+    // The user's first edit is the one Undo takes back, and nothing before it.
+    auto flipped = document().timelapse().imageTransform();
+    flipped.flip = vellora::ImageTransform::Flip::vertical;
+    document().timelapse().setImageTransform(flipped);
+    ASSERT_TRUE(processEventsUntil([&] { return undoIsEnabled(); }));
+    pressUndo();
+    ASSERT_TRUE(processEventsUntil([&] { return document().timelapse().edition() == edition; })) << "the key undoes";
+    EXPECT_EQ(document().timelapse().frames().size(), 7u);
+    EXPECT_FALSE(undoIsEnabled());
+    EXPECT_TRUE(processEventsUntil([&] { return savedState() == restored; }));
+}
 
 TEST_F(RelaunchOwnProcessTest, AValueTypedButNotCommittedIsSavedByAQuitAndByATerminationSignal)
 {
