@@ -260,6 +260,10 @@ TEST_F(AppControllerOwnProcessTest, SavedWindowsComeBackInPlaceOfTheUntitledOneA
         return shown && shown->contentSection() == DocumentContentSection::preview;
     }));
     EXPECT_TRUE(other->timelapse().frames().empty());
+    // The frame deleted since is told in its window.
+    ASSERT_EQ(unexpectedAlerts.shown().size(), 1u);
+    EXPECT_EQ(unexpectedAlerts.shown()[0].window, window(1));
+    EXPECT_EQ(unexpectedAlerts.shown()[0].alert.messageText, TextLocalizer::localize("RestoredFrameMissingMessageText", {1}));
 
     // No save brings the damaged file's window back.
     restoration.saveAll();

@@ -3,15 +3,21 @@
 #include "../PhotoFrames.h"
 
 #include "Vellora/app/DocumentWindowActions.h"
+#include "Vellora/model/TextLocalizer.h"
 #include "Vellora/model/Timelapse.h"
 
 #include "Corvane/foundation/coding/JsonCoding.h"
+#include "Platform/appkit/MessageBoxAlertPresenter.h"
 #include "Platform/appkit/RoutedAction.h"
+#include "Platform/appkit/Sheet.h"
+#include "testing/WindowGrab.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
 
 #include <csignal>
 #include <fstream>
@@ -20,6 +26,7 @@
 
 using vellora::Document;
 using vellora::DocumentContentSection;
+using vellora::TextLocalizer;
 using vellora_testing::choosePopUpItem;
 using vellora_testing::processEventsUntil;
 
@@ -138,6 +145,74 @@ TEST_F(RelaunchOwnProcessTest, UndoRightAfterARelaunchHasNothingToTakeBackAndHis
     EXPECT_EQ(document().timelapse().frames().size(), 7u);
     EXPECT_FALSE(undoIsEnabled());
     EXPECT_TRUE(processEventsUntil([&] { return savedState() == restored; }));
+}
+
+TEST_F(RelaunchOwnProcessTest, AWindowWhoseFolderIsAwaySaysSoAndKeepsItsSavedFramesAndEditsUntilItsFramesChange)
+{
+    vellora_testing::writePhotoFrames(files, 6);
+    const auto shoot = files.path() / "photos";
+    const auto away = files.path() / "unplugged";
+    launch();
+    ASSERT_NO_FATAL_FAILURE(openPhotos(shoot, 6));
+    vellora::Timelapse& timelapse = document().timelapse();
+    auto edition = timelapse.edition();
+    edition.colorAdjustment.exposureAdjust.toggleKey(1);
+    edition.colorAdjustment.exposureAdjust.toggleKey(4);
+    edition.imageDeflickering.method = vellora::ImageDeflickering::Method::luminance;
+    timelapse.setEdition(edition);
+    ASSERT_TRUE(processEventsUntil([&] { return savesEdition(timelapse.edition()); }));
+    const corvane::Json before = savedState();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    // The disk is unplugged: the window says what it misses, and its file keeps it.
+    std::filesystem::rename(shoot, away);
+    launch();
+    ASSERT_NO_FATAL_FAILURE(waitForRestoredWindow());
+    EXPECT_TRUE(document().timelapse().frames().empty());
+    ASSERT_TRUE(processEventsUntil([&] { return unexpectedAlerts.shown().size() == 1; }));
+    const auto told = unexpectedAlerts.shown()[0];
+    EXPECT_TRUE(told.asSheet);
+    EXPECT_EQ(told.window, documentWindow());
+    EXPECT_EQ(told.alert.messageText, TextLocalizer::localize("RestoredFramesMissingMessageText", {6}));
+    EXPECT_EQ(told.alert.informativeText, TextLocalizer::localize("RestoredFramesMissingInFolderInformativeText", {QString::fromStdString(shoot.string())}));
+    std::unique_ptr<QMessageBox> box(platform::MessageBoxAlertPresenter::makeMessageBox(told.alert, documentWindow()));
+    box->setObjectName(QStringLiteral("relaunch-alert"));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(box.get(), QStringLiteral("frames-missing")).isEmpty());
+    box.reset();
+    processEventsUntil([] { return false; }, 1000);
+    const corvane::Json kept = savedState();
+    EXPECT_EQ(kept.at(Document::framesKey), before.at(Document::framesKey));
+    EXPECT_EQ(kept.at(Document::editionKey), before.at(Document::editionKey));
+    // A second launch's folder does not land in the window that waits for its disk.
+    controller->openFileURLs({makeFolder("Clouds", 2)});
+    ASSERT_EQ(documents().size(), 2u);
+    ASSERT_TRUE(processEventsUntil([&] { return documents()[1]->timelapse().frames().size() == 2; }));
+    ASSERT_TRUE(documents()[1]->documentWindowController().window()->close());
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    // Plugged in again: everything is back.
+    std::filesystem::rename(away, shoot);
+    launch();
+    ASSERT_NO_FATAL_FAILURE(waitForRestoredWindow());
+    EXPECT_EQ(document().timelapse().frames().size(), 6u);
+    EXPECT_EQ(document().timelapse().colorAdjustment().keyframeIndexes(), (std::set<std::int64_t>{1, 4}));
+    EXPECT_EQ(document().timelapse().imageDeflickering().method, vellora::ImageDeflickering::Method::luminance);
+    EXPECT_EQ(unexpectedAlerts.shown().size(), 1u) << "nothing more to tell";
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    // Away again, and the user opens another folder in that window: from then on the window saves what it holds.
+    std::filesystem::rename(shoot, away);
+    launch();
+    ASSERT_NO_FATAL_FAILURE(waitForRestoredWindow());
+    ASSERT_TRUE(processEventsUntil([&] { return unexpectedAlerts.shown().size() == 2; }));
+    const QUrl clouds = makeFolder("Clouds", 2);
+    ASSERT_TRUE(waitForSection(std::nullopt));
+    ASSERT_TRUE(click(named("WelcomeContentOpenFolderButton")));
+    auto* panel = qobject_cast<QFileDialog*>(platform::Sheet::attachedSheet(documentWindow()));
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(chooseFolder(*panel, clouds.toLocalFile().toStdString()));
+    ASSERT_TRUE(processEventsUntil([&] { return document().timelapse().frames().size() == 2; }));
+    EXPECT_TRUE(processEventsUntil([&] { return savedState().at(Document::framesKey).size() == 2; }));
 }
 
 TEST_F(RelaunchOwnProcessTest, AValueTypedButNotCommittedIsSavedByAQuitAndByATerminationSignal)
