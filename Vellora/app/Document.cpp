@@ -1,6 +1,7 @@
 #include "Vellora/app/Document.h"
 
 #include "Vellora/app/DocumentWindowController.h"
+#include "Vellora/app/MissingFramesAlert.h"
 #include "Vellora/model/FrameImporter.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/output/ContentExporter.h"
@@ -8,6 +9,7 @@
 #include "Vellora/output/LuminanceReader.h"
 #include "Vellora/output/VideoPreviewer.h"
 
+#include "Corvane/controls/AlertHelpers.h"
 #include "Corvane/foundation/coding/GeometryCoding.h"
 #include "Corvane/foundation/coding/JsonCoding.h"
 #include "Corvane/foundation/collections/SelectableArrayEdition.h"
@@ -24,6 +26,7 @@
 #include <QtWidgets/QWidget>
 
 #include <cmath>
+#include <utility>
 
 namespace vellora {
 
@@ -262,6 +265,12 @@ corvane::Json Document::encodeRestorableState() const
         state[editionKey] = std::move(*edition);
     if (auto timelapseExport = encodedValue(privateTimelapse->timelapseExport()))
         state[exportKey] = std::move(*timelapseExport);
+    // Frames on a disk that is away come back with it, with their keyframes.
+    if (keepsSavedFrames()) {
+        state[framesKey] = keptState->frames;
+        if (keptState->edition && privateTimelapse->edition() == keptState->restoredEdition)
+            state[editionKey] = *keptState->edition;
+    }
     return state;
 }
 
@@ -282,12 +291,16 @@ void Document::restoreState(const corvane::Json& state)
     restoredState = state;
     if (windowFrame && windowController)
         windowController->setWindowFrame(*windowFrame);
-    if (timelapseExport)
+    if (timelapseExport) {
+        platform::UndoManager& undoManager = privateTimelapse->undoManager();
+        undoManager.disableUndoRegistration();
         privateTimelapse->setExport(*timelapseExport);
+        undoManager.enableUndoRegistration();
+    }
     if (section)
         setSection(*section);
     if (!frames) {
-        finishRestoration({});
+        finishRestoration({}, {});
         return;
     }
     // The window's own list, not an import: every saved frame still there
@@ -296,35 +309,53 @@ void Document::restoreState(const corvane::Json& state)
     // for the disk, not for the main loop.
     QThreadPool::globalInstance()->start([document = QPointer<Document>(this), urls = *frames] {
         std::vector<TimelapseFrame> kept;
+        QList<QUrl> missing;
         for (const QUrl& url : urls) {
             if (url.isLocalFile() && FrameImporter::isPictureFile(url))
                 kept.emplace_back(url);
+            else
+                missing.append(url);
         }
-        QMetaObject::invokeMethod(qApp, [document, kept = std::move(kept)] {
+        QMetaObject::invokeMethod(qApp, [document, kept = std::move(kept), missing = std::move(missing)] {
             if (document)
-                document->finishRestoration(kept);
+                document->finishRestoration(kept, missing);
         }, Qt::QueuedConnection);
     });
 }
 
-void Document::finishRestoration(const std::vector<TimelapseFrame>& frames)
+void Document::finishRestoration(const std::vector<TimelapseFrame>& frames, const QList<QUrl>& missing)
 {
     if (!restoredState)
         return;
-    restoredState.reset();
+    const corvane::Json saved = *std::exchange(restoredState, std::nullopt);
+    platform::UndoManager& undoManager = privateTimelapse->undoManager();
+    undoManager.disableUndoRegistration();
     if (!frames.empty())
         privateTimelapse->appendFrames(frames);
     // Applied against the frames that came back, so only keyframes beyond them are trimmed.
     if (restoredEdition)
         privateTimelapse->setEdition(*restoredEdition);
+    undoManager.enableUndoRegistration();
+    if (!missing.isEmpty()) {
+        const auto edition = saved.find(editionKey);
+        keptState = KeptState{saved.at(framesKey), restoredEdition && edition != saved.end() ? std::optional(*edition) : std::nullopt,
+            frames, privateTimelapse->edition()};
+        if (windowController)
+            corvane::safeBeginSheetModal(MissingFramesAlert::alert(missing), windowController->window());
+    }
     restoredEdition.reset();
     invalidateRestorableState();
     Q_EMIT restorationFinished();
 }
 
+bool Document::keepsSavedFrames() const
+{
+    return keptState && privateTimelapse->frames() == keptState->restoredFrames;
+}
+
 bool Document::isEmpty() const
 {
-    return privateTimelapse->frames().empty() && !isRestoring() && !(importer && importer->isProcessing());
+    return privateTimelapse->frames().empty() && !isRestoring() && !(importer && importer->isProcessing()) && !keepsSavedFrames();
 }
 
 Document* Document::firstEmptyDocument(const platform::DocumentController& controller)

@@ -109,9 +109,15 @@ public:
     // checked off the main thread and come back as they were listed, without
     // an import's filter or order; the edit settings are applied once they
     // have arrived, so their keyframes survive. Until then the state to save
-    // is the one being restored.
+    // is the one being restored. Frames that could not be found are told in
+    // the window; the saved frame list stays the one to save for as long as
+    // the window holds what came back of it, and so do the saved edit
+    // settings until the user changes them, so that the frames come back
+    // with their keyframes once their disk is back. Nothing of the
+    // restoration can be undone: the user's history starts there.
     void restoreState(const corvane::Json& state);
-    // No frames and none on the way: neither restoring nor importing.
+    // No frames and none on the way (neither restoring nor importing), and
+    // none kept for a folder that could not be found.
     bool isEmpty() const;
     // The open empty document that came first, or nullptr.
     static Document* firstEmptyDocument(const platform::DocumentController& controller);
@@ -136,7 +142,18 @@ Q_SIGNALS:
     void restorationFinished();
 
 private:
-    void finishRestoration(const std::vector<TimelapseFrame>& frames);
+    // The saved frames and edit settings of a restoration that could not find
+    // all its frames, with what the window held once it was restored.
+    struct KeptState {
+        corvane::Json frames;
+        std::optional<corvane::Json> edition;
+        std::vector<TimelapseFrame> restoredFrames;
+        TimelapseEdition restoredEdition;
+    };
+
+    void finishRestoration(const std::vector<TimelapseFrame>& frames, const QList<QUrl>& missing);
+    // The window's frames are still those a restoration that missed some brought back.
+    bool keepsSavedFrames() const;
 
     std::shared_ptr<Timelapse> privateTimelapse;
     QString privateIdentifier;
@@ -150,6 +167,7 @@ private:
     std::optional<TimelapseEdition> restoredEdition;
     // The state being restored, from restoreState until it is all back.
     std::optional<corvane::Json> restoredState;
+    std::optional<KeptState> keptState;
     std::vector<platform::NotificationCenter::ObserverToken> timelapseTokens;
 };
 

@@ -13,6 +13,7 @@
 #include "Vellora/output/OutputReservation.h"
 
 #include "Corvane/controls/AlertHelpers.h"
+#include "Corvane/controls/WindowHelpers.h"
 #include "Corvane/foundation/dates/LaunchStatistics.h"
 #include "Platform/appkit/AlertPresenter.h"
 #include "Platform/appkit/ApplicationLifecycle.h"
@@ -210,6 +211,10 @@ quillory::ReleaseConfiguration AppController::makeReleaseConfiguration()
 void AppController::restoreWindows()
 {
     for (const auto& saved : services.restoration.savedWindows()) {
+        // A file set aside (or unreadable) brings back no window, which would
+        // otherwise come back empty at every launch under its name.
+        if (!saved.state)
+            continue;
         auto made = services.documents.makeUntitledDocument();
         auto* document = qobject_cast<Document*>(made.get());
         if (!document)
@@ -218,8 +223,7 @@ void AppController::restoreWindows()
         registerForRestoration(*document, saved.identifier);
         services.documents.addDocument(std::move(made));
         document->makeWindowControllers();
-        if (saved.state)
-            document->restoreState(*saved.state);
+        document->restoreState(*saved.state);
         document->showWindows();
     }
 }
@@ -442,6 +446,13 @@ bool AppController::confirmQuitWhileProcessing()
 void AppController::applicationWillTerminate()
 {
     terminating = true;
+    // A value typed but not yet committed is part of what the windows save.
+    for (platform::Document* open : services.documents.documents()) {
+        const auto* document = qobject_cast<Document*>(open);
+        QWidget* window = document && document->hasWindowController() ? document->documentWindowController().window() : nullptr;
+        if (window)
+            corvane::forceEndEditing(*window);
+    }
     services.restoration.saveAll();
     endRunningJobs();
     services.kit.applicationWillResignActive();

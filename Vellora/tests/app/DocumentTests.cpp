@@ -4,7 +4,9 @@
 #include "Vellora/model/FrameImporter.h"
 #include "Vellora/model/SettingsKeys.h"
 
+#include "Corvane/foundation/coding/JsonCoding.h"
 #include "Platform/foundation/URLPath.h"
+#include "testing/ScriptedAlertPresenter.h"
 
 #include <QtTest/QSignalSpy>
 
@@ -91,6 +93,7 @@ TEST_F(DocumentTest, ARestoredWindowGetsItsReadableFramesTheirKeyframesAndItsSec
     std::filesystem::remove(frames[2].url().toLocalFile().toStdString());
 
     controller().showWindow();
+    vellora_testing::ScriptedAlertPresenter alerts;
     QSignalSpy finished(document.get(), &Document::restorationFinished);
     document->restoreState(state);
     ASSERT_TRUE(processEventsUntil([&] { return finished.count() == 1; }));
@@ -99,9 +102,59 @@ TEST_F(DocumentTest, ARestoredWindowGetsItsReadableFramesTheirKeyframesAndItsSec
     EXPECT_EQ(timelapse().edition().colorAdjustment.keyframeIndexes(), (std::set<std::int64_t>{0, 1}));
     EXPECT_EQ(timelapse().timelapseExport().filename, QStringLiteral("Night sky"));
     EXPECT_TRUE(waitForContent(DocumentContentSection::preview));
+    ASSERT_EQ(alerts.shown().size(), 1u) << "the deleted frame is told";
+    EXPECT_EQ(alerts.shown()[0].window, controller().window());
+    EXPECT_FALSE(timelapse().undoManager().canUndo()) << "the restoration is where the history starts";
+}
 
-    timelapse().undoManager().undo();
-    EXPECT_TRUE(timelapse().edition().colorAdjustment.keyframeIndexes().empty()) << "the restored settings are one undoable change";
+// The saved frames and edit settings of a window that missed a frame are
+// what it saves until its frames change; its export settings and section
+// are saved as they are.
+TEST_F(DocumentTest, AWindowThatMissedFramesSavesItsSavedFramesAndEditsUntilItsFramesChange)
+{
+    Document saved;
+    const auto frames = makeFrames(3);
+    const corvane::Json state = savedState(saved, frames);
+    // The second keyframe stood on a frame gone since: only the saved settings still hold it.
+    std::filesystem::remove(frames[1].url().toLocalFile().toStdString());
+    std::filesystem::remove(frames[2].url().toLocalFile().toStdString());
+    const struct {
+        const char* change;
+        std::function<void(vellora::Timelapse&)> make;
+        bool keepsFrames;
+        bool keepsEdition;
+    } cases[] = {
+        {"nothing", [](vellora::Timelapse&) {}, true, true},
+        {"the export's name", [](vellora::Timelapse& changed) {
+            auto named = changed.timelapseExport();
+            named.filename = QStringLiteral("Stars");
+            changed.setExport(named);
+        }, true, true},
+        {"a rotation", [](vellora::Timelapse& changed) {
+            auto transform = changed.imageTransform();
+            transform.rotation = vellora::ImageTransform::Rotation::left;
+            changed.setImageTransform(transform);
+        }, true, false},
+        {"a frame removed", [](vellora::Timelapse& changed) { changed.removeFrames(platform::IndexSet({0})); }, false, false},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.change);
+        vellora_testing::ScriptedAlertPresenter alerts;
+        Document restored;
+        restored.makeWindowControllers();
+        QSignalSpy finished(&restored, &Document::restorationFinished);
+        restored.restoreState(state);
+        ASSERT_TRUE(processEventsUntil([&] { return finished.count() == 1; }));
+        ASSERT_EQ(restored.timelapse().frames().size(), 1u);
+        EXPECT_FALSE(restored.isEmpty());
+        example.make(restored.timelapse());
+
+        const corvane::Json saving = restored.encodeRestorableState();
+        EXPECT_EQ(saving.at(Document::framesKey) == state.at(Document::framesKey), example.keepsFrames);
+        EXPECT_EQ(saving.at(Document::framesKey).size(), example.keepsFrames ? 3u : 0u);
+        EXPECT_EQ(saving.at(Document::editionKey) == state.at(Document::editionKey), example.keepsEdition);
+        EXPECT_EQ(saving.at(Document::exportKey), corvane::JsonCoding<vellora::TimelapseExport>::encode(restored.timelapse().timelapseExport(), {}));
+    }
 }
 
 TEST_F(DocumentTest, FramesWhoseNamesAreNoUtf8ComeBackWithTheirWindowAndNameIt)

@@ -237,16 +237,17 @@ corvane::Json savedWindow(vellora_testing::TemporaryFolder& files)
     return state;
 }
 
-TEST_F(AppControllerOwnProcessTest, SavedWindowsComeBackInPlaceOfTheUntitledOneAndADamagedFileRestoresNothing)
+TEST_F(AppControllerOwnProcessTest, SavedWindowsComeBackInPlaceOfTheUntitledOneAndADamagedFileOpensNoWindow)
 {
     const corvane::Json state = savedWindow(files);
     files.write("windows/SAVED.json", state.dump());
     files.write("windows/DAMAGED.json", "{\"Frames\": [");
+    files.write("windows/OTHER.json", corvane::Json{{Document::sectionKey, "blending"}}.dump());
 
     launch();
-    ASSERT_EQ(documents().size(), 2u) << "no untitled window besides the restored ones";
+    ASSERT_EQ(documents().size(), 2u) << "no untitled window besides the restored ones, none for the damaged file";
     // Saved windows come back in the order of their names.
-    Document* damaged = documents()[0];
+    Document* other = documents()[0];
     Document* restored = documents()[1];
     EXPECT_TRUE(window(0)->isVisible());
     EXPECT_TRUE(window(1)->isVisible());
@@ -258,19 +259,22 @@ TEST_F(AppControllerOwnProcessTest, SavedWindowsComeBackInPlaceOfTheUntitledOneA
         auto* shown = restored->documentWindowController().documentContentViewController();
         return shown && shown->contentSection() == DocumentContentSection::preview;
     }));
-    EXPECT_TRUE(damaged->timelapse().frames().empty());
+    EXPECT_TRUE(other->timelapse().frames().empty());
+    // The frame deleted since is told in its window.
+    ASSERT_EQ(unexpectedAlerts.shown().size(), 1u);
+    EXPECT_EQ(unexpectedAlerts.shown()[0].window, window(1));
+    EXPECT_EQ(unexpectedAlerts.shown()[0].alert.messageText, TextLocalizer::localize("RestoredFrameMissingMessageText", {1}));
 
-    // The next save replaces the damaged file with the window's state.
+    // No save brings the damaged file's window back.
     restoration.saveAll();
-    std::ifstream rewritten(files.path() / "windows/DAMAGED.json");
-    const auto parsed = corvane::Json::parse(rewritten, nullptr, false);
-    EXPECT_TRUE(parsed.is_object());
+    EXPECT_FALSE(std::filesystem::exists(files.path() / "windows/DAMAGED.json"));
+    EXPECT_TRUE(std::filesystem::exists(files.path() / "windows/DAMAGED.json.damaged"));
 
     // A window the user closes does not come back.
     ASSERT_TRUE(window(1)->close());
     restoration.waitForWrites();
     EXPECT_TRUE(processEventsUntil([&] { return !std::filesystem::exists(files.path() / "windows/SAVED.json"); }));
-    EXPECT_TRUE(std::filesystem::exists(files.path() / "windows/DAMAGED.json"));
+    EXPECT_TRUE(std::filesystem::exists(files.path() / "windows/OTHER.json"));
 }
 
 TEST_F(AppControllerOwnProcessTest, ASavedWindowNestedBeyondAnyStateIsSetAsideAndTheLaunchGoesOn)
@@ -279,10 +283,11 @@ TEST_F(AppControllerOwnProcessTest, ASavedWindowNestedBeyondAnyStateIsSetAsideAn
     files.write("windows/NESTED.json", R"({"Edition": )" + std::string(depth, '[') + std::string(depth, ']') + "}");
 
     launch();
-    ASSERT_EQ(documents().size(), 1u) << "the window comes back, with nothing of its state";
+    ASSERT_EQ(documents().size(), 1u) << "the usual untitled window, as nothing came back";
     EXPECT_TRUE(window(0)->isVisible());
     EXPECT_TRUE(script.logged("did finish"));
-    EXPECT_FALSE(std::filesystem::exists(files.path() / "windows/NESTED.json"));
+    restoration.saveAll();
+    EXPECT_FALSE(std::filesystem::exists(files.path() / "windows/NESTED.json")) << "the untitled window is saved under a name of its own";
     EXPECT_TRUE(std::filesystem::exists(files.path() / "windows/NESTED.json.damaged"));
 }
 

@@ -244,14 +244,21 @@ void RoadFixture::stopProbe()
     longestProbedPause = std::max(longestProbedPause, probe.longest());
 }
 
-void RoadFixture::quitAndRelaunch()
+void RoadFixture::quit()
 {
+    // Once the windows have drawn their frames: a quit while they work asks first.
+    ASSERT_TRUE(processEventsUntil([&] { return documentController.processingDocumentsCount() == 0; }, 20000));
     QWidget* window = documentWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const int before = exits;
     QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
-    ASSERT_EQ(exits, 1) << "the quit key quits";
-    // What the program does once its main loop has ended.
+    ASSERT_EQ(exits, before + 1) << "the quit key quits";
+    endAfterQuit();
+}
+
+void RoadFixture::endAfterQuit()
+{
     for (auto* open : documents()) {
         open->framePlayer().pause();
         processEventsUntil([&] { return !open->framePlayerQueue().isProcessing(); });
@@ -260,7 +267,13 @@ void RoadFixture::quitAndRelaunch()
     }
     lifecycle.reset();
     controller.reset();
-    launch();
+}
+
+void RoadFixture::quitAndRelaunch()
+{
+    quit();
+    if (!HasFatalFailure())
+        launch();
 }
 
 } // namespace vellora_testing

@@ -62,7 +62,11 @@ protected:
     void stopProbe();
     double longestPause() const { return longestProbedPause; }
 
-    // Quits as the user does, with the quit key, then launches the application anew.
+    // Quits as the user does, with the quit key, and ends as the program does then.
+    void quit();
+    // Ends as the program does once a quit or a termination signal has left its main loop.
+    void endAfterQuit();
+    // Quits, then launches the application anew.
     void quitAndRelaunch();
 
 private:

@@ -1,0 +1,294 @@
+#include "RoadFixture.h"
+
+#include "../PhotoFrames.h"
+
+#include "Vellora/app/DocumentWindowActions.h"
+#include "Vellora/model/TextLocalizer.h"
+#include "Vellora/model/Timelapse.h"
+
+#include "Corvane/foundation/coding/JsonCoding.h"
+#include "Platform/appkit/MessageBoxAlertPresenter.h"
+#include "Platform/appkit/RoutedAction.h"
+#include "Platform/appkit/Sheet.h"
+#include "testing/WindowGrab.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <set>
+
+using vellora::Document;
+using vellora::DocumentContentSection;
+using vellora::TextLocalizer;
+using vellora_testing::choosePopUpItem;
+using vellora_testing::processEventsUntil;
+
+namespace {
+
+// What a user finds when the application comes back: windows as they were
+// left, saved files that keep what the user made. Each test in a process of
+// its own, as the launch takes items off the menu bar for good.
+class RelaunchOwnProcessTest : public vellora_testing::RoadFixture {
+protected:
+    // The state in the only window file, once the writes asked for are on disk; null when there is none.
+    corvane::Json savedState()
+    {
+        restoration.waitForWrites();
+        corvane::Json state;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(windowsFolder().toStdString(), error)) {
+            if (entry.path().extension() != ".json")
+                continue;
+            if (!state.is_null())
+                ADD_FAILURE() << "more than one window file";
+            std::ifstream file(entry.path());
+            state = corvane::Json::parse(file, nullptr, false);
+        }
+        return state;
+    }
+
+    // Whether the window file holds these edit settings.
+    bool savesEdition(const vellora::TimelapseEdition& edition)
+    {
+        const corvane::Json state = savedState();
+        return state.is_object() && state.contains(Document::editionKey) && state.at(Document::editionKey) == encoded(edition);
+    }
+
+    static corvane::Json encoded(const vellora::TimelapseEdition& edition)
+    {
+        return corvane::JsonCoding<vellora::TimelapseEdition>::encode(edition, {});
+    }
+
+    // Opens the folder as a file named at launch does, and waits for its frames.
+    void openPhotos(const std::filesystem::path& folder, std::size_t count)
+    {
+        controller->openFileURLs({QUrl::fromLocalFile(QString::fromStdString(folder.string()))});
+        ASSERT_TRUE(processEventsUntil([&] { return document().timelapse().frames().size() == count; }, 20000));
+    }
+
+    // Waits until the relaunched window is restored and its state written since.
+    void waitForRestoredWindow()
+    {
+        ASSERT_EQ(documents().size(), 1u);
+        ASSERT_TRUE(processEventsUntil([&] { return !document().isRestoring(); }, 20000));
+        processEventsUntil([] { return false; }, 100);
+    }
+
+    // The window's Edit > Undo item, enabled as its menu would show it.
+    bool undoIsEnabled()
+    {
+        for (auto* item : documentWindow()->findChild<QMenuBar*>()->findChildren<platform::RoutedAction*>()) {
+            if (item->action() == vellora::DocumentWindowActions::undo) {
+                item->validate();
+                return item->isEnabled();
+            }
+        }
+        ADD_FAILURE() << "no Undo item";
+        return false;
+    }
+
+    void pressUndo()
+    {
+        documentWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(documentWindow()));
+        QTest::keyClick(documentWindow(), Qt::Key_Z, Qt::ControlModifier);
+    }
+};
+
+TEST_F(RelaunchOwnProcessTest, UndoRightAfterARelaunchHasNothingToTakeBackAndHistoryStartsWithTheUsersFirstEdit)
+{
+    vellora_testing::writePhotoFrames(files, 7);
+    launch();
+    ASSERT_NO_FATAL_FAILURE(openPhotos(files.path() / "photos", 7));
+    vellora::Timelapse& timelapse = document().timelapse();
+    auto transform = timelapse.imageTransform();
+    transform.cropRatio = vellora::ImageTransform::CropRatio::ratio16w9h;
+    transform.rotation = vellora::ImageTransform::Rotation::right;
+    transform.flip = vellora::ImageTransform::Flip::horizontal;
+    timelapse.setImageTransform(transform);
+    auto adjustment = timelapse.colorAdjustment();
+    adjustment.exposureAdjust.toggleKey(3);
+    timelapse.setColorAdjustment(adjustment);
+    const vellora::TimelapseEdition edition = timelapse.edition();
+    ASSERT_TRUE(processEventsUntil([&] { return savesEdition(edition); }));
+
+    ASSERT_NO_FATAL_FAILURE(quitAndRelaunch());
+    ASSERT_NO_FATAL_FAILURE(waitForRestoredWindow());
+    const corvane::Json restored = savedState();
+    ASSERT_EQ(restored.at(Document::framesKey).size(), 7u);
+    ASSERT_EQ(restored.at(Document::editionKey), encoded(edition));
+    const QString title = documentWindow()->windowTitle();
+    EXPECT_FALSE(undoIsEnabled()) << "the restoration is nothing to undo";
+
+    pressUndo();
+    processEventsUntil([] { return false; }, 1000);
+    EXPECT_EQ(document().timelapse().frames().size(), 7u);
+    EXPECT_TRUE(document().timelapse().edition() == edition);
+    EXPECT_EQ(document().timelapse().colorAdjustment().keyframeIndexes(), (std::set<std::int64_t>{3}));
+    EXPECT_EQ(documentWindow()->windowTitle(), title);
+    EXPECT_EQ(savedState(), restored) << "the saved file is untouched";
+
+    // The user's first edit is the one Undo takes back, and nothing before it.
+    auto flipped = document().timelapse().imageTransform();
+    flipped.flip = vellora::ImageTransform::Flip::vertical;
+    document().timelapse().setImageTransform(flipped);
+    ASSERT_TRUE(processEventsUntil([&] { return undoIsEnabled(); }));
+    pressUndo();
+    ASSERT_TRUE(processEventsUntil([&] { return document().timelapse().edition() == edition; })) << "the key undoes";
+    EXPECT_EQ(document().timelapse().frames().size(), 7u);
+    EXPECT_FALSE(undoIsEnabled());
+    EXPECT_TRUE(processEventsUntil([&] { return savedState() == restored; }));
+}
+
+TEST_F(RelaunchOwnProcessTest, AWindowWhoseFolderIsAwaySaysSoAndKeepsItsSavedFramesAndEditsUntilItsFramesChange)
+{
+    vellora_testing::writePhotoFrames(files, 6);
+    const auto shoot = files.path() / "photos";
+    const auto away = files.path() / "unplugged";
+    launch();
+    ASSERT_NO_FATAL_FAILURE(openPhotos(shoot, 6));
+    vellora::Timelapse& timelapse = document().timelapse();
+    auto edition = timelapse.edition();
+    edition.colorAdjustment.exposureAdjust.toggleKey(1);
+    edition.colorAdjustment.exposureAdjust.toggleKey(4);
+    edition.imageDeflickering.method = vellora::ImageDeflickering::Method::luminance;
+    timelapse.setEdition(edition);
+    ASSERT_TRUE(processEventsUntil([&] { return savesEdition(timelapse.edition()); }));
+    const corvane::Json before = savedState();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    // The disk is unplugged: the window says what it misses, and its file keeps it.
+    std::filesystem::rename(shoot, away);
+    launch();
+    ASSERT_NO_FATAL_FAILURE(waitForRestoredWindow());
+    EXPECT_TRUE(document().timelapse().frames().empty());
+    ASSERT_TRUE(processEventsUntil([&] { return unexpectedAlerts.shown().size() == 1; }));
+    const auto told = unexpectedAlerts.shown()[0];
+    EXPECT_TRUE(told.asSheet);
+    EXPECT_EQ(told.window, documentWindow());
+    EXPECT_EQ(told.alert.messageText, TextLocalizer::localize("RestoredFramesMissingMessageText", {6}));
+    EXPECT_EQ(told.alert.informativeText, TextLocalizer::localize("RestoredFramesMissingInFolderInformativeText", {QString::fromStdString(shoot.string())}));
+    std::unique_ptr<QMessageBox> box(platform::MessageBoxAlertPresenter::makeMessageBox(told.alert, documentWindow()));
+    box->setObjectName(QStringLiteral("relaunch-alert"));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(box.get(), QStringLiteral("frames-missing")).isEmpty());
+    box.reset();
+    processEventsUntil([] { return false; }, 1000);
+    const corvane::Json kept = savedState();
+    EXPECT_EQ(kept.at(Document::framesKey), before.at(Document::framesKey));
+    EXPECT_EQ(kept.at(Document::editionKey), before.at(Document::editionKey));
+    // A second launch's folder does not land in the window that waits for its disk.
+    controller->openFileURLs({makeFolder("Clouds", 2)});
+    ASSERT_EQ(documents().size(), 2u);
+    ASSERT_TRUE(processEventsUntil([&] { return documents()[1]->timelapse().frames().size() == 2; }));
+    ASSERT_TRUE(documents()[1]->documentWindowController().window()->close());
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    // Plugged in again: everything is back.
+    std::filesystem::rename(away, shoot);
+    launch();
+    ASSERT_NO_FATAL_FAILURE(waitForRestoredWindow());
+    EXPECT_EQ(document().timelapse().frames().size(), 6u);
+    EXPECT_EQ(document().timelapse().colorAdjustment().keyframeIndexes(), (std::set<std::int64_t>{1, 4}));
+    EXPECT_EQ(document().timelapse().imageDeflickering().method, vellora::ImageDeflickering::Method::luminance);
+    EXPECT_EQ(unexpectedAlerts.shown().size(), 1u) << "nothing more to tell";
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    // Away again, and the user opens another folder in that window: from then on the window saves what it holds.
+    std::filesystem::rename(shoot, away);
+    launch();
+    ASSERT_NO_FATAL_FAILURE(waitForRestoredWindow());
+    ASSERT_TRUE(processEventsUntil([&] { return unexpectedAlerts.shown().size() == 2; }));
+    const QUrl clouds = makeFolder("Clouds", 2);
+    ASSERT_TRUE(waitForSection(std::nullopt));
+    ASSERT_TRUE(click(named("WelcomeContentOpenFolderButton")));
+    auto* panel = qobject_cast<QFileDialog*>(platform::Sheet::attachedSheet(documentWindow()));
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(chooseFolder(*panel, clouds.toLocalFile().toStdString()));
+    ASSERT_TRUE(processEventsUntil([&] { return document().timelapse().frames().size() == 2; }));
+    EXPECT_TRUE(processEventsUntil([&] { return savedState().at(Document::framesKey).size() == 2; }));
+}
+
+TEST_F(RelaunchOwnProcessTest, AValueTypedButNotCommittedIsSavedByAQuitAndByATerminationSignal)
+{
+    vellora_testing::writePhotoFrames(files, 3);
+    struct Ending {
+        const char* name;
+        std::function<void()> end;
+    };
+    const std::vector<Ending> endings = {
+        {"the quit key", [&] { quit(); }},
+        {"a termination signal", [&] {
+            lifecycle->quitOnTerminationSignals();
+            const int before = exits;
+            std::raise(SIGTERM);
+            ASSERT_TRUE(processEventsUntil([&] { return exits == before + 1; })) << "the signal quits";
+            endAfterQuit();
+        }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        std::filesystem::remove_all(windowsFolder().toStdString());
+        launch();
+        ASSERT_NO_FATAL_FAILURE(openPhotos(files.path() / "photos", 3));
+        ASSERT_TRUE(click(named("ToolbarBlendingSectionTitle")));
+        ASSERT_TRUE(waitForSection(DocumentContentSection::blending));
+        ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(named("BlendingContentDeflickeringMethodTitle")), named("ProfileKeyDEFLuminance")));
+        auto* passes = control<QLineEdit>(named("BlendingContentDeflickeringPassesTitle"));
+        ASSERT_TRUE(passes && processEventsUntil([&] { return passes->isEnabled(); }));
+        const int committed = document().timelapse().imageDeflickering().passes;
+        ASSERT_NE(committed, 4);
+        passes->setFocus();
+        passes->selectAll();
+        QTest::keyClicks(passes, QStringLiteral("4"));
+        ASSERT_EQ(document().timelapse().imageDeflickering().passes, committed) << "typed, not committed";
+
+        ending.end();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(savedState().at(Document::editionKey).at("image_deflickering").at("passes"), 4);
+    }
+}
+
+TEST_F(RelaunchOwnProcessTest, AWindowFileSetAsideOpensNoWindowAndDoesNotComeBack)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> goodWindows;
+    };
+    const std::vector<Case> cases = {
+        {"nothing else saved: the usual untitled window", {}},
+        {"beside a window that comes back: that one alone", {"GOOD"}},
+    };
+    for (const Case& saved : cases) {
+        SCOPED_TRACE(saved.name);
+        std::filesystem::remove_all(windowsFolder().toStdString());
+        files.write("windows/DAMAGED.json", "{\"Frames\": [");
+        for (const std::string& good : saved.goodWindows)
+            files.write("windows/" + good + ".json", "{\"Section\": \"blending\"}");
+
+        for (const char* launchNumber : {"first launch", "next launch"}) {
+            SCOPED_TRACE(launchNumber);
+            launch();
+            ASSERT_EQ(documents().size(), 1u);
+            EXPECT_TRUE(documentWindow()->isVisible());
+            ASSERT_NO_FATAL_FAILURE(quit());
+            if (HasFatalFailure())
+                return;
+            EXPECT_FALSE(std::filesystem::exists(files.path() / "windows/DAMAGED.json")) << "no window is saved under its name";
+            EXPECT_TRUE(std::filesystem::exists(files.path() / "windows/DAMAGED.json.damaged"));
+            std::size_t windowFiles = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(files.path() / "windows"))
+                windowFiles += entry.path().extension() == ".json";
+            EXPECT_EQ(windowFiles, 1u);
+        }
+    }
+}
+
+} // namespace
