@@ -1,13 +1,11 @@
 #include "Vellora/output/ImageFolderStaging.h"
 
 #include "Corvane/graphics/ImageExportFormat.h"
-#include "Platform/foundation/FolderLock.h"
 #include "Platform/foundation/FolderSync.h"
 #include "Platform/foundation/PartialFile.h"
-#include "Platform/foundation/ProcessLiveness.h"
 #include "Platform/foundation/SystemError.h"
 #include "Platform/foundation/TrashReservation.h"
-
+#include "Platform/foundation/WriterLock.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,8 +76,9 @@ bool swapFolders(const fs::path& first, const fs::path& second)
     return ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) == 0;
 }
 
-// The frames folder a staging folder was made for, from its name; none when
-// that name may have been cut.
+// The frames folder a staging folder was made for, from its name: a folder
+// of the same destination. None when that name may have been cut, or names
+// no folder beside it.
 std::optional<fs::path> framesFolderOf(const fs::path& staging)
 {
     const auto name = platform::PartialFile::destinationNameOf(staging.filename().string());
@@ -90,17 +89,27 @@ std::optional<fs::path> framesFolderOf(const fs::path& staging)
 
 // An abandoned staging folder holds new frames, or, for a kill just after
 // the swap, the earlier ones and the items on their way across, which go on
-// to the frames folder; they are never removed.
+// to the frames folder; they are never removed. Only a folder an export made
+// is touched: one that names its frames folder and holds the lock its
+// writer held, now free. Any other folder is left as it is, whatever its
+// name.
 void removeStaging(const fs::path& folder)
 {
+    const auto framesFolder = framesFolderOf(folder);
+    if (!framesFolder)
+        return;
+    const auto lockPath = folder / ImageFolderStaging::lockName;
+    const auto lock = platform::WriterLock::takeOver(lockPath);
+    if (!lock)
+        return;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
-        const auto name = entry.path().filename().string();
-        if ((isFrameOrItsTemporary(name) || name == ImageFolderStaging::lockName) && entry.is_regular_file(error))
+        if (isFrameOrItsTemporary(entry.path().filename().string()) && entry.is_regular_file(error))
             fs::remove(entry.path(), error);
     }
-    if (const auto framesFolder = framesFolderOf(folder); framesFolder && fs::is_directory(fs::symlink_status(*framesFolder, error)))
+    if (fs::is_directory(fs::symlink_status(*framesFolder, error)))
         moveItems(folder, *framesFolder, otherItems(folder));
+    lock->removeFile(lockPath);
     ::rmdir(folder.c_str());
 }
 
@@ -109,15 +118,8 @@ void removeStaging(const fs::path& folder)
 // that its name is free again.
 void removeEndedLock(const fs::path& folder)
 {
-    std::error_code error;
-    const auto lockPath = folder / ImageFolderStaging::lockName;
-    if (!fs::is_regular_file(fs::symlink_status(lockPath, error)))
-        return;
-    platform::FolderLock lock(folder, ImageFolderStaging::lockName);
-    if (!lock.tryLock())
-        return;
-    lock.unlock();
-    ::rmdir(folder.c_str());
+    if (platform::WriterLock::removeIfFree(folder / ImageFolderStaging::lockName))
+        ::rmdir(folder.c_str());
 }
 
 } // namespace
@@ -127,12 +129,28 @@ ImageFolderStaging::ImageFolderStaging(fs::path folder)
 {
     if (::mkdir(staging.c_str(), 0777) != 0)
         platform::throwSystemError("Cannot write the frames beside their folder", staging, errno);
+    stagingLock = platform::WriterLock::create(staging / lockName, 0644);
+    if (!stagingLock) {
+        const int error = errno;
+        ::rmdir(staging.c_str());
+        platform::throwSystemError("Cannot write the frames beside their folder", staging, error);
+    }
 }
 
 ImageFolderStaging::~ImageFolderStaging()
 {
-    if (!published)
-        removeStaging(staging);
+    if (published) {
+        stagingLock->removeFile(framesFolder / lockName);
+        return;
+    }
+    stagingLock.reset();
+    removeStaging(staging);
+}
+
+fs::path ImageFolderStaging::stagedPath(const std::string& name)
+{
+    stagedNames.push_back(name);
+    return staging / name;
 }
 
 bool ImageFolderStaging::replacesEarlierFrames() const
@@ -158,7 +176,13 @@ void ImageFolderStaging::flushPublished() const
 
 void ImageFolderStaging::publish(platform::TrashReservation* earlierFrames)
 {
-    // A folder emptied of its lock (a new one) takes no swap.
+    // Frames that went missing meanwhile make no complete export.
+    for (const auto& name : stagedNames) {
+        std::error_code error;
+        if (!fs::is_regular_file(fs::symlink_status(staging / name, error)))
+            platform::throwSystemError("Cannot put the frames folder in place", staging / name, error ? error.value() : ENOENT);
+    }
+    // A frames folder that went meanwhile takes no swap.
     if (::rename(staging.c_str(), framesFolder.c_str()) == 0) {
         published = true;
         return;
@@ -188,6 +212,8 @@ void ImageFolderStaging::retireEarlierExport(platform::TrashReservation* earlier
     reach(Step::otherItemsMoved);
     try {
         if (earlierFrames) {
+            // The frames folder's lock stays behind, held, until this export ends.
+            ::unlink((staging / lockName).c_str());
             earlierFrames->take(staging);
         } else {
             ::unlink((staging / lockName).c_str());
@@ -212,9 +238,8 @@ void ImageFolderStaging::removeAbandoned(const fs::path& destination)
         if (!entry.is_directory(error) || entry.is_symlink(error))
             continue;
         const auto name = entry.path().filename().string();
-        if (const auto writer = platform::PartialFile::writerOf(name)) {
-            if (platform::processHasEnded(*writer))
-                removeStaging(entry.path());
+        if (platform::PartialFile::writerOf(name)) {
+            removeStaging(entry.path());
         } else if (!name.starts_with('.')) {
             removeEndedLock(entry.path());
         }

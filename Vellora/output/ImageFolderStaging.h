@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Platform/foundation/WriterLock.h"
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,8 @@ namespace vellora {
 // the destination (`removeAbandoned`).
 class ImageFolderStaging {
 public:
-    // Held in a frames folder while an export writes into it.
+    // The `platform::WriterLock` held in a frames folder while an export
+    // writes into it, and in its staging folder, until the export ends.
     static constexpr char lockName[] = ".vellora-export.lock";
 
     // The points between the steps of `publish`, where a test may stop the
@@ -33,8 +37,9 @@ public:
     ImageFolderStaging(const ImageFolderStaging&) = delete;
     ImageFolderStaging& operator=(const ImageFolderStaging&) = delete;
 
-    // Where the frame file `name` is written.
-    std::filesystem::path stagedPath(const std::string& name) const { return staging / name; }
+    // Where the frame file `name` is written; `publish` puts no folder in
+    // place that lacks one of them.
+    std::filesystem::path stagedPath(const std::string& name);
     // Whether the frames folder holds frames of an earlier export, which
     // `publish` moves to the trash.
     bool replacesEarlierFrames() const;
@@ -52,10 +57,12 @@ public:
 
     // Whether `name` is the name of a frame an export writes ("12.png").
     static bool isFrameName(const std::string& name);
-    // Removes, in an export's destination, the staging folders whose process
-    // has ended (only the frames and the lock in them; the frames folder's
-    // other items go on to it) and the locks of ended exports in its
-    // folders, with the folder when nothing else is in it.
+    // Removes, in an export's destination, the staging folders whose lock is
+    // free (only the frames and the lock in them; the frames folder's other
+    // items go on to it) and the free locks of ended exports in its folders,
+    // with the folder when nothing else is in it. A folder with a staging
+    // name but no lock, or whose name names no folder of the destination, is
+    // left alone.
     static void removeAbandoned(const std::filesystem::path& destination);
 
 private:
@@ -68,6 +75,8 @@ private:
 
     std::filesystem::path framesFolder;
     std::filesystem::path staging;
+    std::optional<platform::WriterLock> stagingLock;
+    std::vector<std::string> stagedNames;
     bool published = false;
 };
 
