@@ -211,14 +211,13 @@ void ImageFolderStaging::retireEarlierExport(platform::TrashReservation* earlier
         platform::throwSystemError("Cannot keep the other items of the frames folder", staging, error);
     reach(Step::otherItemsMoved);
     try {
-        if (earlierFrames) {
-            // The frames folder's lock stays behind, held, until this export ends.
-            ::unlink((staging / lockName).c_str());
+        // The frames folder's lock goes nowhere with the earlier frames; this
+        // export holds it, nameless, until it ends.
+        ::unlink((staging / lockName).c_str());
+        if (earlierFrames)
             earlierFrames->take(staging);
-        } else {
-            ::unlink((staging / lockName).c_str());
+        else
             ::rmdir(staging.c_str());
-        }
     } catch (...) {
         moveItems(framesFolder, staging, kept);
         throw;
