@@ -7,6 +7,8 @@
 #include "Platform/foundation/TrashReservation.h"
 #include "Platform/foundation/WriterLock.h"
 
+#include <QtCore/QScopeGuard>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <stdio.h>
@@ -87,6 +89,19 @@ std::optional<fs::path> framesFolderOf(const fs::path& staging)
     return staging.parent_path() / *name;
 }
 
+// The real folder at `path`, open, or -1 for anything else there.
+int openFolder(const fs::path& path)
+{
+    return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The folder open at `descriptor`, wherever it is now: a folder swapped for
+// a link after its opening sends nothing elsewhere.
+fs::path pathThrough(int descriptor)
+{
+    return "/proc/self/fd/" + std::to_string(descriptor);
+}
+
 // An abandoned staging folder holds new frames, or, for a kill just after
 // the swap, the earlier ones and the items on their way across, which go on
 // to the frames folder; they are never removed. Only a folder an export made
@@ -96,19 +111,24 @@ std::optional<fs::path> framesFolderOf(const fs::path& staging)
 void removeStaging(const fs::path& folder)
 {
     const auto framesFolder = framesFolderOf(folder);
-    if (!framesFolder)
+    const int stagingDescriptor = framesFolder ? openFolder(folder) : -1;
+    if (stagingDescriptor < 0)
         return;
-    const auto lockPath = folder / ImageFolderStaging::lockName;
+    const auto closeStaging = qScopeGuard([stagingDescriptor] { ::close(stagingDescriptor); });
+    const auto opened = pathThrough(stagingDescriptor);
+    const auto lockPath = opened / ImageFolderStaging::lockName;
     const auto lock = platform::WriterLock::takeOver(lockPath);
     if (!lock)
         return;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
+    for (const auto& entry : fs::directory_iterator(opened, error)) {
         if (isFrameOrItsTemporary(entry.path().filename().string()) && entry.is_regular_file(error))
             fs::remove(entry.path(), error);
     }
-    if (fs::is_directory(fs::symlink_status(*framesFolder, error)))
-        moveItems(folder, *framesFolder, otherItems(folder));
+    if (const int framesDescriptor = openFolder(*framesFolder); framesDescriptor >= 0) {
+        moveItems(opened, pathThrough(framesDescriptor), otherItems(opened));
+        ::close(framesDescriptor);
+    }
     lock->removeFile(lockPath);
     ::rmdir(folder.c_str());
 }
