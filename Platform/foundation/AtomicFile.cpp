@@ -3,8 +3,10 @@
 #include "Platform/foundation/DescriptorWriting.h"
 #include "Platform/foundation/FileNamePrefix.h"
 #include "Platform/foundation/FolderSync.h"
+#include "Platform/foundation/WriterLock.h"
 
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QScopeGuard>
 
 #include <cerrno>
 #include <climits>
@@ -90,6 +92,15 @@ std::optional<std::string> AtomicFile::writeFile(const std::filesystem::path& pa
         descriptor = createNamed(temporary, mode);
     if (descriptor < 0)
         return std::string(std::strerror(errno));
+    // Whoever clears temporaries left by killed writers sees this one held
+    // until it has taken the file's place: a second descriptor keeps the lock
+    // past the closing, which reports the write's own failures.
+    WriterLock::hold(descriptor);
+    const int lockHolder = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    const auto releaseLock = qScopeGuard([lockHolder] {
+        if (lockHolder >= 0)
+            ::close(lockHolder);
+    });
     bool written = (!exactMode || ::fchmod(descriptor, mode) == 0) && writeAll(descriptor, data) && ::fsync(descriptor) == 0;
     int failure = errno;
     if (written && unnamed) {

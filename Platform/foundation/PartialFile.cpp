@@ -1,7 +1,7 @@
 #include "Platform/foundation/PartialFile.h"
 
 #include "Platform/foundation/FileNamePrefix.h"
-#include "Platform/foundation/ProcessLiveness.h"
+#include "Platform/foundation/WriterLock.h"
 
 #include <unistd.h>
 
@@ -52,8 +52,10 @@ std::optional<std::string> PartialFile::destinationNameOf(const std::string& nam
 {
     const auto parsed = partialName(name);
     // A cut name ends at most three bytes short of the limit, at a
-    // character's start; a shorter one is whole.
-    if (!parsed || parsed->temporaryWriter || parsed->destinationName.size() + 3 >= keptNameBytes)
+    // character's start; a shorter one is whole. Only a plain name stands
+    // for a destination beside the partial file.
+    if (!parsed || parsed->temporaryWriter || parsed->destinationName.size() + 3 >= keptNameBytes || parsed->destinationName == "."
+        || parsed->destinationName == ".." || parsed->destinationName.find('/') != std::string::npos)
         return std::nullopt;
     return parsed->destinationName;
 }
@@ -79,9 +81,10 @@ void PartialFile::removeAbandoned(const std::filesystem::path& folder)
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         if (!entry.is_regular_file(error))
             continue;
-        const auto parsed = partialName(entry.path().filename().string());
-        if (parsed && processHasEnded(parsed->writer) && (!parsed->temporaryWriter || processHasEnded(*parsed->temporaryWriter)))
-            std::filesystem::remove(entry.path(), error);
+        // Its writer holds the lock of a partial file, or of a temporary
+        // named after one, for as long as it writes it.
+        if (partialName(entry.path().filename().string()))
+            WriterLock::removeIfFree(entry.path());
     }
 }
 

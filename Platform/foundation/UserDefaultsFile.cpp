@@ -3,8 +3,8 @@
 #include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/Diagnostics.h"
 #include "Platform/foundation/JsonParsingError.h"
-#include "Platform/foundation/ProcessLiveness.h"
 #include "Platform/foundation/PropertyListSerialization.h"
+#include "Platform/foundation/WriterLock.h"
 
 #include <QtCore/QDateTime>
 
@@ -64,10 +64,12 @@ void UserDefaultsFile::removeStaleTemporaries()
         if (!owner || !entry.is_regular_file(error))
             continue;
         // A save killed between naming its file and renaming it leaves that
-        // name behind: it is stale once its process has ended, or once it is
-        // older than any save takes.
+        // name behind: it is stale once its lock is free (saves that name
+        // their process hold one), or once it is older than any save takes.
+        if (*owner != 0 && WriterLock::removeIfFree(entry.path()))
+            continue;
         const auto written = entry.last_write_time(error);
-        if (processHasEnded(*owner) || (!error && now - written > staleTemporaryAge))
+        if (!error && now - written > staleTemporaryAge)
             std::filesystem::remove(entry.path(), error);
     }
 }

@@ -4,6 +4,7 @@
 #include "Platform/foundation/ConcurrentPerform.h"
 #include "Platform/foundation/PartialFile.h"
 #include "Platform/foundation/ValueLimits.h"
+#include "Platform/foundation/WriterLock.h"
 #include "Platform/media/FFmpegHandles.h"
 #include "Platform/media/MediaError.h"
 #include "Platform/media/PixelBufferPool.h"
@@ -328,6 +329,9 @@ private:
     std::filesystem::path temporaryPath;
     FileOutput output;
     bool createdFile = false;
+    // Held on the temporary file for the session's life, so that no export
+    // clearing what killed writers left takes it for abandoned.
+    std::optional<WriterLock> temporaryLock;
     ffmpeg::OutputFormatHandle format;
     AVStream* stream = nullptr;
     ffmpeg::CodecContextHandle codec;
@@ -400,10 +404,13 @@ void AssetWriter::Session::openFile(const FileType& fileType)
     if (::lstat(filePath.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
         throw MediaError(systemError("Cannot create the movie file", filePath, EISDIR));
     // Never through a symbolic link, never over an existing file.
-    output.descriptor = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (output.descriptor < 0)
+    temporaryLock = WriterLock::create(temporaryPath, 0644);
+    if (!temporaryLock)
         throw MediaError(systemError("Cannot create the movie file", filePath, errno));
     createdFile = true;
+    output.descriptor = ::open(temporaryPath.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (output.descriptor < 0)
+        throw MediaError(systemError("Cannot create the movie file", filePath, errno));
     AVFormatContext* created = nullptr;
     ffmpeg::throwIfError(avformat_alloc_output_context2(&created, nullptr, muxerName(fileType), nullptr), "Cannot create the muxer");
     format.reset(created);

@@ -12,11 +12,11 @@
 #include "Corvane/graphics/MediaTypeExtensions.h"
 #include "Platform/media/MediaError.h"
 #include "Platform/foundation/AtomicFile.h"
-#include "Platform/foundation/FolderLock.h"
 #include "Platform/foundation/TrashReservation.h"
 #include "Platform/foundation/URLPath.h"
 #include "Platform/foundation/ValueLimits.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtCore/QThread>
 
 #include <sys/stat.h>
@@ -277,7 +277,8 @@ QUrl FileWritingProcess::outputURL(const std::optional<QUrl>& folder, const QStr
     std::error_code error;
     const auto status = fs::symlink_status(path, error);
     if (!fs::exists(status)) {
-        if (OutputReservation::reserveFile(path)) {
+        if (auto lock = OutputReservation::reserveFile(path)) {
+            reservationLocks.push_back(std::move(*lock));
             reservations.push_back(candidate);
             return candidate;
         }
@@ -290,7 +291,8 @@ QUrl FileWritingProcess::outputURL(const std::optional<QUrl>& folder, const QStr
     }
     const auto variant = corvane::availableItemURL(candidate);
     if (OutputReservation::isUnused(platform::filePath(variant))) {
-        OutputReservation::claimEmptyFile(platform::filePath(variant));
+        if (auto lock = OutputReservation::claimEmptyFile(platform::filePath(variant)))
+            reservationLocks.push_back(std::move(*lock));
         reservations.push_back(variant);
     }
     return variant;
@@ -383,13 +385,18 @@ void FileWritingProcess::writeImages()
     } catch (const fs::filesystem_error&) {
         // The lock or the first image reports an unusable folder.
     }
-    platform::FolderLock lock(folderPath, ImageFolderStaging::lockName);
-    if (!lock.tryLock()) {
+    const auto lockPath = folderPath / ImageFolderStaging::lockName;
+    const auto lock = platform::WriterLock::acquire(lockPath);
+    if (!lock) {
+        const int error = errno;
         throw TimelapseWriterFailure(TimelapseWriterError::invalidFramesFolderURL,
-            lock.error() == QLockFile::LockFailedError
+            error == EWOULDBLOCK || error == EAGAIN
                 ? "another export is writing into " + folderPath.string()
-                : "cannot lock " + folderPath.string() + ": " + writeRefusal(folderPath).value_or("the system gave no reason"));
+                : "cannot lock " + folderPath.string() + ": " + writeRefusal(folderPath).value_or(std::strerror(error)));
     }
+    // Held until the export ends, whatever way; published frames moved it
+    // aside with the earlier ones.
+    const auto unlock = qScopeGuard([&] { lock->removeFile(lockPath); });
 
     const auto format = [&] {
         switch (data.edition.contentEncoding.imageType) {
@@ -420,7 +427,6 @@ void FileWritingProcess::writeImages()
     std::optional<platform::TrashReservation> earlierFrames;
     if (staging.replacesEarlierFrames())
         earlierFrames.emplace(folderPath, [&](const fs::path& place) { staging.recordTrashPlace(place); });
-    lock.unlock();
     const bool published = state()->mutate([&](ProcessStateData& changed) {
         if (!changed.isProcessing())
             return false;
@@ -434,7 +440,7 @@ void FileWritingProcess::writeImages()
     staging.flushPublished();
 }
 
-void FileWritingProcess::writeStagedFrames(corvane::ImageExportFormat format, const ImageFolderStaging& staging)
+void FileWritingProcess::writeStagedFrames(corvane::ImageExportFormat format, ImageFolderStaging& staging)
 {
     const auto data = state()->data();
     auto settings = pipelineSettings(platform::BitmapLayout::rgba);

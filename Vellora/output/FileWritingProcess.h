@@ -5,6 +5,7 @@
 
 #include "Corvane/graphics/ImageExportFormat.h"
 
+#include "Platform/foundation/WriterLock.h"
 #include "Platform/imaging/ImageRecipe.h"
 #include "Platform/imaging/RenderContext.h"
 #include "Platform/media/AssetWriter.h"
@@ -129,7 +130,7 @@ private:
     void removeUnusedReservations();
     // Renders the frames in order and writes each into `staging`, until the
     // last one or a cancel; throws the first frame's error.
-    void writeStagedFrames(corvane::ImageExportFormat format, const ImageFolderStaging& staging);
+    void writeStagedFrames(corvane::ImageExportFormat format, ImageFolderStaging& staging);
     // Removes what killed exports left in `folder`, once per run.
     void removeAbandonedOnce(const std::filesystem::path& folder);
     // Stops the movie at once: its temporary file goes, the final name is
@@ -141,6 +142,8 @@ private:
     std::shared_ptr<const platform::RenderContext> context;
     std::optional<platform::ImageRecipe> background;
     std::vector<QUrl> reservations;
+    // Held for the job's life: other exports see the reservations in use.
+    std::vector<platform::WriterLock> reservationLocks;
     std::vector<QUrl> completed;
     // Folders whose abandoned reservations were already removed.
     std::set<std::filesystem::path> sweptFolders;

@@ -2,12 +2,13 @@
 
 #include "Corvane/graphics/ImageExportFormat.h"
 #include "Platform/foundation/AtomicFile.h"
-#include "Platform/foundation/FolderLock.h"
 #include "Platform/foundation/FolderSync.h"
 #include "Platform/foundation/PartialFile.h"
-#include "Platform/foundation/ProcessLiveness.h"
 #include "Platform/foundation/SystemError.h"
 #include "Platform/foundation/TrashReservation.h"
+#include "Platform/foundation/WriterLock.h"
+
+#include <QtCore/QScopeGuard>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -88,6 +89,30 @@ bool swapFolders(const fs::path& first, const fs::path& second)
     return ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) == 0;
 }
 
+// The real folder at `path`, open, or -1 for anything else there.
+int openFolder(const fs::path& path)
+{
+    return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The folder open at `descriptor`, wherever it is now: a folder swapped for
+// a link after its opening sends nothing elsewhere.
+fs::path pathThrough(int descriptor)
+{
+    return "/proc/self/fd/" + std::to_string(descriptor);
+}
+
+// Moves the other items of the staging folder open at `staging` into the
+// frames folder at `framesFolder`, when that is a real folder.
+void moveOtherItems(const fs::path& staging, const fs::path& framesFolder)
+{
+    const int descriptor = openFolder(framesFolder);
+    if (descriptor < 0)
+        return;
+    moveItems(staging, pathThrough(descriptor), otherItems(staging));
+    ::close(descriptor);
+}
+
 // The frames folder a staging folder was made for, from its name; none when
 // that name may have been cut.
 std::optional<fs::path> framesFolderOf(const fs::path& staging)
@@ -133,12 +158,13 @@ std::optional<Record> readRecord(const fs::path& folder)
     return Record{text.substr(0, divide), text.substr(divide + 1)};
 }
 
-// Removes the frames and the export's own items from a staging folder, and
-// the folder when nothing else is in it.
-void removeExportItems(const fs::path& folder)
+// Removes the frames and the export's own items from the staging folder
+// `folder` (reached through `items`), and the folder when nothing else is in
+// it.
+void removeExportItems(const fs::path& items, const fs::path& folder)
 {
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
+    for (const auto& entry : fs::directory_iterator(items, error)) {
         const auto name = entry.path().filename().string();
         if ((isFrameOrItsTemporary(name) || isOwnItem(name)) && entry.is_regular_file(error))
             fs::remove(entry.path(), error);
@@ -180,36 +206,48 @@ std::optional<std::pair<fs::path, Record>> recordingFramesFolder(const fs::path&
     return std::nullopt;
 }
 
-// A staging folder whose export was killed. Before the swap it holds its
-// record and new frames, which go with the place kept in the trash. After
-// the swap it holds the earlier export, and the record naming it is in the
-// frames folder: the other items go across and the earlier frames into the
-// kept place, as the export would have done; without a place they stay. A
-// folder no record names was staged before records were kept, and holds new
-// frames at most.
+// A staging folder whose export was killed, taken only when it holds the
+// lock its writer held, now free. Before the swap it holds its record and
+// new frames, which go with the place kept in the trash. After the swap it
+// holds the earlier export, and the record naming it is in the frames
+// folder: the other items go across and the earlier frames into the kept
+// place, as the export would have done; without a place they stay. A folder
+// no record names was left before its record was written, and holds no
+// frame of an earlier export.
 void removeStaging(const fs::path& folder)
 {
-    if (const auto record = readRecord(folder)) {
-        removeExportItems(folder);
+    const int descriptor = openFolder(folder);
+    if (descriptor < 0)
+        return;
+    const auto closeStaging = qScopeGuard([descriptor] { ::close(descriptor); });
+    const auto opened = pathThrough(descriptor);
+    const auto lockPath = opened / ImageFolderStaging::lockName;
+    const auto lock = platform::WriterLock::takeOver(lockPath);
+    if (!lock)
+        return;
+    if (const auto record = readRecord(opened)) {
+        removeExportItems(opened, folder);
         if (!record->trashPlace.empty())
             platform::TrashReservation::giveBackAbandoned(record->trashPlace);
         return;
     }
     const auto recording = recordingFramesFolder(folder);
     if (!recording) {
-        std::error_code error;
-        if (const auto framesFolder = framesFolderOf(folder); framesFolder && fs::is_directory(fs::symlink_status(*framesFolder, error)))
-            moveItems(folder, *framesFolder, otherItems(folder));
-        removeExportItems(folder);
+        if (const auto framesFolder = framesFolderOf(folder))
+            moveOtherItems(opened, *framesFolder);
+        removeExportItems(opened, folder);
         return;
     }
     const auto& [framesFolder, record] = *recording;
-    moveItems(folder, framesFolder, otherItems(folder));
-    if (holdsOnlyOwnItems(folder)) {
-        removeExportItems(folder);
+    moveOtherItems(opened, framesFolder);
+    if (holdsOnlyOwnItems(opened)) {
+        removeExportItems(opened, folder);
         if (!record.trashPlace.empty())
             platform::TrashReservation::giveBackAbandoned(record.trashPlace);
-    } else if (record.trashPlace.empty() || !platform::TrashReservation::takeAbandoned(record.trashPlace, folder)) {
+    } else if (!record.trashPlace.empty() && platform::TrashReservation::takeAbandoned(record.trashPlace, folder)) {
+        // The frames folder's lock went along; it is no part of the earlier export.
+        ::unlink((record.trashPlace / ImageFolderStaging::lockName).c_str());
+    } else {
         return;
     }
     ::unlink((framesFolder / ImageFolderStaging::recordName).c_str());
@@ -229,15 +267,8 @@ void removeFinishedRecord(const fs::path& folder)
 // that its name is free again.
 void removeEndedLock(const fs::path& folder)
 {
-    std::error_code error;
-    const auto lockPath = folder / ImageFolderStaging::lockName;
-    if (!fs::is_regular_file(fs::symlink_status(lockPath, error)))
-        return;
-    platform::FolderLock lock(folder, ImageFolderStaging::lockName);
-    if (!lock.tryLock())
-        return;
-    lock.unlock();
-    ::rmdir(folder.c_str());
+    if (platform::WriterLock::removeIfFree(folder / ImageFolderStaging::lockName))
+        ::rmdir(folder.c_str());
 }
 
 } // namespace
@@ -247,10 +278,16 @@ ImageFolderStaging::ImageFolderStaging(fs::path folder)
 {
     if (::mkdir(staging.c_str(), 0777) != 0)
         platform::throwSystemError("Cannot write the frames beside their folder", staging, errno);
+    stagingLock = platform::WriterLock::create(staging / lockName, 0644);
+    if (!stagingLock) {
+        const int error = errno;
+        ::rmdir(staging.c_str());
+        platform::throwSystemError("Cannot write the frames beside their folder", staging, error);
+    }
     try {
         writeRecord(staging, {staging.filename().string(), {}});
     } catch (...) {
-        ::rmdir(staging.c_str());
+        removeExportItems(staging, staging);
         throw;
     }
 }
@@ -258,8 +295,16 @@ ImageFolderStaging::ImageFolderStaging(fs::path folder)
 ImageFolderStaging::~ImageFolderStaging()
 {
     // The trash place is given back by its own reservation.
-    if (!published)
-        removeExportItems(staging);
+    if (published)
+        stagingLock->removeFile(framesFolder / lockName);
+    else
+        removeExportItems(staging, staging);
+}
+
+fs::path ImageFolderStaging::stagedPath(const std::string& name)
+{
+    stagedNames.push_back(name);
+    return staging / name;
 }
 
 bool ImageFolderStaging::replacesEarlierFrames() const
@@ -290,7 +335,13 @@ void ImageFolderStaging::flushPublished() const
 
 void ImageFolderStaging::publish(platform::TrashReservation* earlierFrames)
 {
-    // A folder emptied of its lock (a new one) takes no swap.
+    // Frames that went missing meanwhile make no complete export.
+    for (const auto& name : stagedNames) {
+        std::error_code error;
+        if (!fs::is_regular_file(fs::symlink_status(staging / name, error)))
+            platform::throwSystemError("Cannot put the frames folder in place", staging / name, error ? error.value() : ENOENT);
+    }
+    // A frames folder that went meanwhile takes no swap.
     if (::rename(staging.c_str(), framesFolder.c_str()) == 0) {
         published = true;
         ::unlink((framesFolder / recordName).c_str());
@@ -322,12 +373,13 @@ void ImageFolderStaging::retireEarlierExport(platform::TrashReservation* earlier
         platform::throwSystemError("Cannot keep the other items of the frames folder", staging, error);
     reach(Step::otherItemsMoved);
     try {
-        if (earlierFrames) {
+        // The frames folder's lock goes nowhere with the earlier frames; this
+        // export holds it, nameless, until it ends.
+        ::unlink((staging / lockName).c_str());
+        if (earlierFrames)
             earlierFrames->take(staging);
-        } else {
-            ::unlink((staging / lockName).c_str());
+        else
             ::rmdir(staging.c_str());
-        }
     } catch (...) {
         moveItems(framesFolder, staging, kept);
         throw;
@@ -347,9 +399,8 @@ void ImageFolderStaging::removeAbandoned(const fs::path& destination)
         if (!entry.is_directory(error) || entry.is_symlink(error))
             continue;
         const auto name = entry.path().filename().string();
-        if (const auto writer = platform::PartialFile::writerOf(name)) {
-            if (platform::processHasEnded(*writer))
-                removeStaging(entry.path());
+        if (platform::PartialFile::writerOf(name)) {
+            removeStaging(entry.path());
         } else if (!name.starts_with('.')) {
             removeFinishedRecord(entry.path());
             removeEndedLock(entry.path());

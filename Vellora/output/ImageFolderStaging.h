@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Platform/foundation/WriterLock.h"
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +22,8 @@ namespace vellora {
 // interrupted after the swap and undoes one interrupted before it.
 class ImageFolderStaging {
 public:
-    // Held in a frames folder while an export writes into it.
+    // The `platform::WriterLock` held in a frames folder while an export
+    // writes into it, and in its staging folder, until the export ends.
     static constexpr char lockName[] = ".vellora-export.lock";
     // Made with the staging folder, it travels with the new frames: it names
     // the staging folder and the place kept in the trash for the earlier
@@ -38,8 +42,9 @@ public:
     ImageFolderStaging(const ImageFolderStaging&) = delete;
     ImageFolderStaging& operator=(const ImageFolderStaging&) = delete;
 
-    // Where the frame file `name` is written.
-    std::filesystem::path stagedPath(const std::string& name) const { return staging / name; }
+    // Where the frame file `name` is written; `publish` puts no folder in
+    // place that lacks one of them.
+    std::filesystem::path stagedPath(const std::string& name);
     // Whether the frames folder holds frames of an earlier export, which
     // `publish` moves to the trash.
     bool replacesEarlierFrames() const;
@@ -61,12 +66,15 @@ public:
 
     // Whether `name` is the name of a frame an export writes ("12.png").
     static bool isFrameName(const std::string& name);
-    // Clears, in an export's destination, what ended exports left: a staging
-    // folder still holding new frames goes, with the trash place it kept; one
-    // the earlier export was swapped into gives the frames folder its other
-    // items and goes into the kept place, never removed. The locks and
-    // records of ended exports in its folders go too, with a folder that
-    // held nothing else.
+    // Clears, in an export's destination, what ended exports left. Only a
+    // staging folder an export made is touched: one whose name gives a
+    // folder beside it (or that a record in such a folder names) and that
+    // holds a lock its writer held, now free. Still holding new frames, it
+    // goes, with the trash place it kept; one the earlier export was swapped
+    // into gives the frames folder its other items and goes into the kept
+    // place, never removed. The free locks and the records of ended exports
+    // in its folders go too, with a folder that held nothing else. Any other
+    // folder is left as it is, whatever its name.
     static void removeAbandoned(const std::filesystem::path& destination);
 
 private:
@@ -79,6 +87,8 @@ private:
 
     std::filesystem::path framesFolder;
     std::filesystem::path staging;
+    std::optional<platform::WriterLock> stagingLock;
+    std::vector<std::string> stagedNames;
     bool published = false;
 };
 

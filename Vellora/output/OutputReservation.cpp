@@ -2,7 +2,6 @@
 
 #include "Vellora/output/ImageFolderStaging.h"
 
-#include "Platform/foundation/ProcessLiveness.h"
 #include "Platform/foundation/PartialFile.h"
 
 #include <fcntl.h>
@@ -62,26 +61,30 @@ std::optional<long> reservationOwner(const fs::path& path)
 
 } // namespace
 
-bool OutputReservation::reserveFile(const fs::path& path)
+std::optional<platform::WriterLock> OutputReservation::reserveFile(const fs::path& path)
 {
-    const int descriptor = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-        return false;
+    auto lock = platform::WriterLock::create(path, 0666);
+    if (!lock)
+        return std::nullopt;
     // A marker that cannot be written leaves an empty reservation, still ours to remove.
-    writeMarker(descriptor);
-    ::close(descriptor);
-    return true;
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor >= 0) {
+        writeMarker(descriptor);
+        ::close(descriptor);
+    }
+    return lock;
 }
 
-void OutputReservation::claimEmptyFile(const fs::path& path)
+std::optional<platform::WriterLock> OutputReservation::claimEmptyFile(const fs::path& path)
 {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    auto lock = platform::WriterLock::takeOver(path);
+    const int descriptor = lock ? ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
     if (descriptor < 0)
-        return;
+        return std::nullopt;
     struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0)
-        writeMarker(descriptor);
+    const bool claimed = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0 && writeMarker(descriptor);
     ::close(descriptor);
+    return claimed ? std::move(lock) : std::nullopt;
 }
 
 bool OutputReservation::isUnused(const fs::path& path)
@@ -103,9 +106,8 @@ void OutputReservation::removeAbandoned(const fs::path& folder)
 {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
-        const auto owner = reservationOwner(entry.path());
-        if (owner && platform::processHasEnded(*owner))
-            fs::remove(entry.path(), error);
+        if (reservationOwner(entry.path()))
+            platform::WriterLock::removeIfFree(entry.path());
     }
     platform::PartialFile::removeAbandoned(folder);
     ImageFolderStaging::removeAbandoned(folder);

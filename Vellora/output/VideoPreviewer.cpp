@@ -47,10 +47,10 @@ std::shared_ptr<VideoPreviewer> VideoPreviewer::make(std::shared_ptr<Timelapse> 
 
 // A fresh folder with an unpredictable name inside the user's private
 // temporary folder, created 0700; it is deleted with its contents when the
-// previewer goes.
+// previewer goes, or at the next launch after a kill.
 VideoPreviewer::VideoPreviewer(std::shared_ptr<Timelapse> timelapse, std::vector<ProcessRunner::ProcessMaker> steps)
     : privateTimelapse(std::move(timelapse)), jobSteps(std::move(steps)), timelapseDidChangeSubscriber(makeTimelapseDidChangeSubscriber()),
-      privateFolder(platform::TemporaryDirectory::path() + QStringLiteral("/preview-XXXXXX"))
+      privateFolder(platform::TemporaryDirectory::path().toStdString())
 {
 }
 
@@ -110,8 +110,8 @@ TimelapseExport VideoPreviewer::previewExport() const
 {
     TimelapseExport previewExport;
     previewExport.filename = QStringLiteral("preview");
-    if (privateFolder.isValid())
-        previewExport.destinationURL = platform::fileURL(privateFolder.path().toStdString());
+    if (const auto& folder = privateFolder.path())
+        previewExport.destinationURL = platform::fileURL(*folder);
     previewExport.overridesFiles = true;
     previewExport.rendering = TimelapseExport::Rendering::gpu;
     previewExport.content = TimelapseExport::Content::video;

@@ -2,11 +2,10 @@
 
 #include "Vellora/model/ProcessRunner.h"
 #include "Vellora/model/Timelapse.h"
+#include "Vellora/output/PreviewFolder.h"
 #include "Vellora/output/VideoPreviewerAsset.h"
 
 #include "Corvane/foundation/dispatch/MultiNoteSubscriber.h"
-
-#include <QtCore/QTemporaryDir>
 
 #include <cstddef>
 #include <memory>
@@ -81,7 +80,7 @@ private:
     std::shared_ptr<ProcessRunner> privateRunner;
     std::unique_ptr<VideoPreviewerAsset> privateAsset;
     std::unique_ptr<corvane::MultiNoteSubscriber> timelapseDidChangeSubscriber;
-    QTemporaryDir privateFolder;
+    PreviewFolder privateFolder;
 };
 
 } // namespace vellora

@@ -52,3 +52,13 @@ TEST(PartialFileTest, OtherNamesSayNothing)
         EXPECT_EQ(PartialFile::destinationNameOf(name), std::nullopt) << name;
     }
 }
+
+TEST(PartialFileTest, ANameThatWouldLeaveTheFolderNamesNoDestination)
+{
+    // Names a process of ours never makes, planted for a sweep to read back.
+    for (const std::string& name : {std::string("....4242.0123456789abcdef.partial"), std::string("...4242.0123456789abcdef.partial"),
+             std::string("..4242.0123456789abcdef.partial")}) {
+        EXPECT_EQ(PartialFile::destinationNameOf(name), std::nullopt) << name;
+    }
+    EXPECT_EQ(PartialFile::destinationNameOf("....frames.4242.0123456789abcdef.partial"), "...frames") << "dots inside a name are kept";
+}

@@ -1,5 +1,6 @@
 #include "Platform/foundation/UserDefaults.h"
 #include "Platform/foundation/UserDefaultsFile.h"
+#include "Platform/foundation/WriterLock.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -384,8 +385,8 @@ TEST(UserDefaultsFile, OpeningASuiteRemovesOnlyStaleTemporariesOfItsOwnFile)
     touch("suite.json.Fresh1", std::chrono::seconds(0));
     touch("other.json.a1B2c3", std::chrono::hours(2));
     touch("suite.json.notes", std::chrono::hours(2));
-    // Fresh temporaries named after their process: a running saver's stays,
-    // an ended one's goes.
+    // Fresh temporaries named after their process: a running saver's, whose
+    // lock it holds, stays; an ended one's goes.
     const pid_t ended = ::fork();
     ASSERT_GE(ended, 0);
     if (ended == 0)
@@ -393,6 +394,8 @@ TEST(UserDefaultsFile, OpeningASuiteRemovesOnlyStaleTemporariesOfItsOwnFile)
     ::waitpid(ended, nullptr, 0);
     const std::string running = "suite.json." + std::to_string(::getpid()) + ".Live01";
     touch(running, std::chrono::seconds(0));
+    const auto saving = platform::WriterLock::acquire(folder / running);
+    ASSERT_TRUE(saving);
     touch("suite.json." + std::to_string(ended) + ".Dead01", std::chrono::seconds(0));
     platform::UserDefaultsFile(folder / "suite.json").load();
     std::set<std::string> names;

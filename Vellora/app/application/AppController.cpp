@@ -11,6 +11,7 @@
 #include "Vellora/model/TextLocalizer.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/output/OutputReservation.h"
+#include "Vellora/output/PreviewFolder.h"
 
 #include "Corvane/controls/AlertHelpers.h"
 #include "Corvane/controls/WindowHelpers.h"
@@ -25,6 +26,7 @@
 #include "Platform/appkit/WindowRestoration.h"
 #include "Platform/desktop/UserNotificationCenter.h"
 #include "Platform/foundation/ApplicationEnd.h"
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Platform/foundation/URLPath.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Quillory/feedback/FeedbackReporter.h"
@@ -269,6 +271,10 @@ void AppController::applicationDidFinishLaunching()
 {
     services.kit.applicationDidFinishLaunch();
     services.kit.applicationDidBecomeActive();
+    // Previews a killed process left; the folder may sit on a slow disk.
+    QThreadPool::globalInstance()->start([folder = platform::TemporaryDirectory::path().toStdString()] {
+        PreviewFolder::removeAbandoned(folder);
+    });
     // Once the launch has opened its windows, so that the alert shows in one.
     QTimer::singleShot(0, this, [this] {
         reportSetAsideSettings(platform::UserDefaults::standard());

@@ -6,17 +6,20 @@
 #include "Vellora/output/OutputReservation.h"
 #include "Vellora/output/TimelapseWriterFailure.h"
 
+#include "Platform/foundation/PartialFile.h"
 #include "Platform/foundation/TrashReservation.h"
 #include "Platform/foundation/URLPath.h"
+#include "Platform/foundation/WriterLock.h"
 #include "testing/EventLoop.h"
 #include "testing/NamedPipe.h"
 #include "testing/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
-#include <QtCore/QLockFile>
+#include <QtCore/QProcess>
 #include <QtCore/QScopeGuard>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QSysInfo>
@@ -347,17 +350,28 @@ TEST_F(FileWritingProcessTest, WhatAKilledExportLeftIsRemovedByTheNextOneIntoThe
         folder.write(".video.mov." + ended + ".0123456789abcdef.partial", "half a movie");
         folder.write(".frames-0.png." + ended + ".0123456789abcdef.partial", "a frame");
         folder.write(".frames-2.png." + ended + ".0123456789abcdef.partial." + ended + ".Ab12Cd", "a frame being named");
-        // Its frames folder: staged frames, and the lock alone in the folder it reserved.
+        // Its frames folder: staged frames with their free lock, and the lock
+        // alone in the folder it reserved.
         folder.write(".frames." + ended + ".0123456789abcdef.partial/0.png", "a staged frame");
         folder.write(".frames." + ended + ".0123456789abcdef.partial/1.png." + ended + ".Ab12Cd", "a staged frame being named");
+        folder.write(".frames." + ended + ".0123456789abcdef.partial/.vellora-export.lock", "");
         folder.write("frames/.vellora-export.lock", ended + "\nvellora\n" + QSysInfo::machineHostName().toStdString() + "\n");
-        // Another export of a process still running, and files that only look alike.
+        // Another export still running, whose writer holds the locks, and files that only look alike.
         folder.write("other.mov", "vellora reservation " + running + "\n");
         folder.write(".other.mov." + running + ".0123456789abcdef.partial", "being written");
         folder.write(".frames-1.png." + running + ".0123456789abcdef.partial", "being written");
         folder.write(".frames-3.png." + ended + ".0123456789abcdef.partial." + running + ".Ab12Cd", "being named");
         folder.write(".shots." + running + ".0123456789abcdef.partial/0.png", "being staged");
         folder.write("shots/.vellora-export.lock", "being locked");
+        std::vector<platform::WriterLock> held;
+        for (const std::string& name : {std::string("other.mov"), ".other.mov." + running + ".0123456789abcdef.partial",
+                 ".frames-1.png." + running + ".0123456789abcdef.partial",
+                 ".frames-3.png." + ended + ".0123456789abcdef.partial." + running + ".Ab12Cd",
+                 ".shots." + running + ".0123456789abcdef.partial/.vellora-export.lock", std::string("shots/.vellora-export.lock")}) {
+            auto lock = platform::WriterLock::acquire(folder.path() / name);
+            ASSERT_TRUE(lock) << name;
+            held.push_back(std::move(*lock));
+        }
         folder.write("notes.txt", "vellora reservation " + ended + "\nand more");
         folder.write(".clip.mov.0123456789abcdef.partial", "no process named");
 
@@ -989,8 +1003,8 @@ TEST_F(ImageFolderTest, TwoExportsNeverWriteIntoOneFolderAtOnce)
         return state;
     };
     {
-        QLockFile running(lockPath);
-        ASSERT_TRUE(running.tryLock(0));
+        const auto running = platform::WriterLock::acquire(lockPath.toStdString());
+        ASSERT_TRUE(running);
         try {
             FileWritingProcess(overwritingJob()).perform();
             ADD_FAILURE() << "a second export into the folder must be refused";
@@ -1009,6 +1023,65 @@ TEST_F(ImageFolderTest, TwoExportsNeverWriteIntoOneFolderAtOnce)
     }
     FileWritingProcess(overwritingJob()).perform();
     EXPECT_EQ(folderItems(framesFolder), (std::vector<std::string>{"0.png", "1.png"}));
+}
+
+TEST_F(FileWritingProcessTest, FoldersPlantedUnderStagingNamesNeverSendAnythingOutOfTheDestination)
+{
+    // A shared destination beside its owner's other folder. Someone else
+    // planted folders with staging names, each with a file of theirs, a
+    // frame and a free lock, naming the parent, the destination itself or a
+    // name that may have been cut; the user made one with no lock; and a
+    // killed export left its own.
+    const auto destination = folder.path() / "shared";
+    folder.write("private/diary.txt", "the owner's");
+    const std::string cut(platform::PartialFile::keptNameBytes - 3, 'a');
+    struct Case {
+        const char* what;
+        std::string name;
+        bool locked;
+        bool swept;
+    };
+    const Case cases[] = {
+        {"the parent", "....3999991.0123456789abcdef.partial", true, false},
+        {"the destination itself", "...3999991.0123456789abcdef.partial", true, false},
+        {"a name cut at the limit", "." + cut + ".3999991.0123456789abcdef.partial", true, false},
+        {"a user's folder without a lock", ".holiday.3999991.0123456789abcdef.partial", false, false},
+        {"a killed export's own", ".frames.3999991.0123456789abcdef.partial", true, true},
+    };
+    for (const auto& entry : cases) {
+        folder.write("shared/" + entry.name + "/secret.txt", entry.what);
+        folder.write("shared/" + entry.name + "/3.png", "a frame");
+        if (entry.locked)
+            folder.write("shared/" + entry.name + "/.vellora-export.lock");
+    }
+    for (const std::string& name : {cut, std::string("holiday"), std::string("frames")})
+        fs::create_directories(destination / name);
+
+    const auto state = makeState(TimelapseExport::Content::tables);
+    state->mutate([&](ProcessStateData& data) { data.timelapseExport.destinationURL = platform::fileURL(destination); });
+    FileWritingProcess(state).perform();
+
+    EXPECT_EQ(folderItems(folder.path()), (std::vector<std::string>{"private", "shared"})) << "nothing lands beside the destination";
+    EXPECT_EQ(folderItems(folder.path() / "private"), std::vector<std::string>{"diary.txt"});
+    std::vector<std::string> expected{"frames", "holiday", "tables.csv", cut};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        const auto planted = destination / entry.name;
+        if (entry.swept) {
+            EXPECT_FALSE(fs::exists(planted));
+            EXPECT_EQ(contents(destination / "frames" / "secret.txt"), entry.what) << "its other items go on to its frames folder";
+            continue;
+        }
+        expected.push_back(entry.name);
+        std::vector<std::string> items{"3.png", "secret.txt"};
+        if (entry.locked)
+            items.insert(items.begin(), ".vellora-export.lock");
+        EXPECT_EQ(folderItems(planted), items) << "left as it is";
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folderItems(destination), expected);
+    for (const std::string& name : {cut, std::string("holiday")})
+        EXPECT_TRUE(fs::is_empty(destination / name)) << name;
 }
 
 TEST_F(ImageFolderTest, AnUnreadableFrameFailsTheJobWithThatFramesError)
@@ -1131,6 +1204,7 @@ TEST(ImageFolderCrashTest, AKilledOverwritingExportLeavesTheOldFramesWholeAndThe
     ASSERT_EQ(leftovers.size(), 2u);
     auto staged = folderItems(root / "out" / leftovers.front());
     std::erase(staged, ImageFolderStaging::recordName);
+    std::erase(staged, ImageFolderStaging::lockName);
     EXPECT_EQ(staged.size(), static_cast<std::size_t>(largeFrame)) << "the frames written before the kill wait in a hidden folder";
 
     // The next export into the destination removes them and replaces the old frames.
@@ -1276,5 +1350,107 @@ TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceLeavesTheEarl
     qunsetenv(folderVariable);
 }
 
-} // namespace
+fs::path lostFramePath;
 
+TEST_F(ImageFolderTest, AFrameLostFromTheStagingFolderFailsTheExportAndKeepsTheEarlierOne)
+{
+    const auto earlier = earlierExport(3);
+    auto [state, reference] = overwritingJob(4);
+    // Someone removes a staged frame before the frames are put in place.
+    lostFramePath = folder.path() / "out";
+    ImageFolderStaging::stepReached = [](ImageFolderStaging::Step step) {
+        for (const auto& entry : fs::directory_iterator(lostFramePath)) {
+            if (step == ImageFolderStaging::Step::framesStaged && entry.path().filename().string().starts_with(".frames."))
+                fs::remove(entry.path() / "2.png");
+        }
+    };
+    const auto noHook = qScopeGuard([] { ImageFolderStaging::stepReached = nullptr; });
+    try {
+        FileWritingProcess(state).perform();
+        ADD_FAILURE() << "an export without all its frames must fail";
+    } catch (const std::exception& failure) {
+        EXPECT_NE(std::string(failure.what()).find("2.png"), std::string::npos) << failure.what();
+    }
+    EXPECT_EQ(folderContents(framesFolder()), earlier);
+    EXPECT_EQ(folderItems(folder.path() / "out"), std::vector<std::string>{"frames"});
+}
+
+constexpr char sweptDestinationVariable[] = "VELLORA_SWEPT_DESTINATION";
+
+// Run by the test below in a process-id namespace of its own: the next
+// export into the destination, which first sweeps what it takes for left.
+TEST(ImageFolderNamespaceTest, DISABLED_ExportsATableIntoTheDestination)
+{
+    ProcessStateData data;
+    data.status = ProcessStateData::Status::processing;
+    data.frames = {TimelapseFrame(QUrl::fromLocalFile(QStringLiteral("/frames/0.jpg")))};
+    data.timelapseExport.content = TimelapseExport::Content::tables;
+    data.timelapseExport.destinationURL = platform::fileURL(qEnvironmentVariable(sweptDestinationVariable).toStdString());
+    data.edition.contentEncoding.resolution = ContentEncoding::Resolution::Preset::preset1080p;
+    const auto state = ProcessState::make(data);
+    FileWritingProcess(state).perform();
+    EXPECT_EQ(state->data().progress, 1.0);
+}
+
+std::function<void()> sweepFromAnotherNamespace;
+
+TEST(ImageFolderNamespaceTest, AnExportSweptFromAnotherProcessIdNamespaceWhileItRunsEndsWithEveryFrame)
+{
+    const QStringList namespaceArguments{QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc")};
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), namespaceArguments + QStringList{QStringLiteral("true")});
+    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "no process-id namespace can be made here (it takes the superuser and unshare)";
+
+    vellora_testing::TemporaryFolder root;
+    for (int i = 0; i < 6; ++i) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(qRgb(40 * i, 100, 200));
+        fs::create_directories(root.path() / "in");
+        image.save(QString::fromStdString((root.path() / "in" / ("f" + std::to_string(i) + ".png")).string()));
+    }
+    for (int i = 0; i < 9; ++i)
+        root.write("out/frames/" + std::to_string(i) + ".png", "old");
+    // Once every frame is staged, and before they are put in place, another
+    // copy of the application, in a namespace where no process id of ours
+    // exists, exports a table into the same destination.
+    int childStatus = -1;
+    QByteArray childOutput;
+    sweepFromAnotherNamespace = [&] {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(sweptDestinationVariable), QString::fromStdString((root.path() / "out").string()));
+        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral("unshare"), namespaceArguments + QStringList{QCoreApplication::applicationFilePath(),
+            QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=ImageFolderNamespaceTest.DISABLED_ExportsATableIntoTheDestination")});
+        child.waitForFinished(120000);
+        childStatus = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+        childOutput = child.readAll();
+    };
+    ImageFolderStaging::stepReached = [](ImageFolderStaging::Step step) {
+        if (step == ImageFolderStaging::Step::framesStaged)
+            sweepFromAnotherNamespace();
+    };
+    const auto noHook = qScopeGuard([] {
+        ImageFolderStaging::stepReached = nullptr;
+        sweepFromAnotherNamespace = nullptr;
+    });
+    const auto state = overwritingFolderJob(root.path(), 6, 40, 30);
+    try {
+        FileWritingProcess(state).perform();
+    } catch (const std::exception& failure) {
+        ADD_FAILURE() << "the running export failed: " << failure.what();
+    }
+    EXPECT_EQ(childStatus, 0) << childOutput.toStdString();
+    EXPECT_EQ(state->data().status, ProcessStateData::Status::completed);
+    EXPECT_EQ(folderItems(root.path() / "out"), (std::vector<std::string>{"frames", "tables.csv"}));
+    const std::vector<std::string> everyFrame{"0.png", "1.png", "2.png", "3.png", "4.png", "5.png"};
+    EXPECT_EQ(folderItems(root.path() / "out" / "frames"), everyFrame);
+    for (const auto& name : everyFrame)
+        EXPECT_NE(contents(root.path() / "out" / "frames" / name), "old") << name;
+}
+
+} // namespace

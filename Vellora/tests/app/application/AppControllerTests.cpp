@@ -28,6 +28,7 @@
 #include "Vellora/model/TextLocalizer.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/output/ContentExporter.h"
+#include "Vellora/output/PreviewFolder.h"
 #include "Vellora/profiles/ProfileManager.h"
 
 #include "Corvane/foundation/coding/JsonCoding.h"
@@ -37,6 +38,7 @@
 #include "Platform/appkit/ModalResponse.h"
 #include "Platform/appkit/ActionRouter.h"
 #include "Platform/appkit/RoutedAction.h"
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Quillory/feedback/QYSystemProfile.h"
 #include "Quillory/marketing/DesktopMarketingInterfaceController.h"
@@ -67,6 +69,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1313,6 +1317,39 @@ TEST_F(AppControllerOwnProcessTest, ThePreferencesItemShowsTheSameWindowEachTime
     const QRect available = first->screen()->availableGeometry();
     EXPECT_LE((first->frameGeometry().center() - available.center()).manhattanLength(), 2);
     first->close();
+}
+
+TEST_F(AppControllerOwnProcessTest, ALaunchRemovesThePreviewFoldersOfKilledProcessesAndKeepsTheLiveOnes)
+{
+    namespace fs = std::filesystem;
+    const fs::path temporary = platform::TemporaryDirectory::path().toStdString();
+    // A process killed with its preview written, and the folder of an
+    // earlier version, which kept no lock.
+    const pid_t killed = ::fork();
+    if (killed == 0) {
+        vellora::PreviewFolder preview(temporary);
+        if (preview.path())
+            std::ofstream(*preview.path() / "preview.mov") << "a movie";
+        ::raise(SIGKILL);
+    }
+    ASSERT_EQ(::waitpid(killed, nullptr, 0), killed);
+    fs::create_directories(temporary / "preview-Ab12Cd");
+    std::ofstream(temporary / "preview-Ab12Cd" / "preview.mov") << "an earlier version's movie";
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(temporary)) {
+        if (entry.path().filename().string().starts_with("preview-"))
+            left.push_back(entry.path());
+    }
+    ASSERT_EQ(left.size(), 3u) << "the killed process's folder and lock, and the earlier one";
+    // A copy of the application still running.
+    const vellora::PreviewFolder running(temporary);
+    ASSERT_TRUE(running.path());
+    std::ofstream(*running.path() / "preview.mov") << "a movie being watched";
+
+    launch();
+    EXPECT_TRUE(processEventsUntil([&] { return std::none_of(left.begin(), left.end(), [](const fs::path& path) { return fs::exists(path); }); }));
+    EXPECT_TRUE(fs::exists(*running.path() / "preview.mov"));
+    EXPECT_TRUE(fs::exists(running.path()->string() + ".lock"));
 }
 
 } // namespace
