@@ -1051,7 +1051,7 @@ const KitItem kitItems[] = {
     {"joinNewsletter", &KitScript::newsletter, true, "newsletter"},
     {"provideFeedback", &KitScript::feedback, true, "feedback suggestion"},
     {"showAboutWindow", &KitScript::aboutWindow, false, "about"},
-    {"requestReviewManually", &KitScript::reviewPage, false, "review page"},
+    {"requestReviewManually", &KitScript::reviewPage, true, "review page"},
 };
 
 TEST_F(AppControllerOwnProcessTest, ItemsTheKitCannotServeLeaveTheMenusAtLaunchForGoodAndTheRestFollowItsCapabilities)
@@ -1118,7 +1118,7 @@ TEST_F(AppControllerOwnProcessTest, ABuildThatNamesAFeedKeepsCheckForUpdatesAndT
     EXPECT_EQ(interactiveChecks, 1);
 }
 
-TEST_F(AppControllerOwnProcessTest, ABuildWithoutFeedOrFeedbackServiceLeavesTheirItemsOutAndSaysNothingOfThem)
+TEST_F(AppControllerOwnProcessTest, ABuildWithoutFeedOrFeedbackServiceLeavesTheirItemsAndTheReviewItemOutAndSaysNothingOfThem)
 {
     kitServices = quillory::ReleaseController::ServiceMakers::standard();
     testing::internal::CaptureStdout();
@@ -1129,7 +1129,7 @@ TEST_F(AppControllerOwnProcessTest, ABuildWithoutFeedOrFeedbackServiceLeavesThei
 
     const auto items = menuItems(window(0));
     const QList<QAction*> helpItems = window(0)->findChild<QMenu*>(QStringLiteral("window.helpMenu"))->actions();
-    for (const QByteArray action : {"showUpdaterControl", "provideFeedback", "joinNewsletter"}) {
+    for (const QByteArray action : {"showUpdaterControl", "provideFeedback", "joinNewsletter", "requestReviewManually"}) {
         EXPECT_FALSE(items.count(action)) << action.constData();
         EXPECT_TRUE(std::none_of(helpItems.cbegin(), helpItems.cend(), [&](QAction* item) { return vellora::itemAction(item) == action; }))
             << action.constData() << " in the sections' help";
