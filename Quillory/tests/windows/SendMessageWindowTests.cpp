@@ -13,6 +13,8 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
 
 #include <functional>
 #include <memory>
@@ -308,6 +310,17 @@ TEST(SendMessageWindowTests, InformationSheetShowsTheGatheredFactsAndIsReused)
     sheet->setSystemInformation({});
     sheet->setConsoleInformation({});
     vellora_testing::saveWindowGrab(sheet->window(), QStringLiteral("empty"));
+
+    // Without a journal the console text is empty: the Recent Log tab says no log could be read.
+    auto* tabs = sheet->window()->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    ASSERT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Recent Log"));
+    auto* console = qobject_cast<QPlainTextEdit*>(tabs->currentWidget());
+    ASSERT_NE(console, nullptr);
+    EXPECT_TRUE(console->toPlainText().isEmpty());
+    EXPECT_EQ(console->placeholderText(), QStringLiteral("No recent log could be read."));
+    vellora_testing::saveWindowGrab(sheet->window(), QStringLiteral("no-recent-log"));
     sheet->closeSheet();
     EXPECT_FALSE(sheet->window()->isVisible());
     window.dismissWindow();
