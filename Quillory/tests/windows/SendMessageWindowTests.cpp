@@ -92,6 +92,32 @@ TEST(SendMessageWindowTests, RestoredSenderLeavesOnlyTheMessageMissing)
     window.dismissWindow();
 }
 
+TEST(SendMessageWindowTests, TheFieldsThatHoldSendBackAreMarkedAsTheWindowOpens)
+{
+    FeedbackTestKit kit;
+    platform::UserDefaults::standard().removeObjectForKey(QYUserNameKey);
+    platform::UserDefaults::standard().setObject(QYUserEmailKey, QStringLiteral("ada@orvalent.example"));
+    DesktopSendMessageWindowController& window = shownWindow(kit);
+    EXPECT_FALSE(window.nameTextField->isValidField) << "the empty name is marked at once";
+    EXPECT_TRUE(window.emailTextField->isValidField);
+    EXPECT_FALSE(window.messageTextView->isValidField);
+
+    window.messageTextView->setFocus();
+    QTest::keyClicks(window.messageTextView, QStringLiteral("Hello"));
+    EXPECT_TRUE(window.messageTextView->isValidField);
+    EXPECT_FALSE(window.sendFeedbackButton->isEnabled());
+    EXPECT_FALSE(window.nameTextField->isValidField) << "the name still holds Send back";
+    vellora_testing::saveWindowGrab(window.window(), QStringLiteral("name-missing"));
+
+    // Typing shows the field as valid at once, and a name lets Send on.
+    window.nameTextField->setFocus();
+    QTest::keyClicks(window.nameTextField, QStringLiteral("A"));
+    EXPECT_TRUE(window.nameTextField->isValidField);
+    EXPECT_TRUE(window.sendFeedbackButton->isEnabled());
+    finishGathering();
+    window.dismissWindow();
+}
+
 TEST(SendMessageWindowTests, AnAddressWithoutTopLevelDomainKeepsSendOff)
 {
     FeedbackTestKit kit;
