@@ -30,6 +30,7 @@
 #include "Vellora/output/ContentExporter.h"
 #include "Vellora/profiles/ProfileManager.h"
 
+#include "Corvane/controls/WindowHelpers.h"
 #include "Corvane/foundation/coding/JsonCoding.h"
 #include "Corvane/foundation/dates/BundleVersion.h"
 #include "Corvane/graphics/RectGeometry.h"
@@ -426,16 +427,21 @@ TEST_F(AppControllerOwnProcessTest, WindowsComeBackWhereTheyWereOnAScreenThatExi
     const QRect moved = window(0)->geometry();
     EXPECT_TRUE(available.contains(moved.topLeft())) << moved.x() << "," << moved.y();
 
-    // New windows: a step down and right of the front one, each time.
+    // New windows: a step down and right of the front one, back at the top
+    // left of the area when the step would take the window past its bottom
+    // edge (a new window is nearly as tall as the test screen).
     window(1)->activateWindow();
     ASSERT_TRUE(processEventsUntil([&] { return window(1)->isActiveWindow(); }));
     menuItems(window(1)).at("newDocument")->trigger();
     ASSERT_EQ(documents().size(), 3u);
-    EXPECT_EQ(window(2)->geometry().topLeft(), placed.topLeft() + QPoint(28, 28));
+    const QMargins margins = corvane::frameMargins(*window(1));
+    EXPECT_EQ(window(2)->geometry().topLeft(), available.marginsRemoved(margins).topLeft());
+    EXPECT_LE(window(2)->frameGeometry().bottom(), available.bottom());
     ASSERT_TRUE(processEventsUntil([&] { return window(2)->isActiveWindow(); }));
     menuItems(window(2)).at("newDocument")->trigger();
     ASSERT_EQ(documents().size(), 4u);
-    EXPECT_EQ(window(3)->geometry().topLeft(), placed.topLeft() + QPoint(56, 56));
+    EXPECT_EQ(window(3)->geometry().topLeft(), window(2)->geometry().topLeft() + QPoint(28, 28));
+    EXPECT_LE(window(3)->frameGeometry().bottom(), available.bottom());
     EXPECT_FALSE(vellora_testing::saveWindowGrab(window(3), QStringLiteral("new-window-cascaded")).isEmpty());
 
     // Where a user moves and resizes a window is where it comes back.
