@@ -49,40 +49,56 @@ int within(int value, int low, int high)
     return std::max(low, std::min(value, high));
 }
 
+// Where a window `length` long starts along one axis of the room low...high
+// (exclusive): wholly inside when it fits, else where it was as long as its
+// start and enough of it to take hold of are inside.
+int fittedStart(int start, int length, int low, int high)
+{
+    if (length <= high - low)
+        return within(start, low, high - length);
+    return within(start, low, high - reachableExtent);
+}
+
 } // namespace
 
-QRect keptOnScreen(const QRect& frame, const QSize& minimumSize)
+QMargins frameMargins(const QWidget& window)
 {
-    const QScreen* overlapped = screenOverlappingMost(frame);
-    const QScreen* screen = overlapped ? overlapped : QGuiApplication::primaryScreen();
-    if (!screen)
-        return frame;
-    const QRect available = screen->availableGeometry();
+    const QRect content = window.geometry();
+    const QRect frame = window.frameGeometry();
+    return QMargins(content.left() - frame.left(), content.top() - frame.top(), frame.right() - content.right(),
+                    frame.bottom() - content.bottom());
+}
+
+QRect fittedFrame(const QRect& frame, const QMargins& margins, const QRect& available, const QSize& minimumSize)
+{
+    // The room the content area has once the decoration is inside the area too.
+    const QRect room = available.marginsRemoved(margins);
     QRect kept = frame;
-    // No larger than the screen's area, so its title bar and edges can be reached.
-    kept.setSize(frame.size().boundedTo(available.size()).expandedTo(minimumSize));
-    if (overlapped) {
-        // Where the user left it, as long as it can be taken hold of.
-        kept.moveLeft(within(kept.left(), available.left() - kept.width() + reachableExtent, available.right() + 1 - reachableExtent));
-        kept.moveTop(within(kept.top(), available.top(), available.bottom() + 1 - reachableExtent));
-        return kept;
-    }
-    // From a screen that is gone: wholly inside this one.
-    kept.moveLeft(within(kept.left(), available.left(), available.right() + 1 - kept.width()));
-    kept.moveTop(within(kept.top(), available.top(), available.bottom() + 1 - kept.height()));
+    kept.setSize(frame.size().boundedTo(room.size()).expandedTo(minimumSize));
+    kept.moveLeft(fittedStart(kept.left(), kept.width(), room.left(), room.right() + 1));
+    kept.moveTop(fittedStart(kept.top(), kept.height(), room.top(), room.bottom() + 1));
     return kept;
 }
 
-QRect cascadedFrame(const QRect& front, const QSize& size, const QSize& minimumSize)
+QRect keptOnScreen(const QRect& frame, const QSize& minimumSize, const QMargins& margins)
+{
+    const QScreen* overlapped = screenOverlappingMost(frame.marginsAdded(margins));
+    const QScreen* screen = overlapped ? overlapped : QGuiApplication::primaryScreen();
+    if (!screen)
+        return frame;
+    return fittedFrame(frame, margins, screen->availableGeometry(), minimumSize);
+}
+
+QRect cascadedFrame(const QRect& front, const QSize& size, const QSize& minimumSize, const QMargins& margins)
 {
     const QRect stepped(front.topLeft() + QPoint(cascadeStep, cascadeStep), size);
-    const QRect kept = keptOnScreen(stepped, minimumSize);
+    const QRect kept = keptOnScreen(stepped, minimumSize, margins);
     if (kept.topLeft() == stepped.topLeft())
         return kept;
-    const QScreen* screen = screenOverlappingMost(front);
+    const QScreen* screen = screenOverlappingMost(front.marginsAdded(margins));
     if (!screen)
         return kept;
-    return keptOnScreen(QRect(screen->availableGeometry().topLeft(), size), minimumSize);
+    return keptOnScreen(QRect(screen->availableGeometry().marginsRemoved(margins).topLeft(), size), minimumSize, margins);
 }
 
 int toolbarHeight(const QMainWindow& window)

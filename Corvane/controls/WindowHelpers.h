@@ -2,6 +2,7 @@
 
 #include "Corvane/controls/VisualEffectView.h"
 
+#include <QtCore/QMargins>
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
 #include <QtCore/QSize>
@@ -21,16 +22,23 @@ namespace corvane {
 // Gives the window a content area of `size`, centred on the primary screen
 // (at the origin when there is no screen).
 void centreOnScreen(QWidget& window, const QSize& size);
-// `frame` where it can be reached, no larger than the available area of its
-// screen (but not below `minimumSize`). On the screen it overlaps most its top
-// is moved inside the screen's available area and enough of it into the area
-// to take hold of it. A frame that overlaps no screen is moved wholly inside
-// the primary screen's area. Unchanged without a screen.
-QRect keptOnScreen(const QRect& frame, const QSize& minimumSize = QSize());
+// The decoration the system draws around the window's content area (title
+// bar and borders); none before the window is framed.
+QMargins frameMargins(const QWidget& window);
+// The content area `frame` of a window with `margins` of decoration, placed
+// so that the whole decorated window lies inside `available`: no larger than
+// the area allows (but not below `minimumSize`), its origin moved in as far as
+// needed. A window that the minimum makes larger than the area keeps its
+// title bar inside the area and enough of it to take hold of.
+QRect fittedFrame(const QRect& frame, const QMargins& margins, const QRect& available, const QSize& minimumSize = QSize());
+// `frame` fitted (fittedFrame) into the available area of the screen its
+// decorated window overlaps most, else of the primary screen. Unchanged
+// without a screen.
+QRect keptOnScreen(const QRect& frame, const QSize& minimumSize = QSize(), const QMargins& margins = QMargins());
 // A frame of `size` a step down and right of `front`, kept on screen; back at
 // the top left of the screen's available area when the step would go beyond
 // what keptOnScreen allows.
-QRect cascadedFrame(const QRect& front, const QSize& size, const QSize& minimumSize = QSize());
+QRect cascadedFrame(const QRect& front, const QSize& size, const QSize& minimumSize = QSize(), const QMargins& margins = QMargins());
 // The height of the window above and below its central widget: toolbars, menu and status bars.
 int toolbarHeight(const QMainWindow& window);
 // Commits the edit in progress in the window by taking the focus away from

@@ -223,9 +223,9 @@ bool QYSystemProfile::isSandboxingEnabled()
     return qEnvironmentVariableIsSet(sandboxVariable);
 }
 
-QString QYSystemProfile::memoryText(long long bytes)
+QString QYSystemProfile::byteCountText(long long bytes)
 {
-    return QString::asprintf("%lld mb", bytes / 1048576);
+    return QLocale().formattedDataSize(bytes, 2, QLocale::DataSizeSIFormat);
 }
 
 QString QYSystemProfile::screenText(const ScreenFacts& screen)
@@ -336,7 +336,7 @@ QString QYSystemProfile::totalMemory()
         const auto field = colonField(readSystemFile(QStringLiteral("proc/meminfo")), QStringLiteral("MemTotal"));
         bool ok = false;
         const long long kilobytes = field ? field->section(QLatin1Char(' '), 0, 0).toLongLong(&ok) : 0;
-        totalMemoryFact = ok && kilobytes >= 0 && kilobytes < (1LL << 52) ? memoryText(kilobytes * 1024) : unknown;
+        totalMemoryFact = ok && kilobytes >= 0 && kilobytes < (1LL << 52) ? byteCountText(kilobytes * 1024) : unknown;
     }
     return *totalMemoryFact;
 }
@@ -422,7 +422,7 @@ QString QYSystemProfile::totalDiskSpace()
 {
     if (!totalDiskSpaceFact) {
         const QStorageInfo volume(sources.homePath);
-        totalDiskSpaceFact = volume.isValid() ? QLocale().formattedDataSize(volume.bytesTotal(), 2, QLocale::DataSizeSIFormat) : unknown;
+        totalDiskSpaceFact = volume.isValid() ? byteCountText(volume.bytesTotal()) : unknown;
     }
     return *totalDiskSpaceFact;
 }
@@ -431,7 +431,7 @@ QString QYSystemProfile::freeDiskSpace()
 {
     if (!freeDiskSpaceFact) {
         const QStorageInfo volume(sources.homePath);
-        freeDiskSpaceFact = volume.isValid() ? QLocale().formattedDataSize(volume.bytesAvailable(), 2, QLocale::DataSizeSIFormat) : unknown;
+        freeDiskSpaceFact = volume.isValid() ? byteCountText(volume.bytesAvailable()) : unknown;
     }
     return *freeDiskSpaceFact;
 }

@@ -73,8 +73,9 @@ public:
     // off and decides nothing else.
     static bool isSandboxingEnabled();
 
-    // "<n> mb" for a byte count.
-    static QString memoryText(long long bytes);
+    // A byte count in decimal units of the current locale ("17.18 GB"), as
+    // the memory and disk facts show it.
+    static QString byteCountText(long long bytes);
     static QString screenText(const ScreenFacts& screen);
     // One console line: "<date> <sender>: <message>\n".
     static QString consoleLine(const QDateTime& time, const QString& sender, const QString& message);

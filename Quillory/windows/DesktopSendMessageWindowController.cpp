@@ -140,6 +140,16 @@ void DesktopSendMessageWindowController::setupValidation()
     messageTextView->isValidTextDidChangeBlock = changed;
 }
 
+void DesktopSendMessageWindowController::markFaultyFields()
+{
+    for (DesktopValidationTextField* field : {nameTextField, emailTextField}) {
+        field->validateText();
+        field->updateValidField();
+    }
+    messageTextView->validateText();
+    messageTextView->updateValidField();
+}
+
 void DesktopSendMessageWindowController::setFeedbackKindIndex(int index)
 {
     kindIndex = index;
@@ -183,6 +193,7 @@ void DesktopSendMessageWindowController::presentWindow(bool modal)
         gatheringStarted = true;
         gatherSystemInformation();
     }
+    markFaultyFields();
     DesktopPopUpWindowController::presentWindow(modal);
 }
 

@@ -85,6 +85,9 @@ private:
     void setupWindow();
     void setupTouchBar();
     void setupValidation();
+    // Tests every field and shows as faulty each one that holds Send back,
+    // so that the window shows what to fix before anything is typed.
+    void markFaultyFields();
     void gatherSystemInformation();
     void setGatheredInformation(std::map<QString, QString> system, QString consoleText, QString preferencesText);
     void lockInterface();

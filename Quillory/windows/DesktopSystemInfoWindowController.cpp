@@ -28,6 +28,8 @@ DesktopSystemInfoWindowController::DesktopSystemInfoWindowController() : Desktop
     infoTableView->setColumnWidth(0, 160);
     consoleTextView = new QPlainTextEdit;
     consoleTextView->setReadOnly(true);
+    // An empty console text is a log that could not be read (no journal) or held nothing.
+    consoleTextView->setPlaceholderText(LocalizerDumbClass::localized(QStringLiteral("SystemInfoWindowNoConsoleLog")));
     preferencesTextView = new QPlainTextEdit;
     preferencesTextView->setReadOnly(true);
 

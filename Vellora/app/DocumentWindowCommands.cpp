@@ -56,6 +56,7 @@ QFileDialog* makeImportPanel()
 {
     auto* panel = new QFileDialog;
     panel->setObjectName(QStringLiteral("importPanel"));
+    panel->setWindowTitle(TextLocalizer::localize(QStringLiteral("ImportPanelTitle")));
     panel->setOption(QFileDialog::DontUseNativeDialog);
     panel->setOption(QFileDialog::ShowDirsOnly);
     panel->setFileMode(QFileDialog::Directory);

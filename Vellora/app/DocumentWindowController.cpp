@@ -49,7 +49,7 @@ void DocumentWindowController::loadWindow()
     window->setMinimumSize(900, 600);
     // A new window leaves the front one's title in sight, so that neither hides the other.
     if (const DocumentWindow* front = DocumentWindow::frontmost())
-        window->setGeometry(corvane::cascadedFrame(front->geometry(), defaultWindowSize, window->minimumSize()));
+        window->setGeometry(corvane::cascadedFrame(front->geometry(), defaultWindowSize, window->minimumSize(), corvane::frameMargins(*front)));
     else
         corvane::centreOnScreen(*window, defaultWindowSize);
 }
@@ -349,6 +349,8 @@ void DocumentWindowController::moveRight(QObject* sender)
 
 void DocumentWindowController::windowDidAppear()
 {
+    if (refitWhenFramed && !corvane::frameMargins(*window()).isNull())
+        setWindowFrame(window()->geometry());
     if (content)
         content->viewWillAppear();
 }
@@ -386,7 +388,11 @@ QRect DocumentWindowController::windowFrame() const
 
 void DocumentWindowController::setWindowFrame(const QRect& frame)
 {
-    window()->setGeometry(corvane::keptOnScreen(frame, window()->minimumSize()));
+    const QMargins margins = corvane::frameMargins(*window());
+    // Until the system frames the window its decoration is not known: the
+    // fit is made again once the window is on screen.
+    refitWhenFramed = margins.isNull();
+    window()->setGeometry(corvane::keptOnScreen(frame, window()->minimumSize(), margins));
 }
 
 bool DocumentWindowController::windowShouldClose()

@@ -176,9 +176,11 @@ public:
     void windowDidEndLiveResize();
     void windowDidMove();
 
-    // The window's place and size on screen, as the window state keeps it.
+    // The window's content area on screen, as the window state keeps it and
+    // setWindowFrame takes it back.
     QRect windowFrame() const;
-    // Puts the window at `frame`, kept on a screen that exists.
+    // Puts the window's content area at `frame`, moved and shrunk so that the
+    // whole window with its title bar and borders is on a screen that exists.
     void setWindowFrame(const QRect& frame);
 
 Q_SIGNALS:
@@ -257,6 +259,8 @@ private:
     std::unique_ptr<ProfileWindowController> profileSheet;
     corvane::DynamicToolbar toolbarBuilder;
     bool liveResizing = false;
+    // A frame was set before the system had framed the window.
+    bool refitWhenFramed = false;
     DocumentContentSection storedSection = DocumentContentSection::frames;
     std::optional<platform::NotificationCenter::ObserverToken> framesToken;
     std::optional<platform::NotificationCenter::ObserverToken> playerToken;

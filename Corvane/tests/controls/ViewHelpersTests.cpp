@@ -236,6 +236,36 @@ TEST(WindowHelpers, AFrameKeptOnScreenFitsIntoItsAvailableAreaButNotBelowTheMini
     }
 }
 
+TEST(WindowHelpers, AFittedFrameBringsTheWholeDecoratedWindowIntoTheArea)
+{
+    // A 1600 x 1000 screen whose window manager frames windows with a title
+    // bar of 30 and borders of 4.
+    const QRect available(0, 0, 1600, 1000);
+    const QMargins margins(4, 30, 4, 4);
+    const struct {
+        const char* what;
+        QRect frame;
+        QSize minimumSize;
+        QRect fitted;
+    } cases[] = {
+        {"larger than the screen at its origin", QRect(0, 0, 3840, 2100), {}, QRect(4, 30, 1592, 966)},
+        {"larger than the screen, far above and left", QRect(-5000, -3000, 3840, 2100), {}, QRect(4, 30, 1592, 966)},
+        {"far larger than the screen, inside it", QRect(100, 100, 20000, 20000), {}, QRect(4, 30, 1592, 966)},
+        {"past the right and bottom edges", QRect(1200, 500, 1000, 700), {}, QRect(596, 296, 1000, 700)},
+        {"a window that fits stays", QRect(200, 150, 1000, 700), {}, QRect(200, 150, 1000, 700)},
+        {"a minimum wider than the area keeps the title bar in reach", QRect(900, 150, 1000, 700), QSize(1700, 600),
+            QRect(900, 150, 1700, 700)},
+        {"a minimum wider than the area, far right", QRect(3000, 150, 1000, 700), QSize(1700, 600), QRect(1496, 150, 1700, 700)},
+    };
+    for (const auto& [what, frame, minimumSize, fitted] : cases) {
+        EXPECT_EQ(fittedFrame(frame, margins, available, minimumSize), fitted) << what;
+        if (minimumSize.isEmpty()) {
+            EXPECT_TRUE(available.contains(fitted.marginsAdded(margins))) << what;
+        }
+    }
+    EXPECT_EQ(fittedFrame(QRect(0, 0, 3840, 2100), QMargins(), available), available) << "an undecorated window";
+}
+
 TEST(WindowHelpers, EndEditingCommitsTheEditAndGivesTheFocusBack)
 {
     QWidget window;

@@ -97,7 +97,9 @@ TEST(SystemProfileTests, FeaturesHoldTheThirteenLabelsWhenEveryQueryFailsAndOnTh
 
     QYSystemProfile current;
     EXPECT_EQ(labelsOf(current), thirteenLabels);
-    EXPECT_THAT(current.features().at(QStringLiteral("Total Memory")).toStdString(), testing::MatchesRegex("[0-9]+ mb"));
+    // Memory and disk facts sit side by side in the information window: one unit style.
+    for (const char* sized : {"Total Memory", "Total Disk Space", "Free Disk Space"})
+        EXPECT_THAT(current.features().at(QString::fromLatin1(sized)).toStdString(), testing::MatchesRegex("[0-9.,]+ (bytes|kB|MB|GB|TB)")) << sized;
     EXPECT_EQ(current.featuresDescription().count(QLatin1Char('\n')), 13);
     EXPECT_TRUE(current.featuresDescription().contains(QStringLiteral("CPU is 64 bits: ") + current.CPUis64bits() + QStringLiteral(";\n")));
 }
@@ -115,13 +117,13 @@ TEST(SystemProfileTests, FactsAreReadFromTheKernelFiles)
     root.write("sys/bus/pci/devices/0000:00:1f.3/class", "0x040300\n");
     QYSystemProfile profile(sourcesUnder(root.path()));
 
-    EXPECT_EQ(profile.totalMemory(), QStringLiteral("16384 mb"));
+    EXPECT_EQ(profile.totalMemory(), QStringLiteral("17.18 GB"));
     EXPECT_EQ(profile.CPUModel(), QStringLiteral("Test CPU @ 3.20GHz"));
     EXPECT_EQ(profile.CPUFrequency(), QStringLiteral("3200 MHz"));
     EXPECT_EQ(profile.CPUCount(), QStringLiteral("8"));
     EXPECT_EQ(profile.activeProcessors(), QStringLiteral("5"));
     EXPECT_EQ(profile.GPUModels(), std::vector<QString>{QStringLiteral("PCI [8086:9bc4]")});
-    EXPECT_EQ(QYSystemProfile::memoryText(16LL * 1024 * 1024 * 1024), QStringLiteral("16384 mb"));
+    EXPECT_EQ(QYSystemProfile::byteCountText(16LL * 1024 * 1024 * 1024), QStringLiteral("17.18 GB"));
 }
 
 TEST(SystemProfileTests, AKernelParameterIsReadByItsDottedNameAndNoNameLeavesProcSys)
@@ -185,11 +187,11 @@ TEST(SystemProfileTests, AFactOnceReadIsKeptAndASetterReplacesIt)
     vellora_testing::TemporaryFolder root;
     root.write("proc/meminfo", "MemTotal: 2048 kB\n");
     QYSystemProfile profile(sourcesUnder(root.path()));
-    EXPECT_EQ(profile.totalMemory(), QStringLiteral("2 mb"));
+    EXPECT_EQ(profile.totalMemory(), QStringLiteral("2.10 MB"));
     root.write("proc/meminfo", "MemTotal: 4096 kB\n");
-    EXPECT_EQ(profile.totalMemory(), QStringLiteral("2 mb"));
+    EXPECT_EQ(profile.totalMemory(), QStringLiteral("2.10 MB"));
     profile.setTotalMemory(std::nullopt);
-    EXPECT_EQ(profile.totalMemory(), QStringLiteral("4 mb"));
+    EXPECT_EQ(profile.totalMemory(), QStringLiteral("4.19 MB"));
     profile.setTotalMemory(QStringLiteral("lots"));
     EXPECT_EQ(profile.features().at(QStringLiteral("Total Memory")), QStringLiteral("lots"));
 }

@@ -13,6 +13,8 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
 
 #include <functional>
 #include <memory>
@@ -85,6 +87,32 @@ TEST(SendMessageWindowTests, RestoredSenderLeavesOnlyTheMessageMissing)
     EXPECT_FALSE(window.sendFeedbackButton->isEnabled());
     window.messageTextView->setFocus();
     QTest::keyClicks(window.messageTextView, QStringLiteral("H"));
+    EXPECT_TRUE(window.sendFeedbackButton->isEnabled());
+    finishGathering();
+    window.dismissWindow();
+}
+
+TEST(SendMessageWindowTests, TheFieldsThatHoldSendBackAreMarkedAsTheWindowOpens)
+{
+    FeedbackTestKit kit;
+    platform::UserDefaults::standard().removeObjectForKey(QYUserNameKey);
+    platform::UserDefaults::standard().setObject(QYUserEmailKey, QStringLiteral("ada@orvalent.example"));
+    DesktopSendMessageWindowController& window = shownWindow(kit);
+    EXPECT_FALSE(window.nameTextField->isValidField) << "the empty name is marked at once";
+    EXPECT_TRUE(window.emailTextField->isValidField);
+    EXPECT_FALSE(window.messageTextView->isValidField);
+
+    window.messageTextView->setFocus();
+    QTest::keyClicks(window.messageTextView, QStringLiteral("Hello"));
+    EXPECT_TRUE(window.messageTextView->isValidField);
+    EXPECT_FALSE(window.sendFeedbackButton->isEnabled());
+    EXPECT_FALSE(window.nameTextField->isValidField) << "the name still holds Send back";
+    vellora_testing::saveWindowGrab(window.window(), QStringLiteral("name-missing"));
+
+    // Typing shows the field as valid at once, and a name lets Send on.
+    window.nameTextField->setFocus();
+    QTest::keyClicks(window.nameTextField, QStringLiteral("A"));
+    EXPECT_TRUE(window.nameTextField->isValidField);
     EXPECT_TRUE(window.sendFeedbackButton->isEnabled());
     finishGathering();
     window.dismissWindow();
@@ -308,6 +336,17 @@ TEST(SendMessageWindowTests, InformationSheetShowsTheGatheredFactsAndIsReused)
     sheet->setSystemInformation({});
     sheet->setConsoleInformation({});
     vellora_testing::saveWindowGrab(sheet->window(), QStringLiteral("empty"));
+
+    // Without a journal the console text is empty: the Recent Log tab says no log could be read.
+    auto* tabs = sheet->window()->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    ASSERT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Recent Log"));
+    auto* console = qobject_cast<QPlainTextEdit*>(tabs->currentWidget());
+    ASSERT_NE(console, nullptr);
+    EXPECT_TRUE(console->toPlainText().isEmpty());
+    EXPECT_EQ(console->placeholderText(), QStringLiteral("No recent log could be read."));
+    vellora_testing::saveWindowGrab(sheet->window(), QStringLiteral("no-recent-log"));
     sheet->closeSheet();
     EXPECT_FALSE(sheet->window()->isVisible());
     window.dismissWindow();

@@ -131,7 +131,7 @@ const std::vector<AppController::KitCommand>& AppController::kitCommands()
             [](Kit& kit) { static_cast<void>(kit.feedbackReporter().showFeedbackControl(quillory::FeedbackContent::Kind::suggestion)); }},
         {"showAboutWindow", [](Kit& kit) { return kit.marketingManager().hasAboutAppControl(); }, false,
             [](Kit& kit) { static_cast<void>(kit.marketingManager().showAboutAppControl()); }},
-        {"requestReviewManually", [](Kit& kit) { return kit.updateManager().hasReviewPage(); }, false,
+        {"requestReviewManually", [](Kit& kit) { return kit.updateManager().hasReviewPage(); }, true,
             [](Kit& kit) { static_cast<void>(kit.updateManager().showReviewPage()); }},
     };
     return commands;

@@ -19,8 +19,9 @@ public:
     static QUrl startFolder(const std::optional<QUrl>& lastChosen);
 
     // Opens `dialog` at the start folder of the one kept under `lastChosen`
-    // in the standard settings, and keeps there the folder the dialog shows
-    // when the user chooses.
+    // in the standard settings, and keeps there, when the user chooses, the
+    // folder that holds the choice: the file's folder, or for a folder
+    // chooser the chosen folder's parent, so that the next one starts beside it.
     static void follow(QFileDialog& dialog, const corvane::OptionalUserDefaultsKey<corvane::URLUDC>& lastChosen);
 };
 

@@ -163,6 +163,7 @@ TEST_F(DocumentWindowCommandsTest, TheImportSheetIsAWindowModalFolderPanel)
     EXPECT_TRUE(panel->testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
     EXPECT_FALSE(panel->filter().testFlag(QDir::Hidden));
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("Choose Folders of Photos")) << "its prompt, not the dialog's own title";
     panel->reject();
     EXPECT_TRUE(processEventsUntil([&] { return !controller().hasSheet(); }));
     EXPECT_TRUE(timelapse().frames().empty());
@@ -190,6 +191,45 @@ TEST_F(DocumentWindowCommandsTest, TheImportSheetOpensWhereFoldersWereLastChosen
     vellora::SettingsKeys::standardDefaults().setOpt(vellora::SettingsKeys::lastImportFolderURL(), std::nullopt);
     EXPECT_EQ(openAndChoose(trips / "dunes"), pictures.url());
     EXPECT_EQ(openAndChoose(std::nullopt), platform::fileURL(trips)) << "beside the folder chosen last";
+}
+
+TEST_F(DocumentWindowCommandsTest, AFolderTypedInTheImportSheetIsImportedAndTheNextSheetOpensBesideIt)
+{
+    const vellora_testing::PicturesFolder pictures;
+    makeFrames(2, "shoot");
+    const auto shoot = files.path() / "shoot";
+    vellora::SettingsKeys::standardDefaults().setOpt(vellora::SettingsKeys::lastImportFolderURL(), std::nullopt);
+    controller().showWindow();
+    const auto openSheet = [&] {
+        controller().importFrames(nullptr);
+        auto* panel = qobject_cast<QFileDialog*>(platform::Sheet::attachedSheet(controller().window()));
+        EXPECT_TRUE(panel && processEventsUntil([&] { return panel->isVisible(); }));
+        if (panel) {
+            panel->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(panel));
+        }
+        return panel;
+    };
+
+    QFileDialog* panel = openSheet();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->directoryUrl(), pictures.url());
+    auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(name);
+    name->setFocus();
+    QTest::keyClicks(name, QString::fromStdString(shoot.string()));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(panel, QStringLiteral("import-typed-folder")).isEmpty());
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return !controller().hasSheet(); }));
+    EXPECT_TRUE(processEventsUntil([&] { return timelapse().frames().size() == 2; })) << "the typed folder was imported";
+    EXPECT_EQ(vellora::SettingsKeys::standardDefaults()[vellora::SettingsKeys::lastImportFolderURL()], platform::fileURL(files.path()))
+        << "the folder that holds the typed one, not the one the sheet showed";
+
+    panel = openSheet();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->directoryUrl(), platform::fileURL(files.path()));
+    panel->reject();
+    EXPECT_TRUE(processEventsUntil([&] { return !controller().hasSheet(); }));
 }
 
 TEST_F(DocumentWindowCommandsTest, SectionMovesWalkTheSectionsInOrderAndStopAtTheEnds)

@@ -4,10 +4,13 @@
 #include "Vellora/app/sections/welcome/WelcomeSection.h"
 #include "Vellora/model/TextLocalizer.h"
 
+#include "Corvane/controls/WindowHelpers.h"
 #include "Platform/appkit/ActionRouter.h"
 #include "Platform/appkit/Sheet.h"
 #include "testing/WindowGrab.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QDialog>
@@ -48,6 +51,47 @@ TEST_F(DocumentWindowTest, ANewWindowShowsTheWelcomeSectionUntitledUntilTheExpor
             << example.filename.value_or(QStringLiteral("<none>")).toStdString();
         EXPECT_EQ(document->displayName(), example.title);
     }
+}
+
+TEST_F(DocumentWindowTest, ARestoredWindowComesBackWhollyOnScreenAndSavesWhatItRestored)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget& window = *controller().window();
+    const QSize minimum = window.minimumSize();
+    // Left with its bottom edge below the area, and once far above and left of it.
+    const struct {
+        const char* what;
+        QRect saved;
+    } cases[] = {
+        {"below the bottom edge", QRect(available.left() + 40, available.bottom() - 100, minimum.width(), minimum.height())},
+        {"above and left of the area", QRect(-5000, -3000, minimum.width(), minimum.height())},
+    };
+    // Restored before the system frames it, at the area's origin and larger
+    // than it: once on screen its title bar and edges are inside the area.
+    ASSERT_FALSE(window.isVisible());
+    controller().setWindowFrame(QRect(available.topLeft(), QSize(3840, 2100)));
+    controller().showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_FALSE(corvane::frameMargins(window).isNull()) << "the test screen frames its windows";
+    // The test screen is narrower than the window's minimum width: its left
+    // edge, title bar and bottom edge are what must be inside.
+    const auto expectInside = [&](const char* what) {
+        const QRect decorated = window.frameGeometry();
+        EXPECT_GE(decorated.left(), available.left()) << what;
+        EXPECT_GE(decorated.top(), available.top()) << what;
+        EXPECT_LE(decorated.bottom(), available.bottom()) << what;
+    };
+    expectInside("framed after it was restored");
+
+    for (const auto& [what, saved] : cases) {
+        controller().setWindowFrame(saved);
+        expectInside(what);
+        // What is saved now is what comes back.
+        const QRect again = controller().windowFrame();
+        controller().setWindowFrame(again);
+        EXPECT_EQ(controller().windowFrame(), again) << what;
+    }
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(&window, QStringLiteral("restored-on-screen")).isEmpty());
 }
 
 TEST_F(DocumentWindowTest, FramesArrivingShowTheStoredSectionAndLosingThemShowsWelcome)

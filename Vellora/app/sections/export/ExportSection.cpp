@@ -483,7 +483,9 @@ void ExportSection::chooseDestination(std::function<void(const QUrl& folder)> co
     panel->setOption(QFileDialog::ShowDirsOnly);
     panel->setFileMode(QFileDialog::Directory);
     panel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    panel->setLabelText(QFileDialog::Accept, TextLocalizer::localize("ExportContentChooseDestinationPrompt"));
+    const QString prompt = TextLocalizer::localize("ExportContentChooseDestinationPrompt");
+    panel->setWindowTitle(prompt);
+    panel->setLabelText(QFileDialog::Accept, prompt);
     panel->setDirectoryUrl(DialogStartFolder::startFolder(SettingsKeys::standardDefaults()[SettingsKeys::lastExportDestinationURL()]));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     platform::Sheet::begin(panel, window, [guarded = QPointer<ExportSection>(this), panel = QPointer<QFileDialog>(panel), completion](int code) {

@@ -79,8 +79,9 @@ AdjustmentPanel::AdjustmentPanel(const QString& panelRole, const QString& title,
     disclosureButton->setCheckable(true);
     disclosureButton->setAutoRaise(true);
     disclosureButton->setArrowType(Qt::RightArrow);
-    // It tells whether the filter has keyframes; the keyframe switch opens and closes the panel.
-    disclosureButton->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // It shows whether the filter has a keyframe and, as the title does,
+    // switches the keyframe at the frame: the panel is open exactly while
+    // the filter has one.
     disclosureButton->setFocusPolicy(Qt::NoFocus);
     disclosureButton->setStyleSheet(QStringLiteral("QToolButton { border: none; }"));
     const QString disclosureTip = TextLocalizer::localize(QStringLiteral("AdjustmentDisclosureToolTip"));
@@ -105,6 +106,8 @@ AdjustmentPanel::AdjustmentPanel(const QString& panelRole, const QString& title,
     keyframeSwitch->setToolTip(switchTip);
     nameControl(keyframeSwitch, objectName() + QStringLiteral(".keyframe"), switchTip);
     connect(keyframeSwitch, &QCheckBox::clicked, this, [this] { toggleKeyframe(keyframeSwitch); });
+    connect(disclosureButton, &QToolButton::clicked, this, [this] { toggleKeyframe(disclosureButton); });
+    connect(titleButton, &QPushButton::clicked, this, [this] { toggleKeyframe(titleButton); });
 
     restoreButton = makeHeaderButton(QStringLiteral("restore"), QStringLiteral("AdjustmentRestoreKeyframeToolTip"),
                                      "arrow.uturn.backward", &AdjustmentPanel::restoreKeyframe);

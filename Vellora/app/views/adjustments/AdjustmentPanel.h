@@ -54,7 +54,8 @@ public:
     // sets the show/hide image.
     void reloadHeader();
 
-    // The keyframe switch sends toggleKeyframe, the sliders performChange.
+    // The keyframe switch, the disclosure and the title send toggleKeyframe,
+    // the sliders performChange.
     Q_INVOKABLE void restoreKeyframe(QObject* sender);
     Q_INVOKABLE void showHideKeyFrame(QObject* sender);
     Q_INVOKABLE void goToPreviousKeyFrame(QObject* sender);

@@ -17,7 +17,8 @@ namespace vellora {
 
 namespace {
 
-std::unique_ptr<icu::NumberFormat> decimalFormatter(int fractionDigits)
+std::unique_ptr<icu::NumberFormat> decimalFormatter(int fractionDigits,
+                                                    icu::NumberFormat::ERoundingMode rounding = icu::NumberFormat::kRoundHalfEven)
 {
     // The application's current locale is QLocale's default.
     const icu::Locale locale(QLocale().name().toStdString().c_str());
@@ -25,7 +26,8 @@ std::unique_ptr<icu::NumberFormat> decimalFormatter(int fractionDigits)
     std::unique_ptr<icu::NumberFormat> formatter(icu::NumberFormat::createInstance(locale, status));
     if (U_FAILURE(status) || !formatter)
         return nullptr;
-    // The decimal style rounds half to even, so 2.5 with no digits reads "2".
+    // Half to even, 2.5 with no digits reads "2".
+    formatter->setRoundingMode(rounding);
     formatter->setMinimumFractionDigits(fractionDigits);
     formatter->setMaximumFractionDigits(fractionDigits);
     return formatter;
@@ -95,17 +97,20 @@ void ChartDrawer::reloadAxis()
 
 void ChartDrawer::reloadLabels()
 {
-    abscissaLabels = makeLabels(axis.minAbscissa, axis.maxAbscissa, abscissaFractionDigits);
-    ordinateLabels = makeLabels(axis.minOrdinate, axis.maxOrdinate, ordinateFractionDigits);
+    // Frame labels name the frame at or before their place: rounding to the
+    // nearest would mix 4001 with 12000 along 20,000 frames.
+    abscissaLabels = makeLabels(axis.minAbscissa, axis.maxAbscissa, abscissaFractionDigits, LabelRounding::down);
+    ordinateLabels = makeLabels(axis.minOrdinate, axis.maxOrdinate, ordinateFractionDigits, LabelRounding::halfEven);
 }
 
-ChartLabels ChartDrawer::makeLabels(double min, double max, int fractionDigits) const
+ChartLabels ChartDrawer::makeLabels(double min, double max, int fractionDigits, LabelRounding rounding) const
 {
     ChartLabels labels;
     if (!(min <= max))
         return labels;
     const int steps = std::max(splitCount - 1, 1);
-    const auto formatter = decimalFormatter(fractionDigits);
+    const auto formatter = decimalFormatter(fractionDigits, rounding == LabelRounding::down ? icu::NumberFormat::kRoundFloor
+                                                                                             : icu::NumberFormat::kRoundHalfEven);
     // The values rise and rounding keeps their order, so equal texts are
     // neighbours and the texts stay in numeric order. Sorting the texts
     // instead would put "1,200" before "241".

@@ -60,10 +60,12 @@ struct ChartDrawer {
     void reloadAxis();
     // Both axes' labels, from the axis.
     void reloadLabels();
+    // How a label's value comes to its fraction digits.
+    enum class LabelRounding { halfEven, down };
     // The labels of the values min ... max in splitCount steps, formatted
-    // with `fractionDigits` (half-even rounding), equal texts merged, in
-    // numeric order; none when min is above max.
-    ChartLabels makeLabels(double min, double max, int fractionDigits) const;
+    // with `fractionDigits` and `rounding`, equal texts merged, in numeric
+    // order; none when min is above max.
+    ChartLabels makeLabels(double min, double max, int fractionDigits, LabelRounding rounding) const;
     void layOut(const QRectF& bounds);
 
     // Where each label is drawn: spread evenly by order, the first flush

@@ -31,6 +31,7 @@
 #include "Vellora/output/PreviewFolder.h"
 #include "Vellora/profiles/ProfileManager.h"
 
+#include "Corvane/controls/WindowHelpers.h"
 #include "Corvane/foundation/coding/JsonCoding.h"
 #include "Corvane/foundation/dates/BundleVersion.h"
 #include "Corvane/graphics/RectGeometry.h"
@@ -435,16 +436,21 @@ TEST_F(AppControllerOwnProcessTest, WindowsComeBackWhereTheyWereOnAScreenThatExi
     const QRect moved = window(0)->geometry();
     EXPECT_TRUE(available.contains(moved.topLeft())) << moved.x() << "," << moved.y();
 
-    // New windows: a step down and right of the front one, each time.
+    // New windows: a step down and right of the front one, back at the top
+    // left of the area when the step would take the window past its bottom
+    // edge (a new window is nearly as tall as the test screen).
     window(1)->activateWindow();
     ASSERT_TRUE(processEventsUntil([&] { return window(1)->isActiveWindow(); }));
     menuItems(window(1)).at("newDocument")->trigger();
     ASSERT_EQ(documents().size(), 3u);
-    EXPECT_EQ(window(2)->geometry().topLeft(), placed.topLeft() + QPoint(28, 28));
+    const QMargins margins = corvane::frameMargins(*window(1));
+    EXPECT_EQ(window(2)->geometry().topLeft(), available.marginsRemoved(margins).topLeft());
+    EXPECT_LE(window(2)->frameGeometry().bottom(), available.bottom());
     ASSERT_TRUE(processEventsUntil([&] { return window(2)->isActiveWindow(); }));
     menuItems(window(2)).at("newDocument")->trigger();
     ASSERT_EQ(documents().size(), 4u);
-    EXPECT_EQ(window(3)->geometry().topLeft(), placed.topLeft() + QPoint(56, 56));
+    EXPECT_EQ(window(3)->geometry().topLeft(), window(2)->geometry().topLeft() + QPoint(28, 28));
+    EXPECT_LE(window(3)->frameGeometry().bottom(), available.bottom());
     EXPECT_FALSE(vellora_testing::saveWindowGrab(window(3), QStringLiteral("new-window-cascaded")).isEmpty());
 
     // Where a user moves and resizes a window is where it comes back.
@@ -1060,7 +1066,7 @@ const KitItem kitItems[] = {
     {"joinNewsletter", &KitScript::newsletter, true, "newsletter"},
     {"provideFeedback", &KitScript::feedback, true, "feedback suggestion"},
     {"showAboutWindow", &KitScript::aboutWindow, false, "about"},
-    {"requestReviewManually", &KitScript::reviewPage, false, "review page"},
+    {"requestReviewManually", &KitScript::reviewPage, true, "review page"},
 };
 
 TEST_F(AppControllerOwnProcessTest, ItemsTheKitCannotServeLeaveTheMenusAtLaunchForGoodAndTheRestFollowItsCapabilities)
@@ -1127,7 +1133,7 @@ TEST_F(AppControllerOwnProcessTest, ABuildThatNamesAFeedKeepsCheckForUpdatesAndT
     EXPECT_EQ(interactiveChecks, 1);
 }
 
-TEST_F(AppControllerOwnProcessTest, ABuildWithoutFeedOrFeedbackServiceLeavesTheirItemsOutAndSaysNothingOfThem)
+TEST_F(AppControllerOwnProcessTest, ABuildWithoutFeedOrFeedbackServiceLeavesTheirItemsAndTheReviewItemOutAndSaysNothingOfThem)
 {
     kitServices = quillory::ReleaseController::ServiceMakers::standard();
     testing::internal::CaptureStdout();
@@ -1138,7 +1144,7 @@ TEST_F(AppControllerOwnProcessTest, ABuildWithoutFeedOrFeedbackServiceLeavesThei
 
     const auto items = menuItems(window(0));
     const QList<QAction*> helpItems = window(0)->findChild<QMenu*>(QStringLiteral("window.helpMenu"))->actions();
-    for (const QByteArray action : {"showUpdaterControl", "provideFeedback", "joinNewsletter"}) {
+    for (const QByteArray action : {"showUpdaterControl", "provideFeedback", "joinNewsletter", "requestReviewManually"}) {
         EXPECT_FALSE(items.count(action)) << action.constData();
         EXPECT_TRUE(std::none_of(helpItems.cbegin(), helpItems.cend(), [&](QAction* item) { return vellora::itemAction(item) == action; }))
             << action.constData() << " in the sections' help";

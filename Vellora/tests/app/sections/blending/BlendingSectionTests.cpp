@@ -134,7 +134,7 @@ TEST_F(BlendingSectionTest, TheRoundButtonReadsFollowsAndLeavesTheChart)
     LuminanceChartView& chart = view.luminanceChartView();
     EXPECT_EQ(chart.originalLuminances().size(), 60u);
     EXPECT_EQ(chart.expectedLuminances().size(), 60u);
-    EXPECT_EQ(chart.chartDrawer().abscissaLabels.texts, QStringList({"1", "13", "25", "36", "48", "60"}));
+    EXPECT_EQ(chart.chartDrawer().abscissaLabels.texts, QStringList({"1", "12", "24", "36", "48", "60"}));
     EXPECT_FALSE(chart.chartDrawer().ordinateLabels.texts.isEmpty());
 
     // New passes make the luminances stale: the reader reads again by itself,

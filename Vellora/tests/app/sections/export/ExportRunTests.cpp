@@ -245,6 +245,7 @@ TEST_F(ExportRunTest, WithoutADestinationTheChooserOpensAtTheLastFolderAndConfir
     QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return destinationPanel() && destinationPanel()->isVisible(); }));
     EXPECT_EQ(destinationPanel()->directoryUrl(), platform::fileURL(last));
+    EXPECT_EQ(destinationPanel()->windowTitle(), QStringLiteral("Export Here")) << "its prompt, not the dialog's own title";
     static_cast<QDialog*>(destinationPanel())->reject();
     ASSERT_TRUE(processEventsUntil([&] { return !destinationPanel(); }));
     settle();

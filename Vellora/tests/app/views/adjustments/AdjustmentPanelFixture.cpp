@@ -80,6 +80,7 @@ PanelControls::PanelControls(QWidget& root, const QString& panelRole)
 {
     panel = root.findChild<vellora::AdjustmentPanel*>(prefix);
     keyframeSwitch = root.findChild<QCheckBox*>(prefix + QStringLiteral(".keyframe"));
+    title = root.findChild<QPushButton*>(prefix + QStringLiteral(".title"));
     disclosure = root.findChild<QToolButton*>(prefix + QStringLiteral(".disclosure"));
     restore = root.findChild<QToolButton*>(prefix + QStringLiteral(".restore"));
     showHide = root.findChild<QToolButton*>(prefix + QStringLiteral(".showHide"));

@@ -7,6 +7,7 @@
 #include "Vellora/output/FramePlayer.h"
 
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
 #include <condition_variable>
@@ -64,6 +65,7 @@ struct PanelControls {
 
     vellora::AdjustmentPanel* panel;
     QCheckBox* keyframeSwitch;
+    QPushButton* title;
     QToolButton* disclosure;
     QToolButton* restore;
     QToolButton* showHide;

@@ -2,6 +2,7 @@
 #include "Vellora/tests/app/views/adjustments/AdjustmentPanelFixture.h"
 
 #include "testing/EventLoop.h"
+#include "testing/WindowGrab.h"
 
 #include <QtCore/QMetaObject>
 #include <QtTest/QTest>
@@ -202,6 +203,42 @@ TEST_F(AdjustmentPanelTest, SwitchingOnKeepsTheShownValuesAndExpandsAndUndoColla
     settle();
     EXPECT_FALSE(adjustment().exposureAdjust.isKey(4));
     EXPECT_FALSE(exposure.keyframeSwitch->isChecked());
+}
+
+TEST_F(AdjustmentPanelTest, EveryHeaderControlThatLooksLikeItOpensThePanelSwitchesTheKeyframe)
+{
+    show();
+    const PanelControls exposure = controls("exposureAdjust");
+    ASSERT_TRUE(exposure.title && exposure.disclosure && exposure.keyframeSwitch);
+    showFrame(2);
+    const struct {
+        const char* what;
+        QWidget* control;
+    } headerControls[] = {
+        {"the title", exposure.title},
+        {"the disclosure triangle", exposure.disclosure},
+        {"the keyframe switch", exposure.keyframeSwitch},
+    };
+    for (const auto& [what, control] : headerControls) {
+        SCOPED_TRACE(what);
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+        settle();
+        EXPECT_TRUE(adjustment().exposureAdjust.isKey(2));
+        EXPECT_TRUE(exposure.keyframeSwitch->isChecked());
+        EXPECT_TRUE(exposure.disclosure->isChecked());
+        EXPECT_TRUE(processEventsUntil([&] { return exposure.panel->settingsContainer().height() == exposure.panel->settingsHeight(); }));
+        EXPECT_GT(exposure.panel->settingsHeight(), 0);
+        if (control == exposure.title) {
+            EXPECT_FALSE(vellora_testing::saveWindowGrab(&host, QStringLiteral("exposure-opened-by-its-title")).isEmpty());
+        }
+
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+        settle();
+        EXPECT_TRUE(adjustment().exposureAdjust.isIdentity());
+        EXPECT_FALSE(exposure.keyframeSwitch->isChecked());
+        EXPECT_FALSE(exposure.disclosure->isChecked());
+        EXPECT_EQ(exposure.panel->settingsHeight(), 0);
+    }
 }
 
 TEST_F(AdjustmentPanelTest, APanelOutOfSightOpensAtOnce)

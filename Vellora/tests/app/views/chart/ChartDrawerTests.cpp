@@ -60,11 +60,12 @@ TEST_F(ChartDrawerTest, LabelsMergeEqualTextsAndFollowTheData)
         QStringList ordinate;
     };
     const std::vector<Case> cases{
-        {"three frames round to whole numbers", 3, {}, {"1", "2", "3"}, {}},
-        {"a hundred frames, half-even rounding", 100, {}, {"1", "21", "41", "60", "80", "100"}, {}},
+        {"three frames name whole frames", 3, {}, {"1", "2", "3"}, {}},
+        {"a hundred frames, each the frame at or before its place", 100, {}, {"1", "20", "40", "60", "80", "100"}, {}},
+        {"twenty thousand frames on one rule", 20000, {}, {"1", "4,000", "8,000", "12,000", "16,000", "20,000"}, {}},
         {"no data and one frame", 1, {}, {"1"}, {}},
-        {"flat data", 4, {flat(4, 0.5), flat(4, 0.5)}, {"1", "2", "3", "4"}, {"0.47", "0.48", "0.49", "0.51", "0.52", "0.53"}},
-        {"numbers sort as numbers", 1200, {}, {"1", "241", "481", "720", "960", "1,200"}, {}},
+        {"flat data, luminances half-even", 4, {flat(4, 0.5), flat(4, 0.5)}, {"1", "2", "3", "4"}, {"0.47", "0.48", "0.49", "0.51", "0.52", "0.53"}},
+        {"numbers sort as numbers", 1200, {}, {"1", "240", "480", "720", "960", "1,200"}, {}},
     };
     for (const Case& c : cases) {
         const ChartDrawer drawer = luminanceDrawer(c.count, c.curves);
@@ -250,6 +251,13 @@ TEST_F(ChartDrawerTest, TheViewChangesItsChartOnlyOnReload)
     EXPECT_EQ(view.chartDrawer().dataPoints[0].size(), 3u);
     EXPECT_EQ(view.chartDrawer().abscissaLabels.texts, QStringList({"1", "2", "3"}));
     EXPECT_EQ(view.chartDrawer().ordinateLabels.texts.size(), 6);
+
+    view.setOriginalLuminances(flat(20000, 0.5));
+    view.setLuminanceCount(20000);
+    view.reloadChart();
+    EXPECT_EQ(view.chartDrawer().abscissaLabels.texts, QStringList({"1", "4,000", "8,000", "12,000", "16,000", "20,000"}));
+    view.resize(600, 300);
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(&view, QStringLiteral("twenty-thousand-frames")).isEmpty());
 }
 
 TEST_F(ChartDrawerTest, TheViewDrawsItsSeparatorsInTheSecondaryLabelColour)
