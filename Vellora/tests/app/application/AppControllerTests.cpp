@@ -1167,6 +1167,37 @@ TEST_F(AppControllerOwnProcessTest, TheAboutWindowShowsTheVersionTheApplicationS
     about->dismissWindow();
 }
 
+TEST_F(AppControllerOwnProcessTest, HelpSupportAndTheAboutWebsiteSayWhenNoProgramOpensTheirPage)
+{
+    kitServices = quillory::ReleaseController::ServiceMakers::standard();
+    launch();
+    window(0)->activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == window(0); }));
+    // No stand-in for the desktop: the offscreen one opens nothing.
+    vellora_testing::ScriptedAlertPresenter alerts;
+    auto items = menuItems(window(0));
+    ASSERT_TRUE(items.count("openSupportPage"));
+    items["openSupportPage"]->trigger();
+    ASSERT_EQ(alerts.shown().size(), 1u) << "Help > Support";
+    EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("The link could not be opened"));
+    EXPECT_TRUE(alerts.shown()[0].alert.informativeText.contains(QLatin1String("https://orvalent.example/support/")))
+        << alerts.shown()[0].alert.informativeText.toStdString();
+    std::unique_ptr<QMessageBox> box(platform::MessageBoxAlertPresenter::makeMessageBox(alerts.shown()[0].alert, window(0)));
+    box->setObjectName(QStringLiteral("link-alert"));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(box.get(), QStringLiteral("support-page-not-opened")).isEmpty());
+    box.reset();
+
+    menuItems(window(0)).at("showAboutWindow")->trigger();
+    auto* about = dynamic_cast<quillory::DesktopAboutAppWindowController*>(kit.marketingManager().interfaceController().aboutAppWindowController());
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return about->window()->isVisible(); }));
+    QTest::mouseClick(about->websiteButton, Qt::LeftButton);
+    ASSERT_EQ(alerts.shown().size(), 2u) << "About > Website";
+    EXPECT_TRUE(alerts.shown()[1].alert.informativeText.contains(QLatin1String("https://orvalent.example/")))
+        << alerts.shown()[1].alert.informativeText.toStdString();
+    about->dismissWindow();
+}
+
 TEST_F(AppControllerOwnProcessTest, EachKitItemIsEnabledByItsCapabilityAtTheMomentAndCheckedAgainWhenChosen)
 {
     for (const KitItem& row : kitItems)
