@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -23,9 +24,14 @@ public:
     bool tryLock();
     void unlock();
     QLockFile::LockError error() const;
+    // The system's reason why the last tryLock() could neither open the folder
+    // nor create the lock file in it; empty when another process holds the lock.
+    std::string failureReason() const { return reason; }
 
 private:
+    const char* lockName;
     int folderDescriptor = -1;
+    std::string reason;
     std::unique_ptr<QLockFile> lock;
 };
 

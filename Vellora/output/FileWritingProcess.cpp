@@ -378,17 +378,20 @@ void FileWritingProcess::writeImages()
     // Two exports into one folder would interleave their frames. The lock
     // goes with its process, so a killed export never blocks the folder.
     const auto folderPath = platform::filePath(*data.framesFolderURL);
+    // A folder that cannot be made is reported by the lock, with the reason
+    // the making gave: the lock itself would only find no folder.
+    std::optional<std::string> notMade;
     try {
         corvane::createDirectory(*data.framesFolderURL);
-    } catch (const fs::filesystem_error&) {
-        // The lock or the first image reports an unusable folder.
+    } catch (const fs::filesystem_error& error) {
+        notMade = error.code().message();
     }
     platform::FolderLock lock(folderPath, ImageFolderStaging::lockName);
     if (!lock.tryLock()) {
         throw TimelapseWriterFailure(TimelapseWriterError::invalidFramesFolderURL,
             lock.error() == QLockFile::LockFailedError
                 ? "another export is writing into " + folderPath.string()
-                : "cannot lock " + folderPath.string() + ": " + writeRefusal(folderPath).value_or("the system gave no reason"));
+                : "cannot lock " + folderPath.string() + ": " + notMade.value_or(lock.failureReason()));
     }
 
     const auto format = [&] {
