@@ -235,7 +235,10 @@ void FileWritingProcess::computeRenderingSize()
     }
     state()->mutate([&](ProcessStateData& changed) { changed.renderingSize = rendering; });
     if (rendering.width <= 0 || rendering.height <= 0) {
-        const auto reason = width && height ? std::string() : std::string("the size is beyond what an export can write");
+        // A movie's height is even, so a frame needs at least two rows.
+        const auto reason = width && height ? "a frame of " + std::to_string(*width) + " x " + std::to_string(*height)
+                + " pixels is too small: an export needs at least 1 x 2"
+                                            : std::string("the size is beyond what an export can write");
         throw TimelapseWriterFailure(TimelapseWriterError::invalidVideoImageSize, reason);
     }
 }

@@ -286,6 +286,16 @@ TEST_F(FileWritingProcessTest, AnEmptySizeFailsAndStaysStored)
     EXPECT_EQ(errorCase([&] { process.computeRenderingSize(); }), TimelapseWriterError::invalidVideoImageSize);
     EXPECT_EQ(state->data().renderingSize, platform::Size::zero());
     EXPECT_NO_THROW(process.computeRenderingSize()) << "settled once per run";
+
+    // A size a user may ask for that leaves no row once the height is made even.
+    const auto thin = makeState(TimelapseExport::Content::video);
+    thin->mutate([](ProcessStateData& data) { data.edition.contentEncoding.resolution = ContentEncoding::Resolution::custom(100, 1); });
+    try {
+        FileWritingProcess(thin).computeRenderingSize();
+        ADD_FAILURE() << "a 100 x 1 frame has no even height";
+    } catch (const vellora::TimelapseWriterFailure& failure) {
+        EXPECT_EQ(std::string(failure.what()), "Invalid video image size: a frame of 100 x 1 pixels is too small: an export needs at least 1 x 2");
+    }
 }
 
 TEST_F(FileWritingProcessTest, NoDestinationIsAnInvalidDestination)
