@@ -75,6 +75,36 @@ TEST(NewsletterWindowTests, SuccessThanksTheUserAndEndsTheInvitations)
     EXPECT_TRUE(window.emailTextField->text().isEmpty()) << "closing resets the window";
 }
 
+TEST(NewsletterWindowTests, TheFailureAlertReadsAsWholeSentencesThatSayThingsOnce)
+{
+    using Kind = FeedbackUploader::UploadError::Kind;
+    const struct {
+        const char* name;
+        FeedbackUploader::UploadError outcome;
+        const char* told;
+    } cases[] = {
+        {"transport text without a full stop",
+            FeedbackUploader::UploadError(Kind::dataSendingFailed, QStringLiteral("The certificate is self-signed, and untrusted")),
+            "The certificate is self-signed, and untrusted. Nothing you entered was lost; you can try again later."},
+        {"the server's refusal in our words", FeedbackUploader::UploadError(Kind::serverHandlingFailed),
+            "The server could not handle the message. Nothing you entered was lost; you can try again later."},
+    };
+    for (const auto& entry : cases) {
+        FeedbackTestKit kit;
+        DesktopJoinNewsletterWindowController& window = shownWindow(kit);
+        kit.service.outcome = entry.outcome;
+        QTest::keyClicks(window.emailTextField, QStringLiteral("ada@orvalent.example"));
+        vellora_testing::ScriptedAlertPresenter alerts;
+        testing::internal::CaptureStdout();
+        window.sendFeedback();
+        kit.reachability->answer(true);
+        vellora_testing::processEventsUntil([&] { return !window.isSending; });
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(alerts.shown().size(), 1u) << entry.name;
+        EXPECT_EQ(alerts.shown()[0].alert.informativeText, QString::fromUtf8(entry.told)) << entry.name;
+    }
+}
+
 TEST(NewsletterWindowTests, FailurePrintsOneLineAndShowsTheSheet)
 {
     FeedbackTestKit kit;
