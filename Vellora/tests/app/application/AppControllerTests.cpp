@@ -311,7 +311,7 @@ TEST_F(AppControllerOwnProcessTest, SettingsLeftOutWhenTheyWereReadAreNamedOnceI
             }))
             return failed(QStringLiteral("no alert in the front window"));
         const QString informative = alert->informativeText();
-        if (alert->text() != TextLocalizer::localize(QStringLiteral("SettingsSetAsideMessageText")) || !informative.contains(QStringLiteral("“LaunchCount”"))
+        if (alert->text() != TextLocalizer::localize(QStringLiteral("SettingsSetAsideOneMessageText")) || !informative.contains(QStringLiteral("“LaunchCount”"))
             || informative.contains(QStringLiteral("Theme")) || !informative.contains(QStringLiteral(".corrupt-")))
             return failed(QStringLiteral("the alert names the wrong values or no kept file: ") + alert->text() + QLatin1Char(' ') + informative);
         if (vellora_testing::saveWindowGrab(alert, QStringLiteral("settings-left-out")).isEmpty())
@@ -328,6 +328,42 @@ TEST_F(AppControllerOwnProcessTest, SettingsLeftOutWhenTheyWereReadAreNamedOnceI
         return 0;
     };
     EXPECT_EXIT(std::_Exit(launchOverASettingThatDoesNotDecode()), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(AppControllerOwnProcessTest, SettingsLeftOutAreNamedAsTheUserKnowsThemAndOneIsOne)
+{
+    launch();
+    const struct {
+        const char* suite;
+        const char* stored;
+        const char* headlineKey;
+        std::vector<QString> shown;
+        std::vector<QString> notShown;
+    } cases[] = {
+        {"one-setting-left-out", R"({"PrefersPlaySoundEffect": {"type": "integer", "value": "seven"}})", "SettingsSetAsideOneMessageText",
+            {QStringLiteral("“Play a sound when an export ends”")}, {QStringLiteral("PrefersPlaySoundEffect")}},
+        {"two-settings-left-out",
+            R"({"PrefersOverwriteFiles": {"type": "integer", "value": "x"}, "LastContentEncodingFPS": {"type": "integer", "value": "y"}})",
+            "SettingsSetAsideMessageText",
+            {QStringLiteral("“Replace existing files of the same name”"), QStringLiteral("“Last used: frame rate”")},
+            {QStringLiteral("PrefersOverwriteFiles"), QStringLiteral("LastContentEncodingFPS")}},
+    };
+    const auto folder = std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) / "vellora";
+    std::filesystem::create_directories(folder);
+    for (const auto& entry : cases) {
+        std::ofstream(folder / (std::string(entry.suite) + ".json")) << entry.stored;
+        platform::UserDefaults* settings = platform::UserDefaults::suite(entry.suite);
+        ASSERT_NE(settings, nullptr) << entry.suite;
+        vellora_testing::ScriptedAlertPresenter alerts;
+        controller->reportSetAsideSettings(*settings);
+        ASSERT_EQ(alerts.shown().size(), 1u) << entry.suite;
+        const platform::Alert& told = alerts.shown()[0].alert;
+        EXPECT_EQ(told.messageText, TextLocalizer::localize(QString::fromLatin1(entry.headlineKey))) << entry.suite;
+        for (const QString& name : entry.shown)
+            EXPECT_TRUE(told.informativeText.contains(name)) << entry.suite << ": " << told.informativeText.toStdString();
+        for (const QString& key : entry.notShown)
+            EXPECT_FALSE(told.informativeText.contains(key)) << entry.suite << ": " << told.informativeText.toStdString();
+    }
 }
 
 // The stored profiles are read once per process, when the profiles sheet first
