@@ -330,42 +330,6 @@ TEST_F(AppControllerOwnProcessTest, SettingsLeftOutWhenTheyWereReadAreNamedOnceI
     EXPECT_EXIT(std::_Exit(launchOverASettingThatDoesNotDecode()), testing::ExitedWithCode(0), "");
 }
 
-TEST_F(AppControllerOwnProcessTest, SettingsLeftOutAreNamedAsTheUserKnowsThemAndOneIsOne)
-{
-    launch();
-    const struct {
-        const char* suite;
-        const char* stored;
-        const char* headlineKey;
-        std::vector<QString> shown;
-        std::vector<QString> notShown;
-    } cases[] = {
-        {"one-setting-left-out", R"({"PrefersPlaySoundEffect": {"type": "integer", "value": "seven"}})", "SettingsSetAsideOneMessageText",
-            {QStringLiteral("“Play a sound when an export ends”")}, {QStringLiteral("PrefersPlaySoundEffect")}},
-        {"two-settings-left-out",
-            R"({"PrefersOverwriteFiles": {"type": "integer", "value": "x"}, "LastContentEncodingFPS": {"type": "integer", "value": "y"}})",
-            "SettingsSetAsideMessageText",
-            {QStringLiteral("“Replace existing files of the same name”"), QStringLiteral("“Last used: frame rate”")},
-            {QStringLiteral("PrefersOverwriteFiles"), QStringLiteral("LastContentEncodingFPS")}},
-    };
-    const auto folder = std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) / "vellora";
-    std::filesystem::create_directories(folder);
-    for (const auto& entry : cases) {
-        std::ofstream(folder / (std::string(entry.suite) + ".json")) << entry.stored;
-        platform::UserDefaults* settings = platform::UserDefaults::suite(entry.suite);
-        ASSERT_NE(settings, nullptr) << entry.suite;
-        vellora_testing::ScriptedAlertPresenter alerts;
-        controller->reportSetAsideSettings(*settings);
-        ASSERT_EQ(alerts.shown().size(), 1u) << entry.suite;
-        const platform::Alert& told = alerts.shown()[0].alert;
-        EXPECT_EQ(told.messageText, TextLocalizer::localize(QString::fromLatin1(entry.headlineKey))) << entry.suite;
-        for (const QString& name : entry.shown)
-            EXPECT_TRUE(told.informativeText.contains(name)) << entry.suite << ": " << told.informativeText.toStdString();
-        for (const QString& key : entry.notShown)
-            EXPECT_FALSE(told.informativeText.contains(key)) << entry.suite << ": " << told.informativeText.toStdString();
-    }
-}
-
 // The stored profiles are read once per process, when the profiles sheet first
 // needs them: the launch runs in a process of its own.
 TEST_F(AppControllerOwnProcessTest, AStoredProfileListNestedBeyondAnyListOpensTheProfilesSheetEmptyAndSaysSo)
@@ -412,23 +376,31 @@ TEST_F(AppControllerOwnProcessTest, AStoredProfileListNestedBeyondAnyListOpensTh
     EXPECT_EXIT(std::_Exit(openProfilesOverADeepList()), testing::ExitedWithCode(0), "");
 }
 
-// One value left out is named in the singular, several in the plural.
+// One value left out is named in the singular, several in the plural; ours
+// by the names the user knows them by, others by their keys.
 TEST_F(AppControllerOwnProcessTest, TheSettingsAlertSpeaksOfOneValueOrOfSeveral)
 {
     launch();
     const struct {
         const char* suite;
         const char* content;
+        const char* headline;
         const char* start;
     } cases[] = {
         {"test.one-bad-value", R"({"Answer": {"type": "integer", "value": "seven"}, "Name": {"type": "string", "value": "kept"}})",
+         "One of your settings could not be read.",
          "“Answer” could not be read and now has its usual value; your other settings are as you left them."},
         {"test.two-bad-values", R"({"Answer": {"type": "integer", "value": "seven"}, "Launches": 7, "Name": {"type": "string", "value": "kept"}})",
+         "Some of your settings could not be read.",
          "“Answer”, “Launches” could not be read and now have their usual values; your other settings are as you left them."},
+        {"test.a-preference", R"({"PrefersPlaySoundEffect": {"type": "integer", "value": "seven"}})", "One of your settings could not be read.",
+         "“Play a sound when an export ends” could not be read and now has its usual value;"},
+        {"test.two-of-ours", R"({"PrefersOverwriteFiles": 7, "LastContentEncodingFPS": "fast"})", "Some of your settings could not be read.",
+         "“Last used: frame rate”, “Replace existing files of the same name” could not be read and now have their usual values;"},
     };
     const auto folder = std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) / "vellora";
     std::filesystem::create_directories(folder);
-    for (const auto& [suite, content, start] : cases) {
+    for (const auto& [suite, content, headline, start] : cases) {
         SCOPED_TRACE(suite);
         std::ofstream(folder / (std::string(suite) + ".json")) << content;
         platform::UserDefaults* settings = platform::UserDefaults::suite(suite);
@@ -436,6 +408,7 @@ TEST_F(AppControllerOwnProcessTest, TheSettingsAlertSpeaksOfOneValueOrOfSeveral)
         vellora_testing::ScriptedAlertPresenter alerts;
         controller->reportSetAsideSettings(*settings);
         ASSERT_EQ(alerts.shown().size(), 1u);
+        EXPECT_EQ(alerts.shown()[0].alert.messageText, QString::fromUtf8(headline));
         const QString informative = alerts.shown()[0].alert.informativeText;
         EXPECT_TRUE(informative.startsWith(QString::fromUtf8(start))) << informative.toStdString();
         EXPECT_TRUE(informative.contains(QStringLiteral(".corrupt-"))) << "the kept file is named";
