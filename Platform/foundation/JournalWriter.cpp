@@ -1,9 +1,12 @@
 #include "Platform/foundation/JournalWriter.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -26,6 +29,44 @@ void appendField(std::string& entry, std::string_view name, std::string_view val
     }
     entry.append(value);
     entry.push_back('\n');
+}
+
+// An entry too large for one datagram goes as the journal's protocol allows:
+// in a sealed memory file whose descriptor is the datagram's only content.
+bool sendSealed(int socketDescriptor, const sockaddr_un& address, const std::string& entry, int flags)
+{
+    const int file = ::memfd_create("journal-entry", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (file < 0)
+        return false;
+    std::size_t written = 0;
+    while (written < entry.size()) {
+        const ssize_t result = ::write(file, entry.data() + written, entry.size() - written);
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result <= 0) {
+            ::close(file);
+            return false;
+        }
+        written += static_cast<std::size_t>(result);
+    }
+    if (::fcntl(file, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0) {
+        ::close(file);
+        return false;
+    }
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_name = const_cast<sockaddr_un*>(&address);
+    message.msg_namelen = sizeof(address);
+    message.msg_control = control;
+    message.msg_controllen = sizeof(control);
+    cmsghdr* rights = CMSG_FIRSTHDR(&message);
+    rights->cmsg_level = SOL_SOCKET;
+    rights->cmsg_type = SCM_RIGHTS;
+    rights->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(rights), &file, sizeof(int));
+    const bool sent = ::sendmsg(socketDescriptor, &message, flags) >= 0;
+    ::close(file);
+    return sent;
 }
 
 } // namespace
@@ -56,6 +97,8 @@ bool JournalWriter::send(std::string_view identifier, std::string_view message, 
     appendField(entry, "MESSAGE", message);
     const ssize_t sent = ::sendto(socketDescriptor, entry.data(), entry.size(), sendFlags,
         reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    if (sent < 0 && errno == EMSGSIZE)
+        return sendSealed(socketDescriptor, address, entry, sendFlags);
     return sent == static_cast<ssize_t>(entry.size());
 }
 

@@ -7,7 +7,8 @@ namespace platform {
 
 // Writes entries to the systemd journal over its native datagram socket: the
 // system's journal, or the journal of a namespace of its own. An entry no
-// journal listens for is dropped. Any thread may send.
+// journal listens for is dropped; one larger than a datagram goes in a sealed
+// memory file, as the journal's protocol allows. Any thread may send.
 class JournalWriter {
 public:
     // Syslog levels.

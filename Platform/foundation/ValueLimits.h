@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <sstream>
+#include <string>
 
 namespace platform {
 
@@ -16,6 +18,14 @@ struct ValueRange {
     constexpr bool contains(T value) const
     {
         return (excludesLower ? value > lower : value >= lower) && value <= upper;
+    }
+
+    // The bounds as a reason names them: "from 0.000277778 to 240".
+    std::string text() const
+    {
+        std::ostringstream stream;
+        stream << (excludesLower ? "above " : "from ") << lower << (excludesLower ? " up to " : " to ") << upper;
+        return stream.str();
     }
 };
 

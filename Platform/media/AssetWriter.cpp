@@ -498,7 +498,7 @@ void AssetWriter::Session::writeHeader(const FileType& fileType, const std::vect
     const int result = avformat_write_header(format.get(), &options);
     av_dict_free(&options);
     if (result < 0)
-        throw MediaError("Cannot write the movie header: " + ffmpeg::errorText(result) + log.reasonSuffix());
+        throw MediaError("Cannot write the movie header of " + filePath.string() + ": " + ffmpeg::errorText(result) + log.reasonSuffix());
 }
 
 void AssetWriter::Session::start(std::function<void()> onFailure)
@@ -650,7 +650,7 @@ void AssetWriter::Session::run()
             if (!finishRequested)
                 continue;
             lock.unlock();
-            ffmpeg::throwIfError(av_write_trailer(format.get()), "Cannot complete the movie");
+            ffmpeg::throwIfError(av_write_trailer(format.get()), "Cannot complete the movie " + filePath.string());
             completeFile();
             if (publication == Publication::whenFinished)
                 publishFile();
@@ -731,7 +731,7 @@ void AssetWriter::Session::sendToEncoder(const AVFrame* frame)
             packet->dts = packet->pts;
         av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
         packet->stream_index = stream->index;
-        ffmpeg::throwIfError(av_interleaved_write_frame(format.get(), packet.get()), "Cannot write a frame");
+        ffmpeg::throwIfError(av_interleaved_write_frame(format.get(), packet.get()), "Cannot write a frame into " + filePath.string());
     }
 }
 

@@ -23,11 +23,16 @@ bool isLoopbackHost(const QString& host)
     return !address.isNull() && address.isLoopback();
 }
 
-// No error, or an error the web service answered with (a 4xx or 5xx status).
-bool isAnswer(QNetworkReply::NetworkError error)
+// No error, or the error Qt derives from a 4xx or 5xx status the web service
+// answered with. An error after a successful status (a body that cannot be
+// decompressed, a connection cut mid-body) is the transport's, whatever its number.
+bool isAnswer(const QNetworkReply& reply)
 {
-    const int code = static_cast<int>(error);
-    return code == 0 || (code > 200 && code < 300) || (code > 400 && code < 500);
+    const int code = static_cast<int>(reply.error());
+    if (code == 0)
+        return true;
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status >= 400 && ((code > 200 && code < 300) || (code > 400 && code < 500));
 }
 
 } // namespace
@@ -86,7 +91,7 @@ void NetworkExchange::send(const QNetworkRequest& request_, const std::optional<
             outcome.answerTooLarge = true;
         } else if (cut->timedOut) {
             outcome.transportError = LocalizerDumbClass::localized("NetworkExchangeTimedOutText");
-        } else if (isAnswer(reply->error())) {
+        } else if (isAnswer(*reply)) {
             // An answer arrived: its status does not matter, its body does.
             outcome.answer = reply->readAll();
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QString>
 #include <QtCore/QUrl>
 
 #include <optional>
@@ -10,9 +11,17 @@ namespace quillory {
 // never local files or other schemes a catalogue could name.
 bool isOpenableLink(const QUrl& url);
 
-// Hands an openable link to the desktop and answers true, whatever the
-// desktop does with it. None, or a link of another scheme: false, and nothing
-// opens.
+// The host of `url` as it is reached: its Unicode form when every label keeps
+// to one script, its ASCII form when one mixes scripts, as look-alike hosts do.
+QString shownHost(const QUrl& url);
+
+// The whole address of `url` with its host as shownHost() gives it, for the
+// user to read or copy.
+QString shownAddress(const QUrl& url);
+
+// Hands an openable link to the desktop and answers whether the desktop took
+// it. When it did not, the user is told so in an alert, with the address to
+// copy. None, or a link of another scheme: false, and nothing opens.
 bool openOptionalURL(const std::optional<QUrl>& url);
 
 } // namespace quillory

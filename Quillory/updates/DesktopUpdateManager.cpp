@@ -1,6 +1,7 @@
 #include "Quillory/updates/DesktopUpdateManager.h"
 
 #include "Platform/foundation/Diagnostics.h"
+#include "Quillory/feedback/NetworkExchange.h"
 #include "Quillory/feedback/QYSystemProfile.h"
 #include "Quillory/release/ReleaseController.h"
 #include "Quillory/updates/FeedUpdater.h"
@@ -56,6 +57,13 @@ void DesktopUpdateManager::setupUpdater()
     if (feed.isEmpty()) {
         printLine(QStringLiteral("%1 is not set in the bundle information.").arg(QLatin1String(QYSystemProfile::QYUpdateFeedURLInfoKey)));
         printLine(QStringLiteral("Expected: an https address of an update feed, such as https://www.example.com/vellora/appcast.xml"));
+        return;
+    }
+    // The updater reads only https feeds: any other address could never be
+    // checked, so the build has no feed to offer.
+    if (!NetworkExchange::isPermittedAddress(QUrl(feed), {})) {
+        printLine(QStringLiteral("%1 is not an https address (%2): updates are not checked.")
+                      .arg(QLatin1String(QYSystemProfile::QYUpdateFeedURLInfoKey), feed));
         return;
     }
     if (publicKey.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "Platform/appkit/AlertPresenter.h"
 #include "Platform/appkit/ModalResponse.h"
 #include "Quillory/release/LocalizerDumbClass.h"
+#include "Quillory/release/UrlOpening.h"
 #include "Quillory/updates/UpdateFeed.h"
 
 #include <QtGui/QDesktopServices>
@@ -83,7 +84,7 @@ void FeedUpdater::check(bool interactive)
 void FeedUpdater::offer(const corvane::BundleVersion& version, const QUrl& downloadPage)
 {
     const platform::Alert alert{platform::Alert::Style::informational, LocalizerDumbClass::localized(QStringLiteral("UpdateAvailableMessageText")),
-        LocalizerDumbClass::localized(QStringLiteral("UpdateAvailableInformativeText")).arg(version.rawValue(), downloadPage.host()),
+        LocalizerDumbClass::localized(QStringLiteral("UpdateAvailableInformativeText")).arg(version.rawValue(), shownHost(downloadPage)),
         {LocalizerDumbClass::localized(QStringLiteral("UpdateAvailableOpenButtonTitle")),
             LocalizerDumbClass::localized(QStringLiteral("UpdateAvailableLaterButtonTitle"))},
         nullptr};
@@ -92,7 +93,7 @@ void FeedUpdater::offer(const corvane::BundleVersion& version, const QUrl& downl
     // The feed only lists https pages, so the desktop's answer is all that can fail.
     if (!QDesktopServices::openUrl(downloadPage))
         tell(platform::Alert::Style::warning, QStringLiteral("UpdateDownloadPageNotOpenedMessageText"),
-            LocalizerDumbClass::localized(QStringLiteral("UpdateDownloadPageNotOpenedInformativeText")).arg(downloadPage.toDisplayString()));
+            LocalizerDumbClass::localized(QStringLiteral("UpdateDownloadPageNotOpenedInformativeText")).arg(shownAddress(downloadPage)));
 }
 
 } // namespace quillory

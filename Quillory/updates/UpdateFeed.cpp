@@ -30,8 +30,10 @@ std::optional<UpdateFeed> UpdateFeed::parse(const QByteArray& data)
         } else if (reader.isEndElement() && reader.name() == QLatin1String("item")) {
             inItem = false;
             const QUrl page(link.value_or(QString()), QUrl::StrictMode);
-            // A download page is a secure web page, as the feed itself is.
-            if (version && !version->isEmpty() && page.isValid() && page.scheme().toLower() == QLatin1String("https") && isOpenableLink(page))
+            // A download page is a secure web page, as the feed itself is, and
+            // signs in as nobody: a name or password in it is the feed's, not the user's.
+            if (version && !version->isEmpty() && page.isValid() && page.scheme().toLower() == QLatin1String("https") && isOpenableLink(page)
+                && page.userInfo().isEmpty())
                 feed.releases.push_back({corvane::BundleVersion::fromString(*version), page});
         }
     }

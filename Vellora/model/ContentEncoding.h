@@ -73,7 +73,7 @@ struct ContentEncoding {
         using corvane::field;
         return std::tuple{
             field(CodingKeys(CodingKeys::fps), &ContentEncoding::fps)
-                .limitedTo([](const double& value) { return platform::ValueLimits::framesPerSecond.contains(value); })
+                .limitedTo(platform::ValueLimits::framesPerSecond)
                 .rememberedAs(SettingsKeys::lastContentEncodingFPS())
                 .listedAs("ProfileKeyFPS"),
             field(CodingKeys(CodingKeys::tableType), &ContentEncoding::tableType).notCompared().rememberedAs(SettingsKeys::lastContentEncodingTableType()),

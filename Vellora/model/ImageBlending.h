@@ -51,7 +51,7 @@ struct ImageBlending {
         return std::tuple{
             field(CodingKeys(CodingKeys::method), &ImageBlending::method).listedAs("ProfileKeyMethod"),
             field(CodingKeys(CodingKeys::window), &ImageBlending::window)
-                .limitedTo([](const std::int64_t& value) { return platform::ValueLimits::blendingWindow.contains(value); })
+                .limitedTo(platform::ValueLimits::blendingWindow)
                 .rememberedAs(SettingsKeys::lastImageBlendingWindow())
                 .listedAs("ProfileKeyWindow"),
         };

@@ -63,11 +63,11 @@ struct ImageDeflickering {
         return std::tuple{
             field(CodingKeys(CodingKeys::method), &ImageDeflickering::method).listedAs("ProfileKeyMethod"),
             field(CodingKeys(CodingKeys::passes), &ImageDeflickering::passes)
-                .limitedTo([](const std::int64_t& value) { return ValueLimits::deflickeringPasses.contains(value); })
+                .limitedTo(ValueLimits::deflickeringPasses)
                 .rememberedAs(SettingsKeys::lastImageDeflickeringPasses())
                 .listedAs("ProfileKeyPasses"),
             field(CodingKeys(CodingKeys::window), &ImageDeflickering::window)
-                .limitedTo([](const std::int64_t& value) { return ValueLimits::deflickeringWindow.contains(value); })
+                .limitedTo(ValueLimits::deflickeringWindow)
                 .rememberedAs(SettingsKeys::lastImageDeflickeringWindow())
                 .listedAs("ProfileKeyWindow"),
             field(CodingKeys(CodingKeys::region), &ImageDeflickering::region).comparedBy(sameRegion).listedAs("ProfileKeyRegion"),

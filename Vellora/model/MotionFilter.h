@@ -50,7 +50,7 @@ struct MotionFilter : KeyframedFilterRecord<MotionFilter> {
         using corvane::field;
         return std::tuple{
             field(CodingKeys(CodingKeys::zoom), &MotionFilter::zoom)
-                .limitedTo([](const double& value) { return platform::ValueLimits::zoom.contains(value); }).listedAs("ProfileKeyZoom"),
+                .limitedTo(platform::ValueLimits::zoom).listedAs("ProfileKeyZoom"),
             field(CodingKeys(CodingKeys::shiftX), &MotionFilter::shiftX).listedAs("ProfileKeyShiftX"),
             field(CodingKeys(CodingKeys::shiftY), &MotionFilter::shiftY).listedAs("ProfileKeyShiftY"),
         };

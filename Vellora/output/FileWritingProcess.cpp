@@ -235,7 +235,10 @@ void FileWritingProcess::computeRenderingSize()
     }
     state()->mutate([&](ProcessStateData& changed) { changed.renderingSize = rendering; });
     if (rendering.width <= 0 || rendering.height <= 0) {
-        const auto reason = width && height ? std::string() : std::string("the size is beyond what an export can write");
+        // A movie's height is even, so a frame needs at least two rows.
+        const auto reason = width && height ? "a frame of " + std::to_string(*width) + " x " + std::to_string(*height)
+                + " pixels is too small: an export needs at least 1 x 2"
+                                            : std::string("the size is beyond what an export can write");
         throw TimelapseWriterFailure(TimelapseWriterError::invalidVideoImageSize, reason);
     }
 }
@@ -380,10 +383,13 @@ void FileWritingProcess::writeImages()
     // Two exports into one folder would interleave their frames. The lock
     // goes with its process, so a killed export never blocks the folder.
     const auto folderPath = platform::filePath(*data.framesFolderURL);
+    // A folder that cannot be made is reported by the lock, with the reason
+    // the making gave: the lock itself would only find no folder.
+    std::optional<std::string> notMade;
     try {
         corvane::createDirectory(*data.framesFolderURL);
-    } catch (const fs::filesystem_error&) {
-        // The lock or the first image reports an unusable folder.
+    } catch (const fs::filesystem_error& error) {
+        notMade = error.code().message();
     }
     const auto lockPath = folderPath / ImageFolderStaging::lockName;
     const auto lock = platform::WriterLock::acquire(lockPath);
@@ -392,7 +398,7 @@ void FileWritingProcess::writeImages()
         throw TimelapseWriterFailure(TimelapseWriterError::invalidFramesFolderURL,
             error == EWOULDBLOCK || error == EAGAIN
                 ? "another export is writing into " + folderPath.string()
-                : "cannot lock " + folderPath.string() + ": " + writeRefusal(folderPath).value_or(std::strerror(error)));
+                : "cannot lock " + folderPath.string() + ": " + notMade.value_or(writeRefusal(folderPath).value_or(std::strerror(error))));
     }
     // Held until the export ends, whatever way; published frames moved it
     // aside with the earlier ones.

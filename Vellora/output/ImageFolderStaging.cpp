@@ -213,7 +213,8 @@ std::optional<std::pair<fs::path, Record>> recordingFramesFolder(const fs::path&
 // folder: the other items go across and the earlier frames into the kept
 // place, as the export would have done; without a place they stay. A folder
 // no record names was left before its record was written, and holds no
-// frame of an earlier export.
+// frame of an earlier export; one whose name names no folder beside it is
+// none of an export's, and is left alone.
 void removeStaging(const fs::path& folder)
 {
     const int descriptor = openFolder(folder);
@@ -233,8 +234,10 @@ void removeStaging(const fs::path& folder)
     }
     const auto recording = recordingFramesFolder(folder);
     if (!recording) {
-        if (const auto framesFolder = framesFolderOf(folder))
-            moveOtherItems(opened, *framesFolder);
+        const auto framesFolder = framesFolderOf(folder);
+        if (!framesFolder)
+            return;
+        moveOtherItems(opened, *framesFolder);
         removeExportItems(opened, folder);
         return;
     }

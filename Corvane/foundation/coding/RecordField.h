@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Platform/foundation/ValueLimits.h"
+
 #include <optional>
+#include <type_traits>
 
 namespace corvane {
 
@@ -27,6 +30,8 @@ struct RecordField {
     Value Record::*member;
     // An accepted value; anything else is refused by the decoder.
     bool (*accepts)(const Value&) = nullptr;
+    // The range of a number, named in the reason when a decoded value lies outside it.
+    const platform::ValueRange<Value>* range = nullptr;
     // How two values compare for the difference set; `==` when not given.
     bool (*same)(const Value&, const Value&) = nullptr;
     // Never part of the difference set.
@@ -42,6 +47,13 @@ struct RecordField {
     {
         RecordField copy = *this;
         copy.accepts = check;
+        return copy;
+    }
+    // One of the ranges of platform::ValueLimits, which outlive every table.
+    RecordField limitedTo(const platform::ValueRange<Value>& accepted) const
+    {
+        RecordField copy = *this;
+        copy.range = &accepted;
         return copy;
     }
     RecordField comparedBy(bool (*equal)(const Value&, const Value&)) const
@@ -65,7 +77,7 @@ struct RecordField {
     template <typename UserDefaultsKey>
     RecordField<Key, Record, Value, UserDefaultsKey> rememberedAs(const UserDefaultsKey& lastUsedKey) const
     {
-        return {key, member, accepts, same, ignoredByDiff, fallback, &lastUsedKey, rowLabel};
+        return {key, member, accepts, range, same, ignoredByDiff, fallback, &lastUsedKey, rowLabel};
     }
     RecordField listedAs(const char* label) const
     {
@@ -75,12 +87,20 @@ struct RecordField {
     }
 
     bool isSame(const Value& left, const Value& right) const { return same ? same(left, right) : left == right; }
+    bool isAccepted(const Value& value) const
+    {
+        if constexpr (std::is_arithmetic_v<Value>) {
+            if (range && !range->contains(value))
+                return false;
+        }
+        return !accepts || accepts(value);
+    }
 };
 
 template <typename Key, typename Record, typename Value>
 RecordField<Key, Record, Value> field(Key key, Value Record::*member)
 {
-    return {key, member, nullptr, nullptr, false, std::nullopt, nullptr, nullptr};
+    return {key, member, nullptr, nullptr, nullptr, false, std::nullopt, nullptr, nullptr};
 }
 
 } // namespace corvane

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -55,17 +56,25 @@ Record decode(const KeyedDecoder& decoder, Record record)
         if (field.fallback) {
             try {
                 Value value = decoder.decode<Value>(key);
-                record.*field.member = !field.accepts || field.accepts(value) ? std::move(value) : *field.fallback;
+                record.*field.member = field.isAccepted(value) ? std::move(value) : *field.fallback;
             } catch (const DecodingError&) {
                 record.*field.member = *field.fallback;
             }
             return;
         }
         Value value = decoder.decode<Value>(key);
-        if (field.accepts && !field.accepts(value)) {
+        if (!field.isAccepted(value)) {
             CodingPath path = decoder.codingPath();
             path.push_back(key);
-            throw DecodingError::dataCorrupted(path, "The value is outside the accepted range.");
+            std::string reason = "The value is outside the accepted range.";
+            if constexpr (std::is_arithmetic_v<Value>) {
+                if (field.range) {
+                    std::ostringstream found;
+                    found << value;
+                    reason = "The value " + found.str() + " is outside the accepted range, " + field.range->text() + ".";
+                }
+            }
+            throw DecodingError::dataCorrupted(path, reason);
         }
         record.*field.member = std::move(value);
     });
@@ -119,7 +128,7 @@ void restoreRemembered(Record& record, const TypedUserDefaults& defaults)
         if constexpr (!std::is_void_v<typename std::remove_cvref_t<decltype(field)>::LastUsedKeyType>) {
             auto value = defaults[*field.lastUsed];
             // A stored value outside the field's range gives the key's default.
-            record.*field.member = !field.accepts || field.accepts(value) ? std::move(value) : field.lastUsed->value();
+            record.*field.member = field.isAccepted(value) ? std::move(value) : field.lastUsed->value();
         }
     });
 }

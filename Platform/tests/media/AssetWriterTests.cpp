@@ -455,6 +455,7 @@ TEST(AssetWriterTest, WriteErrorMidWayFailsTheWriterWithoutHangingItsCaller)
     EXPECT_EQ(writer.status(), AssetWriter::Status::failed);
     ASSERT_TRUE(writer.error().has_value());
     EXPECT_NE(writer.error()->find("File too large"), std::string::npos) << *writer.error();
+    EXPECT_NE(writer.error()->find(path.string()), std::string::npos) << "names the movie: " << *writer.error();
     EXPECT_FALSE(input->isReadyForMoreMediaData());
     EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"full.mov"});
     EXPECT_EQ(fileText(path), "the movie before");

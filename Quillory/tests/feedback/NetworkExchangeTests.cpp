@@ -64,3 +64,29 @@ TEST(NetworkExchangeTests, AServerThatStallsOrTricklesRunsOutOfTimeAndSaysSo)
         EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return server.openConnections() == 0; }, 2000)) << entry.name;
     }
 }
+
+TEST(NetworkExchangeTests, AnAnswerThatCannotBeDecompressedIsAFailureNotAnAnswer)
+{
+    // Far more than the system lets a small body unpack to: zeros pack about a thousand to one.
+    const QByteArray packedZeros = qCompress(QByteArray(32 * 1024 * 1024, '\0')).mid(4);
+    const struct {
+        const char* name;
+        QByteArray encoding;
+        QByteArray body;
+    } cases[] = {
+        {"compression bomb", "deflate", packedZeros},
+        // A gzip header, then a block of the reserved type.
+        {"gzip with a broken block", "gzip", QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + QByteArray(4096, '\x07')},
+    };
+    for (const auto& entry : cases) {
+        LoopbackServer server([&](const LoopbackServer::Request&) {
+            return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: " + entry.encoding
+                + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(entry.body.size()) + "\r\n\r\n" + entry.body;
+        });
+        std::optional<NetworkExchange::Outcome> outcome;
+        NetworkExchange::send(QNetworkRequest(server.url(QStringLiteral("/feedback"))), QByteArray("{}"),
+            loopbackRules(std::chrono::milliseconds(10000)), [&](const NetworkExchange::Outcome& received) { outcome = received; });
+        ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return outcome.has_value(); }, 10000)) << entry.name;
+        EXPECT_TRUE(outcome->transportError || outcome->answerTooLarge) << entry.name << ": taken as an answer of " << outcome->answer.size() << " bytes";
+    }
+}

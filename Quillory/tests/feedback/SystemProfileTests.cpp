@@ -282,6 +282,28 @@ TEST(SystemProfileTests, ALongSessionsConsoleTextEndsWithItsNewestMessage)
     EXPECT_TRUE(text.endsWith(QStringLiteral(": ") + newest + QLatin1Char('\n'))) << text.right(200).toStdString();
 }
 
+TEST(SystemProfileTests, AnEntryLargerThanADatagramReachesTheJournal)
+{
+    quillory_testing::PrivateJournal journal;
+    if (!journal.available())
+        GTEST_SKIP() << "a journal daemon of the test's own cannot run here (it needs root)";
+    const QString identifier = journal.name() + QStringLiteral("-large");
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
+    const QString large = QStringLiteral("large entry ") + QString(300 * 1024, QLatin1Char('x'));
+    ASSERT_TRUE(journal.send(identifier, large));
+    ASSERT_TRUE(journal.send(identifier, QStringLiteral("after it")));
+
+    JournalConsoleSource console(journal.name());
+    std::vector<ConsoleMessage> messages;
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] {
+        messages = console.messages(start, identifier);
+        return !messages.empty() && messages.back().message == QStringLiteral("after it");
+    }, 20000));
+    ASSERT_EQ(messages.size(), 2u);
+    // A reader may get a long field cut to its threshold, never another entry's text.
+    EXPECT_TRUE(messages.front().message.value_or(QString()).startsWith(QStringLiteral("large entry xxx")));
+}
+
 TEST(SystemProfileTests, TheApplicationsDiagnosticsAreItsReportsConsoleTextAndStillGoToTheirStream)
 {
     quillory_testing::PrivateJournal journal;

@@ -2,6 +2,7 @@
 #include "Quillory/release/QYErrorCatcher.h"
 #include "Quillory/release/UrlOpening.h"
 #include "Quillory/tests/support/OpenedLinks.h"
+#include "testing/ScriptedAlertPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,38 @@ TEST(KitHelpersTests, OnlyWebAndMailLinksAreOpened)
         EXPECT_EQ(desktop.links.size(), entry.opened ? 1u : 0u) << entry.link;
     }
     EXPECT_FALSE(openOptionalURL(std::nullopt));
+}
+
+TEST(KitHelpersTests, ALinkNoProgramOpensIsAFailureTheUserIsToldOfWithTheAddress)
+{
+    for (const char* link : {"https://orvalent.example/support/", "mailto:support@orvalent.example"}) {
+        vellora_testing::ScriptedAlertPresenter alerts;
+        // No stand-in for the desktop: the offscreen one opens nothing.
+        EXPECT_FALSE(openOptionalURL(QUrl(QString::fromLatin1(link)))) << link;
+        ASSERT_EQ(alerts.shown().size(), 1u) << link;
+        EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("The link could not be opened"));
+        EXPECT_TRUE(alerts.shown()[0].alert.informativeText.contains(QLatin1String(link))) << alerts.shown()[0].alert.informativeText.toStdString();
+    }
+}
+
+TEST(KitHelpersTests, AHostIsShownAsItIsReachedWhenItMixesScripts)
+{
+    const struct {
+        const char* link;
+        const char* host;
+        const char* address;
+    } cases[] = {
+        {"https://orvalent.example/download", "orvalent.example", "https://orvalent.example/download"},
+        // Cyrillic "е" and "х" among Latin letters.
+        {"https://\u0435\u0445ample.com/download", "xn--ample-ywe6i.com", "https://xn--ample-ywe6i.com/download"},
+        // One script throughout is shown as written.
+        {"https://\u043f\u0440\u0438\u043c\u0435\u0440.com/", "\u043f\u0440\u0438\u043c\u0435\u0440.com", "https://\u043f\u0440\u0438\u043c\u0435\u0440.com/"},
+    };
+    for (const auto& entry : cases) {
+        const QUrl url(QString::fromUtf8(entry.link));
+        EXPECT_EQ(shownHost(url), QString::fromUtf8(entry.host)) << entry.link;
+        EXPECT_EQ(shownAddress(url), QString::fromUtf8(entry.address)) << entry.link;
+    }
 }
 
 TEST(KitHelpersTests, ErrorCatcherTurnsAnExceptionIntoAnError)

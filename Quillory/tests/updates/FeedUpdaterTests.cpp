@@ -116,6 +116,23 @@ TEST(FeedUpdaterTests, ADownloadPageTheDesktopCannotOpenIsSaidSo)
     EXPECT_TRUE(told.informativeText.contains(QLatin1String("https://orvalent.example/vellora/2.0"))) << told.informativeText.toStdString();
 }
 
+TEST(FeedUpdaterTests, ALookAlikeHostIsOfferedAsTheHostThatIsOpened)
+{
+    // Cyrillic "е" and "х" among Latin letters.
+    const QByteArray listing = feedListing(item("2.0.0", "https://\u0435\u0445ample.com/download"));
+    LoopbackServer server([&](const LoopbackServer::Request&) { return LoopbackServer::httpAnswer(listing); });
+    vellora_testing::ScriptedAlertPresenter alerts;
+    alerts.answer(platform::ModalResponse::alertFirstButton);
+    quillory_testing::OpenedLinks desktop;
+    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), corvane::BundleVersion{1, 4, 0}, loopbackRules());
+    updater.checkForUpdates();
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !alerts.shown().empty(); }));
+    const QString offer = alerts.shown()[0].alert.informativeText;
+    EXPECT_TRUE(offer.contains(QLatin1String("can be downloaded from xn--ample-ywe6i.com."))) << offer.toStdString();
+    ASSERT_EQ(desktop.links.size(), 1u);
+    EXPECT_EQ(desktop.links[0].host(QUrl::EncodeUnicode), QStringLiteral("xn--ample-ywe6i.com"));
+}
+
 TEST(FeedUpdaterTests, ACheckAskedForWhileASlowOneRunsIsAnsweredWhenThatOneRunsOutOfTime)
 {
     LoopbackServer server([](const LoopbackServer::Request&) { return LoopbackServer::trickle(); });
@@ -161,7 +178,8 @@ TEST(FeedUpdaterTests, FeedReadingKeepsOnlyReleasesWithAVersionAndAWebPage)
 {
     const auto feed = UpdateFeed::parse(feedListing(item("2.0.0", "file:///usr/bin/evil") + item("", "https://orvalent.example/none")
         + item("1.9.0", "https://orvalent.example/1.9") + item("1.8.0", "javascript:alert(1)") + item("1.7.0", "mailto:updates@orvalent.example")
-        + item("2.1.0", "http://orvalent.example/2.1") + item("2.2.0", "https://orvalent.example/&lt;b&gt;")));
+        + item("2.1.0", "http://orvalent.example/2.1") + item("2.2.0", "https://orvalent.example/&lt;b&gt;")
+        + item("2.3.0", "https://user:pass@orvalent.example/2.3") + item("2.4.0", "https://user@orvalent.example/2.4")));
     ASSERT_TRUE(feed);
     ASSERT_EQ(feed->releases.size(), 1u);
     EXPECT_EQ(feed->releases[0].version, (corvane::BundleVersion{1, 9, 0}));

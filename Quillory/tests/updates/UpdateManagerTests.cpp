@@ -122,6 +122,30 @@ TEST(UpdateManagerTests, MissingEntriesPrintTwoLinesAndStopTheSetUp)
     }
 }
 
+TEST(UpdateManagerTests, AFeedThatIsNotHttpsIsNoFeedAndSaysSoInOneLine)
+{
+    const struct {
+        const char* name;
+        QString feed;
+        QString publicKey;
+    } cases[] = {
+        {"plain http", QStringLiteral("http://updates.example/vellora/appcast.xml"), publicKey},
+        {"plain http without a key", QStringLiteral("http://updates.example/vellora/appcast.xml"), QString()},
+        {"https without a host", QStringLiteral("https:///vellora/appcast.xml"), publicKey},
+        {"another scheme", QStringLiteral("ftp://updates.example/appcast.xml"), publicKey},
+    };
+    for (const auto& entry : cases) {
+        Kit kit(bundleWith(entry.feed, entry.publicKey));
+        const auto lines = linesOf(kit.launch());
+        ASSERT_EQ(lines.size(), 1u) << entry.name;
+        EXPECT_THAT(lines[0], testing::HasSubstr(QYSystemProfile::QYUpdateFeedURLInfoKey)) << entry.name;
+        EXPECT_THAT(lines[0], testing::HasSubstr(entry.feed.toStdString())) << entry.name;
+        EXPECT_EQ(kit.log.made, 0) << entry.name;
+        EXPECT_FALSE(kit.controller.updateManager().hasUpdater()) << entry.name << ": the menu keeps no Check for Updates";
+        EXPECT_FALSE(kit.controller.updateManager().showUpdater(true)) << entry.name;
+    }
+}
+
 TEST(UpdateManagerTests, SetUpFollowsTheConfiguration)
 {
     const auto configured = [](std::optional<bool> automatically, std::optional<bool> atLaunch) {

@@ -1,16 +1,22 @@
 #include "Corvane/controls/Appearance.h"
 #include "Platform/appkit/DarkLook.h"
+#include "Platform/appkit/MessageBoxAlertPresenter.h"
 #include "Platform/appkit/Sheet.h"
 #include "Quillory/feedback/QYSystemProfile.h"
 #include "Quillory/marketing/MarketingManager.h"
 #include "Quillory/tests/support/FeedbackTestKit.h"
 #include "Quillory/windows/DesktopAboutAppWindowController.h"
 #include "testing/EventLoop.h"
+#include "testing/ScriptedAlertPresenter.h"
 #include "testing/WindowGrab.h"
 
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+
+#include <memory>
 
 using namespace quillory;
 using quillory_testing::FeedbackTestKit;
@@ -130,4 +136,38 @@ TEST(AboutWindowTests, ContactOpensASuggestionAndReferencesReuseOneSheet)
     EXPECT_TRUE(sheet->referencesTextView->toPlainText().isEmpty());
     vellora_testing::saveWindowGrab(sheet->window(), QStringLiteral("error"));
     about.dismissWindow();
+}
+
+TEST(AboutWindowTests, LinksNoProgramOpensAreSaidSoWithTheAddressToCopy)
+{
+    const struct {
+        const char* name;
+        std::function<void(DesktopAboutAppWindowController&)> click;
+        const char* address;
+    } cases[] = {
+        {"website button", [](DesktopAboutAppWindowController& about) { QTest::mouseClick(about.websiteButton, Qt::LeftButton); },
+            "https://orvalent.example/"},
+        {"product item",
+            [](DesktopAboutAppWindowController& about) {
+                auto* item = about.productsScrollView->widget()->findChild<DesktopAboutProductViewItem*>();
+                ASSERT_NE(item, nullptr);
+                QTest::mouseClick(item, Qt::LeftButton, {}, item->rect().center());
+            },
+            "https://orvalent.example/lumeno/"},
+    };
+    for (const auto& entry : cases) {
+        FeedbackTestKit kit(productNames(1, false));
+        DesktopAboutAppWindowController& about = shownAbout(kit);
+        vellora_testing::ScriptedAlertPresenter alerts;
+        // No stand-in for the desktop: the offscreen one opens nothing.
+        entry.click(about);
+        ASSERT_EQ(alerts.shown().size(), 1u) << entry.name;
+        const platform::Alert& told = alerts.shown()[0].alert;
+        EXPECT_EQ(told.messageText, QStringLiteral("The link could not be opened")) << entry.name;
+        EXPECT_TRUE(told.informativeText.contains(QLatin1String(entry.address))) << entry.name << ": " << told.informativeText.toStdString();
+        std::unique_ptr<QMessageBox> box(platform::MessageBoxAlertPresenter::makeMessageBox(told, about.window()));
+        box->setObjectName(QStringLiteral("LinkNotOpenedAlert"));
+        EXPECT_FALSE(vellora_testing::saveWindowGrab(box.get(), QString::fromLatin1(entry.name).replace(QLatin1Char(' '), QLatin1Char('-'))).isEmpty());
+        about.dismissWindow();
+    }
 }

@@ -29,6 +29,17 @@ QString touchBarTitle(DesktopJoinNewsletterWindowController& window)
     return button ? button->text() : QString();
 }
 
+// Types an address and sends it through a reachable host; gives what was printed.
+std::string sendValidAddress(FeedbackTestKit& kit, DesktopJoinNewsletterWindowController& window)
+{
+    QTest::keyClicks(window.emailTextField, QStringLiteral("ada@orvalent.example"));
+    testing::internal::CaptureStdout();
+    window.sendFeedback();
+    kit.reachability->answer(true);
+    vellora_testing::processEventsUntil([&] { return !window.isSending; });
+    return testing::internal::GetCapturedStdout();
+}
+
 } // namespace
 
 TEST(NewsletterWindowTests, InvalidAddressShowsTheMessageUntilItIsMended)
@@ -75,18 +86,38 @@ TEST(NewsletterWindowTests, SuccessThanksTheUserAndEndsTheInvitations)
     EXPECT_TRUE(window.emailTextField->text().isEmpty()) << "closing resets the window";
 }
 
+TEST(NewsletterWindowTests, TheFailureAlertReadsAsWholeSentencesThatSayThingsOnce)
+{
+    using Kind = FeedbackUploader::UploadError::Kind;
+    const struct {
+        const char* name;
+        FeedbackUploader::UploadError outcome;
+        const char* told;
+    } cases[] = {
+        {"transport text without a full stop",
+            FeedbackUploader::UploadError(Kind::dataSendingFailed, QStringLiteral("The certificate is self-signed, and untrusted")),
+            "The certificate is self-signed, and untrusted. Nothing you entered was lost; you can try again later."},
+        {"the server's refusal in our words", FeedbackUploader::UploadError(Kind::serverHandlingFailed),
+            "The server could not handle the message. Nothing you entered was lost; you can try again later."},
+    };
+    for (const auto& entry : cases) {
+        FeedbackTestKit kit;
+        DesktopJoinNewsletterWindowController& window = shownWindow(kit);
+        kit.service.outcome = entry.outcome;
+        vellora_testing::ScriptedAlertPresenter alerts;
+        sendValidAddress(kit, window);
+        ASSERT_EQ(alerts.shown().size(), 1u) << entry.name;
+        EXPECT_EQ(alerts.shown()[0].alert.informativeText, QString::fromUtf8(entry.told)) << entry.name;
+    }
+}
+
 TEST(NewsletterWindowTests, FailurePrintsOneLineAndShowsTheSheet)
 {
     FeedbackTestKit kit;
     DesktopJoinNewsletterWindowController& window = shownWindow(kit);
     kit.service.outcome = FeedbackUploader::UploadError(FeedbackUploader::UploadError::Kind::serverHandlingFailed, QStringLiteral("Mailbox full."));
-    QTest::keyClicks(window.emailTextField, QStringLiteral("ada@orvalent.example"));
     vellora_testing::ScriptedAlertPresenter alerts;
-    testing::internal::CaptureStdout();
-    window.sendFeedback();
-    kit.reachability->answer(true);
-    vellora_testing::processEventsUntil([&] { return !window.isSending; });
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Mailbox full.\n");
+    EXPECT_EQ(sendValidAddress(kit, window), "Mailbox full.\n");
     ASSERT_EQ(alerts.shown().size(), 1u);
     EXPECT_TRUE(alerts.shown()[0].asSheet);
     EXPECT_EQ(alerts.shown()[0].alert.informativeText, QStringLiteral("Mailbox full. Nothing you entered was lost; you can try again later."));

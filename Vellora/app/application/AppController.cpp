@@ -289,11 +289,15 @@ void AppController::reportSetAsideSettings(platform::UserDefaults& settings)
     if (!setAside)
         return;
     QStringList names;
-    for (const QString& name : setAside->names)
-        names << QStringLiteral("“%1”").arg(name);
+    for (const QString& name : setAside->names) {
+        // A setting is named as the user knows it; one of no name of ours (the kit's) by its key.
+        const QString shownNameKey = QStringLiteral("SettingShownName") + name;
+        const QString shown = TextLocalizer::localize(shownNameKey);
+        names << QStringLiteral("“%1”").arg(shown == shownNameKey ? name : shown);
+    }
     const QString kept = QString::fromStdString(setAside->keptFile.string());
     platform::Alert alert;
-    alert.messageText = TextLocalizer::localize(QStringLiteral("SettingsSetAsideMessageText"));
+    alert.messageText = TextLocalizer::localize(names.size() == 1 ? QStringLiteral("SettingsSetAsideOneMessageText") : QStringLiteral("SettingsSetAsideMessageText"));
     if (names.isEmpty()) {
         alert.informativeText = TextLocalizer::localize(QStringLiteral("SettingsSetAsideFileInformativeText"), {kept});
     } else {

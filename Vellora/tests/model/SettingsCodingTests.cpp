@@ -265,6 +265,26 @@ TEST(SettingsCodingTest, OutsideValuesAreRefusedWithTheirPath)
     }
 }
 
+TEST(SettingsCodingTest, ANumberOutsideItsRangeIsRefusedNamingTheValueAndTheBounds)
+{
+    const struct {
+        const char* pointer;
+        Json value;
+        const char* reason;
+    } cases[] = {
+        {"/content_encoding/fps", 1e-5, "The value 1e-05 is outside the accepted range, from 0.000277778 to 240."},
+        {"/image_deflickering/passes", 101, "The value 101 is outside the accepted range, from 0 to 100."},
+        {"/image_blending/window", -1, "The value -1 is outside the accepted range, from 0 to 100."},
+    };
+    for (const auto& entry : cases) {
+        Json json = encoded(plainEdition);
+        json[Json::json_pointer(entry.pointer)] = entry.value;
+        const auto error = decodingError<TimelapseEdition>(json);
+        ASSERT_TRUE(error) << entry.pointer;
+        EXPECT_EQ(error->debugDescription(), entry.reason) << entry.pointer;
+    }
+}
+
 TEST(SettingsCodingTest, ARegionPastAnEdgeByRoundingOnlyDecodesOnThatEdgeAndAnyFurtherIsRefused)
 {
     const struct {

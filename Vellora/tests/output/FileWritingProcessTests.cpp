@@ -291,6 +291,16 @@ TEST_F(FileWritingProcessTest, AnEmptySizeFailsAndStaysStored)
     EXPECT_EQ(errorCase([&] { process.computeRenderingSize(); }), TimelapseWriterError::invalidVideoImageSize);
     EXPECT_EQ(state->data().renderingSize, platform::Size::zero());
     EXPECT_NO_THROW(process.computeRenderingSize()) << "settled once per run";
+
+    // A size a user may ask for that leaves no row once the height is made even.
+    const auto thin = makeState(TimelapseExport::Content::video);
+    thin->mutate([](ProcessStateData& data) { data.edition.contentEncoding.resolution = ContentEncoding::Resolution::custom(100, 1); });
+    try {
+        FileWritingProcess(thin).computeRenderingSize();
+        ADD_FAILURE() << "a 100 x 1 frame has no even height";
+    } catch (const vellora::TimelapseWriterFailure& failure) {
+        EXPECT_EQ(std::string(failure.what()), "Invalid video image size: a frame of 100 x 1 pixels is too small: an export needs at least 1 x 2");
+    }
 }
 
 TEST_F(FileWritingProcessTest, NoDestinationIsAnInvalidDestination)
@@ -445,6 +455,37 @@ TEST_F(FileWritingProcessTest, AnUnwritableDestinationGivesTheSystemsReason)
             }
         }
     }
+}
+
+TEST_F(FileWritingProcessTest, AFileSystemWithoutInodesLeftGivesTheReasonOfTheFailedCreate)
+{
+    const auto disk = folder.path() / "disk";
+    fs::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m,nr_inodes=64") != 0)
+        GTEST_SKIP() << "mounting a small file system needs privileges";
+    // An earlier export's frames, which the next one overwrites.
+    fs::create_directory(disk / "frames");
+    for (int index = 0;; ++index) {
+        const auto filler = disk / ("filler-" + std::to_string(index));
+        const int descriptor = ::open(filler.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (descriptor < 0)
+            break;
+        ::close(descriptor);
+    }
+    // Overwriting, the export locks the earlier frames folder; beside it, it
+    // makes a folder of its own, for which no inode is left either.
+    for (const bool overrides : {true, false}) {
+        SCOPED_TRACE(overrides ? "over the earlier frames" : "beside them");
+        const auto state = makeState(TimelapseExport::Content::images, std::nullopt, overrides);
+        state->mutate([&](ProcessStateData& data) { data.timelapseExport.destinationURL = platform::fileURL(disk); });
+        try {
+            FileWritingProcess(state).perform();
+            ADD_FAILURE() << "no inode is left for the lock";
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find(std::strerror(ENOSPC)), std::string::npos) << error.what();
+        }
+    }
+    ::umount(disk.c_str());
 }
 
 TEST_F(FileWritingProcessTest, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyFrameIsRead)

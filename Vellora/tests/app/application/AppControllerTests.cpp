@@ -321,7 +321,7 @@ TEST_F(AppControllerOwnProcessTest, SettingsLeftOutWhenTheyWereReadAreNamedOnceI
             }))
             return failed(QStringLiteral("no alert in the front window"));
         const QString informative = alert->informativeText();
-        if (alert->text() != TextLocalizer::localize(QStringLiteral("SettingsSetAsideMessageText")) || !informative.contains(QStringLiteral("“LaunchCount”"))
+        if (alert->text() != TextLocalizer::localize(QStringLiteral("SettingsSetAsideOneMessageText")) || !informative.contains(QStringLiteral("“LaunchCount”"))
             || informative.contains(QStringLiteral("Theme")) || !informative.contains(QStringLiteral(".corrupt-")))
             return failed(QStringLiteral("the alert names the wrong values or no kept file: ") + alert->text() + QLatin1Char(' ') + informative);
         if (vellora_testing::saveWindowGrab(alert, QStringLiteral("settings-left-out")).isEmpty())
@@ -386,23 +386,32 @@ TEST_F(AppControllerOwnProcessTest, AStoredProfileListNestedBeyondAnyListOpensTh
     EXPECT_EXIT(std::_Exit(openProfilesOverADeepList()), testing::ExitedWithCode(0), "");
 }
 
-// One value left out is named in the singular, several in the plural.
+// One value left out is named in the singular, several in the plural; ours
+// by the names the user knows them by, others by their keys, in the order
+// the file holds them.
 TEST_F(AppControllerOwnProcessTest, TheSettingsAlertSpeaksOfOneValueOrOfSeveral)
 {
     launch();
     const struct {
         const char* suite;
         const char* content;
+        const char* headline;
         const char* start;
     } cases[] = {
         {"test.one-bad-value", R"({"Answer": {"type": "integer", "value": "seven"}, "Name": {"type": "string", "value": "kept"}})",
+         "One of your settings could not be read.",
          "“Answer” could not be read and now has its usual value; your other settings are as you left them."},
         {"test.two-bad-values", R"({"Answer": {"type": "integer", "value": "seven"}, "Launches": 7, "Name": {"type": "string", "value": "kept"}})",
+         "Some of your settings could not be read.",
          "“Answer”, “Launches” could not be read and now have their usual values; your other settings are as you left them."},
+        {"test.a-preference", R"({"PrefersPlaySoundEffect": {"type": "integer", "value": "seven"}})", "One of your settings could not be read.",
+         "“Play a sound when an export ends” could not be read and now has its usual value;"},
+        {"test.two-of-ours", R"({"PrefersOverwriteFiles": 7, "LastContentEncodingFPS": "fast"})", "Some of your settings could not be read.",
+         "“Replace existing files of the same name”, “Last used: frame rate” could not be read and now have their usual values;"},
     };
     const auto folder = std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) / "vellora";
     std::filesystem::create_directories(folder);
-    for (const auto& [suite, content, start] : cases) {
+    for (const auto& [suite, content, headline, start] : cases) {
         SCOPED_TRACE(suite);
         std::ofstream(folder / (std::string(suite) + ".json")) << content;
         platform::UserDefaults* settings = platform::UserDefaults::suite(suite);
@@ -410,6 +419,7 @@ TEST_F(AppControllerOwnProcessTest, TheSettingsAlertSpeaksOfOneValueOrOfSeveral)
         vellora_testing::ScriptedAlertPresenter alerts;
         controller->reportSetAsideSettings(*settings);
         ASSERT_EQ(alerts.shown().size(), 1u);
+        EXPECT_EQ(alerts.shown()[0].alert.messageText, QString::fromUtf8(headline));
         const QString informative = alerts.shown()[0].alert.informativeText;
         EXPECT_TRUE(informative.startsWith(QString::fromUtf8(start))) << informative.toStdString();
         EXPECT_TRUE(informative.contains(QStringLiteral(".corrupt-"))) << "the kept file is named";
@@ -1179,6 +1189,37 @@ TEST_F(AppControllerOwnProcessTest, TheAboutWindowShowsTheVersionTheApplicationS
     EXPECT_FALSE(about->contactTeamButton->isVisible()) << "the test build names no feedback service";
     EXPECT_TRUE(about->websiteButton->isVisible());
     EXPECT_FALSE(vellora_testing::saveWindowGrab(about->window(), QStringLiteral("about-window")).isEmpty());
+    about->dismissWindow();
+}
+
+TEST_F(AppControllerOwnProcessTest, HelpSupportAndTheAboutWebsiteSayWhenNoProgramOpensTheirPage)
+{
+    kitServices = quillory::ReleaseController::ServiceMakers::standard();
+    launch();
+    window(0)->activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == window(0); }));
+    // No stand-in for the desktop: the offscreen one opens nothing.
+    vellora_testing::ScriptedAlertPresenter alerts;
+    auto items = menuItems(window(0));
+    ASSERT_TRUE(items.count("openSupportPage"));
+    items["openSupportPage"]->trigger();
+    ASSERT_EQ(alerts.shown().size(), 1u) << "Help > Support";
+    EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("The link could not be opened"));
+    EXPECT_TRUE(alerts.shown()[0].alert.informativeText.contains(QLatin1String("https://orvalent.example/support/")))
+        << alerts.shown()[0].alert.informativeText.toStdString();
+    std::unique_ptr<QMessageBox> box(platform::MessageBoxAlertPresenter::makeMessageBox(alerts.shown()[0].alert, window(0)));
+    box->setObjectName(QStringLiteral("link-alert"));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(box.get(), QStringLiteral("support-page-not-opened")).isEmpty());
+    box.reset();
+
+    menuItems(window(0)).at("showAboutWindow")->trigger();
+    auto* about = dynamic_cast<quillory::DesktopAboutAppWindowController*>(kit.marketingManager().interfaceController().aboutAppWindowController());
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return about->window()->isVisible(); }));
+    QTest::mouseClick(about->websiteButton, Qt::LeftButton);
+    ASSERT_EQ(alerts.shown().size(), 2u) << "About > Website";
+    EXPECT_TRUE(alerts.shown()[1].alert.informativeText.contains(QLatin1String("https://orvalent.example/")))
+        << alerts.shown()[1].alert.informativeText.toStdString();
     about->dismissWindow();
 }
 
