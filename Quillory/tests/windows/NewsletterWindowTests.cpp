@@ -14,7 +14,7 @@ using quillory_testing::FeedbackTestKit;
 
 namespace {
 
-DesktopJoinNewsletterWindowController& shownWindow(FeedbackTestKit& kit)
+DesktopJoinNewsletterWindowController& shownNewsletterWindow(FeedbackTestKit& kit)
 {
     kit.reporter().showNewsletterControl(false);
     return *kit.windows().joinNewsletterWindowController();
@@ -34,7 +34,7 @@ QString touchBarTitle(DesktopJoinNewsletterWindowController& window)
 TEST(NewsletterWindowTests, InvalidAddressShowsTheMessageUntilItIsMended)
 {
     FeedbackTestKit kit;
-    DesktopJoinNewsletterWindowController& window = shownWindow(kit);
+    DesktopJoinNewsletterWindowController& window = shownNewsletterWindow(kit);
     vellora_testing::saveWindowGrab(window.window(), QStringLiteral("normal"));
     QTest::keyClicks(window.emailTextField, QStringLiteral("ada@"));
     window.sendFeedback();
@@ -51,7 +51,7 @@ TEST(NewsletterWindowTests, InvalidAddressShowsTheMessageUntilItIsMended)
 TEST(NewsletterWindowTests, SuccessThanksTheUserAndEndsTheInvitations)
 {
     FeedbackTestKit kit;
-    DesktopJoinNewsletterWindowController& window = shownWindow(kit);
+    DesktopJoinNewsletterWindowController& window = shownNewsletterWindow(kit);
     EXPECT_EQ(touchBarTitle(window), QStringLiteral("Subscribe"));
     QTest::keyClicks(window.emailTextField, QStringLiteral("ada@orvalent.example"));
     window.sendFeedback();
@@ -78,7 +78,7 @@ TEST(NewsletterWindowTests, SuccessThanksTheUserAndEndsTheInvitations)
 TEST(NewsletterWindowTests, FailurePrintsOneLineAndShowsTheSheet)
 {
     FeedbackTestKit kit;
-    DesktopJoinNewsletterWindowController& window = shownWindow(kit);
+    DesktopJoinNewsletterWindowController& window = shownNewsletterWindow(kit);
     kit.service.outcome = FeedbackUploader::UploadError(FeedbackUploader::UploadError::Kind::serverHandlingFailed, QStringLiteral("Mailbox full."));
     QTest::keyClicks(window.emailTextField, QStringLiteral("ada@orvalent.example"));
     vellora_testing::ScriptedAlertPresenter alerts;
@@ -99,7 +99,7 @@ TEST(NewsletterWindowTests, FailurePrintsOneLineAndShowsTheSheet)
 TEST(NewsletterWindowTests, UnreachableHostAsksApplicationModally)
 {
     FeedbackTestKit kit;
-    DesktopJoinNewsletterWindowController& window = shownWindow(kit);
+    DesktopJoinNewsletterWindowController& window = shownNewsletterWindow(kit);
     QTest::keyClicks(window.emailTextField, QStringLiteral("ada@orvalent.example"));
     vellora_testing::ScriptedAlertPresenter alerts;
     alerts.answer(platform::ModalResponse::alertFirstButton);
