@@ -58,12 +58,6 @@ function(vellora_configure_target target)
   endif()
 endfunction()
 
-# Files a unity build compiles on their own: a file-local name of theirs
-# clashes with another file's. Paths as in the calling folder.
-function(vellora_compile_alone)
-  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-endfunction()
-
 function(vellora_library)
   cmake_parse_arguments(ARG "" "NAME" "DIRS;LINKS;PRIVATE_LINKS;EXCLUDE" ${ARGN})
   _vellora_sources(all ${ARG_DIRS})

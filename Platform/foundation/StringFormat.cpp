@@ -21,9 +21,9 @@ struct Specifier {
     QChar conversion;
 };
 
-class Scanner {
+class SpecifierScanner {
 public:
-    Scanner(const QString& scanned, qsizetype start) : text(scanned), index(start) {}
+    SpecifierScanner(const QString& scanned, qsizetype start) : text(scanned), index(start) {}
 
     bool atEnd() const { return index >= text.size(); }
     QChar peek() const { return atEnd() ? QChar() : text.at(index); }
@@ -49,7 +49,7 @@ private:
 };
 
 // Reads the specifier after a "%"; none when the text ends inside it.
-std::optional<Specifier> readSpecifier(Scanner& scanner)
+std::optional<Specifier> readSpecifier(SpecifierScanner& scanner)
 {
     Specifier specifier;
     const qsizetype start = scanner.position();
@@ -217,7 +217,7 @@ QString formatString(const QString& format, const std::vector<FormatArgument>& a
             index = percent + 2;
             continue;
         }
-        Scanner scanner(format, percent + 1);
+        SpecifierScanner scanner(format, percent + 1);
         const auto specifier = readSpecifier(scanner);
         if (!specifier || !QStringView(u"diuxXocfFeEgG@sS").contains(specifier->conversion)) {
             const qsizetype end = specifier ? scanner.position() : format.size();

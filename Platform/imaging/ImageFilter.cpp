@@ -14,7 +14,7 @@ namespace {
 
 enum class InputKind { number, vector, image, transform, color };
 
-struct Input {
+struct FilterInput {
     std::string key;
     InputKind kind;
     std::optional<ImageFilterValue> defaultValue;
@@ -66,17 +66,17 @@ private:
     const Values& values;
 };
 
-Input imageInput(std::string key)
+FilterInput imageInput(std::string key)
 {
     return {std::move(key), InputKind::image, std::nullopt};
 }
 
-Input numberInput(std::string key, double defaultValue)
+FilterInput numberInput(std::string key, double defaultValue)
 {
     return {std::move(key), InputKind::number, defaultValue};
 }
 
-Input vectorInput(std::string key, std::vector<double> defaultValue)
+FilterInput vectorInput(std::string key, std::vector<double> defaultValue)
 {
     return {std::move(key), InputKind::vector, std::move(defaultValue)};
 }
@@ -108,7 +108,7 @@ template <typename Apply> std::function<std::optional<ImageRecipe>(const Reader&
 
 struct ImageFilter::Definition {
     std::string name;
-    std::vector<Input> inputs;
+    std::vector<FilterInput> inputs;
     std::function<std::optional<ImageRecipe>(const Reader&)> apply;
 };
 
@@ -194,10 +194,10 @@ const std::vector<ImageFilter::Definition>& definitions()
     return all;
 }
 
-const Input* findInput(const ImageFilter::Definition& definition, std::string_view key)
+const FilterInput* findInput(const ImageFilter::Definition& definition, std::string_view key)
 {
     const auto found = std::find_if(
-        definition.inputs.begin(), definition.inputs.end(), [key](const Input& input) { return input.key == key; });
+        definition.inputs.begin(), definition.inputs.end(), [key](const FilterInput& input) { return input.key == key; });
     return found == definition.inputs.end() ? nullptr : &*found;
 }
 
@@ -225,14 +225,14 @@ const std::string& ImageFilter::name() const
 std::vector<std::string> ImageFilter::inputKeys() const
 {
     std::vector<std::string> keys;
-    for (const Input& input : definition->inputs)
+    for (const FilterInput& input : definition->inputs)
         keys.push_back(input.key);
     return keys;
 }
 
 void ImageFilter::setDefaults()
 {
-    for (const Input& input : definition->inputs) {
+    for (const FilterInput& input : definition->inputs) {
         if (input.defaultValue)
             values.insert_or_assign(input.key, *input.defaultValue);
     }
@@ -240,7 +240,7 @@ void ImageFilter::setDefaults()
 
 void ImageFilter::setValue(std::string_view key, ImageFilterValue value)
 {
-    const Input* input = findInput(*definition, key);
+    const FilterInput* input = findInput(*definition, key);
     if (input == nullptr)
         throw std::invalid_argument(definition->name + " has no input " + std::string(key));
     if (kindOf(value) != input->kind)

@@ -157,10 +157,8 @@ std::optional<ImageRecipe> ImageRecipe::contentsOf(const std::filesystem::path& 
     }
     // Drawn in tiles, a cut-short PNG may come out with black rows instead
     // of failing, as when it is read whole (`ImageSource`).
-    if (*loader == "pngload" && !ImageLoader::pngDataComplete(path)) {
-        ImagingFailure::record("the PNG data is cut short");
+    if (ImageLoader::refusedAsCutShortPng(*loader, path))
         return std::nullopt;
-    }
     const bool jpeg = *loader == "jpegload";
     return ImageRecipe(std::make_shared<const ImageRecipeRasterNode>(
         [path, jpeg](bool topToBottom, int shrink) {

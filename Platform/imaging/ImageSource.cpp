@@ -242,10 +242,8 @@ std::optional<Image> decode(const Input& input, std::optional<int> limit, bool t
             return refusedCutShortJpeg(input);
         // Whether the library notices a cut-short PNG depends on how its
         // rows are read: the file is refused before any is.
-        if (!input.inMemory() && input.loader == "pngload" && !ImageLoader::pngDataComplete(input.path)) {
-            ImagingFailure::record("the PNG data is cut short");
+        if (!input.inMemory() && ImageLoader::refusedAsCutShortPng(input.loader, input.path))
             return std::nullopt;
-        }
         if (limit && jpegFile) {
             const auto thumbnail = jpegThumbnail(input, *limit, turnUpright);
             return thumbnail ? toImage(*thumbnail) : std::nullopt;

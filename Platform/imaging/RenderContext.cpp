@@ -50,6 +50,20 @@ void computeInto(const VImage& image, int threads, void* destination, std::size_
             rows + rowBytes * static_cast<std::size_t>(y), rowBytes);
 }
 
+// Starts a render: the rectangle's size in pixels, with the imaging runtime
+// started, or nothing, recorded as the failure, when it has no pixels.
+std::optional<Size> renderableSize(const Rect& rect)
+{
+    ImagingFailure::clear();
+    const std::optional<Size> size = RenderContext::pixelSize(rect);
+    if (!size) {
+        ImagingFailure::record("no pixels to render in that rectangle");
+        return std::nullopt;
+    }
+    ImagingRuntime::ensureStarted();
+    return size;
+}
+
 } // namespace
 
 RenderContext::RenderContext(int threadCount_, RenderWorkingFormat workingFormat_)
@@ -72,12 +86,9 @@ std::optional<Size> RenderContext::pixelSize(const Rect& rect)
 std::optional<Bitmap> RenderContext::createBitmap(
     const ImageRecipe& recipe, const Rect& rect, BitmapLayout layout, std::vector<std::uint8_t> storage) const
 {
-    const std::optional<Size> size = pixelSize(rect);
-    if (!size) {
-        ImagingFailure::clear();
-        ImagingFailure::record("no pixels to render in that rectangle");
+    const std::optional<Size> size = renderableSize(rect);
+    if (!size)
         return std::nullopt;
-    }
     Bitmap bitmap(static_cast<int>(size->width), static_cast<int>(size->height), layout, std::move(storage));
     if (!draw(recipe, rect, layout, bitmap.bytes.data(), bitmap.bytesPerRow))
         return std::nullopt;
@@ -87,13 +98,9 @@ std::optional<Bitmap> RenderContext::createBitmap(
 bool RenderContext::draw(
     const ImageRecipe& recipe, const Rect& rect, BitmapLayout layout, std::uint8_t* destination, std::size_t bytesPerRow) const
 {
-    ImagingFailure::clear();
-    const std::optional<Size> size = pixelSize(rect);
-    if (!size) {
-        ImagingFailure::record("no pixels to render in that rectangle");
+    const std::optional<Size> size = renderableSize(rect);
+    if (!size)
         return false;
-    }
-    ImagingRuntime::ensureStarted();
     try {
         VImage pixels = evaluated(recipe, rect, *size);
         // 8-bit results are the source's own bytes, in RGBA order.
@@ -123,13 +130,9 @@ bool RenderContext::draw(
 bool RenderContext::render(
     const ImageRecipe& recipe, const Rect& rect, float* destination, std::size_t floatsPerRow) const
 {
-    ImagingFailure::clear();
-    const std::optional<Size> size = pixelSize(rect);
-    if (!size) {
-        ImagingFailure::record("no pixels to render in that rectangle");
+    const std::optional<Size> size = renderableSize(rect);
+    if (!size)
         return false;
-    }
-    ImagingRuntime::ensureStarted();
     try {
         computeInto(imageRecipeSampling::asFloat(evaluated(recipe, rect, *size)).cast(VIPS_FORMAT_FLOAT), threads,
             destination, floatsPerRow * sizeof(float));

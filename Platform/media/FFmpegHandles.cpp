@@ -50,6 +50,22 @@ namespace {
 
 thread_local LogCapture* activeCapture = nullptr;
 
+} // namespace
+
+struct LogRouting {
+    // Where the log callback puts each finished line: the calling thread's
+    // capture, else the diagnostics report.
+    static void keepOrReport(std::string line)
+    {
+        if (activeCapture)
+            activeCapture->lines.push_back(std::move(line));
+        else
+            reportDiagnostic(DiagnosticStream::standardError, line);
+    }
+};
+
+namespace {
+
 // A line may come in several calls; it ends with its line break. It starts
 // with the name of what wrote it ("mov: ..."), without FFmpeg's addresses.
 void logLine(void* context, int level, const char* format, va_list arguments)
@@ -69,18 +85,10 @@ void logLine(void* context, int level, const char* format, va_list arguments)
     if (pending.empty() || pending.back() != '\n')
         return;
     pending.pop_back();
-    keepOrReport(std::exchange(pending, {}));
+    LogRouting::keepOrReport(std::exchange(pending, {}));
 }
 
 } // namespace
-
-void keepOrReport(std::string line)
-{
-    if (activeCapture)
-        activeCapture->lines.push_back(std::move(line));
-    else
-        reportDiagnostic(DiagnosticStream::standardError, line);
-}
 
 void routeLogging()
 {

@@ -53,10 +53,6 @@ void throwIfError(int errorCode, std::string_view what);
 // (or to the calling thread's `LogCapture`); call before using them.
 void routeLogging();
 
-// Where the log callback puts each finished line: the calling thread's
-// capture, else the diagnostics report.
-void keepOrReport(std::string line);
-
 // Keeps the log lines the libraries write on the creating thread while it
 // lives, for a failure's reason, instead of reporting them.
 class LogCapture {
@@ -70,7 +66,9 @@ public:
     std::string reasonSuffix() const;
 
 private:
-    friend void keepOrReport(std::string line);
+    // The log callback's side, defined where the callback is: it fills the
+    // calling thread's capture.
+    friend struct LogRouting;
 
     LogCapture* outer;
     std::vector<std::string> lines;

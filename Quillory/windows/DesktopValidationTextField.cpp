@@ -51,12 +51,7 @@ QLabel& DesktopValidationTextField::messageLabel()
 
 void DesktopValidationTextField::validateText()
 {
-    const bool passes = textValidationBlock ? textValidationBlock(text()) : false;
-    if (passes == isValidText)
-        return;
-    isValidText = passes;
-    if (isValidTextDidChangeBlock)
-        isValidTextDidChangeBlock();
+    validate(text());
 }
 
 void DesktopValidationTextField::updateValidField()

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "Quillory/windows/TextValidation.h"
+
 #include "Corvane/controls/Popover.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-
-#include <functional>
-#include <optional>
 
 namespace quillory {
 
@@ -15,21 +14,12 @@ namespace quillory {
 // types it: it turns red when the edit ends and back at once when the text
 // passes again. The owner shows `validationMessage` in `messagePopover` when it
 // wants to; the field never shows or closes the popover itself.
-class DesktopValidationTextField : public QLineEdit {
+class DesktopValidationTextField : public QLineEdit, public TextValidation {
     Q_OBJECT
 
 public:
     explicit DesktopValidationTextField(QWidget* parent = nullptr);
 
-    // No test: every text fails.
-    std::function<bool(const QString&)> textValidationBlock;
-    // Called after each change of `isValidText`, never when it stays the same.
-    std::function<void()> isValidTextDidChangeBlock;
-    bool isValidText = false;
-    // Shown as valid: grey frame and the normal text colour.
-    bool isValidField = true;
-    bool isEditing = false;
-    std::optional<QString> validationMessage;
     // Corners of 8 with the rounded frame, square without it.
     bool roundedBezel = true;
 

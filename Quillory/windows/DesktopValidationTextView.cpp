@@ -51,12 +51,7 @@ void DesktopValidationTextView::updateValidField()
 
 void DesktopValidationTextView::validateText()
 {
-    const bool passes = textValidationBlock ? textValidationBlock(text()) : false;
-    if (passes == isValidText)
-        return;
-    isValidText = passes;
-    if (isValidTextDidChangeBlock)
-        isValidTextDidChangeBlock();
+    validate(text());
 }
 
 void DesktopValidationTextView::reloadTextColor()

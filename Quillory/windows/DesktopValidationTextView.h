@@ -1,10 +1,9 @@
 #pragma once
 
+#include "Quillory/windows/TextValidation.h"
+
 #include <QtCore/QPointer>
 #include <QtWidgets/QTextEdit>
-
-#include <functional>
-#include <optional>
 
 namespace quillory {
 
@@ -13,20 +12,13 @@ class DesktopValidationBoxView;
 // The multi-line counterpart of DesktopValidationTextField: plain text in the
 // system font of 13 pixels, tested on every change, shown red once an edit
 // ends with faulty text, with its frame drawn by `validationBoxView`.
-class DesktopValidationTextView : public QTextEdit {
+class DesktopValidationTextView : public QTextEdit, public TextValidation {
     Q_OBJECT
 
 public:
     explicit DesktopValidationTextView(QWidget* parent = nullptr);
 
     QPointer<DesktopValidationBoxView> validationBoxView;
-    std::function<bool(const QString&)> textValidationBlock;
-    std::function<void()> isValidTextDidChangeBlock;
-    bool isValidText = false;
-    bool isValidField = true;
-    bool isEditing = false;
-    // Kept for the owner; the view shows no message itself.
-    std::optional<QString> validationMessage;
 
     QString text() const { return toPlainText(); }
     // Puts text in as the owner, not as an edit of the user.

@@ -37,11 +37,6 @@ QString valueText(const T& value)
         return value.title();
 }
 
-inline QString localized(const char* key)
-{
-    return TextLocalizer::localize(QString::fromLatin1(key));
-}
-
 // The text rows, each value written by `format`.
 template <typename Record, typename Format>
 std::vector<KeyValueEntry> propertyRows(const Record& record, Format&& format)
@@ -49,7 +44,7 @@ std::vector<KeyValueEntry> propertyRows(const Record& record, Format&& format)
     std::vector<KeyValueEntry> rows;
     corvane::recordFields::forEach<Record>([&](const auto& field) {
         if (field.rowLabel)
-            rows.push_back(KeyValueEntry::text(localized(field.rowLabel), format(record.*field.member)));
+            rows.push_back(KeyValueEntry::text(TextLocalizer::localize(field.rowLabel), format(record.*field.member)));
     });
     return rows;
 }
@@ -61,7 +56,7 @@ std::vector<KeyValueEntry> recordRows(const Record& record, const char* headerKe
 {
     if (!listsAtDefault && isIdentity(record))
         return {};
-    std::vector<KeyValueEntry> rows{KeyValueEntry::header(localized(headerKey))};
+    std::vector<KeyValueEntry> rows{KeyValueEntry::header(TextLocalizer::localize(headerKey))};
     for (auto& row : propertyRows(record, [](const auto& value) { return valueText(value); }))
         rows.push_back(std::move(row));
     return rows;

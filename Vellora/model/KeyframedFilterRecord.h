@@ -2,6 +2,7 @@
 
 #include "Vellora/model/KeyValueEntry.h"
 #include "Vellora/model/KeyValueRows.h"
+#include "Vellora/model/TextLocalizer.h"
 
 #include "Corvane/foundation/coding/HashCombine.h"
 #include "Corvane/foundation/coding/RecordFields.h"
@@ -53,7 +54,7 @@ public:
     }
 
     // The localized title of the filter.
-    QString headlineValue() const { return keyValueRows::localized(Record::headlineKey); }
+    QString headlineValue() const { return TextLocalizer::localize(Record::headlineKey); }
 
     // A text row per value, without a header.
     std::vector<KeyValueEntry> propertyEntries() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vellora/output/VideoPreviewerAsset.h"
+#include "Vellora/output/WeakObserverCallback.h"
 
 #include "Platform/media/TimeObserverToken.h"
 
@@ -30,10 +31,7 @@ public:
     template <typename Observer>
     void observe(Observer* observer, std::function<void(Observer&)> block)
     {
-        start([target = QPointer<Observer>(observer), block = std::move(block)] {
-            if (target)
-                block(*target);
-        });
+        start(weakObserverCallback(observer, std::move(block)));
     }
     void unobserve();
     bool isObserving() const { return token.has_value(); }

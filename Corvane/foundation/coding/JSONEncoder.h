@@ -38,6 +38,8 @@ public:
     QByteArray serialize(const Json& json) const;
 };
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(JSONEncoder::OutputFormatting)
-
 } // namespace corvane
+
+// At file scope: declared in the namespace, the operators would hide those of
+// every other flag type from code in it.
+Q_DECLARE_OPERATORS_FOR_FLAGS(corvane::JSONEncoder::OutputFormatting)

@@ -1,17 +1,8 @@
 #include "Corvane/foundation/dispatch/DistributedNoteSubscriber.h"
 
-#include <QtCore/QtGlobal>
+#include "Corvane/foundation/dispatch/SubscriberMisuse.h"
 
 namespace corvane {
-
-namespace {
-
-[[noreturn]] void stop(const char* message)
-{
-    QMessageLogger("Corvane/DistributedNoteSubscriber", __LINE__, nullptr).fatal("%s", message);
-}
-
-} // namespace
 
 DistributedNoteSubscriber::DistributedNoteSubscriber(platform::DistributedNotificationCenter& center)
     : notificationCenter(center)
@@ -21,9 +12,9 @@ DistributedNoteSubscriber::DistributedNoteSubscriber(platform::DistributedNotifi
 void DistributedNoteSubscriber::start(NotificationHandler deliver)
 {
     if (observerToken)
-        stop("Subcriber is already observing.");
+        stopForSubscriberMisuse("Corvane/DistributedNoteSubscriber", "Subcriber is already observing.");
     if (!name)
-        stop("Notification name has not been set.");
+        stopForSubscriberMisuse("Corvane/DistributedNoteSubscriber", "Notification name has not been set.");
 
     observerToken = notificationCenter.addObserver(name, object, deliveredThrough(queue, std::move(deliver)));
 }

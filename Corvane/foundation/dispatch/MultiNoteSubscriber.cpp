@@ -1,17 +1,8 @@
 #include "Corvane/foundation/dispatch/MultiNoteSubscriber.h"
 
-#include <QtCore/QtGlobal>
+#include "Corvane/foundation/dispatch/SubscriberMisuse.h"
 
 namespace corvane {
-
-namespace {
-
-[[noreturn]] void stop(const char* message)
-{
-    QMessageLogger("Corvane/NoteSubscriber", __LINE__, nullptr).fatal("%s", message);
-}
-
-} // namespace
 
 MultiNoteSubscriber::MultiNoteSubscriber(platform::NotificationCenter& center)
     : notificationCenter(center)
@@ -21,11 +12,11 @@ MultiNoteSubscriber::MultiNoteSubscriber(platform::NotificationCenter& center)
 void MultiNoteSubscriber::checkCanSubscribe() const
 {
     if (!subscribers.empty())
-        stop("Subcribers are already observing.");
+        stopForSubscriberMisuse("Corvane/NoteSubscriber", "Subcribers are already observing.");
     if (names.empty())
-        stop("Notification names have not been set.");
+        stopForSubscriberMisuse("Corvane/NoteSubscriber", "Notification names have not been set.");
     if (objects.empty())
-        stop("Notification objects have not been set.");
+        stopForSubscriberMisuse("Corvane/NoteSubscriber", "Notification objects have not been set.");
 }
 
 void MultiNoteSubscriber::unsubscribe()

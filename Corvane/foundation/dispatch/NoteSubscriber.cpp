@@ -1,17 +1,8 @@
 #include "Corvane/foundation/dispatch/NoteSubscriber.h"
 
-#include <QtCore/QtGlobal>
+#include "Corvane/foundation/dispatch/SubscriberMisuse.h"
 
 namespace corvane {
-
-namespace {
-
-[[noreturn]] void stop(const char* message)
-{
-    QMessageLogger("Corvane/NoteSubscriber", __LINE__, nullptr).fatal("%s", message);
-}
-
-} // namespace
 
 NoteSubscriber::NoteSubscriber(platform::NotificationCenter& center)
     : notificationCenter(center)
@@ -21,9 +12,9 @@ NoteSubscriber::NoteSubscriber(platform::NotificationCenter& center)
 void NoteSubscriber::start(NotificationHandler deliver)
 {
     if (observerToken)
-        stop("Subcriber is already observing.");
+        stopForSubscriberMisuse("Corvane/NoteSubscriber", "Subcriber is already observing.");
     if (!name)
-        stop("Notification name has not been set.");
+        stopForSubscriberMisuse("Corvane/NoteSubscriber", "Notification name has not been set.");
 
     const auto sender = object.value();
     // The centre matches senders by address; once the observed sender is gone a

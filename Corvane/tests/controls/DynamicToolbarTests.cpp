@@ -1,4 +1,5 @@
 #include "Corvane/controls/DynamicToolbar.h"
+#include "Corvane/tests/controls/FlexibleSpace.h"
 #include "testing/EventLoop.h"
 #include "testing/WindowGrab.h"
 
@@ -13,8 +14,6 @@ using corvane::DynamicToolbar;
 using corvane::DynamicToolbarItem;
 using corvane::DynamicToolbarItemSet;
 using platform::Toolbar;
-
-const QString flexibleSpace = QString::fromLatin1(Toolbar::flexibleSpaceIdentifier);
 
 // A window showing a dynamic toolbar with two sets, "first" and "second",
 // whose tests read two flags.

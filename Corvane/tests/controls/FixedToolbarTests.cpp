@@ -1,5 +1,6 @@
 #include "Corvane/controls/DividedToolbar.h"
 #include "Corvane/controls/EmptyToolbar.h"
+#include "Corvane/tests/controls/FlexibleSpace.h"
 #include "testing/WindowGrab.h"
 
 #include <QtWidgets/QLabel>
@@ -8,8 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString flexibleSpace = QString::fromLatin1(platform::Toolbar::flexibleSpaceIdentifier);
 
 TEST(EmptyToolbar, HoldsOnlyAFlexibleSpaceAndMakesAFreshItemForAnyIdentifier)
 {

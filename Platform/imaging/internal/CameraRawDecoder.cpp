@@ -15,7 +15,7 @@ namespace platform {
 
 namespace {
 
-using Input = std::variant<std::filesystem::path, std::span<const std::uint8_t>>;
+using RawInput = std::variant<std::filesystem::path, std::span<const std::uint8_t>>;
 
 struct ProcessedImageDeleter {
     void operator()(libraw_processed_image_t* image) const { LibRaw::dcraw_clear_mem(image); }
@@ -33,7 +33,7 @@ int exifOrientation(int flip)
 }
 
 // Opens the input and checks its size before anything is unpacked.
-std::unique_ptr<LibRaw> open(const Input& input)
+std::unique_ptr<LibRaw> open(const RawInput& input)
 {
     auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
     int status = LIBRAW_UNSPECIFIED_ERROR;
@@ -53,7 +53,7 @@ std::unique_ptr<LibRaw> open(const Input& input)
     return raw;
 }
 
-std::optional<CameraRawDecoder::Header> header(const Input& input)
+std::optional<CameraRawDecoder::Header> header(const RawInput& input)
 {
     const auto raw = open(input);
     if (!raw)
@@ -62,7 +62,7 @@ std::optional<CameraRawDecoder::Header> header(const Input& input)
     return CameraRawDecoder::Header{sizes.width, sizes.height, exifOrientation(sizes.flip)};
 }
 
-std::optional<CameraRawDecoder::Pixels> develop(const Input& input, bool halfSize, int bitsPerSample)
+std::optional<CameraRawDecoder::Pixels> develop(const RawInput& input, bool halfSize, int bitsPerSample)
 {
     const auto raw = open(input);
     if (!raw)

@@ -212,6 +212,14 @@ bool ImageLoader::pngDataComplete(const std::filesystem::path& path)
     return std::search(tail.begin(), tail.end(), endChunk.begin(), endChunk.end()) != tail.end();
 }
 
+bool ImageLoader::refusedAsCutShortPng(const std::string& loader, const std::filesystem::path& path)
+{
+    if (loader != "pngload" || pngDataComplete(path))
+        return false;
+    ImagingFailure::record("the PNG data is cut short");
+    return true;
+}
+
 int ImageLoader::decodeShrink(double sourcePixelsPerOutputPixel)
 {
     int shrink = 1;

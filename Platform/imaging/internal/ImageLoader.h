@@ -50,6 +50,9 @@ public:
     // rows after the cut would come out black: the library reports the
     // failure of a read only when no cache in the pipeline swallows it.
     static bool pngDataComplete(const std::filesystem::path& path);
+    // Whether the file is a PNG (`loader` "pngload") cut short; the failure is
+    // then recorded with its reason.
+    static bool refusedAsCutShortPng(const std::string& loader, const std::filesystem::path& path);
 
     // The power of two, at most 8, that a JPEG decoder may shrink by while
     // still giving at least one pixel per output pixel.

@@ -1,19 +1,11 @@
 #include "Platform/imaging/internal/ImageRecipeGrid.h"
 
+#include "Platform/imaging/internal/NegligibleCoefficient.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace platform {
-
-namespace {
-
-// Coefficients this small next to the others come from cos(pi / 2) and the like.
-bool negligible(double value, double scale)
-{
-    return std::abs(value) <= 1e-12 * scale;
-}
-
-} // namespace
 
 ImageRecipeGrid ImageRecipeGrid::unitGrid(double minX, double maxY, int width, int height)
 {
@@ -29,7 +21,7 @@ bool ImageRecipeGrid::preservesAxes() const
 {
     const AffineTransform& t = pixelToWorld;
     const double scale = std::max({std::abs(t.a), std::abs(t.b), std::abs(t.c), std::abs(t.d)});
-    return (negligible(t.b, scale) && negligible(t.c, scale)) || (negligible(t.a, scale) && negligible(t.d, scale));
+    return (negligibleCoefficient(t.b, scale) && negligibleCoefficient(t.c, scale)) || (negligibleCoefficient(t.a, scale) && negligibleCoefficient(t.d, scale));
 }
 
 bool ImageRecipeGrid::isAtMostUnitScale() const

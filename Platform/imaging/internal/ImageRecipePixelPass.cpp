@@ -188,7 +188,7 @@ void* startPass(VipsImage*, void* data, void*)
     return state;
 }
 
-int generate(VipsRegion* out, void* sequence, void* data, void*, gboolean*)
+int generatePassRegion(VipsRegion* out, void* sequence, void* data, void*, gboolean*)
 {
     auto* state = static_cast<PassSequence*>(sequence);
     const auto* pass = static_cast<const Pass*>(data);
@@ -361,7 +361,7 @@ VImage ImageRecipePixelPass::run(const std::vector<VImage>& inputs, RowFunction 
     if (vips_image_pipeline_array(out, VIPS_DEMAND_STYLE_THINSTRIP, array) != 0)
         throw vips::VError();
     out->BandFmt = VIPS_FORMAT_FLOAT;
-    if (vips_image_generate(out, startPass, generate, stopPass, pass, nullptr) != 0)
+    if (vips_image_generate(out, startPass, generatePassRegion, stopPass, pass, nullptr) != 0)
         throw vips::VError();
     return result;
 }

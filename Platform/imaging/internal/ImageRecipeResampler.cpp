@@ -257,7 +257,7 @@ int generateRows(VipsRegion* out, void* sequence, void* data)
     return 0;
 }
 
-int generate(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
+int generateResampledRegion(VipsRegion* out, void* sequence, void*, void* data, gboolean*)
 {
     try {
         return generateRows(out, sequence, data);
@@ -293,7 +293,7 @@ VImage ImageRecipeResampler::resampled(const VImage& source, double scaleX, doub
     else
         vips_image_init_fields(out, width, height, source.bands(), VIPS_FORMAT_UCHAR, VIPS_CODING_NONE,
             source.interpretation(), 1, 1);
-    if (vips_image_generate(out, startSequence, generate, stopSequence, input, resampling) != 0)
+    if (vips_image_generate(out, startSequence, generateResampledRegion, stopSequence, input, resampling) != 0)
         throw vips::VError();
     return result;
 }

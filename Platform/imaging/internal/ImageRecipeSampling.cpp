@@ -4,6 +4,7 @@
 #include "Platform/imaging/internal/ImageRecipeNode.h"
 #include "Platform/imaging/internal/ImageRecipePixelPass.h"
 #include "Platform/imaging/internal/ImageRecipeResampler.h"
+#include "Platform/imaging/internal/NegligibleCoefficient.h"
 
 #include <vips/vips8>
 
@@ -21,11 +22,6 @@ namespace {
 
 // Below this many pixels, a difference in placement is not worth a resample.
 constexpr double placementTolerance = 1e-3;
-
-bool negligible(double value, double scale)
-{
-    return std::abs(value) <= 1e-12 * scale;
-}
 
 bool nearlyInteger(double value)
 {
@@ -226,8 +222,8 @@ VImage resample(const SourceOpener& open, int sourceWidth, int sourceHeight, Poi
     if (!(scale > 0) || !std::isfinite(scale))
         return transparent(grid.width, grid.height);
 
-    const bool alongAxes = negligible(m.b, scale) && negligible(m.c, scale);
-    const bool acrossAxes = negligible(m.a, scale) && negligible(m.d, scale);
+    const bool alongAxes = negligibleCoefficient(m.b, scale) && negligibleCoefficient(m.c, scale);
+    const bool acrossAxes = negligibleCoefficient(m.a, scale) && negligibleCoefficient(m.d, scale);
     const double step = std::min(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
     const bool mirrorX = alongAxes ? m.a < 0 : m.b < 0;
     const bool mirrorY = alongAxes ? m.d < 0 : m.c < 0;

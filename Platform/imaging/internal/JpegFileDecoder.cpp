@@ -210,7 +210,7 @@ void decodeRows(Decoding& decoding, VipsRegion* region, const VipsRect& area)
 }
 
 // Called from the image library's C code: no exception may leave it.
-int generate(VipsRegion* region, void*, void* decodingPointer, void*, gboolean*)
+int generateDecodedRegion(VipsRegion* region, void*, void* decodingPointer, void*, gboolean*)
 {
     auto& decoding = *static_cast<Decoding*>(decodingPointer);
     if (decoding.abandoned) {
@@ -269,7 +269,7 @@ VImage JpegFileDecoder::decoded(const std::filesystem::path& path, const VImage&
     const VImage pixels(image);
     // The header's size, metadata and colour profile carry over.
     if (vips_image_pipelinev(image, VIPS_DEMAND_STYLE_FATSTRIP, header.get_image(), nullptr) != 0
-        || vips_image_generate(image, nullptr, generate, nullptr, decoding, nullptr) != 0)
+        || vips_image_generate(image, nullptr, generateDecodedRegion, nullptr, decoding, nullptr) != 0)
         throw vips::VError();
     // Rows come strictly in order, one strip at a time, as the decoder gives them.
     return pixels.sequential(VImage::option()->set("tile_height", 8));

@@ -1,5 +1,6 @@
 #include "Platform/foundation/MainThread.h"
 #include "Quillory/feedback/FeedbackUploader.h"
+#include "Quillory/tests/support/LoopbackRules.h"
 #include "Quillory/tests/support/LoopbackServer.h"
 #include "testing/EventLoop.h"
 
@@ -10,19 +11,12 @@
 
 using namespace quillory;
 using quillory_testing::LoopbackServer;
+using quillory_testing::loopbackRules;
 using Kind = FeedbackUploader::UploadError::Kind;
 
 namespace {
 
 const QString key = QStringLiteral("0F6C1B5E-5D6A-4C1E-9A57-2E3D4B5C6A7F");
-
-NetworkExchange::Rules loopbackRules()
-{
-    NetworkExchange::Rules rules;
-    rules.allowsLoopbackHttp = true;
-    rules.timeout = std::chrono::milliseconds(5000);
-    return rules;
-}
 
 ReleaseConfiguration configurationFor(const QUrl& server)
 {
@@ -39,7 +33,7 @@ struct Delivery {
 };
 
 // Uploads a support request to `server` and waits for the completion.
-Delivery upload(const LoopbackServer& server, NetworkExchange::Rules rules = loopbackRules())
+Delivery upload(const LoopbackServer& server, NetworkExchange::Rules rules = loopbackRules(std::chrono::milliseconds(5000)))
 {
     auto uploader = FeedbackUploader::make(configurationFor(server.url(QStringLiteral("/api/1.0/voxtrel.php"))), rules);
     Delivery delivery;
@@ -113,7 +107,7 @@ TEST(FeedbackUploaderTests, AShortTimeoutEndsASilentOrSlowExchangeAndSaysSo)
 {
     for (const QByteArray& answer : {LoopbackServer::silence(), LoopbackServer::trickle()}) {
         LoopbackServer server([&](const LoopbackServer::Request&) { return answer; });
-        NetworkExchange::Rules rules = loopbackRules();
+        NetworkExchange::Rules rules = loopbackRules(std::chrono::milliseconds(5000));
         rules.timeout = std::chrono::milliseconds(300);
         const Delivery delivery = upload(server, rules);
         ASSERT_TRUE(delivery.finished) << answer.toStdString();

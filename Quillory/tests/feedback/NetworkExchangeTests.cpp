@@ -1,4 +1,5 @@
 #include "Quillory/feedback/NetworkExchange.h"
+#include "Quillory/tests/support/LoopbackRules.h"
 #include "Quillory/tests/support/LoopbackServer.h"
 #include "testing/EventLoop.h"
 
@@ -6,18 +7,7 @@
 
 using namespace quillory;
 using quillory_testing::LoopbackServer;
-
-namespace {
-
-NetworkExchange::Rules loopbackRules(std::chrono::milliseconds timeout)
-{
-    NetworkExchange::Rules rules;
-    rules.allowsLoopbackHttp = true;
-    rules.timeout = timeout;
-    return rules;
-}
-
-} // namespace
+using quillory_testing::loopbackRules;
 
 TEST(NetworkExchangeTests, AnEndlessAnswerHasStoppedDownloadingWhenItsOutcomeArrives)
 {

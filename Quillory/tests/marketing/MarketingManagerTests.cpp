@@ -27,8 +27,8 @@ const char* const twoProducts = R"({
     ]})";
 
 // A controller whose marketing manager reads its resources from a folder.
-struct Kit {
-    explicit Kit(const std::filesystem::path& resources)
+struct MarketingKit {
+    explicit MarketingKit(const std::filesystem::path& resources)
         : controller({
               [](ReleaseController& owner) { return std::make_unique<DesktopUpdateManager>(owner); },
               [](ReleaseController& owner) { return std::make_unique<FeedbackReporter>(owner); },
@@ -81,7 +81,7 @@ std::unique_ptr<DesktopPopUpWindowController> aboutWindow(int& made)
 TEST(MarketingManagerTests, WithoutACatalogueOnlyTheAboutCapabilityRemains)
 {
     Resources resources;
-    Kit kit(resources.folder.path());
+    MarketingKit kit(resources.folder.path());
     kit.controller.setup(ReleaseConfiguration());
     MarketingManager& manager = kit.manager();
     EXPECT_FALSE(manager.marketingPackage());
@@ -101,12 +101,12 @@ TEST(MarketingManagerTests, WithoutACatalogueOnlyTheAboutCapabilityRemains)
 TEST(MarketingManagerTests, ACatalogueLoadedOnceStaysAsItWasFirstRead)
 {
     Resources resources;
-    Kit kit(resources.folder.path());
+    MarketingKit kit(resources.folder.path());
     EXPECT_FALSE(kit.manager().marketingPackage()) << "no configuration yet";
     kit.controller.setup(catalogueConfiguration());
     EXPECT_FALSE(kit.manager().marketingPackage()) << "a failed load is final";
 
-    Kit configured(resources.folder.path());
+    MarketingKit configured(resources.folder.path());
     configured.controller.setup(catalogueConfiguration());
     ASSERT_TRUE(configured.manager().marketingPackage());
     resources.folder.write("Catalogue/Catalogue.json", "{}");
@@ -117,7 +117,7 @@ TEST(MarketingManagerTests, ACatalogueLoadedOnceStaysAsItWasFirstRead)
 TEST(MarketingManagerTests, CapabilitiesAndOpenersLookAtTheSameLinks)
 {
     Resources resources;
-    Kit kit(resources.folder.path());
+    MarketingKit kit(resources.folder.path());
     kit.controller.setup(catalogueConfiguration());
     MarketingManager& manager = kit.manager();
     quillory_testing::OpenedLinks desktop;
@@ -137,7 +137,7 @@ TEST(MarketingManagerTests, CurrentProductIsTheFirstWithExactlyThatName)
 {
     Resources resources;
     for (const auto& [name, found] : {std::pair{QStringLiteral("Vellora"), true}, {QStringLiteral("vellora"), false}, {QStringLiteral("Other"), false}}) {
-        Kit kit(resources.folder.path());
+        MarketingKit kit(resources.folder.path());
         kit.controller.setup(catalogueConfiguration(name));
         const MarketingProduct* product = kit.manager().marketingProduct();
         EXPECT_EQ(product != nullptr, found) << name.toStdString();
@@ -151,7 +151,7 @@ TEST(MarketingManagerTests, CurrentProductIsTheFirstWithExactlyThatName)
 TEST(MarketingManagerTests, NamesAndMottosComeFromTheCatalogueTable)
 {
     Resources resources;
-    Kit kit(resources.folder.path());
+    MarketingKit kit(resources.folder.path());
     kit.controller.setup(catalogueConfiguration());
     EXPECT_EQ(kit.manager().marketingLocalize(QStringLiteral("VelloraMotto")), QStringLiteral("Photos into time."));
     EXPECT_EQ(kit.manager().marketingLocalize(QStringLiteral("OtherName")), QStringLiteral("OtherName"));
@@ -179,7 +179,7 @@ TEST(MarketingManagerTests, ShippedResourcesReadAsTheApplicationConfiguresThem)
 TEST(MarketingManagerTests, AboutWindowIsShownOnceAndMadeAnewAfterItCloses)
 {
     Resources resources;
-    Kit kit(resources.folder.path());
+    MarketingKit kit(resources.folder.path());
     kit.controller.setup(catalogueConfiguration());
     DesktopMarketingInterfaceController& interface = kit.manager().interfaceController();
     int made = 0;

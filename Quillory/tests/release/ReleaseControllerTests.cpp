@@ -49,8 +49,8 @@ private:
     bool canQuit;
 };
 
-struct Kit {
-    explicit Kit(bool feedbackCanQuit = true)
+struct ReleaseKit {
+    explicit ReleaseKit(bool feedbackCanQuit = true)
         : controller({
               [this](ReleaseController& owner) { return std::make_unique<Logging<DesktopUpdateManager>>(owner, "update", log); },
               [this, feedbackCanQuit](ReleaseController& owner) {
@@ -84,7 +84,7 @@ const std::vector<QUrl> twoFolders{QUrl::fromLocalFile(QStringLiteral("/photos/a
 
 TEST(ReleaseControllerTests, WillFinishLaunchingPreparesEveryHandlerBeforeAnyFinishes)
 {
-    Kit kit;
+    ReleaseKit kit;
     kit.controller.applicationWillFinishLaunch();
     EXPECT_THAT(kit.log, testing::ElementsAre("update.prepare", "feedback.prepare", "marketing.prepare", "update.willFinish",
                              "feedback.willFinish", "marketing.willFinish"));
@@ -92,7 +92,7 @@ TEST(ReleaseControllerTests, WillFinishLaunchingPreparesEveryHandlerBeforeAnyFin
 
 TEST(ReleaseControllerTests, EveryOtherEventReachesTheHandlersInFanOutOrder)
 {
-    Kit kit;
+    ReleaseKit kit;
     kit.controller.applicationDidBecomeActive();
     kit.controller.applicationWillResignActive();
     kit.controller.applicationWillTerminate();
@@ -104,7 +104,7 @@ TEST(ReleaseControllerTests, EveryOtherEventReachesTheHandlersInFanOutOrder)
 
 TEST(ReleaseControllerTests, HandlersAreTheSameThreeServicesOnEveryRead)
 {
-    Kit kit;
+    ReleaseKit kit;
     const auto first = kit.controller.appLifeCycleHandlers();
     const auto second = kit.controller.appLifeCycleHandlers();
     ASSERT_EQ(first.size(), 3u);
@@ -116,7 +116,7 @@ TEST(ReleaseControllerTests, HandlersAreTheSameThreeServicesOnEveryRead)
 
 TEST(ReleaseControllerTests, EarlyFileURLsArriveOnceInOrderAfterEveryDidFinish)
 {
-    Kit kit;
+    ReleaseKit kit;
     kit.setupWithOpener();
     kit.controller.registerFileURLsToOpen({twoFolders[0]});
     kit.controller.registerFileURLsToOpen({twoFolders[1]});
@@ -131,7 +131,7 @@ TEST(ReleaseControllerTests, EarlyFileURLsArriveOnceInOrderAfterEveryDidFinish)
 
 TEST(ReleaseControllerTests, LateFileURLsAreHandedOverAtOnceAndAnEmptyListCallsNothing)
 {
-    Kit kit;
+    ReleaseKit kit;
     kit.setupWithOpener();
     kit.controller.applicationDidFinishLaunch();
     kit.log.clear();
@@ -146,7 +146,7 @@ TEST(ReleaseControllerTests, LateFileURLsAreHandedOverAtOnceAndAnEmptyListCallsN
 TEST(ReleaseControllerTests, WaitingURLsAreDroppedWithoutAHandler)
 {
     for (const bool configured : {false, true}) {
-        Kit kit;
+        ReleaseKit kit;
         if (configured)
             kit.controller.setup(ReleaseConfiguration());
         kit.controller.registerFileURLsToOpen(twoFolders);
@@ -157,11 +157,11 @@ TEST(ReleaseControllerTests, WaitingURLsAreDroppedWithoutAHandler)
 
 TEST(ReleaseControllerTests, QuitQuestionStopsAtTheFirstRefusal)
 {
-    Kit refusing(false);
+    ReleaseKit refusing(false);
     EXPECT_FALSE(refusing.controller.askCanQuitApplication());
     EXPECT_THAT(refusing.log, testing::ElementsAre("update.quit?", "feedback.quit?"));
 
-    Kit agreeing;
+    ReleaseKit agreeing;
     EXPECT_TRUE(agreeing.controller.askCanQuitApplication());
     EXPECT_THAT(agreeing.log, testing::ElementsAre("update.quit?", "feedback.quit?", "marketing.quit?"));
 }
@@ -179,7 +179,7 @@ TEST(ReleaseControllerTests, TheKitsOwnServicesTakeNoSpecialURLAndRunNoBackgroun
 
 TEST(ReleaseControllerTests, GroupDefaultsFollowTheConfiguration)
 {
-    Kit kit;
+    ReleaseKit kit;
     EXPECT_EQ(&kit.controller.groupUserDefaults(), &platform::UserDefaults::standard());
 
     ReleaseConfiguration first;

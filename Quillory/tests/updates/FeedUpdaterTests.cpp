@@ -1,3 +1,4 @@
+#include "Quillory/tests/support/LoopbackRules.h"
 #include "Quillory/tests/support/LoopbackServer.h"
 #include "Quillory/tests/support/OpenedLinks.h"
 #include "Quillory/updates/FeedUpdater.h"
@@ -11,6 +12,7 @@
 
 using namespace quillory;
 using quillory_testing::LoopbackServer;
+using quillory_testing::loopbackRules;
 
 namespace {
 
@@ -22,13 +24,6 @@ QByteArray feedListing(const QByteArray& items)
 QByteArray item(const QByteArray& version, const QByteArray& link)
 {
     return "<item><title>Vellora " + version + "</title><version>" + version + "</version><link>" + link + "</link></item>";
-}
-
-NetworkExchange::Rules loopbackRules()
-{
-    NetworkExchange::Rules rules;
-    rules.allowsLoopbackHttp = true;
-    return rules;
 }
 
 } // namespace

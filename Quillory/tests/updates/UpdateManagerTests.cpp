@@ -45,8 +45,8 @@ const QString feed = QStringLiteral("https://updates.example/vellora/appcast.xml
 const QString publicKey = QStringLiteral("bWFkZSB1cCBmb3IgdGVzdHM=");
 
 // A controller whose update manager reads `bundle` and makes fake updaters.
-struct Kit {
-    Kit(platform::Bundle bundle, std::optional<ReleaseConfiguration> configuration = std::nullopt)
+struct UpdateKit {
+    UpdateKit(platform::Bundle bundle, std::optional<ReleaseConfiguration> configuration = std::nullopt)
         : controller({
               [this, bundle](ReleaseController& owner) {
                   return std::make_unique<DesktopUpdateManager>(
@@ -86,7 +86,7 @@ std::vector<std::string> linesOf(const std::string& text)
 TEST(UpdateManagerTests, SandboxPrintsOneLineAndTouchesNothing)
 {
     qputenv(QYSystemProfile::sandboxVariable, "container");
-    Kit kit(bundleWith(feed, publicKey));
+    UpdateKit kit(bundleWith(feed, publicKey));
     const auto lines = linesOf(kit.launch());
     qunsetenv(QYSystemProfile::sandboxVariable);
     EXPECT_EQ(lines.size(), 1u);
@@ -110,7 +110,7 @@ TEST(UpdateManagerTests, MissingEntriesPrintTwoLinesAndStopTheSetUp)
         {"no key", feed, QString(), QYSystemProfile::QYUpdatePublicKeyInfoKey},
     };
     for (const auto& entry : cases) {
-        Kit kit(bundleWith(entry.feed, entry.publicKey));
+        UpdateKit kit(bundleWith(entry.feed, entry.publicKey));
         const auto lines = linesOf(kit.launch());
         ASSERT_EQ(lines.size(), entry.named ? 2u : 0u) << entry.name;
         if (entry.named) {
@@ -166,7 +166,7 @@ TEST(UpdateManagerTests, SetUpFollowsTheConfiguration)
         {"automatic on, no check at launch", configured(true, false), true, 0},
     };
     for (const auto& entry : cases) {
-        Kit kit(bundleWith(feed, publicKey), entry.configuration);
+        UpdateKit kit(bundleWith(feed, publicKey), entry.configuration);
         EXPECT_EQ(kit.launch(), "") << entry.name;
         EXPECT_EQ(kit.log.made, 1) << entry.name;
         EXPECT_EQ(kit.log.automatic, entry.automatic) << entry.name;
@@ -177,7 +177,7 @@ TEST(UpdateManagerTests, SetUpFollowsTheConfiguration)
 
 TEST(UpdateManagerTests, AfterSetUpTheMenuAsksForChecksAndReviewsAreNotOffered)
 {
-    Kit kit(bundleWith(feed, publicKey));
+    UpdateKit kit(bundleWith(feed, publicKey));
     kit.launch();
     DesktopUpdateManager& manager = kit.controller.updateManager();
     EXPECT_TRUE(manager.showUpdater(false));

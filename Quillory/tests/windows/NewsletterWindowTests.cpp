@@ -14,7 +14,7 @@ using quillory_testing::FeedbackTestKit;
 
 namespace {
 
-DesktopJoinNewsletterWindowController& shownWindow(FeedbackTestKit& kit)
+DesktopJoinNewsletterWindowController& shownNewsletterWindow(FeedbackTestKit& kit)
 {
     kit.reporter().showNewsletterControl(false);
     return *kit.windows().joinNewsletterWindowController();
@@ -45,7 +45,7 @@ std::string sendValidAddress(FeedbackTestKit& kit, DesktopJoinNewsletterWindowCo
 TEST(NewsletterWindowTests, InvalidAddressShowsTheMessageUntilItIsMended)
 {
     FeedbackTestKit kit;
-    DesktopJoinNewsletterWindowController& window = shownWindow(kit);
+    DesktopJoinNewsletterWindowController& window = shownNewsletterWindow(kit);
     vellora_testing::saveWindowGrab(window.window(), QStringLiteral("normal"));
     QTest::keyClicks(window.emailTextField, QStringLiteral("ada@"));
     window.sendFeedback();
@@ -62,7 +62,7 @@ TEST(NewsletterWindowTests, InvalidAddressShowsTheMessageUntilItIsMended)
 TEST(NewsletterWindowTests, SuccessThanksTheUserAndEndsTheInvitations)
 {
     FeedbackTestKit kit;
-    DesktopJoinNewsletterWindowController& window = shownWindow(kit);
+    DesktopJoinNewsletterWindowController& window = shownNewsletterWindow(kit);
     EXPECT_EQ(touchBarTitle(window), QStringLiteral("Subscribe"));
     QTest::keyClicks(window.emailTextField, QStringLiteral("ada@orvalent.example"));
     window.sendFeedback();
@@ -114,7 +114,7 @@ TEST(NewsletterWindowTests, TheFailureAlertReadsAsWholeSentencesThatSayThingsOnc
 TEST(NewsletterWindowTests, FailurePrintsOneLineAndShowsTheSheet)
 {
     FeedbackTestKit kit;
-    DesktopJoinNewsletterWindowController& window = shownWindow(kit);
+    DesktopJoinNewsletterWindowController& window = shownNewsletterWindow(kit);
     kit.service.outcome = FeedbackUploader::UploadError(FeedbackUploader::UploadError::Kind::serverHandlingFailed, QStringLiteral("Mailbox full."));
     vellora_testing::ScriptedAlertPresenter alerts;
     EXPECT_EQ(sendValidAddress(kit, window), "Mailbox full.\n");
@@ -130,7 +130,7 @@ TEST(NewsletterWindowTests, FailurePrintsOneLineAndShowsTheSheet)
 TEST(NewsletterWindowTests, UnreachableHostAsksApplicationModally)
 {
     FeedbackTestKit kit;
-    DesktopJoinNewsletterWindowController& window = shownWindow(kit);
+    DesktopJoinNewsletterWindowController& window = shownNewsletterWindow(kit);
     QTest::keyClicks(window.emailTextField, QStringLiteral("ada@orvalent.example"));
     vellora_testing::ScriptedAlertPresenter alerts;
     alerts.answer(platform::ModalResponse::alertFirstButton);

@@ -27,7 +27,7 @@ using Kind = FeedbackUploader::UploadError::Kind;
 namespace {
 
 // The send-message window of a kit, shown for `kind`.
-DesktopSendMessageWindowController& shownWindow(FeedbackTestKit& kit, FeedbackContent::Kind kind = FeedbackContent::Kind::suggestion)
+DesktopSendMessageWindowController& shownSendMessageWindow(FeedbackTestKit& kit, FeedbackContent::Kind kind = FeedbackContent::Kind::suggestion)
 {
     kit.reporter().showFeedbackControl(kind);
     return *kit.windows().sendMessageWindowController();
@@ -81,7 +81,7 @@ TEST(SendMessageWindowTests, RestoredSenderLeavesOnlyTheMessageMissing)
     FeedbackTestKit kit;
     platform::UserDefaults::standard().setObject(QYUserNameKey, QStringLiteral("Ada Lindqvist"));
     platform::UserDefaults::standard().setObject(QYUserEmailKey, QStringLiteral("ada@orvalent.example"));
-    DesktopSendMessageWindowController& window = shownWindow(kit);
+    DesktopSendMessageWindowController& window = shownSendMessageWindow(kit);
     EXPECT_EQ(window.nameTextField->text(), QStringLiteral("Ada Lindqvist"));
     EXPECT_TRUE(window.emailTextField->isValidText);
     EXPECT_FALSE(window.sendFeedbackButton->isEnabled());
@@ -121,7 +121,7 @@ TEST(SendMessageWindowTests, TheFieldsThatHoldSendBackAreMarkedAsTheWindowOpens)
 TEST(SendMessageWindowTests, AnAddressWithoutTopLevelDomainKeepsSendOff)
 {
     FeedbackTestKit kit;
-    DesktopSendMessageWindowController& window = shownWindow(kit);
+    DesktopSendMessageWindowController& window = shownSendMessageWindow(kit);
     fill(window, QStringLiteral("Ada"), QStringLiteral("ada@orvalent"), QStringLiteral("Hello"));
     EXPECT_FALSE(window.sendFeedbackButton->isEnabled());
     QTest::keyClicks(window.emailTextField, QStringLiteral(".example"));
@@ -133,7 +133,7 @@ TEST(SendMessageWindowTests, AnAddressWithoutTopLevelDomainKeepsSendOff)
 TEST(SendMessageWindowTests, ContentFollowsKindAndIncludeChoice)
 {
     FeedbackTestKit kit;
-    DesktopSendMessageWindowController& window = shownWindow(kit);
+    DesktopSendMessageWindowController& window = shownSendMessageWindow(kit);
     fill(window, QStringLiteral(" Ada "), QStringLiteral("ada@orvalent.example"), QStringLiteral("Export stops at frame 12."));
     finishGathering();
 
@@ -161,7 +161,7 @@ TEST(SendMessageWindowTests, ThePreferencesTextNeverHoldsTheSavedSender)
     const QString name = QStringLiteral("Ada Lindqvist");
     const QString address = QStringLiteral("ada@orvalent.example");
     {
-        DesktopSendMessageWindowController& first = shownWindow(kit);
+        DesktopSendMessageWindowController& first = shownSendMessageWindow(kit);
         fill(first, name, address, QStringLiteral("Hello"));
         finishGathering();
         first.sendFeedback();
@@ -172,7 +172,7 @@ TEST(SendMessageWindowTests, ThePreferencesTextNeverHoldsTheSavedSender)
     platform::UserDefaults::standard().setObject("VelloraLastFolder", QStringLiteral("frames"));
     ASSERT_EQ(platform::UserDefaults::standard().stringForKey(QYUserEmailKey), address) << "the sender is saved after a send";
 
-    DesktopSendMessageWindowController& second = shownWindow(kit);
+    DesktopSendMessageWindowController& second = shownSendMessageWindow(kit);
     finishGathering();
     second.includeInformationButton->setChecked(true);
     const FeedbackContent content = second.makeFeedbackContent();
@@ -186,7 +186,7 @@ TEST(SendMessageWindowTests, ThePreferencesTextNeverHoldsTheSavedSender)
 TEST(SendMessageWindowTests, UnreachableHostAsksWhetherToSendAnyway)
 {
     FeedbackTestKit kit;
-    DesktopSendMessageWindowController& window = shownWindow(kit);
+    DesktopSendMessageWindowController& window = shownSendMessageWindow(kit);
     fill(window, QStringLiteral("Ada"), QStringLiteral("ada@orvalent.example"), QStringLiteral("Hello"));
     finishGathering();
 
@@ -216,7 +216,7 @@ TEST(SendMessageWindowTests, UnreachableHostAsksWhetherToSendAnyway)
 TEST(SendMessageWindowTests, StaysResponsiveAndRefusesToCloseWhileSending)
 {
     FeedbackTestKit kit;
-    DesktopSendMessageWindowController& window = shownWindow(kit);
+    DesktopSendMessageWindowController& window = shownSendMessageWindow(kit);
     fill(window, QStringLiteral("Ada"), QStringLiteral("ada@orvalent.example"), QStringLiteral("Hello"));
     finishGathering();
 
@@ -244,7 +244,7 @@ TEST(SendMessageWindowTests, StaysResponsiveAndRefusesToCloseWhileSending)
 TEST(SendMessageWindowTests, FailureShowsTheSheetAndKeepsTheMessage)
 {
     FeedbackTestKit kit;
-    DesktopSendMessageWindowController& window = shownWindow(kit);
+    DesktopSendMessageWindowController& window = shownSendMessageWindow(kit);
     fill(window, QStringLiteral("Ada"), QStringLiteral("ada@orvalent.example"), QStringLiteral("Export stops at frame 12."));
     finishGathering();
     vellora_testing::saveWindowGrab(window.window(), QStringLiteral("normal"));
@@ -281,7 +281,7 @@ TEST(SendMessageWindowTests, FailureShowsTheSheetAndKeepsTheMessage)
 TEST(SendMessageWindowTests, SendIsCheckedAgainWhenEachAlertSheetEnds)
 {
     FeedbackTestKit kit;
-    DesktopSendMessageWindowController& window = shownWindow(kit);
+    DesktopSendMessageWindowController& window = shownSendMessageWindow(kit);
     fill(window, QStringLiteral("Ada"), QStringLiteral("ada@orvalent.example"), QStringLiteral("Export stops."));
     finishGathering();
     HeldAlerts alerts;
@@ -304,7 +304,7 @@ TEST(SendMessageWindowTests, SendIsCheckedAgainWhenEachAlertSheetEnds)
 TEST(SendMessageWindowTests, InformationSheetShowsTheGatheredFactsAndIsReused)
 {
     FeedbackTestKit kit;
-    DesktopSendMessageWindowController& window = shownWindow(kit);
+    DesktopSendMessageWindowController& window = shownSendMessageWindow(kit);
     finishGathering();
     window.showInformation();
     DesktopSystemInfoWindowController* sheet = window.infoWindowController.get();

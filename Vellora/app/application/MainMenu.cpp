@@ -41,7 +41,7 @@ MenuLine submenu(const char* titleKey, std::vector<MenuLine> lines)
     return {titleKey, nullptr, {}, std::move(lines)};
 }
 
-const MenuLine separator{nullptr, nullptr, {}, {}};
+const MenuLine menuSeparator{nullptr, nullptr, {}, {}};
 
 const char* const helpMenuName = "menu.help";
 
@@ -59,35 +59,35 @@ const std::vector<MenuDefinition>& menus()
         {"MainMenuApplication", "menu.application",
             {
                 item("MainMenuAbout", "showAboutWindow"),
-                separator,
+                menuSeparator,
                 item("MainMenuPreferences", "openPreferences", QKeySequence(Qt::CTRL | Qt::Key_Comma)),
                 item("MainMenuCheckForUpdates", "showUpdaterControl"),
                 item("MainMenuRateOnTheStore", "rateOnTheStore"),
-                separator,
+                menuSeparator,
                 item("MainMenuQuit", "terminate", QKeySequence(Qt::CTRL | Qt::Key_Q)),
             }},
         {"MainMenuFile", "menu.file",
             {
                 item("MainMenuNewDocument", "newDocument", QKeySequence(Qt::CTRL | Qt::Key_N)),
                 item("MainMenuImportFrames", Actions::importFrames, QKeySequence(Qt::CTRL | Qt::Key_O)),
-                separator,
+                menuSeparator,
                 item("MainMenuCloseWindow", "performClose", QKeySequence(Qt::CTRL | Qt::Key_W)),
             }},
         {"MainMenuEdit", "menu.edit",
             {
                 item("MainMenuUndo", Actions::undo, QKeySequence(Qt::CTRL | Qt::Key_Z)),
                 item("MainMenuRedo", Actions::redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)),
-                separator,
+                menuSeparator,
                 item("MainMenuResetTransform", Actions::resetTransform),
                 item("MainMenuResetAdjustments", Actions::resetAdjustments),
-                separator,
+                menuSeparator,
                 item("MainMenuShowProfiles", Actions::showProfileWindow, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)),
             }},
         {"MainMenuFrames", "menu.frames",
             {
                 item("MainMenuSelectPreviousFrame", Actions::selectPreviousFrame, QKeySequence(Qt::CTRL | Qt::Key_Up)),
                 item("MainMenuSelectNextFrame", Actions::selectNextFrame, QKeySequence(Qt::CTRL | Qt::Key_Down)),
-                separator,
+                menuSeparator,
                 item("MainMenuRemoveSelectedFrames", Actions::removeSelectedFrames, QKeySequence(Qt::CTRL | Qt::Key_Backspace)),
                 item("MainMenuRemoveToSelectedFrames", Actions::removeToSelectedFrames),
                 item("MainMenuRemoveFromSelectedFrames", Actions::removeFromSelectedFrames),
@@ -99,23 +99,23 @@ const std::vector<MenuDefinition>& menus()
                         item("MainMenuReduceBy5", Actions::reduceAmountOfFramesBy5),
                         item("MainMenuReduceBy10", Actions::reduceAmountOfFramesBy10),
                     }),
-                separator,
+                menuSeparator,
                 submenu("MainMenuSortFrames",
                     {
                         item("MainMenuSortByPath", Actions::sortFramesByPath),
                         item("MainMenuSortByFilename", Actions::sortFramesByFilename),
                         item("MainMenuSortByCreationDate", Actions::sortFramesByCreationDate),
                         item("MainMenuSortByModificationDate", Actions::sortFramesByModificationDate),
-                        separator,
+                        menuSeparator,
                         item("MainMenuReverseOrder", Actions::reverseFramesOrder),
                     }),
-                separator,
+                menuSeparator,
                 item("MainMenuRevealSelectedFrames", Actions::revealSelectedFrames, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)),
             }},
         {"MainMenuPlayer", "menu.player",
             {
                 item("MainMenuPlayPause", Actions::playPausePlayer),
-                separator,
+                menuSeparator,
                 item("MainMenuFirstFrame", Actions::seekPlayerFirstFrame, QKeySequence(Qt::CTRL | Qt::Key_Home)),
                 item("MainMenuPreviousFrame", Actions::seekPlayerPreviousFrame),
                 item("MainMenuNextFrame", Actions::seekPlayerNextFrame),
@@ -125,7 +125,7 @@ const std::vector<MenuDefinition>& menus()
             {
                 item("MainMenuPreviousSection", Actions::goToPreviousSection, QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)),
                 item("MainMenuNextSection", Actions::goToNextSection, QKeySequence(Qt::CTRL | Qt::Key_BracketRight)),
-                separator,
+                menuSeparator,
                 item("ToolbarFramesSectionTitle", Actions::goToFramesSection, QKeySequence(Qt::CTRL | Qt::Key_1)),
                 item("ToolbarTransformsSectionTitle", Actions::goToTransformsSection, QKeySequence(Qt::CTRL | Qt::Key_2)),
                 item("ToolbarAdjustmentsSectionTitle", Actions::goToAdjustmentsSection, QKeySequence(Qt::CTRL | Qt::Key_3)),
@@ -138,7 +138,7 @@ const std::vector<MenuDefinition>& menus()
                 item("MainMenuSupportPage", "openSupportPage"),
                 item("MainMenuSupportForum", "openSupportForum"),
                 item("MainMenuProvideFeedback", "provideFeedback"),
-                separator,
+                menuSeparator,
                 item("MainMenuCompanyWebsite", "openCompanyWebsite"),
                 item("MainMenuStorePage", "openStorePage"),
                 item("MainMenuTwitterPage", "openTwitterPage"),

@@ -16,7 +16,7 @@ namespace vellora {
 
 namespace {
 
-QLabel* header(const char* key)
+QLabel* preferencesHeader(const char* key)
 {
     auto* label = new QLabel(TextLocalizer::localize(key));
     QFont font = label->font();
@@ -38,10 +38,10 @@ GeneralPreferencesViewController::GeneralPreferencesViewController()
     auto* layout = new QVBoxLayout(panelView);
     layout->setContentsMargins(28, 24, 28, 28);
     layout->setSpacing(8);
-    layout->addWidget(header("GeneralPreferencesExportHeader"));
+    layout->addWidget(preferencesHeader("GeneralPreferencesExportHeader"));
     layout->addWidget(overwriteFiles);
     layout->addSpacing(14);
-    layout->addWidget(header("GeneralPreferencesSoundHeader"));
+    layout->addWidget(preferencesHeader("GeneralPreferencesSoundHeader"));
     layout->addWidget(playSoundEffect);
     panelView->setFixedSize(panelView->sizeHint().expandedTo(QSize(440, 0)));
 

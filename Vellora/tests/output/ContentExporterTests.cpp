@@ -1,6 +1,7 @@
 #include "Vellora/output/ContentExporter.h"
 
 #include "Vellora/output/LuminanceReader.h"
+#include "Vellora/tests/output/PostCounter.h"
 
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/URLPath.h"
@@ -24,23 +25,10 @@ using vellora::ProcessStateData;
 using vellora::Timelapse;
 using vellora::TimelapseExport;
 using vellora::TimelapseFrame;
+using vellora_testing::PostCounter;
 using Status = ProcessStateData::Status;
 
 namespace {
-
-// Counts the notifications of one name from one sender.
-class PostCounter {
-public:
-    PostCounter(const std::string& name, const void* sender)
-        : token(platform::NotificationCenter::defaultCenter().addObserver(name, sender, [this](const platform::Notification&) { ++count; }))
-    {
-    }
-    ~PostCounter() { platform::NotificationCenter::defaultCenter().removeObserver(token); }
-    int count = 0;
-
-private:
-    platform::NotificationCenter::ObserverToken token;
-};
 
 // Until the reading has ended and its thread let go of the main thread.
 bool waitForReading(const LuminanceReader& reader)

@@ -5,6 +5,7 @@
 #include "Vellora/output/ImageFolderStaging.h"
 #include "Vellora/output/OutputReservation.h"
 #include "Vellora/output/TimelapseWriterFailure.h"
+#include "Vellora/tests/output/FolderItems.h"
 
 #include "Platform/foundation/PartialFile.h"
 #include "Platform/foundation/TrashReservation.h"
@@ -56,6 +57,7 @@ using vellora::ProcessStateData;
 using vellora::TimelapseExport;
 using vellora::TimelapseFrame;
 using vellora::TimelapseWriterError;
+using vellora_testing::folderItems;
 
 namespace fs = std::filesystem;
 
@@ -76,15 +78,6 @@ std::string contents(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
-}
-
-std::vector<std::string> folderItems(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Every item of a folder by name: a file's bytes, "<folder>" for a folder.

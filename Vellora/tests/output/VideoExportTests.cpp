@@ -1,6 +1,7 @@
 #include "Vellora/output/ContentExporter.h"
 #include "Vellora/output/ExportFramePipeline.h"
 #include "Vellora/output/FileWritingProcess.h"
+#include "Vellora/tests/output/FolderItems.h"
 
 #include "Corvane/graphics/ImageRecipeHelpers.h"
 #include "Platform/foundation/URLPath.h"
@@ -32,22 +33,11 @@ using vellora::Timelapse;
 using vellora::TimelapseExport;
 using vellora::TimelapseFrame;
 using Status = ProcessStateData::Status;
+using vellora_testing::folderItems;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The names in `folder`; none when a refused export never made it.
-std::vector<std::string> folderItems(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    if (!fs::exists(folder))
-        return names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string tag(const nlohmann::json& format, const char* key)
 {

@@ -1,4 +1,5 @@
 #include "Vellora/output/VideoPreviewer.h"
+#include "Vellora/tests/output/PostCounter.h"
 
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/TemporaryDirectory.h"
@@ -23,6 +24,7 @@
 
 using namespace vellora;
 using vellora_testing::processEventsUntil;
+using vellora_testing::PostCounter;
 using PreviewRange = ContentEncoding::PreviewRange;
 using Status = ProcessStateData::Status;
 
@@ -75,20 +77,6 @@ public:
         while (state()->data().isProcessing())
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-};
-
-class PostCounter {
-public:
-    explicit PostCounter(const void* sender)
-        : token(platform::NotificationCenter::defaultCenter().addObserver(
-            VideoPreviewer::didChangeStateNotification(), sender, [this](const platform::Notification&) { ++count; }))
-    {
-    }
-    ~PostCounter() { platform::NotificationCenter::defaultCenter().removeObserver(token); }
-    int count = 0;
-
-private:
-    platform::NotificationCenter::ObserverToken token;
 };
 
 // Until the job has ended and its handlers have run.
@@ -187,7 +175,7 @@ TEST(VideoPreviewerJob, ACompletedMovieIsHandedOutOnceAndPlaysAtTheTimelapseRate
 {
     const auto timelapse = timelapseOf(300);
     auto previewer = VideoPreviewer::make(timelapse, {ProcessRunner::step<MovieWritingStep>()});
-    PostCounter posts(previewer.get());
+    PostCounter posts(VideoPreviewer::didChangeStateNotification(), previewer.get());
     EXPECT_TRUE(previewer->canGeneratePreview());
     EXPECT_EQ(previewer->asset(), nullptr);
 
@@ -234,7 +222,7 @@ TEST(VideoPreviewerJob, AFrameRateChangeKeepsThePreviewAndChangesThePlayingSpeed
     const auto previewer = completedPreview(timelapse);
     ASSERT_NE(previewer->asset(), nullptr);
     previewer->asset()->play();
-    PostCounter posts(previewer.get());
+    PostCounter posts(VideoPreviewer::didChangeStateNotification(), previewer.get());
 
     auto encoding = timelapse->edition().contentEncoding;
     encoding.fps = 15;
@@ -294,7 +282,7 @@ TEST(VideoPreviewerJob, PictureChangesAndOtherFramesMakeThePreviewOutOfDate)
         auto* const asset = previewer->asset();
         asset->play();
         const auto movie = asset->videoURL();
-        PostCounter posts(previewer.get());
+        PostCounter posts(VideoPreviewer::didChangeStateNotification(), previewer.get());
 
         item.change(*timelapse);
         processEventsUntil([&] { return posts.count > 0; });

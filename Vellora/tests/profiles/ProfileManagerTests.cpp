@@ -47,9 +47,9 @@ QStringList names(const ProfileManager& manager)
 }
 
 // Records the editions a manager posts.
-class PostedEditions {
+class PostedProfileEditions {
 public:
-    explicit PostedEditions(const ProfileManager& manager)
+    explicit PostedProfileEditions(const ProfileManager& manager)
         : token(platform::NotificationCenter::defaultCenter().addObserver(
             ProfileManager::didChangeProfilesNotification(), &manager, [this](const platform::Notification& note) {
                 const auto edition = ProfileManager::edition(note);
@@ -57,7 +57,7 @@ public:
             }))
     {
     }
-    ~PostedEditions() { platform::NotificationCenter::defaultCenter().removeObserver(token); }
+    ~PostedProfileEditions() { platform::NotificationCenter::defaultCenter().removeObserver(token); }
 
     std::vector<std::string> descriptions;
 
@@ -112,7 +112,7 @@ TEST_F(ProfileManagerTest, EachOperationPostsOneEditionWithTheNewSelection)
         ProfileManager manager;
         manager.setProfiles(namedProfiles(operationCase.count));
         manager.select(operationCase.selection);
-        PostedEditions posted(manager);
+        PostedProfileEditions posted(manager);
         operationCase.operation(manager);
         EXPECT_EQ(posted.descriptions, operationCase.posted) << operationCase.what;
         EXPECT_EQ(manager.selection(), operationCase.selectionAfter) << operationCase.what;

@@ -20,7 +20,7 @@ namespace {
 // Everything a list posts: each notification's name, edition and the items
 // the list held when it was delivered.
 template <typename Item>
-class Recorder {
+class PostRecorder {
 public:
     struct Post {
         std::string name;
@@ -28,7 +28,7 @@ public:
         std::vector<Item> items;
     };
 
-    explicit Recorder(const ManagedList<Item>& list)
+    explicit PostRecorder(const ManagedList<Item>& list)
     {
         auto& center = platform::NotificationCenter::defaultCenter();
         token = center.addObserver(std::nullopt, &list, [this, &list](const platform::Notification& note) {
@@ -37,7 +37,7 @@ public:
             posts.push_back({note.name, *edition, list.items()});
         });
     }
-    ~Recorder() { platform::NotificationCenter::defaultCenter().removeObserver(token); }
+    ~PostRecorder() { platform::NotificationCenter::defaultCenter().removeObserver(token); }
 
     std::vector<Post> posts;
 
@@ -59,7 +59,7 @@ const auto notTwo = [](int value) { return value != 2; };
 TEST(ManagedList, EachChangeIsAnnouncedBeforeAndAfterWithOneEdition)
 {
     ManagedList<std::string> list({"A", "B", "C", "D"});
-    Recorder recorder(list);
+    PostRecorder recorder(list);
     list.setSelection(IndexSet{0});
     list.move(IndexSet{0}, 3);
 
@@ -84,7 +84,7 @@ TEST(ManagedList, EachChangeIsAnnouncedBeforeAndAfterWithOneEdition)
 TEST(ManagedList, EditionsOfEachOperation)
 {
     ManagedList<int> list({10, 20, 30, 40, 50, 60});
-    Recorder recorder(list);
+    PostRecorder recorder(list);
 
     list.setSelection(IndexSet{0, 2, 3, 5});
     list.remove(IndexSet{1, 3});
@@ -126,7 +126,7 @@ TEST(ManagedList, EditionsOfEachOperation)
 TEST(ManagedList, OperationsThatChangeNothingPostNothing)
 {
     ManagedList<int> list({1, 2, 3});
-    Recorder recorder(list);
+    PostRecorder recorder(list);
     list.insert({}, 0);
     list.remove(IndexSet());
     list.move(IndexSet(), 1);
@@ -139,7 +139,7 @@ TEST(ManagedList, OperationsThatChangeNothingPostNothing)
     EXPECT_EQ(recorder.posts.size(), 2u) << "the clipped selection equals the current one";
 
     ManagedList<int> empty;
-    Recorder emptyRecorder(empty);
+    PostRecorder emptyRecorder(empty);
     empty.sort([](int, int) -> bool { throw std::logic_error("never called"); });
     empty.reverseOrder();
     EXPECT_TRUE(emptyRecorder.posts.empty());
@@ -190,7 +190,7 @@ TEST(ManagedList, TheFilterHidesItemsWithoutLosingThemOrTheirSelection)
     EXPECT_EQ(list.items(), (std::vector<int>{1, 3, 4}));
     EXPECT_EQ(list.selection(), IndexSet{1}) << "the hidden selected item loses its selection";
 
-    Recorder recorder(list);
+    PostRecorder recorder(list);
     list.insert({2, 2}, 1);
     ASSERT_EQ(recorder.posts.size(), 2u) << "items the filter rejects still post both notifications";
     EXPECT_EQ(recorder.posts.back().edition.insertedIndexes, IndexSet());
@@ -240,7 +240,7 @@ TEST(ManagedList, ASortThatThrowsChangesNothingAndPostsNothing)
     ManagedList<int> list({3, 2, 1, 4});
     list.setFilter(notTwo);
     list.setSelection(IndexSet{0});
-    Recorder recorder(list);
+    PostRecorder recorder(list);
     // The shown items sort fine; only the hidden 2 makes the ordering fail.
     EXPECT_THROW(list.sort([](int a, int b) {
         if (a == 2 || b == 2)

@@ -18,11 +18,11 @@ using vellora_testing::processEventsUntil;
 
 namespace {
 
-struct Recorder {
+struct SignalRecorder {
     std::vector<std::string> seen;
 };
 
-auto record = [](Recorder& recorder, const Notification& note) { recorder.seen.push_back(note.name); };
+auto recordSignal = [](SignalRecorder& recorder, const Notification& note) { recorder.seen.push_back(note.name); };
 
 // A centre that trusts nobody: enough for what happens before any signal arrives.
 DistributedNotificationCenter& offlineCenter()
@@ -35,19 +35,19 @@ DistributedNotificationCenter& offlineCenter()
 
 TEST(DistributedNoteSubscriberDeathTest, StopsOnProgrammingErrorsWithTheirMessages)
 {
-    auto target = std::make_shared<Recorder>();
+    auto target = std::make_shared<SignalRecorder>();
     EXPECT_DEATH(
         {
             DistributedNoteSubscriber subscriber(offlineCenter());
-            subscriber.subscribe(target, record);
+            subscriber.subscribe(target, recordSignal);
         },
         "Notification name has not been set\\.");
     EXPECT_DEATH(
         {
             DistributedNoteSubscriber subscriber(offlineCenter());
             subscriber.name = "AppleInterfaceThemeChangedNotification";
-            subscriber.subscribe(target, record);
-            subscriber.subscribe(target, record);
+            subscriber.subscribe(target, recordSignal);
+            subscriber.subscribe(target, recordSignal);
         },
         "Subcriber is already observing\\.");
 }
@@ -65,10 +65,10 @@ TEST(DistributedNoteSubscriber, ReceivesFromTheTrustedPosterUntilUnsubscribed)
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, "theme-observer");
         DistributedNotificationCenter center(QStringLiteral("theme-observer"), trustedName);
 
-        auto target = std::make_shared<Recorder>();
+        auto target = std::make_shared<SignalRecorder>();
         DistributedNoteSubscriber subscriber(center);
         subscriber.name = "AppleInterfaceThemeChangedNotification";
-        subscriber.subscribe(target, record);
+        subscriber.subscribe(target, recordSignal);
         EXPECT_EQ(target.use_count(), 1);
 
         ASSERT_TRUE(poster.post("Unrelated"));
@@ -77,10 +77,10 @@ TEST(DistributedNoteSubscriber, ReceivesFromTheTrustedPosterUntilUnsubscribed)
         EXPECT_EQ(target->seen, (std::vector<std::string>{"AppleInterfaceThemeChangedNotification"}));
 
         subscriber.unsubscribe();
-        auto sentinel = std::make_shared<Recorder>();
+        auto sentinel = std::make_shared<SignalRecorder>();
         DistributedNoteSubscriber other(center);
         other.name = "Sentinel";
-        other.subscribe(sentinel, record);
+        other.subscribe(sentinel, recordSignal);
         ASSERT_TRUE(poster.post("AppleInterfaceThemeChangedNotification"));
         ASSERT_TRUE(poster.post("Sentinel"));
         ASSERT_TRUE(processEventsUntil([&] { return !sentinel->seen.empty(); }));

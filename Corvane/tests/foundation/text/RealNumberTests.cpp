@@ -12,8 +12,8 @@ namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
-constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t smallest = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t largestInteger = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t smallestInteger = std::numeric_limits<std::int64_t>::min();
 
 struct RoundingCase {
     double value;
@@ -97,13 +97,13 @@ TEST(RealNumberTest, IntegerConversionsAreDefinedForEveryDouble)
         {"positive", 2.9, 2},
         {"negative", -2.9, -2},
         {"NaN", nan, 0},
-        {"+infinity", infinity, largest},
-        {"-infinity", -infinity, smallest},
-        {"above range", 1e19, largest},
-        {"below range", -1e19, smallest},
-        {"2^63 itself", 9223372036854775808.0, largest},
-        {"-2^63 fits", -9223372036854775808.0, smallest},
-        {"largest double below 2^63", 9223372036854774784.0, 9223372036854774784},
+        {"+infinity", infinity, largestInteger},
+        {"-infinity", -infinity, smallestInteger},
+        {"above range", 1e19, largestInteger},
+        {"below range", -1e19, smallestInteger},
+        {"2^63 itself", 9223372036854775808.0, largestInteger},
+        {"-2^63 fits", -9223372036854775808.0, smallestInteger},
+        {"largestInteger double below 2^63", 9223372036854774784.0, 9223372036854774784},
     };
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,20 +111,20 @@ TEST(RealNumberTest, IntegerConversionsAreDefinedForEveryDouble)
         EXPECT_EQ(roundInt(c.value), std::isnan(c.value) || std::abs(c.value) > 1e18 ? c.truncated
                                                                                        : std::llround(c.value));
     }
-    EXPECT_EQ(intValue(std::numeric_limits<float>::infinity()), largest);
+    EXPECT_EQ(intValue(std::numeric_limits<float>::infinity()), largestInteger);
     EXPECT_EQ(intValue(std::numeric_limits<float>::quiet_NaN()), 0);
-    EXPECT_EQ(intValue(9223372036854775808.0f), largest);
+    EXPECT_EQ(intValue(9223372036854775808.0f), largestInteger);
 }
 
 TEST(RealNumberTest, DerivedConversionsUseTheGuardedConversion)
 {
     EXPECT_EQ(floorInt(nan), 0);
-    EXPECT_EQ(ceilInt(-infinity), smallest);
-    EXPECT_EQ(roundInt(1e300, 2), largest);
-    EXPECT_EQ(roundInt(-1e300, -2), smallest);
+    EXPECT_EQ(ceilInt(-infinity), smallestInteger);
+    EXPECT_EQ(roundInt(1e300, 2), largestInteger);
+    EXPECT_EQ(roundInt(-1e300, -2), smallestInteger);
     EXPECT_EQ(toByte(1.0), 255);
     EXPECT_EQ(toByte(0.5), 127);
-    EXPECT_EQ(toByte(infinity), largest);
+    EXPECT_EQ(toByte(infinity), largestInteger);
     EXPECT_EQ(toByte(nan), 0);
     // Truncation of a value too large for 64 bits leaves it whole as it is.
     EXPECT_EQ(truncate(1e300, 2), 1e300);
@@ -211,7 +211,7 @@ TEST(RealNumberTest, FractionFindsContinuedFractionConvergents)
         {infinity, 1e-6, {0, 1}},
         {-infinity, 1e-6, {0, 1}},
         {nan, 1e-6, {0, 1}},
-        {1e300, 1e-6, {largest, 1}},
+        {1e300, 1e-6, {largestInteger, 1}},
     };
     for (const FractionCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " within " << c.threshold);

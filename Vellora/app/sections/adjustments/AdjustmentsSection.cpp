@@ -11,23 +11,11 @@
 namespace vellora {
 
 AdjustmentsSection::AdjustmentsSection(DocumentWindowController& windowController)
-    : DocumentContentViewController(windowController)
+    : FramePlayerSection(windowController)
 {
 }
 
 AdjustmentsSection::~AdjustmentsSection() = default;
-
-FramePlayerControlsViewController& AdjustmentsSection::framePlayerControlsViewController()
-{
-    if (!controls)
-        controls = std::make_unique<FramePlayerControlsViewController>(documentWindowController());
-    return *controls;
-}
-
-NavigablePlayerItem* AdjustmentsSection::navigablePlayerItem() const
-{
-    return &framePlayer();
-}
 
 QWidget* AdjustmentsSection::makeView()
 {
@@ -37,17 +25,14 @@ QWidget* AdjustmentsSection::makeView()
     return shownView;
 }
 
-void AdjustmentsSection::setUpViews()
+QWidget& AdjustmentsSection::playerContainer() const
 {
-    DocumentContentViewController::setUpViews();
-    FramePlayerControlsViewController& playerControls = framePlayerControlsViewController();
-    playerControls.setFramePlayer(framePlayer().shared_from_this());
-    playerControls.placeIn(shownView->contentContainer());
+    return shownView->contentContainer();
 }
 
 void AdjustmentsSection::preparePlayer()
 {
-    DocumentContentViewController::preparePlayer();
+    FramePlayerSection::preparePlayer();
     FramePlayerRequest request = framePlayerQueue().request();
     request.steps = RenderingSteps::forColorAdjustment();
     framePlayerQueue().update(request);
@@ -57,7 +42,7 @@ void AdjustmentsSection::preparePlayer()
 
 void AdjustmentsSection::reloadInterface()
 {
-    DocumentContentViewController::reloadInterface();
+    FramePlayerSection::reloadInterface();
     shownView->continueButton().setEnabled(canContinueToNextStep());
     for (AdjustmentPanel* panel : shownView->panels())
         panel->reloadHeader();

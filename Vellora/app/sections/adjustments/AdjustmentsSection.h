@@ -1,13 +1,10 @@
 #pragma once
 
-#include "Vellora/app/sections/DocumentContentViewController.h"
-
-#include <memory>
+#include "Vellora/app/sections/FramePlayerSection.h"
 
 namespace vellora {
 
 class AdjustmentsView;
-class FramePlayerControlsViewController;
 
 // The adjustments section: the frame player in the content area, the nine
 // adjustment panels in the sidebar. It holds no editing logic of its own: it
@@ -16,7 +13,7 @@ class FramePlayerControlsViewController;
 // offers the standard toolbar and touch bar, and refreshes the panels'
 // headers whenever its interface reloads. Space and the arrow keys reach the
 // player through the window's own key handling.
-class AdjustmentsSection : public DocumentContentViewController {
+class AdjustmentsSection : public FramePlayerSection {
     Q_OBJECT
 
 public:
@@ -24,20 +21,17 @@ public:
     ~AdjustmentsSection() override;
 
     std::optional<DocumentContentSection> contentSection() const override { return DocumentContentSection::adjustments; }
-    NavigablePlayerItem* navigablePlayerItem() const override;
 
     AdjustmentsView* adjustmentsView() const { return shownView; }
-    FramePlayerControlsViewController& framePlayerControlsViewController();
 
 protected:
     QWidget* makeView() override;
-    void setUpViews() override;
+    QWidget& playerContainer() const override;
     void preparePlayer() override;
     void reloadInterface() override;
 
 private:
     AdjustmentsView* shownView = nullptr;
-    std::unique_ptr<FramePlayerControlsViewController> controls;
 };
 
 } // namespace vellora

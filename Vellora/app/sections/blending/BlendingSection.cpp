@@ -29,8 +29,6 @@ namespace {
 using Actions = DocumentWindowActions;
 using platform::ValueLimits;
 
-constexpr double buttonFadeSeconds = 0.3;
-
 QString numberText(std::int64_t value)
 {
     return QLocale().toString(static_cast<qlonglong>(value));
@@ -300,7 +298,7 @@ void BlendingSection::reloadInterface()
     const bool hidden = luminanceReader().areValuesValid() && !isReading;
     if (chartButtonHidden != hidden) {
         chartButtonHidden = hidden;
-        corvane::setWithAnimation(button, buttonFadeSeconds, hidden);
+        corvane::setWithAnimation(button, CircularButton::fadeSeconds, hidden);
     }
 }
 

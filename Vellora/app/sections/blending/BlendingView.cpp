@@ -24,17 +24,6 @@ namespace vellora {
 
 namespace {
 
-constexpr int sidebarWidth = 360;
-
-QLabel* header(const char* key, QWidget* parent)
-{
-    auto* label = new QLabel(TextLocalizer::localize(key), parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
-
 QComboBox* popUp(const QString& role, const char* titleKey, QWidget* parent)
 {
     auto* button = new QComboBox(parent);
@@ -115,22 +104,17 @@ BlendingView::BlendingView(QWidget* parent)
     blendingForm->addRow(TextLocalizer::localize("ProfileKeyMethod"), blendingMode);
     blendingForm->addRow(TextLocalizer::localize("ProfileKeyWindow"), withUnit(blendingWindow, "BlendingContentFramesUnit", sidebar));
 
-    const QString continueTitle = TextLocalizer::localize("BlendingContinueButton");
-    continueAction = new QPushButton(continueTitle, this);
-    nameControl(continueAction, QStringLiteral("blending.continue"), continueTitle);
-    continueAction->setDefault(true);
-
     auto* sidebarLayout = new QVBoxLayout(sidebar);
     sidebarLayout->setContentsMargins(16, 16, 16, 0);
-    sidebarLayout->addWidget(header("ProfileHeaderDeflickering", sidebar));
+    sidebarLayout->addWidget(SectionSidebarLayout::header("ProfileHeaderDeflickering", sidebar));
     sidebarLayout->addLayout(deflickeringForm);
     sidebarLayout->addSpacing(16);
-    sidebarLayout->addWidget(header("ProfileHeaderBlending", sidebar));
+    sidebarLayout->addWidget(SectionSidebarLayout::header("ProfileHeaderBlending", sidebar));
     sidebarLayout->addLayout(blendingForm);
     sidebarLayout->addStretch(1);
 
-    auto* layout = new SectionSidebarLayout(*this, *content, *sidebar, *continueAction, sidebarWidth);
-    layout->sidebar().setObjectName(QStringLiteral("blending.sidebar"));
+    auto* layout = new SectionSidebarLayout(*this, QStringLiteral("blending"), *content, *sidebar, "BlendingContinueButton");
+    continueAction = &layout->continueButton();
 }
 
 } // namespace vellora

@@ -1,6 +1,7 @@
 #include "Vellora/app/sections/export/ExportView.h"
 
 #include "Vellora/app/common/ControlNames.h"
+#include "Vellora/app/sections/SectionSidebarLayout.h"
 #include "Vellora/app/views/common/ValueLabel.h"
 #include "Vellora/app/views/export/BigProgressIndicator.h"
 #include "Vellora/model/TextLocalizer.h"
@@ -22,7 +23,6 @@ namespace vellora {
 
 namespace {
 
-constexpr int sidebarWidth = 360;
 constexpr int ringSide = 260;
 
 QString controlName(const char* role)
@@ -76,14 +76,6 @@ QWidget* optionGroup(const char* role, QFormLayout*& rows)
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     return group;
-}
-
-QFrame* separator()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
 }
 
 } // namespace
@@ -182,7 +174,7 @@ QWidget* ExportView::makeSidebar()
     destinationRow->addWidget(destination, 1);
     destinationRow->addWidget(chooseDestination);
     rows->addRow(TextLocalizer::localize("ExportContentDestinationLabel"), destinationRow);
-    rows->addRow(separator());
+    rows->addRow(SectionSidebarLayout::separator());
 
     QFormLayout* groupRows = nullptr;
     tableOptions = optionGroup("tableOptions", groupRows);
@@ -201,14 +193,14 @@ QWidget* ExportView::makeSidebar()
     codecType = popUp("codecType", "ExportContentCodecLabel");
     groupRows->addRow(TextLocalizer::localize("ExportContentCodecLabel"), codecType);
     // Only a movie carries the metadata.
-    groupRows->addRow(separator());
+    groupRows->addRow(SectionSidebarLayout::separator());
     author = textField("author", "ExportContentAuthorLabel");
     groupRows->addRow(TextLocalizer::localize("ExportContentAuthorLabel"), author);
     title = textField("title", "ExportContentTitleLabel");
     groupRows->addRow(TextLocalizer::localize("ExportContentTitleLabel"), title);
     description = textField("description", "ExportContentDescriptionLabel");
     groupRows->addRow(TextLocalizer::localize("ExportContentDescriptionLabel"), description);
-    groupRows->addRow(separator());
+    groupRows->addRow(SectionSidebarLayout::separator());
     rows->addRow(videoOptions);
 
     background = popUp("background", "ExportContentBackgroundLabel");
@@ -234,7 +226,7 @@ QWidget* ExportView::makeSidebar()
     scrollArea->setWidgetResizable(true);
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollArea->setFixedWidth(sidebarWidth);
+    scrollArea->setFixedWidth(SectionSidebarLayout::standardSidebarWidth);
     return scrollArea;
 }
 

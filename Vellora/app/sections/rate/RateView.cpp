@@ -21,18 +21,8 @@ namespace vellora {
 
 namespace {
 
-constexpr int sidebarWidth = 360;
 // The dial is drawn this much lower in its frame, clear of the header above it.
 constexpr int dialDrop = 14;
-
-QLabel* header(const char* key, QWidget* parent)
-{
-    auto* label = new QLabel(TextLocalizer::localize(key), parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
 
 } // namespace
 
@@ -86,23 +76,18 @@ RateView::RateView(QWidget* parent)
     auto* previewForm = new QFormLayout;
     previewForm->addRow(TextLocalizer::localize("RateContentPreviewRangeTitle"), previewRange);
 
-    const QString continueTitle = TextLocalizer::localize("RateContinueButton");
-    continueAction = new QPushButton(continueTitle, this);
-    nameControl(continueAction, QStringLiteral("rate.continue"), continueTitle);
-    continueAction->setDefault(true);
-
     auto* sidebarLayout = new QVBoxLayout(sidebar);
     sidebarLayout->setContentsMargins(16, 16, 16, 0);
-    sidebarLayout->addWidget(header("RateContentRateHeader", sidebar));
+    sidebarLayout->addWidget(SectionSidebarLayout::header("RateContentRateHeader", sidebar));
     sidebarLayout->addWidget(dialBox);
     sidebarLayout->addLayout(rateForm);
     sidebarLayout->addSpacing(16);
-    sidebarLayout->addWidget(header("RateContentPreviewHeader", sidebar));
+    sidebarLayout->addWidget(SectionSidebarLayout::header("RateContentPreviewHeader", sidebar));
     sidebarLayout->addLayout(previewForm);
     sidebarLayout->addStretch(1);
 
-    auto* layout = new SectionSidebarLayout(*this, *content, *sidebar, *continueAction, sidebarWidth);
-    layout->sidebar().setObjectName(QStringLiteral("rate.sidebar"));
+    auto* layout = new SectionSidebarLayout(*this, QStringLiteral("rate"), *content, *sidebar, "RateContinueButton");
+    continueAction = &layout->continueButton();
 }
 
 } // namespace vellora

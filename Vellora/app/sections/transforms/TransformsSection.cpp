@@ -20,23 +20,11 @@ using CropRatio = ImageTransform::CropRatio;
 } // namespace
 
 TransformsSection::TransformsSection(DocumentWindowController& windowController)
-    : DocumentContentViewController(windowController)
+    : FramePlayerSection(windowController)
 {
 }
 
 TransformsSection::~TransformsSection() = default;
-
-NavigablePlayerItem* TransformsSection::navigablePlayerItem() const
-{
-    return &framePlayer();
-}
-
-FramePlayerControlsViewController& TransformsSection::framePlayerControlsViewController()
-{
-    if (!controls)
-        controls = std::make_unique<FramePlayerControlsViewController>(documentWindowController());
-    return *controls;
-}
 
 const ActionTable<TransformsSection>& TransformsSection::actions()
 {
@@ -189,17 +177,14 @@ QWidget* TransformsSection::makeView()
     return shownView;
 }
 
-void TransformsSection::setUpViews()
+QWidget& TransformsSection::playerContainer() const
 {
-    DocumentContentViewController::setUpViews();
-    FramePlayerControlsViewController& playerControls = framePlayerControlsViewController();
-    playerControls.setFramePlayer(framePlayer().shared_from_this());
-    playerControls.placeIn(shownView->contentContainer());
+    return shownView->contentContainer();
 }
 
 void TransformsSection::preparePlayer()
 {
-    DocumentContentViewController::preparePlayer();
+    FramePlayerSection::preparePlayer();
     // Rotation and flip only: the crop tool frames its region on the uncropped frame.
     FramePlayerRequest request = framePlayerQueue().request();
     request.steps = RenderingSteps::forImageTransform();
@@ -209,7 +194,7 @@ void TransformsSection::preparePlayer()
 
 void TransformsSection::reloadInterface()
 {
-    DocumentContentViewController::reloadInterface();
+    FramePlayerSection::reloadInterface();
     shownView->continueButton().setEnabled(canContinueToNextStep());
 
     const ImageTransform& transform = timelapse().edition().imageTransform;

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "Vellora/app/sections/DocumentContentViewController.h"
+#include "Vellora/app/sections/FramePlayerSection.h"
 #include "Vellora/model/ImageTransform.h"
 
 #include <functional>
-#include <memory>
 
 namespace vellora {
 
-class FramePlayerControlsViewController;
 class TransformsView;
 
 // The transforms section: rotation by a quarter turn, flips about either
@@ -16,7 +14,7 @@ class TransformsView;
 // ratios), one check row per choice in the sidebar. The content area shows
 // the frame player rendering rotation and flip only, with the crop tool over
 // the uncropped frame, on which the user draws the region.
-class TransformsSection : public DocumentContentViewController {
+class TransformsSection : public FramePlayerSection {
     Q_OBJECT
 
 public:
@@ -24,10 +22,8 @@ public:
     ~TransformsSection() override;
 
     std::optional<DocumentContentSection> contentSection() const override { return DocumentContentSection::transforms; }
-    NavigablePlayerItem* navigablePlayerItem() const override;
 
     TransformsView* transformsView() const { return shownView; }
-    FramePlayerControlsViewController& framePlayerControlsViewController();
 
     static const ActionTable<TransformsSection>& actions();
     Q_INVOKABLE bool validateUserInterfaceItem(QObject* item) const override;
@@ -50,7 +46,7 @@ public:
 
 protected:
     QWidget* makeView() override;
-    void setUpViews() override;
+    QWidget& playerContainer() const override;
     void preparePlayer() override;
     void reloadInterface() override;
 
@@ -63,7 +59,6 @@ private:
     void chooseCropRatio(ImageTransform::CropRatio ratio);
 
     TransformsView* shownView = nullptr;
-    std::unique_ptr<FramePlayerControlsViewController> controls;
 };
 
 } // namespace vellora

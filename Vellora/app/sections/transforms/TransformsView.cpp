@@ -15,14 +15,12 @@ namespace vellora {
 
 namespace {
 
-constexpr int sidebarWidth = 240;
+constexpr int choicesWidth = 240;
 
-QLabel* header(const char* key, QWidget* parent)
+// The choices' rows run edge to edge; their headers keep a margin.
+QLabel* choicesHeader(const char* key, QWidget* parent)
 {
-    auto* label = new QLabel(TextLocalizer::localize(QString::fromLatin1(key)), parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
+    QLabel* label = SectionSidebarLayout::header(key, parent);
     label->setContentsMargins(8, 12, 8, 2);
     return label;
 }
@@ -57,19 +55,19 @@ TransformsView::TransformsView(QWidget* parent)
     choicesLayout->setContentsMargins(0, 0, 0, 8);
     choicesLayout->setSpacing(0);
 
-    choicesLayout->addWidget(header("TransformsRotationHeader", choices));
+    choicesLayout->addWidget(choicesHeader("TransformsRotationHeader", choices));
     rotateLeft = checkRow(QStringLiteral("rotateLeft"), "TransformsRotateLeft", choices);
     rotateRight = checkRow(QStringLiteral("rotateRight"), "TransformsRotateRight", choices);
     choicesLayout->addWidget(rotateLeft);
     choicesLayout->addWidget(rotateRight);
 
-    choicesLayout->addWidget(header("TransformsFlipHeader", choices));
+    choicesLayout->addWidget(choicesHeader("TransformsFlipHeader", choices));
     flipVertical = checkRow(QStringLiteral("flipVertical"), "TransformsFlipVertical", choices);
     flipHorizontal = checkRow(QStringLiteral("flipHorizontal"), "TransformsFlipHorizontal", choices);
     choicesLayout->addWidget(flipVertical);
     choicesLayout->addWidget(flipHorizontal);
 
-    choicesLayout->addWidget(header("TransformsCropHeader", choices));
+    choicesLayout->addWidget(choicesHeader("TransformsCropHeader", choices));
     cropOriginal = checkRow(QStringLiteral("cropOriginal"), "TransformsCropOriginal", choices);
     cropFreeForm = checkRow(QStringLiteral("cropFreeForm"), "TransformsCropFreeForm", choices);
     choicesLayout->addWidget(cropOriginal);
@@ -84,13 +82,8 @@ TransformsView::TransformsView(QWidget* parent)
     }
     choicesLayout->addStretch(1);
 
-    const QString continueTitle = TextLocalizer::localize(QStringLiteral("TransformsContinueButton"));
-    continueAction = new QPushButton(continueTitle, this);
-    nameControl(continueAction, QStringLiteral("transforms.continue"), continueTitle);
-    continueAction->setDefault(true);
-
-    auto* layout = new SectionSidebarLayout(*this, *content, *choices, *continueAction, sidebarWidth);
-    layout->sidebar().setObjectName(QStringLiteral("transforms.sidebar"));
+    auto* layout = new SectionSidebarLayout(*this, QStringLiteral("transforms"), *content, *choices, "TransformsContinueButton", choicesWidth);
+    continueAction = &layout->continueButton();
 }
 
 } // namespace vellora

@@ -10,7 +10,6 @@ namespace {
 
 constexpr auto natural = AdjustmentReadoutKind::natural;
 constexpr auto relative = AdjustmentReadoutKind::relative;
-constexpr double pi = std::numbers::pi;
 
 template <typename Filter>
 AdjustmentPanel* panel(const char* role, const char* titleKey, Keyframed<Filter> ColorAdjustment::*field,
@@ -65,7 +64,7 @@ std::vector<AdjustmentPanel*> makeAdjustmentPanels(const std::shared_ptr<FramePl
             {"power", &G::power, "ProfileKeyPower", 0, 2, 0, natural},
         }, player, parent),
         panel<H>("hueAdjust", "ProfileHeaderHueAdjust", &ColorAdjustment::hueAdjust, {
-            {"angle", &H::angle, "ProfileKeyAngle", -pi, pi, 1, relative},
+            {"angle", &H::angle, "ProfileKeyAngle", -std::numbers::pi, std::numbers::pi, 1, relative},
         }, player, parent),
         panel<S>("sepiaTone", "ProfileHeaderSepiaTone", &ColorAdjustment::sepiaTone, {
             {"intensity", &S::intensity, "ProfileKeyIntensity", 0, 1, 0, natural},

@@ -12,6 +12,9 @@ class CircularButton : public QAbstractButton {
     Q_OBJECT
 
 public:
+    // How long the button takes to fade in or out when it shows or hides.
+    static constexpr double fadeSeconds = 0.3;
+
     explicit CircularButton(QWidget* parent = nullptr);
 
     QSize sizeHint() const override;

@@ -20,13 +20,12 @@ namespace vellora {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-constexpr double trackStart = 3 * pi / 4;
-constexpr double trackSweep = 3 * pi / 2;
+constexpr double trackStart = 3 * std::numbers::pi / 4;
+constexpr double trackSweep = 3 * std::numbers::pi / 2;
 
 double degrees(double radians)
 {
-    return radians * 180 / pi;
+    return radians * 180 / std::numbers::pi;
 }
 
 QPointF pointOnCircle(const QPointF& center, double radius, double angle)
@@ -111,8 +110,8 @@ void CircularProgressBar::updateValue(const QPointF& location, bool rounded)
         double along = 0;
         if (fromStart >= 0)
             along = fromStart;
-        else if (fromStart <= -pi / 4)
-            along = fromStart + 2 * pi;
+        else if (fromStart <= -std::numbers::pi / 4)
+            along = fromStart + 2 * std::numbers::pi;
         // Else the half of the bottom opening next to the start: the minimum.
         fraction = std::clamp(along / trackSweep, 0.0, 1.0);
     }

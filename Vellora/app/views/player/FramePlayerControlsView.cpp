@@ -16,12 +16,6 @@
 
 namespace vellora {
 
-namespace {
-
-constexpr int barHeight = 44;
-
-} // namespace
-
 FramePlayerControlsView::FramePlayerControlsView(FramePlayerControlsViewController& owner, QWidget* parent)
     : QWidget(parent)
     , controller(owner)
@@ -58,7 +52,7 @@ FramePlayerControlsView::FramePlayerControlsView(FramePlayerControlsViewControll
     barLayout.addWidget(slider, 1);
     barLayout.addWidget(framesText);
     barLayout.addWidget(more);
-    bar->setFixedHeight(barHeight);
+    bar->setFixedHeight(PlayerToolbarView::barHeight);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

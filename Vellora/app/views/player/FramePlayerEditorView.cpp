@@ -1,5 +1,6 @@
 #include "Vellora/app/views/player/FramePlayerEditorView.h"
 
+#include "Vellora/app/common/QtImage.h"
 #include "Vellora/app/views/player/CropFramePlayerEditorToolView.h"
 #include "Vellora/output/FramePlayer.h"
 
@@ -16,32 +17,6 @@ namespace vellora {
 namespace {
 
 constexpr int fadeMilliseconds = 200;
-
-// The bitmap's pixels as a QImage: it borrows them for the two layouts Qt
-// reads as they are, so the caller must copy (scale) before the bitmap goes.
-QImage frameImage(const platform::Bitmap& bitmap)
-{
-    const auto bytesPerLine = static_cast<qsizetype>(bitmap.bytesPerRow);
-    switch (bitmap.layout) {
-    case platform::BitmapLayout::rgba:
-        return QImage(bitmap.bytes.data(), bitmap.width, bitmap.height, bytesPerLine, QImage::Format_RGBA8888_Premultiplied);
-    case platform::BitmapLayout::bgra:
-        return QImage(bitmap.bytes.data(), bitmap.width, bitmap.height, bytesPerLine, QImage::Format_ARGB32_Premultiplied);
-    case platform::BitmapLayout::argb:
-        break;
-    }
-    QImage converted(bitmap.width, bitmap.height, QImage::Format_RGBA8888_Premultiplied);
-    const auto channels = platform::rgbaByteIndices(bitmap.layout);
-    for (int y = 0; y < bitmap.height; ++y) {
-        const std::uint8_t* from = bitmap.row(y);
-        uchar* to = converted.scanLine(y);
-        for (int x = 0; x < bitmap.width * 4; x += 4) {
-            for (std::size_t channel = 0; channel < 4; ++channel)
-                to[x + static_cast<int>(channel)] = from[x + channels[channel]];
-        }
-    }
-    return converted;
-}
 
 void fadeOpacity(QWidget* view, double from, double to, QObject* owner, std::function<void()> finished = {})
 {
@@ -205,7 +180,7 @@ void FramePlayerEditorView::drawImage(QPainter& painter, const QRectF& target, c
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (target.size() * ratio).toSize();
     if (scaled.isNull() || scaled.size() != pixels) {
-        const QImage frame = frameImage(image->bitmap());
+        const QImage frame = borrowedQtImage(image->bitmap());
         scaled = QPixmap::fromImage(frame.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         scaled.setDevicePixelRatio(ratio);
         ++pixmapsMade;

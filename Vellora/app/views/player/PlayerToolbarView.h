@@ -18,6 +18,9 @@ class PlayerToolbarView : public QWidget {
     Q_OBJECT
 
 public:
+    // The height a player gives its bar.
+    static constexpr int barHeight = 44;
+
     explicit PlayerToolbarView(QWidget* parent = nullptr);
 
     corvane::VisualEffectView& backgroundBox() const { return *background; }

@@ -14,12 +14,6 @@
 
 namespace vellora {
 
-namespace {
-
-constexpr int barHeight = 44;
-
-} // namespace
-
 VideoPreviewControlsView::VideoPreviewControlsView(QWidget* parent)
     : QWidget(parent)
 {
@@ -53,7 +47,7 @@ VideoPreviewControlsView::VideoPreviewControlsView(QWidget* parent)
 
     barLayout.addWidget(slider, 1);
     barLayout.addWidget(timeText);
-    bar->setFixedHeight(barHeight);
+    bar->setFixedHeight(PlayerToolbarView::barHeight);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

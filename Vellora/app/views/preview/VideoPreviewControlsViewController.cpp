@@ -25,8 +25,6 @@ namespace {
 using Actions = DocumentWindowActions;
 using Step = ProcessStateData::Step;
 
-constexpr double buttonFadeSeconds = 0.3;
-
 } // namespace
 
 VideoPreviewControlsViewController::VideoPreviewControlsViewController(DocumentWindowController& windowController)
@@ -195,7 +193,7 @@ void VideoPreviewControlsViewController::refresh()
     const bool hidden = movie && !rendering;
     if (previewButtonHidden != hidden) {
         previewButtonHidden = hidden;
-        corvane::setWithAnimation(button, buttonFadeSeconds, hidden);
+        corvane::setWithAnimation(button, CircularButton::fadeSeconds, hidden);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Vellora/app/views/preview/VideoPreviewEditorView.h"
 
+#include "Vellora/app/common/QtImage.h"
 #include "Vellora/output/FramePlayer.h"
 #include "Vellora/output/FramePlayerQueue.h"
 #include "Vellora/output/VideoPreviewer.h"
@@ -12,34 +13,6 @@
 namespace vellora {
 
 namespace {
-
-// The image's pixels as Qt reads them; shares them when the byte order allows.
-QImage qtImage(const platform::Image& image)
-{
-    const platform::Bitmap& bitmap = image.bitmap();
-    const auto bytesPerLine = static_cast<qsizetype>(bitmap.bytesPerRow);
-    switch (bitmap.layout) {
-    case platform::BitmapLayout::rgba:
-        return QImage(bitmap.bytes.data(), bitmap.width, bitmap.height, bytesPerLine, QImage::Format_RGBA8888_Premultiplied);
-    case platform::BitmapLayout::bgra:
-        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
-            return QImage(bitmap.bytes.data(), bitmap.width, bitmap.height, bytesPerLine, QImage::Format_ARGB32_Premultiplied);
-        break;
-    case platform::BitmapLayout::argb:
-        break;
-    }
-    QImage converted(bitmap.width, bitmap.height, QImage::Format_RGBA8888_Premultiplied);
-    const auto indices = platform::rgbaByteIndices(bitmap.layout);
-    for (int y = 0; y < bitmap.height; ++y) {
-        uchar* target = converted.scanLine(y);
-        for (int x = 0; x < bitmap.width; ++x) {
-            const std::uint8_t* source = bitmap.pixel(x, y);
-            for (int channel = 0; channel < 4; ++channel)
-                target[x * 4 + channel] = source[indices[static_cast<std::size_t>(channel)]];
-        }
-    }
-    return converted;
-}
 
 QRectF fitted(const QSizeF& size, const QRectF& area)
 {
@@ -128,7 +101,7 @@ void VideoPreviewEditorView::refreshContent(bool animated)
         };
         pictureTransition.replace(shownPicture, animated && !movie && !upToDate);
         frameImage = image;
-        frameQImage = image ? qtImage(*image) : QImage();
+        frameQImage = image ? borrowedQtImage(image->bitmap()) : QImage();
     }
 
     if (upToDate != movie.data()) {

@@ -1,7 +1,6 @@
 #include "RoadFixture.h"
 
 #include "Vellora/app/sections/DocumentContentViewController.h"
-#include "Vellora/model/TextLocalizer.h"
 
 #include "testing/WindowGrab.h"
 
@@ -122,11 +121,6 @@ void RoadFixture::drawPhotos(const std::filesystem::path& folder, int count)
         std::snprintf(fileName, sizeof fileName, "IMG_%04d.jpg", index + 1);
         image.save(QString::fromStdString((folder / fileName).string()), "JPEG", 92);
     }
-}
-
-QString RoadFixture::named(const char* key)
-{
-    return vellora::TextLocalizer::localize(QString::fromLatin1(key));
 }
 
 QWidget* RoadFixture::findControl(const QString& accessibleName, const QMetaObject* type, QWidget* scope) const

@@ -42,9 +42,6 @@ protected:
     {
         return qobject_cast<Widget*>(findControl(accessibleName, &Widget::staticMetaObject, scope));
     }
-    // The accessible name of a string-table key, as the user reads it.
-    static QString named(const char* key);
-
     // Clicks a button found by its accessible name; false when there is none.
     bool click(const QString& accessibleName, QWidget* scope = nullptr);
     // Replaces the field's text by typing, then presses Return; false when the field never opened or kept another text.

@@ -6,6 +6,7 @@
 #include "Vellora/app/views/player/FramePlayerEditorView.h"
 #include "Vellora/app/views/preview/VideoPreviewEditorView.h"
 #include "Vellora/app/views/sidebar/SidebarCheckView.h"
+#include "Vellora/model/TextLocalizer.h"
 
 #include "testing/FileManagerService.h"
 #include "testing/MovieProbe.h"
@@ -35,6 +36,7 @@
 #include <fstream>
 
 using vellora::DocumentContentSection;
+using vellora::TextLocalizer;
 using vellora_testing::choosePopUpItem;
 using vellora_testing::processEventsUntil;
 
@@ -47,7 +49,7 @@ protected:
     // Opens the folder from the welcome section through the import panel.
     void openFolderFromWelcome(const std::filesystem::path& folder)
     {
-        ASSERT_TRUE(click(named("WelcomeContentOpenFolderButton")));
+        ASSERT_TRUE(click(TextLocalizer::localize("WelcomeContentOpenFolderButton")));
         auto* panel = qobject_cast<QFileDialog*>(platform::Sheet::attachedSheet(documentWindow()));
         ASSERT_TRUE(panel);
         stopProbe();
@@ -55,7 +57,7 @@ protected:
         startProbe();
     }
 
-    QTableView* framesList() { return control<QTableView>(named("FramesListTitle")); }
+    QTableView* framesList() { return control<QTableView>(TextLocalizer::localize("FramesListTitle")); }
 
     // Clicks the list's row of the file, with the modifiers given.
     void clickFrame(const QString& fileName, Qt::KeyboardModifiers modifiers = {})
@@ -98,13 +100,13 @@ protected:
     // with a key; gives the value the read-out then shows, empty when it failed.
     QString setKeyframe(QWidget* panel, Qt::Key key, int presses)
     {
-        auto* keyframe = control<QCheckBox>(named("AdjustmentKeyframeSwitchToolTip"), panel);
+        auto* keyframe = control<QCheckBox>(TextLocalizer::localize("AdjustmentKeyframeSwitchToolTip"), panel);
         if (!keyframe)
             return {};
         if (!keyframe->isChecked())
             QTest::mouseClick(keyframe, Qt::LeftButton, {}, QPoint(keyframe->width() / 2, keyframe->height() / 2));
-        auto* slider = control<QSlider>(named("ProfileKeyEV"), panel);
-        auto* readout = control<QLabel>(named("ProfileKeyEV"), panel);
+        auto* slider = control<QSlider>(TextLocalizer::localize("ProfileKeyEV"), panel);
+        auto* readout = control<QLabel>(TextLocalizer::localize("ProfileKeyEV"), panel);
         // The panel opens with an animation.
         if (!slider || !readout || !processEventsUntil([&] { return keyframe->isChecked() && slider->isEnabled() && slider->visibleRegion() == slider->rect(); }))
             return {};
@@ -120,7 +122,7 @@ protected:
     // Clicks a transport button of the player and waits for the frame it shows.
     bool showFrame(const QString& button, const QString& frames)
     {
-        auto* shown = control<QLabel>(named("FramePlayerFramesToolTip"));
+        auto* shown = control<QLabel>(TextLocalizer::localize("FramePlayerFramesToolTip"));
         if (!shown || !click(button))
             return false;
         if (processEventsUntil([&] { return shown->text() == frames; }))
@@ -135,7 +137,7 @@ protected:
         QWidget* shown = nullptr;
         processEventsUntil([&] {
             for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (window->isVisible() && window->windowTitle() == named("ProfileWindowTitle"))
+                if (window->isVisible() && window->windowTitle() == TextLocalizer::localize("ProfileWindowTitle"))
                     shown = window;
             }
             return shown != nullptr;
@@ -182,10 +184,10 @@ protected:
     // An H.264 movie in mp4 at 1080p, as the export form offers them.
     void chooseMovieSettings()
     {
-        ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(named("ExportContentContentLabel")), named("TimelapseExportContentVideo")));
-        ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(named("ExportContentVideoTypeLabel")), QStringLiteral("MP4")));
-        ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(named("ExportContentCodecLabel")), QStringLiteral("H264")));
-        ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(named("ExportContentResolutionLabel")), QStringLiteral("1080p - (1920 x 1080)")));
+        ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(TextLocalizer::localize("ExportContentContentLabel")), TextLocalizer::localize("TimelapseExportContentVideo")));
+        ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(TextLocalizer::localize("ExportContentVideoTypeLabel")), QStringLiteral("MP4")));
+        ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(TextLocalizer::localize("ExportContentCodecLabel")), QStringLiteral("H264")));
+        ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(TextLocalizer::localize("ExportContentResolutionLabel")), QStringLiteral("1080p - (1920 x 1080)")));
     }
 
     // Answers the destination panel with the folder.
@@ -297,8 +299,8 @@ TEST_F(RoadOwnProcessTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
     // 2. Frames: every file by its name, no picture for the unreadable two.
     ASSERT_TRUE(waitForSection(DocumentContentSection::frames));
     ASSERT_TRUE(processEventsUntil([&] { return framesList() && framesList()->model()->rowCount() == 50; }, 20000));
-    auto* preview = control<vellora::FrameSetView>(named("FramesContentPreviewTitle"));
-    auto* resolution = control<QLabel>(named("FramesContentResolutionTitle"));
+    auto* preview = control<vellora::FrameSetView>(TextLocalizer::localize("FramesContentPreviewTitle"));
+    auto* resolution = control<QLabel>(TextLocalizer::localize("FramesContentResolutionTitle"));
     ASSERT_TRUE(preview && resolution);
     clickFrame(QStringLiteral("IMG_0023"));
     EXPECT_TRUE(processEventsUntil([&] { return preview->image().has_value(); }, 20000)) << "a photo shows";
@@ -312,15 +314,15 @@ TEST_F(RoadOwnProcessTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
     grabStep(QStringLiteral("2-frames-unreadable"));
 
     // The grid and back; the unreadable two removed with the delete key; undo, redo.
-    ASSERT_TRUE(click(named("FramesContentDisplaysAsGridToolTip")));
-    ASSERT_TRUE(control<QAbstractItemView>(named("FramesGridTitle")));
+    ASSERT_TRUE(click(TextLocalizer::localize("FramesContentDisplaysAsGridToolTip")));
+    ASSERT_TRUE(control<QAbstractItemView>(TextLocalizer::localize("FramesGridTitle")));
     // The list fades out as the grid comes.
     EXPECT_TRUE(processEventsUntil([&] {
         const auto lists = documentWindow()->findChildren<QTableView*>();
         return std::none_of(lists.begin(), lists.end(), [](const QTableView* list) { return list->isVisible(); });
     }));
     grabStep(QStringLiteral("2-frames-grid"));
-    ASSERT_TRUE(click(named("FramesContentDisplaysAsGridToolTip")));
+    ASSERT_TRUE(click(TextLocalizer::localize("FramesContentDisplaysAsGridToolTip")));
     ASSERT_TRUE(framesList());
     clickFrame(QStringLiteral("IMG_0024a"));
     clickFrame(QStringLiteral("IMG_0036 notes"), Qt::ControlModifier);
@@ -334,10 +336,10 @@ TEST_F(RoadOwnProcessTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
     grabStep(QStringLiteral("2-frames-removed"));
 
     // 3. Transforms: the 16:9 ratio, then the crop made smaller and moved by dragging it.
-    ASSERT_TRUE(click(named("FramesContentContinueButtonTitle")));
+    ASSERT_TRUE(click(TextLocalizer::localize("FramesContentContinueButtonTitle")));
     ASSERT_TRUE(waitForSection(DocumentContentSection::transforms));
-    ASSERT_TRUE(click(named("ProfileKeyRatio16w9h")));
-    auto* crop = control<vellora::CropFramePlayerEditorToolView>(named("FramePlayerCropToolTip"));
+    ASSERT_TRUE(click(TextLocalizer::localize("ProfileKeyRatio16w9h")));
+    auto* crop = control<vellora::CropFramePlayerEditorToolView>(TextLocalizer::localize("FramePlayerCropToolTip"));
     ASSERT_TRUE(crop);
     ASSERT_TRUE(processEventsUntil([&] { return crop->showsCrop(); }));
     const auto whole = *crop->displayedCropRect();
@@ -348,48 +350,48 @@ TEST_F(RoadOwnProcessTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
     ASSERT_TRUE(processEventsUntil([&] { return crop->displayedCropRect()->minX() > smaller.minX() + 40; })) << "the crop moved with the drag";
     EXPECT_NEAR(crop->displayedCropRect()->width() / crop->displayedCropRect()->height(), 16.0 / 9.0, 0.02);
     // The check mark beside the ratio's title.
-    auto* ratio = qobject_cast<vellora::SidebarCheckView*>(control<QAbstractButton>(named("ProfileKeyRatio16w9h"))->parentWidget());
+    auto* ratio = qobject_cast<vellora::SidebarCheckView*>(control<QAbstractButton>(TextLocalizer::localize("ProfileKeyRatio16w9h"))->parentWidget());
     ASSERT_TRUE(ratio);
     EXPECT_TRUE(processEventsUntil([&] { return ratio->isChecked(); })) << "the ratio stays marked as chosen";
     grabStep(QStringLiteral("3-transforms"));
 
     // 4. Adjustments: exposure keyframes at the first and the last frame.
-    ASSERT_TRUE(click(named("TransformsContinueButton")));
+    ASSERT_TRUE(click(TextLocalizer::localize("TransformsContinueButton")));
     ASSERT_TRUE(waitForSection(DocumentContentSection::adjustments));
-    QWidget* exposure = adjustmentPanel(named("ProfileHeaderExposureAdjust"));
+    QWidget* exposure = adjustmentPanel(TextLocalizer::localize("ProfileHeaderExposureAdjust"));
     ASSERT_TRUE(exposure);
-    ASSERT_TRUE(showFrame(named("FramePlayerFirstFrameToolTip"), QStringLiteral("1 / 48")));
+    ASSERT_TRUE(showFrame(TextLocalizer::localize("FramePlayerFirstFrameToolTip"), QStringLiteral("1 / 48")));
     const QString firstExposure = setKeyframe(exposure, Qt::Key_PageUp, 2);
     ASSERT_FALSE(firstExposure.isEmpty());
-    ASSERT_TRUE(showFrame(named("FramePlayerLastFrameToolTip"), QStringLiteral("48 / 48")));
+    ASSERT_TRUE(showFrame(TextLocalizer::localize("FramePlayerLastFrameToolTip"), QStringLiteral("48 / 48")));
     const QString lastExposure = setKeyframe(exposure, Qt::Key_PageDown, 1);
     ASSERT_FALSE(lastExposure.isEmpty());
     EXPECT_NE(firstExposure, lastExposure);
     grabStep(QStringLiteral("4-adjustments"));
 
     // 5. Blending: luminance deflicker in two passes, its chart, an average blend of three.
-    ASSERT_TRUE(click(named("AdjustmentsContinueButton")));
+    ASSERT_TRUE(click(TextLocalizer::localize("AdjustmentsContinueButton")));
     ASSERT_TRUE(waitForSection(DocumentContentSection::blending));
-    ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(named("BlendingContentDeflickeringMethodTitle")), named("ProfileKeyDEFLuminance")));
-    ASSERT_TRUE(typeText(control<QLineEdit>(named("BlendingContentDeflickeringPassesTitle")), QStringLiteral("2")));
-    ASSERT_TRUE(click(named("BlendingContentGenerateChartTitle")));
-    auto* chart = control<vellora::LuminanceChartView>(named("BlendingContentChartTitle"));
+    ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(TextLocalizer::localize("BlendingContentDeflickeringMethodTitle")), TextLocalizer::localize("ProfileKeyDEFLuminance")));
+    ASSERT_TRUE(typeText(control<QLineEdit>(TextLocalizer::localize("BlendingContentDeflickeringPassesTitle")), QStringLiteral("2")));
+    ASSERT_TRUE(click(TextLocalizer::localize("BlendingContentGenerateChartTitle")));
+    auto* chart = control<vellora::LuminanceChartView>(TextLocalizer::localize("BlendingContentChartTitle"));
     ASSERT_TRUE(chart);
     ASSERT_TRUE(processEventsUntil([&] { return chart->originalLuminances().size() == 48 && chart->expectedLuminances().size() == 48; }, 60000));
-    ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(named("BlendingContentBlendingMethodTitle")), named("ProfileKeyAverage")));
-    ASSERT_TRUE(typeText(control<QLineEdit>(named("BlendingContentBlendingWindowTitle")), QStringLiteral("3")));
+    ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(TextLocalizer::localize("BlendingContentBlendingMethodTitle")), TextLocalizer::localize("ProfileKeyAverage")));
+    ASSERT_TRUE(typeText(control<QLineEdit>(TextLocalizer::localize("BlendingContentBlendingWindowTitle")), QStringLiteral("3")));
     processEventsUntil([] { return false; }, 300);
     grabStep(QStringLiteral("5-blending"));
 
     // 6. Rate: 24 frames a second; the preview made and played for a second.
-    ASSERT_TRUE(click(named("BlendingContinueButton")));
+    ASSERT_TRUE(click(TextLocalizer::localize("BlendingContinueButton")));
     ASSERT_TRUE(waitForSection(DocumentContentSection::preview));
-    ASSERT_TRUE(typeText(control<QLineEdit>(named("RateContentFramesPerSecondTitle")), QStringLiteral("24")));
-    ASSERT_TRUE(click(named("RateContentGenerateVideoTitle")));
-    auto* picture = control<vellora::VideoPreviewEditorView>(named("RateContentPreviewPictureToolTip"));
+    ASSERT_TRUE(typeText(control<QLineEdit>(TextLocalizer::localize("RateContentFramesPerSecondTitle")), QStringLiteral("24")));
+    ASSERT_TRUE(click(TextLocalizer::localize("RateContentGenerateVideoTitle")));
+    auto* picture = control<vellora::VideoPreviewEditorView>(TextLocalizer::localize("RateContentPreviewPictureToolTip"));
     ASSERT_TRUE(picture);
     ASSERT_TRUE(processEventsUntil([&] { return picture->shownMovie() != nullptr; }, 120000)) << "the preview is made";
-    auto* time = control<QLabel>(named("RateContentPreviewTimeToolTip"));
+    auto* time = control<QLabel>(TextLocalizer::localize("RateContentPreviewTimeToolTip"));
     const QString start = time->text();
     QTest::mouseDClick(picture, Qt::LeftButton, {}, picture->rect().center());
     // A slow machine may take a while to show the first frames; then it plays for a second.
@@ -399,47 +401,47 @@ TEST_F(RoadOwnProcessTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
     QTest::mouseDClick(picture, Qt::LeftButton, {}, picture->rect().center());
 
     // 7. Profiles: the settings saved as a profile; the exposure changed; the profile used again.
-    ASSERT_TRUE(click(named("ToolbarProfileToolTip")));
+    ASSERT_TRUE(click(TextLocalizer::localize("ToolbarProfileToolTip")));
     QWidget* profiles = profileWindow();
     ASSERT_TRUE(profiles);
-    ASSERT_TRUE(clickMenuItem(control<QToolButton>(named("ProfileWindowEditButton"), profiles), named("ProfileWindowSaveMenuItem")));
-    auto* saved = control<QAbstractItemView>(named("ProfileWindowListTitle"), profiles);
+    ASSERT_TRUE(clickMenuItem(control<QToolButton>(TextLocalizer::localize("ProfileWindowEditButton"), profiles), TextLocalizer::localize("ProfileWindowSaveMenuItem")));
+    auto* saved = control<QAbstractItemView>(TextLocalizer::localize("ProfileWindowListTitle"), profiles);
     ASSERT_TRUE(processEventsUntil([&] { return saved->model()->rowCount() == 1; }));
     grabStep(QStringLiteral("7-profile-saved"), profiles);
-    ASSERT_TRUE(click(named("ProfileWindowCloseButton"), profiles));
+    ASSERT_TRUE(click(TextLocalizer::localize("ProfileWindowCloseButton"), profiles));
     ASSERT_TRUE(processEventsUntil([&] { return !profiles->isVisible(); }));
-    ASSERT_TRUE(click(named("ToolbarAdjustmentsSectionTitle")));
+    ASSERT_TRUE(click(TextLocalizer::localize("ToolbarAdjustmentsSectionTitle")));
     ASSERT_TRUE(waitForSection(DocumentContentSection::adjustments));
-    exposure = adjustmentPanel(named("ProfileHeaderExposureAdjust"));
-    ASSERT_TRUE(showFrame(named("FramePlayerFirstFrameToolTip"), QStringLiteral("1 / 48")));
-    ASSERT_TRUE(processEventsUntil([&] { return control<QLabel>(named("ProfileKeyEV"), exposure)->text() == firstExposure; }))
-        << control<QLabel>(named("ProfileKeyEV"), exposure)->text().toStdString() << " shown for " << firstExposure.toStdString();
-    QTest::keyClick(control<QSlider>(named("ProfileKeyEV"), exposure), Qt::Key_PageUp);
-    EXPECT_TRUE(processEventsUntil([&] { return control<QLabel>(named("ProfileKeyEV"), exposure)->text() != firstExposure; }));
-    ASSERT_TRUE(click(named("ToolbarProfileToolTip")));
+    exposure = adjustmentPanel(TextLocalizer::localize("ProfileHeaderExposureAdjust"));
+    ASSERT_TRUE(showFrame(TextLocalizer::localize("FramePlayerFirstFrameToolTip"), QStringLiteral("1 / 48")));
+    ASSERT_TRUE(processEventsUntil([&] { return control<QLabel>(TextLocalizer::localize("ProfileKeyEV"), exposure)->text() == firstExposure; }))
+        << control<QLabel>(TextLocalizer::localize("ProfileKeyEV"), exposure)->text().toStdString() << " shown for " << firstExposure.toStdString();
+    QTest::keyClick(control<QSlider>(TextLocalizer::localize("ProfileKeyEV"), exposure), Qt::Key_PageUp);
+    EXPECT_TRUE(processEventsUntil([&] { return control<QLabel>(TextLocalizer::localize("ProfileKeyEV"), exposure)->text() != firstExposure; }));
+    ASSERT_TRUE(click(TextLocalizer::localize("ToolbarProfileToolTip")));
     profiles = profileWindow();
     ASSERT_TRUE(profiles);
-    saved = control<QAbstractItemView>(named("ProfileWindowListTitle"), profiles);
+    saved = control<QAbstractItemView>(TextLocalizer::localize("ProfileWindowListTitle"), profiles);
     QTest::mouseClick(saved->viewport(), Qt::LeftButton, {}, saved->visualRect(saved->model()->index(0, 0)).center());
     grabStep(QStringLiteral("7-profile-chosen"), profiles);
-    ASSERT_TRUE(click(named("ProfileWindowUseButton"), profiles));
+    ASSERT_TRUE(click(TextLocalizer::localize("ProfileWindowUseButton"), profiles));
     ASSERT_TRUE(processEventsUntil([&] { return !profiles->isVisible(); }));
-    EXPECT_TRUE(processEventsUntil([&] { return control<QLabel>(named("ProfileKeyEV"), exposure)->text() == firstExposure; }))
+    EXPECT_TRUE(processEventsUntil([&] { return control<QLabel>(TextLocalizer::localize("ProfileKeyEV"), exposure)->text() == firstExposure; }))
         << "the profile brought the saved exposure back";
     grabStep(QStringLiteral("7-profile-used"));
 
     // 8. Export: an H.264 movie in mp4 at 1080p, to a folder chosen in the panel; then revealed.
-    ASSERT_TRUE(click(named("ToolbarExportSectionTitle")));
+    ASSERT_TRUE(click(TextLocalizer::localize("ToolbarExportSectionTitle")));
     ASSERT_TRUE(waitForSection(DocumentContentSection::export_));
     const auto movies = files.path() / "Movies";
     std::filesystem::create_directories(movies);
     chooseMovieSettings();
-    ASSERT_TRUE(click(named("ExportContentChooseDestinationButton")));
+    ASSERT_TRUE(click(TextLocalizer::localize("ExportContentChooseDestinationButton")));
     chooseDestination(movies);
-    ASSERT_TRUE(click(named("ExportContentExportButton")));
-    ASSERT_TRUE(showsText(named("ExportContentCompletedSubline"), 120000)) << "the export completes";
+    ASSERT_TRUE(click(TextLocalizer::localize("ExportContentExportButton")));
+    ASSERT_TRUE(showsText(TextLocalizer::localize("ExportContentCompletedSubline"), 120000)) << "the export completes";
     grabStep(QStringLiteral("8-export"));
-    ASSERT_TRUE(click(named("ExportContentShowInFinderButton")));
+    ASSERT_TRUE(click(TextLocalizer::localize("ExportContentShowInFinderButton")));
     const auto movie = movies / "Harbour at dusk.mp4";
     ASSERT_TRUE(std::filesystem::exists(movie));
     EXPECT_TRUE(processEventsUntil([&] { return !fileManager->shownItems().empty(); }));
@@ -458,17 +460,17 @@ TEST_F(RoadOwnProcessTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
     ASSERT_EQ(documents().size(), 1u);
     ASSERT_TRUE(waitForSection(DocumentContentSection::export_)) << "the section comes back";
     grabStep(QStringLiteral("9-relaunched"));
-    ASSERT_TRUE(click(named("ToolbarFramesSectionTitle")));
+    ASSERT_TRUE(click(TextLocalizer::localize("ToolbarFramesSectionTitle")));
     ASSERT_TRUE(waitForSection(DocumentContentSection::frames));
     ASSERT_TRUE(processEventsUntil([&] { return framesList() && framesList()->model()->rowCount() == 48; }, 20000));
-    ASSERT_TRUE(click(named("ToolbarAdjustmentsSectionTitle")));
+    ASSERT_TRUE(click(TextLocalizer::localize("ToolbarAdjustmentsSectionTitle")));
     ASSERT_TRUE(waitForSection(DocumentContentSection::adjustments));
-    exposure = adjustmentPanel(named("ProfileHeaderExposureAdjust"));
-    auto* keyframe = control<QCheckBox>(named("AdjustmentKeyframeSwitchToolTip"), exposure);
-    ASSERT_TRUE(showFrame(named("FramePlayerFirstFrameToolTip"), QStringLiteral("1 / 48")));
-    EXPECT_TRUE(processEventsUntil([&] { return keyframe->isChecked() && control<QLabel>(named("ProfileKeyEV"), exposure)->text() == firstExposure; }));
-    ASSERT_TRUE(showFrame(named("FramePlayerLastFrameToolTip"), QStringLiteral("48 / 48")));
-    EXPECT_TRUE(processEventsUntil([&] { return keyframe->isChecked() && control<QLabel>(named("ProfileKeyEV"), exposure)->text() == lastExposure; }));
+    exposure = adjustmentPanel(TextLocalizer::localize("ProfileHeaderExposureAdjust"));
+    auto* keyframe = control<QCheckBox>(TextLocalizer::localize("AdjustmentKeyframeSwitchToolTip"), exposure);
+    ASSERT_TRUE(showFrame(TextLocalizer::localize("FramePlayerFirstFrameToolTip"), QStringLiteral("1 / 48")));
+    EXPECT_TRUE(processEventsUntil([&] { return keyframe->isChecked() && control<QLabel>(TextLocalizer::localize("ProfileKeyEV"), exposure)->text() == firstExposure; }));
+    ASSERT_TRUE(showFrame(TextLocalizer::localize("FramePlayerLastFrameToolTip"), QStringLiteral("48 / 48")));
+    EXPECT_TRUE(processEventsUntil([&] { return keyframe->isChecked() && control<QLabel>(TextLocalizer::localize("ProfileKeyEV"), exposure)->text() == lastExposure; }));
     grabStep(QStringLiteral("9-relaunched-keyframes"));
 
     compareWithExportBench(movie);
@@ -508,17 +510,17 @@ TEST_F(RoadOwnProcessTest, AnExportWithATruncatedFrameStillInTheListFailsAndSays
     ASSERT_TRUE(waitForSection(DocumentContentSection::frames));
     ASSERT_TRUE(processEventsUntil([&] { return framesList() && framesList()->model()->rowCount() == 50; }, 20000));
 
-    ASSERT_TRUE(click(named("ToolbarExportSectionTitle")));
+    ASSERT_TRUE(click(TextLocalizer::localize("ToolbarExportSectionTitle")));
     ASSERT_TRUE(waitForSection(DocumentContentSection::export_));
-    ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(named("ExportContentContentLabel")), named("TimelapseExportContentVideo")));
-    ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(named("ExportContentCodecLabel")), QStringLiteral("H264")));
+    ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(TextLocalizer::localize("ExportContentContentLabel")), TextLocalizer::localize("TimelapseExportContentVideo")));
+    ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(TextLocalizer::localize("ExportContentCodecLabel")), QStringLiteral("H264")));
     const auto movies = files.path() / "Movies";
     std::filesystem::create_directories(movies);
-    ASSERT_TRUE(click(named("ExportContentChooseDestinationButton")));
+    ASSERT_TRUE(click(TextLocalizer::localize("ExportContentChooseDestinationButton")));
     chooseDestination(movies);
-    ASSERT_TRUE(click(named("ExportContentExportButton")));
+    ASSERT_TRUE(click(TextLocalizer::localize("ExportContentExportButton")));
 
-    ASSERT_TRUE(showsText(named("ExportContentFailedSubline"), 120000)) << "the section tells the export failed";
+    ASSERT_TRUE(showsText(TextLocalizer::localize("ExportContentFailedSubline"), 120000)) << "the section tells the export failed";
     grabStep(QStringLiteral("failed-export"));
     const auto namesTheFrame = [](const QString& line) { return line.contains(QStringLiteral("IMG_0024a")); };
     EXPECT_TRUE(processEventsUntil([&] { return std::any_of(Diagnostics::lines().begin(), Diagnostics::lines().end(), namesTheFrame); }))
@@ -526,8 +528,8 @@ TEST_F(RoadOwnProcessTest, AnExportWithATruncatedFrameStillInTheListFailsAndSays
     EXPECT_TRUE(std::filesystem::is_empty(movies)) << "no movie is left behind";
 
     // The window goes on: another section, then the export offered again.
-    EXPECT_TRUE(control<QPushButton>(named("ExportContentExportAgainButton")));
-    ASSERT_TRUE(click(named("ToolbarFramesSectionTitle")));
+    EXPECT_TRUE(control<QPushButton>(TextLocalizer::localize("ExportContentExportAgainButton")));
+    ASSERT_TRUE(click(TextLocalizer::localize("ToolbarFramesSectionTitle")));
     ASSERT_TRUE(waitForSection(DocumentContentSection::frames));
     clickFrame(QStringLiteral("IMG_0024a"));
     QTest::keyClick(framesList(), Qt::Key_Delete);

@@ -14,14 +14,10 @@
 #include <vector>
 
 using vellora::DocumentContentSection;
+using vellora::TextLocalizer;
 using vellora_testing::processEventsUntil;
 
 namespace {
-
-QString named(const char* key)
-{
-    return vellora::TextLocalizer::localize(QString::fromLatin1(key));
-}
 
 QAccessibleInterface* onTheBus(QWidget* widget)
 {
@@ -75,12 +71,12 @@ TEST_F(ValueLabelTest, EverySectionsValueLabelsGiveTheirValuesToAssistiveTechnol
 
     // The values each section must show at least, by title (the blending section shows none, only fields).
     const std::vector<std::pair<DocumentContentSection, QStringList>> expected{
-        {DocumentContentSection::frames, {named("FramesContentFrameCountTitle"), named("FramesContentResolutionTitle")}},
-        {DocumentContentSection::transforms, {named("FramePlayerFramesToolTip")}},
-        {DocumentContentSection::adjustments, {named("ProfileKeyEV"), named("FramePlayerFramesToolTip")}},
+        {DocumentContentSection::frames, {TextLocalizer::localize("FramesContentFrameCountTitle"), TextLocalizer::localize("FramesContentResolutionTitle")}},
+        {DocumentContentSection::transforms, {TextLocalizer::localize("FramePlayerFramesToolTip")}},
+        {DocumentContentSection::adjustments, {TextLocalizer::localize("ProfileKeyEV"), TextLocalizer::localize("FramePlayerFramesToolTip")}},
         {DocumentContentSection::blending, {}},
-        {DocumentContentSection::preview, {named("RateContentFramesPerSecondTitle"), named("RateContentDurationTitle")}},
-        {DocumentContentSection::export_, {named("ExportContentStatusTitle")}},
+        {DocumentContentSection::preview, {TextLocalizer::localize("RateContentFramesPerSecondTitle"), TextLocalizer::localize("RateContentDurationTitle")}},
+        {DocumentContentSection::export_, {TextLocalizer::localize("ExportContentStatusTitle")}},
     };
     for (const auto& [section, titles] : expected) {
         QWidget* window = showSection(section);
@@ -115,9 +111,9 @@ TEST_F(ValueLabelTest, TheExportStatusIsNamedAndReadAsItStands)
     auto* step = window->findChild<QLabel*>(QStringLiteral("export.headline"));
     auto* status = window->findChild<QLabel*>(QStringLiteral("export.subline"));
     ASSERT_TRUE(step && status);
-    EXPECT_EQ(onTheBus(step)->text(QAccessible::Name), named("ExportContentStepTitle"));
-    EXPECT_EQ(onTheBus(status)->text(QAccessible::Name), named("ExportContentStatusTitle"));
-    EXPECT_TRUE(processEventsUntil([&] { return onTheBus(status)->text(QAccessible::Description) == named("ExportContentConfiguringSubline"); }));
+    EXPECT_EQ(onTheBus(step)->text(QAccessible::Name), TextLocalizer::localize("ExportContentStepTitle"));
+    EXPECT_EQ(onTheBus(status)->text(QAccessible::Name), TextLocalizer::localize("ExportContentStatusTitle"));
+    EXPECT_TRUE(processEventsUntil([&] { return onTheBus(status)->text(QAccessible::Description) == TextLocalizer::localize("ExportContentConfiguringSubline"); }));
     EXPECT_FALSE(vellora_testing::saveWindowGrab(window, QStringLiteral("export-status-configuring")).isEmpty());
 }
 
