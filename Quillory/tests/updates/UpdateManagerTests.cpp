@@ -135,7 +135,7 @@ TEST(UpdateManagerTests, AFeedThatIsNotHttpsIsNoFeedAndSaysSoInOneLine)
         {"another scheme", QStringLiteral("ftp://updates.example/appcast.xml"), publicKey},
     };
     for (const auto& entry : cases) {
-        Kit kit(bundleWith(entry.feed, entry.publicKey));
+        UpdateKit kit(bundleWith(entry.feed, entry.publicKey));
         const auto lines = linesOf(kit.launch());
         ASSERT_EQ(lines.size(), 1u) << entry.name;
         EXPECT_THAT(lines[0], testing::HasSubstr(QYSystemProfile::QYUpdateFeedURLInfoKey)) << entry.name;

@@ -102,7 +102,7 @@ TEST(NewsletterWindowTests, TheFailureAlertReadsAsWholeSentencesThatSayThingsOnc
     };
     for (const auto& entry : cases) {
         FeedbackTestKit kit;
-        DesktopJoinNewsletterWindowController& window = shownWindow(kit);
+        DesktopJoinNewsletterWindowController& window = shownNewsletterWindow(kit);
         kit.service.outcome = entry.outcome;
         vellora_testing::ScriptedAlertPresenter alerts;
         sendValidAddress(kit, window);

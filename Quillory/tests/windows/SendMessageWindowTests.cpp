@@ -97,7 +97,7 @@ TEST(SendMessageWindowTests, TheFieldsThatHoldSendBackAreMarkedAsTheWindowOpens)
     FeedbackTestKit kit;
     platform::UserDefaults::standard().removeObjectForKey(QYUserNameKey);
     platform::UserDefaults::standard().setObject(QYUserEmailKey, QStringLiteral("ada@orvalent.example"));
-    DesktopSendMessageWindowController& window = shownWindow(kit);
+    DesktopSendMessageWindowController& window = shownSendMessageWindow(kit);
     EXPECT_FALSE(window.nameTextField->isValidField) << "the empty name is marked at once";
     EXPECT_TRUE(window.emailTextField->isValidField);
     EXPECT_FALSE(window.messageTextView->isValidField);

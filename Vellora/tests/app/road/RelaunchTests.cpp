@@ -207,7 +207,7 @@ TEST_F(RelaunchOwnProcessTest, AWindowWhoseFolderIsAwaySaysSoAndKeepsItsSavedFra
     ASSERT_TRUE(processEventsUntil([&] { return unexpectedAlerts.shown().size() == 2; }));
     const QUrl clouds = makeFolder("Clouds", 2);
     ASSERT_TRUE(waitForSection(std::nullopt));
-    ASSERT_TRUE(click(named("WelcomeContentOpenFolderButton")));
+    ASSERT_TRUE(click(TextLocalizer::localize("WelcomeContentOpenFolderButton")));
     auto* panel = qobject_cast<QFileDialog*>(platform::Sheet::attachedSheet(documentWindow()));
     ASSERT_TRUE(panel);
     ASSERT_TRUE(chooseFolder(*panel, clouds.toLocalFile().toStdString()));
@@ -237,10 +237,10 @@ TEST_F(RelaunchOwnProcessTest, AValueTypedButNotCommittedIsSavedByAQuitAndByATer
         std::filesystem::remove_all(windowsFolder().toStdString());
         launch();
         ASSERT_NO_FATAL_FAILURE(openPhotos(files.path() / "photos", 3));
-        ASSERT_TRUE(click(named("ToolbarBlendingSectionTitle")));
+        ASSERT_TRUE(click(TextLocalizer::localize("ToolbarBlendingSectionTitle")));
         ASSERT_TRUE(waitForSection(DocumentContentSection::blending));
-        ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(named("BlendingContentDeflickeringMethodTitle")), named("ProfileKeyDEFLuminance")));
-        auto* passes = control<QLineEdit>(named("BlendingContentDeflickeringPassesTitle"));
+        ASSERT_TRUE(choosePopUpItem(*control<QComboBox>(TextLocalizer::localize("BlendingContentDeflickeringMethodTitle")), TextLocalizer::localize("ProfileKeyDEFLuminance")));
+        auto* passes = control<QLineEdit>(TextLocalizer::localize("BlendingContentDeflickeringPassesTitle"));
         ASSERT_TRUE(passes && processEventsUntil([&] { return passes->isEnabled(); }));
         const int committed = document().timelapse().imageDeflickering().passes;
         ASSERT_NE(committed, 4);
