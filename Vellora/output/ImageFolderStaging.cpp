@@ -376,13 +376,17 @@ void ImageFolderStaging::retireEarlierExport(platform::TrashReservation* earlier
         platform::throwSystemError("Cannot keep the other items of the frames folder", staging, error);
     reach(Step::otherItemsMoved);
     try {
-        // The frames folder's lock goes nowhere with the earlier frames; this
-        // export holds it, nameless, until it ends.
-        ::unlink((staging / lockName).c_str());
-        if (earlierFrames)
+        // The frames folder's lock stays with the earlier frames until they
+        // are in the trash, so that a kill before then leaves them to a sweep
+        // that finishes the job; then it goes, and this export holds it,
+        // nameless, until it ends.
+        if (earlierFrames) {
             earlierFrames->take(staging);
-        else
+            ::unlink((earlierFrames->trashedPath() / lockName).c_str());
+        } else {
+            ::unlink((staging / lockName).c_str());
             ::rmdir(staging.c_str());
+        }
     } catch (...) {
         moveItems(framesFolder, staging, kept);
         throw;
