@@ -88,16 +88,16 @@ TEST(NewsletterWindowTests, SuccessThanksTheUserAndEndsTheInvitations)
 
 TEST(NewsletterWindowTests, TheFailureAlertReadsAsWholeSentencesThatSayThingsOnce)
 {
-    using Kind = FeedbackUploader::UploadError::Kind;
+    using ErrorKind = FeedbackUploader::UploadError::Kind;
     const struct {
         const char* name;
         FeedbackUploader::UploadError outcome;
         const char* told;
     } cases[] = {
         {"transport text without a full stop",
-            FeedbackUploader::UploadError(Kind::dataSendingFailed, QStringLiteral("The certificate is self-signed, and untrusted")),
+            FeedbackUploader::UploadError(ErrorKind::dataSendingFailed, QStringLiteral("The certificate is self-signed, and untrusted")),
             "The certificate is self-signed, and untrusted. Nothing you entered was lost; you can try again later."},
-        {"the server's refusal in our words", FeedbackUploader::UploadError(Kind::serverHandlingFailed),
+        {"the server's refusal in our words", FeedbackUploader::UploadError(ErrorKind::serverHandlingFailed),
             "The server could not handle the message. Nothing you entered was lost; you can try again later."},
     };
     for (const auto& entry : cases) {

@@ -862,7 +862,12 @@ TEST_F(ImageFolderTest, ACancelOrAFailureLeavesTheEarlierExportWholeAndNothingEl
 
 TEST_F(ImageFolderTest, ATrashThatCannotTakeTheEarlierFramesFailsTheExportBeforeAnythingMoves)
 {
-    const auto workingFolder = fs::current_path();
+    // A working folder of its own, which no other test writes into meanwhile.
+    const auto previousWorkingFolder = fs::current_path();
+    const auto workingFolder = folder.path() / "working";
+    fs::create_directories(workingFolder);
+    fs::current_path(workingFolder);
+    const auto backToWorkingFolder = qScopeGuard([&] { fs::current_path(previousWorkingFolder); });
     const auto workingItems = folderItems(workingFolder);
     const auto dataHome = qgetenv("XDG_DATA_HOME");
     const auto earlier = earlierExport(4);
