@@ -158,7 +158,10 @@ std::string PropertyListSerialization::dataFromDictionary(const PropertyListValu
 
 ReadJson PropertyListSerialization::parsed(const std::string& text)
 {
-    return JsonParser::parse(text, std::numeric_limits<std::size_t>::max(), maximumDepth);
+    // Below the stored dictionary, each value is written as its tagged object
+    // holding the value: two JSON levels for every container, one more for
+    // what the innermost one holds.
+    return JsonParser::parse(text, std::numeric_limits<std::size_t>::max(), 2 * maximumDepth);
 }
 
 std::optional<PropertyListValue::Dictionary> PropertyListSerialization::dictionaryFromData(const std::string& text)

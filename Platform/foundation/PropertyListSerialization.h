@@ -22,12 +22,13 @@ public:
         std::vector<QString> undecodedNames;
     };
 
-    // Deeper nesting than any setting needs; it bounds the tree a hostile
-    // file may build.
+    // Dictionaries and arrays within each other, the stored dictionary
+    // counted: deeper nesting than any setting needs; it bounds the tree a
+    // hostile file may build.
     static constexpr int maximumDepth = 256;
 
-    // The JSON tree of stored text, read within `maximumDepth`. Throws
-    // JsonParsingError.
+    // The JSON tree of stored text, read within `maximumDepth` levels of
+    // values. Throws JsonParsingError.
     static nlohmann::ordered_json parsed(const std::string& text);
 
     static std::string dataFromDictionary(const PropertyListValue::Dictionary& dictionary);

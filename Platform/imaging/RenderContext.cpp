@@ -1,7 +1,6 @@
 #include "Platform/imaging/RenderContext.h"
 
 #include "Platform/imaging/ImageRecipe.h"
-#include "Platform/imaging/ImagingRuntime.h"
 #include "Platform/imaging/internal/ImageRecipeAccess.h"
 #include "Platform/imaging/internal/ImageRecipePixelPass.h"
 #include "Platform/imaging/internal/ImageRecipeSampling.h"
@@ -51,16 +50,14 @@ void computeInto(const VImage& image, int threads, void* destination, std::size_
 }
 
 // Starts a render: the rectangle's size in pixels, with the imaging runtime
-// started, or nothing, recorded as the failure, when it has no pixels.
+// started (clearing the failure starts it), or nothing, recorded as the
+// failure, when it has no pixels.
 std::optional<Size> renderableSize(const Rect& rect)
 {
     ImagingFailure::clear();
     const std::optional<Size> size = RenderContext::pixelSize(rect);
-    if (!size) {
+    if (!size)
         ImagingFailure::record("no pixels to render in that rectangle");
-        return std::nullopt;
-    }
-    ImagingRuntime::ensureStarted();
     return size;
 }
 

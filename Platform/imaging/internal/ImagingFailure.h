@@ -33,6 +33,7 @@ public:
         std::string text;
     };
 
+    // Also starts the imaging runtime, whose error buffer it marks.
     static void clear();
     static void record(std::string reason);
     // A note for a decode opened by the calling thread, read when the current

@@ -19,6 +19,11 @@ namespace platform {
 // file in large pieces gives the same pixels, decoded with the same settings.
 class JpegFileDecoder {
 public:
+    // The decoder's own reason why the header of the JPEG file at `path`
+    // cannot be read; empty when it reads. The image library's loader gives
+    // its reason in a buffer the whole process shares.
+    static std::string headerFailure(const std::filesystem::path& path);
+
     // The pixels of the JPEG file that the image library's loader opened as
     // `header` at 1/`shrink` of its size (1, 2, 4 or 8), with that header's
     // size, metadata and colour profile. They are decoded top to bottom when
@@ -28,11 +33,6 @@ public:
     // decoder's first warning. Ink (CMYK) and other
     // files that are not 8-bit RGB or grey give `header` itself, which the
     // loader decodes.
-    // The decoder's own reason why the header of the JPEG file at `path`
-    // cannot be read; empty when it reads. The image library's loader gives
-    // its reason in a buffer the whole process shares.
-    static std::string headerFailure(const std::filesystem::path& path);
-
     static vips::VImage decoded(const std::filesystem::path& path, const vips::VImage& header, int shrink);
 };
 

@@ -1,3 +1,4 @@
+#include "Platform/foundation/PropertyListSerialization.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Platform/foundation/UserDefaultsFile.h"
 #include "Platform/foundation/WriterLock.h"
@@ -183,6 +184,36 @@ TEST(UserDefaults, AFileNestedBeyondTheBoundIsSetAsideWithoutBuildingItsTree)
     EXPECT_NE(messages.find("is nested more than 256 levels deep; set aside"), std::string::npos) << messages;
     EXPECT_EQ(setAsideFiles(suite).size(), 1u);
     EXPECT_LT(peakResidentKilobytes() - peakBefore, 64 * 1024) << "no tree of millions of levels";
+}
+
+TEST(UserDefaults, ValuesNestedToTheBoundReadBackAndDeeperOnesSetTheFileAside)
+{
+    // The stored dictionary and the arrays within it, the innermost holding a number.
+    const auto nestedEntries = [](int levels) {
+        PropertyListValue value(1);
+        for (int level = 1; level < levels; ++level)
+            value = PropertyListValue(PropertyListValue::Array{std::move(value)});
+        return PropertyListValue::Dictionary{{"Nested", std::move(value)}};
+    };
+    const struct {
+        const char* suite;
+        int levels;
+        bool readsBack;
+    } cases[] = {
+        {"test.nested.at-the-bound", PropertyListSerialization::maximumDepth, true},
+        {"test.nested.one-level-more", PropertyListSerialization::maximumDepth + 1, false},
+    };
+    for (const auto& nested : cases) {
+        const auto entries = nestedEntries(nested.levels);
+        writeText(suiteFile(nested.suite), PropertyListSerialization::dataFromDictionary(entries));
+        testing::internal::CaptureStderr();
+        const auto loaded = UserDefaultsFile(suiteFile(nested.suite)).load();
+        const std::string messages = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(loaded, nested.readsBack ? entries : PropertyListValue::Dictionary{}) << nested.suite;
+        EXPECT_EQ(setAsideFiles(nested.suite).size(), nested.readsBack ? 0u : 1u) << nested.suite;
+        EXPECT_EQ(messages.find("is nested more than 256 levels deep; set aside") != std::string::npos, !nested.readsBack)
+            << nested.suite << ": " << messages;
+    }
 }
 
 TEST(UserDefaults, ASuiteWhoseFileCannotBeUsedFallsBackToTheStandardSuite)
