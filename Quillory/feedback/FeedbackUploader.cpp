@@ -1,12 +1,13 @@
 #include "Quillory/feedback/FeedbackUploader.h"
 
 #include "Platform/foundation/Diagnostics.h"
+#include "Platform/foundation/JsonParser.h"
+#include "Platform/foundation/JsonParsingError.h"
 #include "Platform/foundation/MainThread.h"
 #include "Quillory/feedback/FeedbackKeys.h"
 #include "Quillory/release/LocalizerDumbClass.h"
 
 #include <QtCore/QJsonDocument>
-#include <QtCore/QJsonObject>
 #include <QtCore/QThreadPool>
 #include <QtNetwork/QNetworkRequest>
 
@@ -17,11 +18,11 @@ namespace quillory {
 namespace {
 
 // A JSON number that is a whole number, as the service's "code" must be.
-std::optional<qint64> integerMember(const QJsonValue& value)
+std::optional<qint64> integerMember(const nlohmann::ordered_json& value)
 {
-    if (!value.isDouble())
+    if (!value.is_number())
         return std::nullopt;
-    const double number = value.toDouble();
+    const double number = value.get<double>();
     if (!std::isfinite(number) || std::trunc(number) != number || std::abs(number) > 9.0e15)
         return std::nullopt;
     return static_cast<qint64>(number);
@@ -72,13 +73,18 @@ FeedbackUploader::FeedbackUploader(QUrl serverURL_, NetworkExchange::Rules rules
 
 std::optional<FeedbackUploader::UploadError> FeedbackUploader::outcome(const QByteArray& answer)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(answer, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+    nlohmann::ordered_json document;
+    try {
+        document = platform::JsonParser::parse(std::string_view(answer.constData(), static_cast<std::size_t>(answer.size())));
+    } catch (const platform::JsonParsingError&) {
         return UploadError(UploadError::Kind::responseDecodingFailed);
-    const QJsonObject object = document.object();
-    const auto code = integerMember(object.value(QLatin1String(QYResponseCodeKey)));
-    if (!object.value(QLatin1String(QYResponseMessageKey)).isString() || !code)
+    }
+    if (!document.is_object())
+        return UploadError(UploadError::Kind::responseDecodingFailed);
+    const auto message = document.find(QYResponseMessageKey);
+    const auto codeMember = document.find(QYResponseCodeKey);
+    const auto code = codeMember == document.end() ? std::nullopt : integerMember(*codeMember);
+    if (message == document.end() || !message->is_string() || !code)
         return UploadError(UploadError::Kind::responseDecodingFailed);
     if (*code < 0)
         return std::nullopt;
