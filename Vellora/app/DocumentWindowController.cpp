@@ -21,6 +21,7 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QWindow>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -349,8 +350,8 @@ void DocumentWindowController::moveRight(QObject* sender)
 
 void DocumentWindowController::windowDidAppear()
 {
-    if (refitWhenFramed && !corvane::frameMargins(*window()).isNull())
-        setWindowFrame(window()->geometry());
+    if (refitWhenFramed)
+        refitOnceFramed();
     if (content)
         content->viewWillAppear();
 }
@@ -393,6 +394,28 @@ void DocumentWindowController::setWindowFrame(const QRect& frame)
     // fit is made again once the window is on screen.
     refitWhenFramed = margins.isNull();
     window()->setGeometry(corvane::keptOnScreen(frame, window()->minimumSize(), margins));
+}
+
+void DocumentWindowController::refitOnceFramed()
+{
+    if (!corvane::frameMargins(*window()).isNull()) {
+        setWindowFrame(window()->geometry());
+        return;
+    }
+    // A window manager frames the window as it maps it, after the window
+    // has shown: the decoration is known by the time the window is exposed.
+    if (QWindow* handle = window()->windowHandle())
+        handle->installEventFilter(this);
+}
+
+bool DocumentWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && watched == window()->windowHandle() && refitWhenFramed
+        && !corvane::frameMargins(*window()).isNull()) {
+        watched->removeEventFilter(this);
+        setWindowFrame(window()->geometry());
+    }
+    return platform::WindowController::eventFilter(watched, event);
 }
 
 bool DocumentWindowController::windowShouldClose()

@@ -195,11 +195,15 @@ protected:
     void windowDidLoad() override;
     bool windowShouldClose() override;
     void windowWillClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The profiles sheet for the document's time-lapse, or nullptr when there is none to show.
     virtual QDialog* makeProfileSheet();
 
 private:
     void setUpWindow();
+    // Fits the window's frame again now that the system has framed it, or
+    // as soon as it has.
+    void refitOnceFramed();
     void fadeContent(DocumentContentViewController* shown, DocumentContentViewController* old);
     void giveUnheldKeysToContent();
     void timelapseDidChangeFrames();

@@ -17,6 +17,7 @@ namespace vellora {
 
 namespace {
 
+// Rounds half to even unless told otherwise: 2.5 with no digits reads "2".
 std::unique_ptr<icu::NumberFormat> decimalFormatter(int fractionDigits,
                                                     icu::NumberFormat::ERoundingMode rounding = icu::NumberFormat::kRoundHalfEven)
 {
@@ -26,7 +27,6 @@ std::unique_ptr<icu::NumberFormat> decimalFormatter(int fractionDigits,
     std::unique_ptr<icu::NumberFormat> formatter(icu::NumberFormat::createInstance(locale, status));
     if (U_FAILURE(status) || !formatter)
         return nullptr;
-    // Half to even, 2.5 with no digits reads "2".
     formatter->setRoundingMode(rounding);
     formatter->setMinimumFractionDigits(fractionDigits);
     formatter->setMaximumFractionDigits(fractionDigits);
