@@ -212,9 +212,10 @@ std::optional<std::pair<fs::path, Record>> recordingFramesFolder(const fs::path&
 // holds the earlier export, and the record naming it is in the frames
 // folder: the other items go across and the earlier frames into the kept
 // place, as the export would have done; without a place they stay. A folder
-// no record names was left before its record was written, and holds no
-// frame of an earlier export; one whose name names no folder beside it is
-// none of an export's, and is left alone.
+// that holds no record of its own and that no record names goes only when it
+// holds nothing but the export's own items, as one left before its record
+// was written does: anything else there may be the earlier export whose new
+// frames folder went meanwhile, or someone else's, and is left alone.
 void removeStaging(const fs::path& folder)
 {
     const int descriptor = openFolder(folder);
@@ -226,7 +227,9 @@ void removeStaging(const fs::path& folder)
     const auto lock = platform::WriterLock::takeOver(lockPath);
     if (!lock)
         return;
-    if (const auto record = readRecord(opened)) {
+    // A record naming another staging folder came with an earlier export
+    // swapped in here.
+    if (const auto record = readRecord(opened); record && record->stagingName == folder.filename().string()) {
         removeExportItems(opened, folder);
         if (!record->trashPlace.empty())
             platform::TrashReservation::giveBackAbandoned(record->trashPlace);
@@ -234,11 +237,8 @@ void removeStaging(const fs::path& folder)
     }
     const auto recording = recordingFramesFolder(folder);
     if (!recording) {
-        const auto framesFolder = framesFolderOf(folder);
-        if (!framesFolder)
-            return;
-        moveOtherItems(opened, *framesFolder);
-        removeExportItems(opened, folder);
+        if (holdsOnlyOwnItems(opened))
+            removeExportItems(opened, folder);
         return;
     }
     const auto& [framesFolder, record] = *recording;

@@ -67,14 +67,14 @@ public:
     // Whether `name` is the name of a frame an export writes ("12.png").
     static bool isFrameName(const std::string& name);
     // Clears, in an export's destination, what ended exports left. Only a
-    // staging folder an export made is touched: one whose name gives a
-    // folder beside it (or that a record in such a folder names) and that
-    // holds a lock its writer held, now free. Still holding new frames, it
-    // goes, with the trash place it kept; one the earlier export was swapped
-    // into gives the frames folder its other items and goes into the kept
-    // place, never removed. The free locks and the records of ended exports
-    // in its folders go too, with a folder that held nothing else. Any other
-    // folder is left as it is, whatever its name.
+    // staging folder an export made is touched: one that holds a lock its
+    // writer held, now free, and either its own record, a record in a folder
+    // beside it naming it, or nothing else of an export's. Still holding new
+    // frames, it goes, with the trash place it kept; one the earlier export
+    // was swapped into gives the frames folder its other items and goes into
+    // the kept place, never removed. The free locks and the records of ended
+    // exports in its folders go too, with a folder that held nothing else.
+    // Any other folder is left as it is, whatever its name.
     static void removeAbandoned(const std::filesystem::path& destination);
 
 private:
