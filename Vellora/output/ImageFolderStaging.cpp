@@ -256,13 +256,18 @@ void removeStaging(const fs::path& folder)
     ::unlink((framesFolder / ImageFolderStaging::recordName).c_str());
 }
 
-// The record an export killed after publishing left in its frames folder.
+// The record an export killed after publishing left in its frames folder,
+// and the frames folder's lock, when the kill came before it left the
+// earlier frames in the trash.
 void removeFinishedRecord(const fs::path& folder)
 {
     std::error_code error;
     const auto record = readRecord(folder);
-    if (record && !fs::exists(fs::symlink_status(folder.parent_path() / record->stagingName, error)))
-        ::unlink((folder / ImageFolderStaging::recordName).c_str());
+    if (!record || fs::exists(fs::symlink_status(folder.parent_path() / record->stagingName, error)))
+        return;
+    if (!record->trashPlace.empty())
+        platform::WriterLock::removeIfFree(record->trashPlace / ImageFolderStaging::lockName);
+    ::unlink((folder / ImageFolderStaging::recordName).c_str());
 }
 
 // The lock an export killed while writing left in its frames folder; a
@@ -378,10 +383,11 @@ void ImageFolderStaging::retireEarlierExport(platform::TrashReservation* earlier
     try {
         // The frames folder's lock stays with the earlier frames until they
         // are in the trash, so that a kill before then leaves them to a sweep
-        // that finishes the job; then it goes, and this export holds it,
-        // nameless, until it ends.
+        // that finishes the job; then it goes (after a kill, with the
+        // record's sweep), and this export holds it, nameless, until it ends.
         if (earlierFrames) {
             earlierFrames->take(staging);
+            reach(Step::earlierFramesTrashed);
             ::unlink((earlierFrames->trashedPath() / lockName).c_str());
         } else {
             ::unlink((staging / lockName).c_str());

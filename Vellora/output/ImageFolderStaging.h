@@ -32,7 +32,7 @@ public:
 
     // The points between the steps of `publish`, where a test may stop the
     // process to see what a kill there leaves.
-    enum class Step { framesStaged, exchanged, otherItemsMoved, earlierFramesRetired };
+    enum class Step { framesStaged, exchanged, otherItemsMoved, earlierFramesTrashed, earlierFramesRetired };
     static void (*stepReached)(Step step);
 
     // Makes the hidden folder beside `framesFolder`; throws the system's

@@ -1338,6 +1338,7 @@ TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceLeavesTheEarl
         {"trash place kept", [&] { killInTheTrashAt(ReservationStep::placeKept); }, false},
         {"exchanged", [&] { killAt(Step::exchanged); }, true},
         {"moved", [&] { killAt(Step::otherItemsMoved); }, true},
+        {"trashed", [&] { killAt(Step::earlierFramesTrashed); }, true},
         {"retired", [&] { killAt(Step::earlierFramesRetired); }, true},
         {"exchanged under a long name", [&] { killAt(Step::exchanged); }, true, longName},
     };
