@@ -55,10 +55,11 @@ public:
     // Brings the staged frames to the disk; done before `publish`, which
     // then makes no one wait on the disk.
     void flush() const;
-    // Puts the staged frames in the frames folder's place: an empty frames
-    // folder is replaced by a rename, a full one swaps places with the staged
+    // Puts the staged frames in the frames folder's place: the frames folder
+    // (never empty, as it holds its lock) swaps places with the staged
     // folder, its other items (what is not a frame of an export) move across
-    // and the rest goes into `earlierFrames`. Throws the system's reason, and
+    // and the earlier frames go into `earlierFrames`; a frames folder that
+    // went meanwhile is replaced by a rename. Throws the system's reason, and
     // then the frames folder is as it was.
     void publish(platform::TrashReservation* earlierFrames);
     // Brings the published folder's new place to the disk.
