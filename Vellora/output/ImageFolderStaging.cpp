@@ -212,9 +212,10 @@ std::optional<std::pair<fs::path, Record>> recordingFramesFolder(const fs::path&
 // holds the earlier export, and the record naming it is in the frames
 // folder: the other items go across and the earlier frames into the kept
 // place, as the export would have done; without a place they stay. A folder
-// no record names was left before its record was written, and holds no
-// frame of an earlier export; one whose name names no folder beside it is
-// none of an export's, and is left alone.
+// that holds no record of its own and that no record names goes only when it
+// holds nothing but the export's own items, as one left before its record
+// was written does: anything else there may be the earlier export whose new
+// frames folder went meanwhile, or someone else's, and is left alone.
 void removeStaging(const fs::path& folder)
 {
     const int descriptor = openFolder(folder);
@@ -226,7 +227,9 @@ void removeStaging(const fs::path& folder)
     const auto lock = platform::WriterLock::takeOver(lockPath);
     if (!lock)
         return;
-    if (const auto record = readRecord(opened)) {
+    // A record naming another staging folder came with an earlier export
+    // swapped in here.
+    if (const auto record = readRecord(opened); record && record->stagingName == folder.filename().string()) {
         removeExportItems(opened, folder);
         if (!record->trashPlace.empty())
             platform::TrashReservation::giveBackAbandoned(record->trashPlace);
@@ -234,11 +237,8 @@ void removeStaging(const fs::path& folder)
     }
     const auto recording = recordingFramesFolder(folder);
     if (!recording) {
-        const auto framesFolder = framesFolderOf(folder);
-        if (!framesFolder)
-            return;
-        moveOtherItems(opened, *framesFolder);
-        removeExportItems(opened, folder);
+        if (holdsOnlyOwnItems(opened))
+            removeExportItems(opened, folder);
         return;
     }
     const auto& [framesFolder, record] = *recording;
@@ -256,13 +256,18 @@ void removeStaging(const fs::path& folder)
     ::unlink((framesFolder / ImageFolderStaging::recordName).c_str());
 }
 
-// The record an export killed after publishing left in its frames folder.
+// The record an export killed after publishing left in its frames folder,
+// and the frames folder's lock, when the kill came before it left the
+// earlier frames in the trash.
 void removeFinishedRecord(const fs::path& folder)
 {
     std::error_code error;
     const auto record = readRecord(folder);
-    if (record && !fs::exists(fs::symlink_status(folder.parent_path() / record->stagingName, error)))
-        ::unlink((folder / ImageFolderStaging::recordName).c_str());
+    if (!record || fs::exists(fs::symlink_status(folder.parent_path() / record->stagingName, error)))
+        return;
+    if (!record->trashPlace.empty())
+        platform::WriterLock::removeIfFree(record->trashPlace / ImageFolderStaging::lockName);
+    ::unlink((folder / ImageFolderStaging::recordName).c_str());
 }
 
 // The lock an export killed while writing left in its frames folder; a
@@ -378,10 +383,11 @@ void ImageFolderStaging::retireEarlierExport(platform::TrashReservation* earlier
     try {
         // The frames folder's lock stays with the earlier frames until they
         // are in the trash, so that a kill before then leaves them to a sweep
-        // that finishes the job; then it goes, and this export holds it,
-        // nameless, until it ends.
+        // that finishes the job; then it goes (after a kill, with the
+        // record's sweep), and this export holds it, nameless, until it ends.
         if (earlierFrames) {
             earlierFrames->take(staging);
+            reach(Step::earlierFramesTrashed);
             ::unlink((earlierFrames->trashedPath() / lockName).c_str());
         } else {
             ::unlink((staging / lockName).c_str());

@@ -32,7 +32,7 @@ public:
 
     // The points between the steps of `publish`, where a test may stop the
     // process to see what a kill there leaves.
-    enum class Step { framesStaged, exchanged, otherItemsMoved, earlierFramesRetired };
+    enum class Step { framesStaged, exchanged, otherItemsMoved, earlierFramesTrashed, earlierFramesRetired };
     static void (*stepReached)(Step step);
 
     // Makes the hidden folder beside `framesFolder`; throws the system's
@@ -55,10 +55,11 @@ public:
     // Brings the staged frames to the disk; done before `publish`, which
     // then makes no one wait on the disk.
     void flush() const;
-    // Puts the staged frames in the frames folder's place: an empty frames
-    // folder is replaced by a rename, a full one swaps places with the staged
+    // Puts the staged frames in the frames folder's place: the frames folder
+    // (never empty, as it holds its lock) swaps places with the staged
     // folder, its other items (what is not a frame of an export) move across
-    // and the rest goes into `earlierFrames`. Throws the system's reason, and
+    // and the earlier frames go into `earlierFrames`; a frames folder that
+    // went meanwhile is replaced by a rename. Throws the system's reason, and
     // then the frames folder is as it was.
     void publish(platform::TrashReservation* earlierFrames);
     // Brings the published folder's new place to the disk.
@@ -67,14 +68,14 @@ public:
     // Whether `name` is the name of a frame an export writes ("12.png").
     static bool isFrameName(const std::string& name);
     // Clears, in an export's destination, what ended exports left. Only a
-    // staging folder an export made is touched: one whose name gives a
-    // folder beside it (or that a record in such a folder names) and that
-    // holds a lock its writer held, now free. Still holding new frames, it
-    // goes, with the trash place it kept; one the earlier export was swapped
-    // into gives the frames folder its other items and goes into the kept
-    // place, never removed. The free locks and the records of ended exports
-    // in its folders go too, with a folder that held nothing else. Any other
-    // folder is left as it is, whatever its name.
+    // staging folder an export made is touched: one that holds a lock its
+    // writer held, now free, and either its own record, a record in a folder
+    // beside it naming it, or nothing else of an export's. Still holding new
+    // frames, it goes, with the trash place it kept; one the earlier export
+    // was swapped into gives the frames folder its other items and goes into
+    // the kept place, never removed. The free locks and the records of ended
+    // exports in its folders go too, with a folder that held nothing else.
+    // Any other folder is left as it is, whatever its name.
     static void removeAbandoned(const std::filesystem::path& destination);
 
 private:

@@ -353,11 +353,14 @@ TEST_F(FileWritingProcessTest, WhatAKilledExportLeftIsRemovedByTheNextOneIntoThe
         folder.write(".video.mov." + ended + ".0123456789abcdef.partial", "half a movie");
         folder.write(".frames-0.png." + ended + ".0123456789abcdef.partial", "a frame");
         folder.write(".frames-2.png." + ended + ".0123456789abcdef.partial." + ended + ".Ab12Cd", "a frame being named");
-        // Its frames folder: staged frames with their free lock, and the lock
-        // alone in the folder it reserved.
-        folder.write(".frames." + ended + ".0123456789abcdef.partial/0.png", "a staged frame");
-        folder.write(".frames." + ended + ".0123456789abcdef.partial/1.png." + ended + ".Ab12Cd", "a staged frame being named");
-        folder.write(".frames." + ended + ".0123456789abcdef.partial/.vellora-export.lock", "");
+        // Its frames folder: staged frames with their free lock and the
+        // record naming their folder, and the lock alone in the folder it
+        // reserved.
+        const auto staging = ".frames." + ended + ".0123456789abcdef.partial";
+        folder.write(staging + "/0.png", "a staged frame");
+        folder.write(staging + "/1.png." + ended + ".Ab12Cd", "a staged frame being named");
+        folder.write(staging + "/.vellora-export.lock", "");
+        folder.write(staging + "/.vellora-export.record", staging + '\0');
         folder.write("frames/.vellora-export.lock", ended + "\nvellora\n" + QSysInfo::machineHostName().toStdString() + "\n");
         // Another export still running, whose writer holds the locks, and files that only look alike.
         folder.write("other.mov", "vellora reservation " + running + "\n");
@@ -1069,8 +1072,11 @@ TEST_F(FileWritingProcessTest, FoldersPlantedUnderStagingNamesNeverSendAnythingO
     // A shared destination beside its owner's other folder. Someone else
     // planted folders with staging names, each with a file of theirs, a
     // frame and a free lock, naming the parent, the destination itself or a
-    // name that may have been cut; the user made one with no lock; and a
-    // killed export left its own.
+    // name that may have been cut; the user made one with no lock; an export
+    // killed after its swap left the earlier frames in its staging folder,
+    // whose record went with the new frames folder, or which holds an older
+    // export's record; and one killed before it wrote its record left the
+    // lock alone.
     const auto destination = folder.path() / "shared";
     folder.write("private/diary.txt", "the owner's");
     const std::string cut(platform::PartialFile::keptNameBytes - 3, 'a');
@@ -1078,20 +1084,29 @@ TEST_F(FileWritingProcessTest, FoldersPlantedUnderStagingNamesNeverSendAnythingO
         const char* what;
         std::string name;
         bool locked;
-        bool swept;
+        // The staging folder its record names, when it holds one.
+        std::string recorded = {};
+        bool swept = false;
     };
     const Case cases[] = {
-        {"the parent", "....3999991.0123456789abcdef.partial", true, false},
-        {"the destination itself", "...3999991.0123456789abcdef.partial", true, false},
-        {"a name cut at the limit", "." + cut + ".3999991.0123456789abcdef.partial", true, false},
-        {"a user's folder without a lock", ".holiday.3999991.0123456789abcdef.partial", false, false},
-        {"a killed export's own", ".frames.3999991.0123456789abcdef.partial", true, true},
+        {"the parent", "....3999991.0123456789abcdef.partial", true},
+        {"the destination itself", "...3999991.0123456789abcdef.partial", true},
+        {"a name cut at the limit", "." + cut + ".3999991.0123456789abcdef.partial", true},
+        {"a user's folder without a lock", ".holiday.3999991.0123456789abcdef.partial", false},
+        {"earlier frames no record names", ".frames.3999991.0123456789abcdef.partial", true},
+        {"earlier frames with an older export's record", ".frames.3999992.0123456789abcdef.partial", true,
+            ".frames.3999991.0123456789abcdef.partial"},
+        {"a killed export's own", ".frames.3999993.0123456789abcdef.partial", true, {}, true},
     };
     for (const auto& entry : cases) {
-        folder.write("shared/" + entry.name + "/secret.txt", entry.what);
-        folder.write("shared/" + entry.name + "/3.png", "a frame");
+        if (!entry.swept) {
+            folder.write("shared/" + entry.name + "/secret.txt", entry.what);
+            folder.write("shared/" + entry.name + "/3.png", "a frame");
+        }
         if (entry.locked)
             folder.write("shared/" + entry.name + "/.vellora-export.lock");
+        if (!entry.recorded.empty())
+            folder.write("shared/" + entry.name + "/.vellora-export.record", entry.recorded + '\0');
     }
     for (const std::string& name : {cut, std::string("holiday"), std::string("frames")})
         fs::create_directories(destination / name);
@@ -1108,18 +1123,19 @@ TEST_F(FileWritingProcessTest, FoldersPlantedUnderStagingNamesNeverSendAnythingO
         const auto planted = destination / entry.name;
         if (entry.swept) {
             EXPECT_FALSE(fs::exists(planted));
-            EXPECT_EQ(contents(destination / "frames" / "secret.txt"), entry.what) << "its other items go on to its frames folder";
             continue;
         }
         expected.push_back(entry.name);
         std::vector<std::string> items{"3.png", "secret.txt"};
+        if (!entry.recorded.empty())
+            items.insert(items.begin(), ".vellora-export.record");
         if (entry.locked)
             items.insert(items.begin(), ".vellora-export.lock");
         EXPECT_EQ(folderItems(planted), items) << "left as it is";
     }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(folderItems(destination), expected);
-    for (const std::string& name : {cut, std::string("holiday")})
+    for (const std::string& name : {cut, std::string("holiday"), std::string("frames")})
         EXPECT_TRUE(fs::is_empty(destination / name)) << name;
 }
 
@@ -1327,6 +1343,7 @@ TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceLeavesTheEarl
         {"trash place kept", [&] { killInTheTrashAt(ReservationStep::placeKept); }, false},
         {"exchanged", [&] { killAt(Step::exchanged); }, true},
         {"moved", [&] { killAt(Step::otherItemsMoved); }, true},
+        {"trashed", [&] { killAt(Step::earlierFramesTrashed); }, true},
         {"retired", [&] { killAt(Step::earlierFramesRetired); }, true},
         {"exchanged under a long name", [&] { killAt(Step::exchanged); }, true, longName},
     };
