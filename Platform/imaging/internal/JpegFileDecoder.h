@@ -32,6 +32,11 @@ public:
     // cannot be read; empty when it reads. The image library's loader gives
     // its reason in a buffer the whole process shares.
     static std::string headerFailure(const std::filesystem::path& path);
+    // The decoder's own reason why the pixels of the JPEG file at `path`
+    // cannot be decoded, read on the calling thread; empty when every row
+    // decodes. A failure the image library's worker threads meet may be
+    // lost before it reaches the caller.
+    static std::string dataFailure(const std::filesystem::path& path);
 
     static vips::VImage decoded(const std::filesystem::path& path, const vips::VImage& header, int shrink);
 };
