@@ -6,6 +6,7 @@
 #include "Platform/imaging/internal/ImageRecipeResampler.h"
 #include "Platform/imaging/internal/ImagingFailure.h"
 #include "Platform/imaging/internal/ImagingThreadShare.h"
+#include "Platform/imaging/internal/JpegFileDecoder.h"
 
 #include <vips/vips8>
 
@@ -205,14 +206,14 @@ std::optional<VImage> jpegThumbnail(const Input& input, int limit, bool turnUpri
     return turnUpright ? upright(small) : small;
 }
 
-// A cut-short JPEG gives no image. Decoding all of it lets the library say
-// what is wrong; should it decode anyway, the file is refused all the same.
+// A cut-short JPEG gives no image. Decoding all of it on this thread lets the
+// JPEG decoder say what is wrong, which a decode on the image library's
+// worker threads may fail to pass on; should every row decode anyway, the
+// file is refused all the same.
 std::nullopt_t refusedCutShortJpeg(const Input& input)
 {
-    if (const auto image = openWithLibrary(input)) {
-        image->avg();
-        ImagingFailure::record("the JPEG data is cut short");
-    }
+    const std::string reason = JpegFileDecoder::dataFailure(input.path);
+    ImagingFailure::record(reason.empty() ? "the JPEG data is cut short" : reason);
     return std::nullopt;
 }
 

@@ -236,19 +236,52 @@ int generateDecodedRegion(VipsRegion* region, void*, void* decodingPointer, void
     return -1;
 }
 
-} // namespace
+void readHeader(Decoding& decoding)
+{
+    jpeg_read_header(&decoding.info, TRUE);
+}
 
-std::string JpegFileDecoder::headerFailure(const std::filesystem::path& path)
+// Decodes every row at the smallest scale, into one reused row: the entropy
+// decoder reads all the data at any scale.
+void decodeAllRows(Decoding& decoding)
+{
+    readHeader(decoding);
+    decoding.info.scale_num = 1;
+    decoding.info.scale_denom = 8;
+    jpeg_start_decompress(&decoding.info);
+    decoding.wideRow.resize(static_cast<std::size_t>(decoding.info.output_width) * decoding.info.output_components);
+    JSAMPROW row = decoding.wideRow.data();
+    while (decoding.info.output_scanline < decoding.info.output_height)
+        jpeg_read_scanlines(&decoding.info, &row, 1);
+}
+
+// The decoder's reason why `read` fails on the file at `path`, on the calling
+// thread; empty when it reads. The decoder's first warning is reported only
+// when `reportWarning`.
+std::string failureReading(const std::filesystem::path& path, void (*read)(Decoding&), bool reportWarning)
 {
     const auto decoding = std::make_unique<Decoding>();
     decoding->path = path.string();
     if (setjmp(decoding->failed) != 0)
         decoding->failure = decoding->decoderMessage;
     else if (open(*decoding))
-        jpeg_read_header(&decoding->info, TRUE);
-    // Warnings are the pixel decode's to report.
-    decoding->warning[0] = '\0';
+        read(*decoding);
+    if (!reportWarning)
+        decoding->warning[0] = '\0';
     return decoding->failure;
+}
+
+} // namespace
+
+std::string JpegFileDecoder::headerFailure(const std::filesystem::path& path)
+{
+    // Warnings are the pixel decode's to report.
+    return failureReading(path, readHeader, false);
+}
+
+std::string JpegFileDecoder::dataFailure(const std::filesystem::path& path)
+{
+    return failureReading(path, decodeAllRows, true);
 }
 
 VImage JpegFileDecoder::decoded(const std::filesystem::path& path, const VImage& header, int shrink)

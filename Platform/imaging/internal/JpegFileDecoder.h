@@ -23,6 +23,11 @@ public:
     // cannot be read; empty when it reads. The image library's loader gives
     // its reason in a buffer the whole process shares.
     static std::string headerFailure(const std::filesystem::path& path);
+    // The decoder's own reason why the pixels of the JPEG file at `path`
+    // cannot be decoded, read on the calling thread; empty when every row
+    // decodes. A failure the image library's worker threads meet may be
+    // lost before it reaches the caller.
+    static std::string dataFailure(const std::filesystem::path& path);
 
     // The pixels of the JPEG file that the image library's loader opened as
     // `header` at 1/`shrink` of its size (1, 2, 4 or 8), with that header's

@@ -802,7 +802,7 @@ TEST_F(ImageSourceTest, AFailedDecodeGivesItsOwnReasonWhateverOtherDecodesLeftBe
     EXPECT_EQ(cutDecodeReason(), cutReason);
 
     constexpr int threadCount = 4;
-    constexpr int rounds = 8;
+    constexpr int rounds = 32;
     std::vector<std::vector<std::string>> reasons(threadCount);
     std::vector<std::thread> threads;
     for (int thread = 0; thread < threadCount; ++thread) {
@@ -817,18 +817,12 @@ TEST_F(ImageSourceTest, AFailedDecodeGivesItsOwnReasonWhateverOtherDecodesLeftBe
     }
     for (auto& thread : threads)
         thread.join();
-    // Side by side, a cut-short decode may fail in the library's own reading
-    // rather than ours, with the library's words; either way it never names
-    // the repaired file's warning.
+    // Side by side, with the image library's worker threads busy, the
+    // cut-short decode still names its own problem, never the repaired
+    // file's warning.
     for (int thread = 0; thread < threadCount; ++thread) {
-        for (const std::string& reason : reasons[static_cast<std::size_t>(thread)]) {
-            if (thread % 2 == 0) {
-                EXPECT_EQ(reason, "") << thread;
-            } else {
-                EXPECT_FALSE(reason.empty()) << thread;
-                EXPECT_EQ(reason.find("extraneous bytes"), std::string::npos) << thread << ": " << reason;
-            }
-        }
+        for (const std::string& reason : reasons[static_cast<std::size_t>(thread)])
+            EXPECT_EQ(reason, thread % 2 == 0 ? "" : cutReason) << thread;
     }
 }
 
