@@ -6,6 +6,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QString>
 
 #include <sys/mount.h>
 #include <sys/resource.h>
