@@ -3,6 +3,8 @@
 #include "Vellora/app/profiles/ProfileNameTableCellView.h"
 #include "Vellora/app/profiles/ProfileWindowController.h"
 
+#include <QtGui/QKeyEvent>
+
 namespace vellora {
 
 ProfileNameDelegate::ProfileNameDelegate(
@@ -19,6 +21,15 @@ QWidget* ProfileNameDelegate::createEditor(QWidget* parent, const QStyleOptionVi
     cell->controller = controller;
     cell->setObjectValue(profileAt(index.row()));
     return cell;
+}
+
+bool ProfileNameDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    // The view closes the editor on Escape, and the focus leaving it would end the edit as a commit.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        if (auto* cell = qobject_cast<ProfileNameTableCellView*>(object))
+            cell->revertNameChange();
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void ProfileNameDelegate::setEditorData(QWidget*, const QModelIndex&) const

@@ -11,7 +11,7 @@ class Profile;
 class ProfileWindowController;
 
 // Edits a profile's name in place with a ProfileNameTableCellView, which
-// stores and saves the name itself when editing ends.
+// stores and saves the name itself when editing ends, unless by Escape.
 class ProfileNameDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -22,6 +22,9 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     ProfileWindowController* controller;

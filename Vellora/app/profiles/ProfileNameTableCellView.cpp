@@ -4,6 +4,10 @@
 #include "Vellora/model/TextLocalizer.h"
 #include "Vellora/profiles/Profile.h"
 
+#include <QtCore/QSignalBlocker>
+
+#include <limits>
+
 namespace vellora {
 
 ProfileNameTableCellView::ProfileNameTableCellView(QWidget* parent)
@@ -11,7 +15,15 @@ ProfileNameTableCellView::ProfileNameTableCellView(QWidget* parent)
 {
     setObjectName(QString::fromLatin1(cellIdentifier));
     setAccessibleName(TextLocalizer::localize(QStringLiteral("ProfileNameFieldTitle")));
-    connect(this, &QLineEdit::textEdited, this, [this] { shouldSaveChanges = true; });
+    // Names come from files too; a rename never cuts what the user did not delete.
+    setMaxLength(std::numeric_limits<int>::max());
+    // Any change but our own showing of the stored name is the user's, typed or set by a screen reader.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        shouldSaveChanges = true;
+        // Set without the keyboard, no end of editing follows.
+        if (!window() || window()->focusWidget() != this)
+            commitNameChange();
+    });
     connect(this, &QLineEdit::editingFinished, this, &ProfileNameTableCellView::commitNameChange);
 }
 
@@ -25,9 +37,18 @@ void ProfileNameTableCellView::updateContent()
 {
     if (!shownProfile)
         return;
-    shouldSaveChanges = false;
     const QString name = shownProfile->name();
-    setText(name.trimmed().isEmpty() ? TextLocalizer::localize(QStringLiteral("ProfileUntitled")) : name);
+    {
+        const QSignalBlocker showingTheStoredName(this);
+        setText(name.trimmed().isEmpty() ? TextLocalizer::localize(QStringLiteral("ProfileUntitled")) : name);
+    }
+    shouldSaveChanges = false;
+}
+
+void ProfileNameTableCellView::revertNameChange()
+{
+    shouldSaveChanges = false;
+    updateContent();
 }
 
 void ProfileNameTableCellView::commitNameChange()

@@ -12,8 +12,9 @@ class ProfileWindowController;
 
 // The editor of a profile's name in the profiles window's list. It shows the
 // name (or the untitled text when the name is blank) and, once the user has
-// typed, stores the new name in the shared profile and saves the profile list
-// when editing ends: at most once per edit.
+// changed it, stores the new name in the shared profile and saves the profile
+// list when editing ends (at once when it was set without the keyboard): at
+// most once per edit. Escape drops the change.
 class ProfileNameTableCellView : public QLineEdit {
     Q_OBJECT
 
@@ -34,6 +35,8 @@ public:
 
     void updateContent();
     void commitNameChange();
+    // Shows the stored name again and forgets the change.
+    void revertNameChange();
     // Starts editing the name.
     void deruvNameField();
 

@@ -142,10 +142,10 @@ void ProfileWindowController::buildWindow()
     noContentTextField = new QLabel(TextLocalizer::localize("ProfileWindowNoContentText"));
     noContentTextField->setObjectName(QStringLiteral("profiles.noContent"));
 
-    editPopUpButton = new QToolButton;
-    editPopUpButton->setText(TextLocalizer::localize("ProfileWindowEditButton"));
+    // A push button's menu opens by its accessible action too, and the menu is its child in the tree.
+    editPopUpButton = new QPushButton(TextLocalizer::localize("ProfileWindowEditButton"));
     nameControl(editPopUpButton, QStringLiteral("profiles.edit"), editPopUpButton->text());
-    editPopUpButton->setPopupMode(QToolButton::InstantPopup);
+    editPopUpButton->setAutoDefault(false);
     auto* menu = new QMenu(editPopUpButton);
     const std::pair<const char*, const char*> items[] = {
         {"ProfileWindowSaveMenuItem", Actions::saveCurrentProfile},
@@ -163,6 +163,8 @@ void ProfileWindowController::buildWindow()
         auto* item = new platform::RoutedAction(TextLocalizer::localize(title), action, menu);
         item->setTarget(this);
         item->setObjectName(QStringLiteral("profiles.") + QString::fromLatin1(action));
+        // An item chosen through its accessible action leaves the menu open unless it closes itself.
+        connect(item, &QAction::triggered, menu, &QMenu::hide);
         menu->addAction(item);
     }
     platform::RoutedAction::validateBeforeShowing(menu);
@@ -278,15 +280,21 @@ void ProfileWindowController::reloadContentEntries()
     contentTable->setRowCount(static_cast<int>(entries.size()));
     for (int row = 0; row < contentTable->rowCount(); ++row) {
         const KeyValueEntry& entry = entries[static_cast<std::size_t>(row)];
+        QWidget* cell = nullptr;
         if (entry.kind() == KeyValueEntry::Kind::header) {
-            auto* cell = new ProfileHeaderTableCellView;
-            cell->setObjectValue(entry.key());
-            contentTable->setCellWidget(row, 0, cell);
+            auto* header = new ProfileHeaderTableCellView;
+            header->setObjectValue(entry.key());
+            cell = header;
         } else {
-            auto* cell = new ProfilePropertyTableCellView;
-            cell->setObjectValue(std::pair{entry.key(), entry.value()});
-            contentTable->setCellWidget(row, 0, cell);
+            auto* property = new ProfilePropertyTableCellView;
+            property->setObjectValue(std::pair{entry.key(), entry.value()});
+            cell = property;
         }
+        contentTable->setCellWidget(row, 0, cell);
+        // Screen readers read the table's cells, which never see the widget drawn over them.
+        auto* item = new QTableWidgetItem;
+        item->setData(Qt::AccessibleTextRole, cell->accessibleName());
+        contentTable->setItem(row, 0, item);
     }
 }
 

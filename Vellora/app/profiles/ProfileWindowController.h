@@ -19,7 +19,6 @@
 class QLabel;
 class QPushButton;
 class QTableWidget;
-class QToolButton;
 
 namespace corvane {
 class EditionItemModel;
@@ -127,7 +126,7 @@ private:
     QTableWidget* contentTable = nullptr;
     QLabel* noProfileTextField = nullptr;
     QLabel* noContentTextField = nullptr;
-    QToolButton* editPopUpButton = nullptr;
+    QPushButton* editPopUpButton = nullptr;
     QPushButton* closeButton = nullptr;
     QPushButton* useProfileButton = nullptr;
     corvane::EditionItemModel* profileModel = nullptr;

@@ -30,6 +30,9 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimeZone>
 #include <QtGui/QDropEvent>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QAccessible>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -42,7 +45,6 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
-#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
@@ -55,6 +57,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -95,7 +98,7 @@ QAction* menuItem(const ProfileWindowController& controller, const char* action)
 // Triggers an item of the edit menu as a user does: the menu validates its items as it opens.
 void chooseMenuItem(const ProfileWindowController& controller, const char* action)
 {
-    auto* edit = controller.window()->findChild<QToolButton*>(QStringLiteral("profiles.edit"));
+    auto* edit = controller.window()->findChild<QPushButton*>(QStringLiteral("profiles.edit"));
     Q_EMIT edit->menu()->aboutToShow();
     QAction* item = menuItem(controller, action);
     ASSERT_TRUE(item->isEnabled()) << action;
@@ -236,6 +239,163 @@ TEST_F(ProfileWindowTest, RenameCommitsOncePerEditAndABlankNameShowsUntitled)
     EXPECT_EQ(manager().profiles()[1]->name(), QString());
     cell->updateContent();
     EXPECT_EQ(cell->text(), vellora::TextLocalizer::localize(QStringLiteral("ProfileUntitled")));
+}
+
+// Opens the editor of `row`'s name by a double-click, with the sheet active as the user's is.
+vellora::ProfileNameTableCellView* startRenaming(ProfileWindowController& controller, int row)
+{
+    controller.window()->activateWindow();
+    vellora_testing::processEventsUntil([&] { return QApplication::activeWindow() == controller.window(); });
+    auto* table = controller.profileTableView();
+    const QPoint place = table->visualRect(table->model()->index(row, 0)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, place);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, place);
+    return table->findChild<vellora::ProfileNameTableCellView*>();
+}
+
+TEST_F(ProfileWindowTest, ARenameIsKeptByReturnTabAndAClickElsewhereAndDroppedByEscape)
+{
+    const struct {
+        const char* ending;
+        std::function<void(QWidget& cell, ProfileWindowController&)> end;
+        bool keepsTheTypedName;
+    } cases[] = {
+        {"Escape", [](QWidget& cell, ProfileWindowController&) { QTest::keyClick(&cell, Qt::Key_Escape); }, false},
+        {"Return", [](QWidget& cell, ProfileWindowController&) { QTest::keyClick(&cell, Qt::Key_Return); }, true},
+        {"Tab", [](QWidget& cell, ProfileWindowController&) { QTest::keyClick(&cell, Qt::Key_Tab); }, true},
+        {"a click on another profile",
+         [](QWidget&, ProfileWindowController& controller) {
+             auto* table = controller.profileTableView();
+             QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+         },
+         true},
+    };
+    for (const auto& [ending, end, keepsTheTypedName] : cases) {
+        SCOPED_TRACE(ending);
+        manager().setProfiles({named("Dawn"), named("Dusk")});
+        manager().save();
+        auto controller = openSheet();
+        auto* cell = startRenaming(*controller, 1);
+        ASSERT_NE(cell, nullptr);
+        QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(cell, QStringLiteral("Blue hour"));
+        end(*cell, *controller);
+        // Return commits once the editor has taken the key.
+        vellora_testing::processEventsUntil([&] { return !controller->profileTableView()->findChild<vellora::ProfileNameTableCellView*>(); }, 1000);
+
+        const QString expected = keepsTheTypedName ? QStringLiteral("Blue hour") : QStringLiteral("Dusk");
+        EXPECT_EQ(manager().profiles()[1]->name(), expected);
+        EXPECT_EQ(storedNames(), (QStringList{"Dawn", expected}));
+        EXPECT_EQ(controller->profileTableView()->model()->index(1, 0).data().toString(), expected) << "the row shows the stored name";
+        controller->closeSheet();
+    }
+}
+
+TEST_F(ProfileWindowTest, ARenameKeepsEveryCharacterOfALongName)
+{
+    const QString longName(200000, QLatin1Char('n'));
+    manager().setProfiles({named(longName)});
+    manager().save();
+    auto controller = openSheet();
+    auto* cell = startRenaming(*controller, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text().size(), longName.size()) << "the field shows the whole name";
+    QTest::keyClick(cell, Qt::Key_End);
+    QTest::keyClick(cell, Qt::Key_Backspace);
+    QTest::keyClicks(cell, QStringLiteral("!"));
+    QTest::keyClick(cell, Qt::Key_Return);
+    EXPECT_EQ(manager().profiles()[0]->name(), longName.chopped(1) + QStringLiteral("!"));
+}
+
+TEST_F(ProfileWindowTest, ANameSetThroughTheAccessibilityInterfaceIsStored)
+{
+    manager().setProfiles({named("Dawn"), named("Dusk")});
+    manager().save();
+    auto controller = openSheet();
+    auto* cell = startRenaming(*controller, 1);
+    ASSERT_NE(cell, nullptr);
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(cell);
+    ASSERT_NE(field->editableTextInterface(), nullptr);
+    field->editableTextInterface()->replaceText(0, static_cast<int>(cell->text().size()), QStringLiteral("Blue hour"));
+    // A screen reader's user ends the edit as any other: by Return.
+    QTest::keyClick(cell, Qt::Key_Return);
+    EXPECT_EQ(manager().profiles()[1]->name(), QStringLiteral("Blue hour"));
+    EXPECT_EQ(storedNames(), (QStringList{"Dawn", "Blue hour"}));
+
+    // Set while the field has no focus, the name is stored at once.
+    cell->clearFocus();
+    field->setText(QAccessible::Value, QStringLiteral("Golden hour"));
+    EXPECT_EQ(manager().profiles()[1]->name(), QStringLiteral("Golden hour"));
+    EXPECT_EQ(storedNames(), (QStringList{"Dawn", "Golden hour"}));
+}
+
+TEST_F(ProfileWindowTest, TheEditButtonsAccessibleActionOpensItsMenuWhoseItemsActByTheirOwn)
+{
+    manager().append({named("Dawn"), named("Dusk")});
+    auto controller = openSheet();
+    selectRow(*controller, 1);
+    auto* edit = controller->window()->findChild<QPushButton*>(QStringLiteral("profiles.edit"));
+    ASSERT_NE(edit, nullptr);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(edit);
+    ASSERT_NE(button->actionInterface(), nullptr);
+    ASSERT_TRUE(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+
+    QStringList items;
+    QPointer<QMenu> shown;
+    // The menu keeps the main loop while it shows: it is read, and its Rename chosen, from there.
+    QTimer::singleShot(0, [&] {
+        shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!shown)
+            return;
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(shown);
+        EXPECT_EQ(menu->role(), QAccessible::PopupMenu);
+        QAccessibleInterface* rename = nullptr;
+        for (int index = 0; index < menu->childCount(); ++index) {
+            QAccessibleInterface* item = menu->child(index);
+            if (item->role() == QAccessible::Separator)
+                continue;
+            items << item->text(QAccessible::Name);
+            EXPECT_FALSE(item->state().disabled) << item->text(QAccessible::Name).toStdString();
+            if (item->text(QAccessible::Name) == QStringLiteral("Rename Profile"))
+                rename = item;
+        }
+        EXPECT_FALSE(vellora_testing::saveWindowGrab(shown, QStringLiteral("profiles-edit-menu")).isEmpty());
+        ASSERT_NE(rename, nullptr);
+        rename->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    });
+    button->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    vellora_testing::processEventsUntil([&] { return shown && !shown->isVisible(); });
+
+    EXPECT_EQ(items, (QStringList{"Save Current Settings as Profile", "Rename Profile", "Delete Profile", "Import Profiles…", "Export Profiles…"}));
+    auto* cell = controller->profileTableView()->findChild<vellora::ProfileNameTableCellView*>();
+    ASSERT_NE(cell, nullptr) << "Rename chosen in the menu edits the selected name";
+    EXPECT_EQ(cell->text(), QStringLiteral("Dusk"));
+}
+
+TEST_F(ProfileWindowTest, EachRowOfTheSelectedProfilesSettingsReadsAsItShows)
+{
+    manager().append({named("Dawn", 24)});
+    auto controller = openSheet();
+    selectRow(*controller, 0);
+    QTableWidget* content = controller->contentTableView();
+    ASSERT_GT(content->rowCount(), 0);
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(content)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    QStringList read;
+    for (int row = 0; row < content->rowCount(); ++row) {
+        QWidget* shown = content->cellWidget(row, 0);
+        QString expected;
+        if (auto* header = qobject_cast<vellora::ProfileHeaderTableCellView*>(shown))
+            expected = header->text();
+        else if (auto* property = qobject_cast<vellora::ProfilePropertyTableCellView*>(shown))
+            expected = property->keyTextField->text() + QStringLiteral(": ") + property->valueTextField->text();
+        ASSERT_FALSE(expected.isEmpty()) << row;
+        QAccessibleInterface* cell = table->cellAt(row, 0);
+        ASSERT_NE(cell, nullptr) << row;
+        EXPECT_EQ(cell->text(QAccessible::Name), expected) << row;
+        read << cell->text(QAccessible::Name);
+    }
+    EXPECT_TRUE(read.contains(QStringLiteral("Frames per second: 24.00"))) << read.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(ProfileWindowTest, DeleteSavesAndUseAppliesTheProfileAsOneUndoStep)
