@@ -26,7 +26,6 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSlider>
-#include <QtWidgets/QToolButton>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTableView>
@@ -146,7 +145,7 @@ protected:
     }
 
     // Opens the button's menu with a click and clicks the item of that title in it.
-    static bool clickMenuItem(QToolButton* button, const QString& title)
+    static bool clickMenuItem(QPushButton* button, const QString& title)
     {
         if (!button)
             return false;
@@ -404,7 +403,7 @@ TEST_F(RoadOwnProcessTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
     ASSERT_TRUE(click(TextLocalizer::localize("ToolbarProfileToolTip")));
     QWidget* profiles = profileWindow();
     ASSERT_TRUE(profiles);
-    ASSERT_TRUE(clickMenuItem(control<QToolButton>(TextLocalizer::localize("ProfileWindowEditButton"), profiles), TextLocalizer::localize("ProfileWindowSaveMenuItem")));
+    ASSERT_TRUE(clickMenuItem(control<QPushButton>(TextLocalizer::localize("ProfileWindowEditButton"), profiles), TextLocalizer::localize("ProfileWindowSaveMenuItem")));
     auto* saved = control<QAbstractItemView>(TextLocalizer::localize("ProfileWindowListTitle"), profiles);
     ASSERT_TRUE(processEventsUntil([&] { return saved->model()->rowCount() == 1; }));
     grabStep(QStringLiteral("7-profile-saved"), profiles);
