@@ -224,7 +224,9 @@ TEST(AboutWindowTests, EscapeAndControlWCloseTheWindow)
         about.window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(about.window()));
         QTest::keyClick(about.window()->windowHandle(), keys.key(), keys.keyboardModifiers());
-        EXPECT_FALSE(about.isPopUp) << QKeySequence(keys).toString().toStdString();
-        EXPECT_FALSE(about.window()->isVisible()) << QKeySequence(keys).toString().toStdString();
+        // Closed, the window is forgotten (and its controller deleted).
+        EXPECT_TRUE(vellora_testing::processEventsUntil(
+            [&] { return kit.controller->marketingManager().interfaceController().aboutAppWindowController() == nullptr; }))
+            << QKeySequence(keys).toString().toStdString();
     }
 }
