@@ -68,7 +68,9 @@ bool DesktopFeedbackInterfaceController::showFeedbackControl(FeedbackContent::Ki
         sendMessageWindow = std::make_unique<DesktopSendMessageWindowController>();
     forgetOnDismiss(sendMessageWindow);
     sendMessageWindow->updateSendButton();
-    sendMessageWindow->setFeedbackKindIndex(FeedbackContent::rawValue(kind));
+    // An unsent message brought back keeps the kind it was written as.
+    if (!sendMessageWindow->hasMessage())
+        sendMessageWindow->setFeedbackKindIndex(FeedbackContent::rawValue(kind));
     sendMessageWindow->presentWindow(false);
     return true;
 }

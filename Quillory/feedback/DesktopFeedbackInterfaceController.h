@@ -41,7 +41,8 @@ public:
     std::unique_ptr<FeedbackUploader> makeUploader() const;
 
     // Shows the send-message window preset to `kind`; an open window is only
-    // brought to the front and keeps its kind. Always true.
+    // brought to the front, and a window that brings back an unsent message
+    // shows it with its own kind. Always true.
     virtual bool showFeedbackControl(FeedbackContent::Kind kind);
     virtual bool showNewsletterControl();
     // Asks first while a window is sending, then while one is up; false when

@@ -5,6 +5,11 @@ namespace quillory {
 
 inline constexpr const char* QYUserNameKey = "VoxtrelUserName";
 inline constexpr const char* QYUserEmailKey = "VoxtrelUserEmail";
+// The message of a send-message window closed unsent, with its kind and
+// include choice, kept until it is sent or emptied.
+inline constexpr const char* QYUnsentMessageKey = "VoxtrelUnsentMessage";
+inline constexpr const char* QYUnsentMessageKindKey = "VoxtrelUnsentMessageKind";
+inline constexpr const char* QYUnsentMessageIncludesInformationKey = "VoxtrelUnsentMessageIncludesInformation";
 
 inline constexpr const char* QYPlatformKey = "Platform";
 inline constexpr const char* QYPostBundleNameKey = "bundle_name";

@@ -553,8 +553,8 @@ QString QYSystemProfile::retrievePreferences()
     if (entries.empty())
         return {};
     std::vector<QString> excluded = excludedPreferencesKeys();
-    excluded.push_back(QString::fromLatin1(QYUserNameKey));
-    excluded.push_back(QString::fromLatin1(QYUserEmailKey));
+    for (const char* key : {QYUserNameKey, QYUserEmailKey, QYUnsentMessageKey, QYUnsentMessageKindKey, QYUnsentMessageIncludesInformationKey})
+        excluded.push_back(QString::fromLatin1(key));
     for (const QString& key : excluded)
         entries.erase(key);
     std::erase_if(entries, [](const auto& entry) { return namesFile(entry.second); });

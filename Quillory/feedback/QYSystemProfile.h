@@ -151,8 +151,8 @@ public:
     // The application's log messages since `consoleLogDate`, oldest first,
     // within the budget counted from the newest; empty without a bundle name.
     QString retrieveConsoleLog();
-    // The application's preferences without the excluded keys and without any
-    // entry that names a file.
+    // The application's preferences without the excluded keys, the sender and
+    // the unsent message, and without any entry that names a file.
     QString retrievePreferences();
 
 private:

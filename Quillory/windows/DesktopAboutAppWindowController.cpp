@@ -15,6 +15,8 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
+#include <QtGui/QKeySequence>
+#include <QtGui/QShortcut>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -48,6 +50,9 @@ void DesktopAboutAppWindowController::setUpWindow()
     content->setObjectName(QStringLiteral("DesktopAboutAppWindow"));
     content->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     content->setWindowTitle(QYSystemProfile::bundleName().value_or(QString()));
+    // Closed from the keyboard as the other small windows are.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(keys, content), &QShortcut::activated, this, &DesktopAboutAppWindowController::performClose);
 
     leftVisualEffectView = new QFrame;
     leftVisualEffectView->setAutoFillBackground(true);

@@ -7,18 +7,20 @@
 #include "Quillory/windows/AboutLook.h"
 
 #include <QtCore/QTimer>
-#include <QtGui/QMouseEvent>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QPen>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
 namespace quillory {
 
-DesktopAboutProductViewItem::DesktopAboutProductViewItem(QWidget* parent) : QWidget(parent)
+DesktopAboutProductViewItem::DesktopAboutProductViewItem(QWidget* parent) : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("DesktopAboutProductViewItem"));
     setFixedSize(itemWidth, itemHeight);
     setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, &DesktopAboutProductViewItem::openProductWebsite);
     iconImageView = new QLabel;
     iconImageView->setFixedSize(40, 40);
     iconImageView->setScaledContents(true);
@@ -51,6 +53,8 @@ void DesktopAboutProductViewItem::reloadInterface()
     iconImageView->clear();
     nameTextField->clear();
     mottoTextField->clear();
+    setAccessibleName(QString());
+    setAccessibleDescription(QString());
     if (!interfaceController || !representedProduct)
         return;
     MarketingManager& manager = interfaceController->marketingManager();
@@ -62,6 +66,8 @@ void DesktopAboutProductViewItem::reloadInterface()
         iconImageView->setPixmap(QPixmap::fromImage(**icon));
     nameTextField->setText(manager.marketingLocalize(representedProduct->nameTableString()));
     mottoTextField->setText(manager.marketingLocalize(representedProduct->mottoTableString()));
+    setAccessibleName(nameTextField->text());
+    setAccessibleDescription(mottoTextField->text());
 }
 
 void DesktopAboutProductViewItem::reloadAppearance()
@@ -95,12 +101,21 @@ void DesktopAboutProductViewItem::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(AboutLook::materialColour(material));
     painter.drawRoundedRect(QRectF(rect()), 4, 4);
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
 }
 
-void DesktopAboutProductViewItem::mouseReleaseEvent(QMouseEvent* event)
+void DesktopAboutProductViewItem::keyPressEvent(QKeyEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        openProductWebsite();
+    // Space is the button's own; Return opens the page as well, as a link does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void DesktopAboutProductViewItem::changeEvent(QEvent* event)

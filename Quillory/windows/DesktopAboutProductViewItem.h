@@ -2,8 +2,8 @@
 
 #include "Quillory/marketing/MarketingProduct.h"
 
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QWidget>
 
 #include <optional>
 
@@ -14,8 +14,9 @@ namespace quillory {
 class DesktopMarketingInterfaceController;
 
 // One product of the about window's list: icon, translated name and motto on
-// a rounded background. A press opens the product's web page.
-class DesktopAboutProductViewItem : public QWidget {
+// a rounded background. A button, named after the product: a click, Return,
+// Space or its accessible Press action opens the product's web page.
+class DesktopAboutProductViewItem : public QAbstractButton {
     Q_OBJECT
 
 public:
@@ -39,7 +40,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

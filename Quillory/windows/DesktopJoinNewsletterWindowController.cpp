@@ -39,6 +39,7 @@ void DesktopJoinNewsletterWindowController::setupWindow()
     heading->setFont(headingFont);
     emailTextField = new DesktopValidationTextField;
     emailTextField->setPlaceholderText(LocalizerDumbClass::localized("JoinNewsletterWindowEmailPlaceholder"));
+    emailTextField->setAccessibleName(LocalizerDumbClass::localized("JoinNewsletterWindowEmailName"));
     emailTextField->setMinimumWidth(260);
     sendNewsletterButton = new QPushButton(LocalizerDumbClass::localized("JoinNewsletterWindowSubscribeButton"));
     sendNewsletterButton->setDefault(true);
@@ -46,6 +47,9 @@ void DesktopJoinNewsletterWindowController::setupWindow()
     uploadProgressIndicator = new QProgressBar;
     uploadProgressIndicator->setRange(0, 0);
     uploadProgressIndicator->setTextVisible(false);
+    uploadProgressIndicator->setAccessibleName(LocalizerDumbClass::localized("JoinNewsletterWindowSubscribingName"));
+    validationMessageTextField = new QLabel;
+    validationMessageTextField->setWordWrap(true);
     succeedUploadTextField = new QLabel(LocalizerDumbClass::localized("JoinNewsletterWindowSucceedText"));
     succeedUploadTextField->setWordWrap(true);
     succeedUploadTextField->setAlignment(Qt::AlignCenter);
@@ -58,8 +62,10 @@ void DesktopJoinNewsletterWindowController::setupWindow()
     layout->setSpacing(12);
     layout->addWidget(heading);
     layout->addLayout(entry);
+    layout->addWidget(validationMessageTextField);
     layout->addWidget(uploadProgressIndicator);
     layout->addWidget(succeedUploadTextField);
+    validationMessageTextField->hide();
     uploadProgressIndicator->hide();
     succeedUploadTextField->hide();
 }
@@ -93,13 +99,23 @@ void DesktopJoinNewsletterWindowController::setupValidation()
     emailTextField->textValidationBlock = corvane::isValidEmail;
     emailTextField->isValidTextDidChangeBlock = [guard = QPointer<DesktopJoinNewsletterWindowController>(this)] {
         if (guard && guard->emailTextField->isValidText)
-            guard->emailTextField->messagePopover().close();
+            guard->showValidationMessage(false);
     };
+}
+
+void DesktopJoinNewsletterWindowController::showValidationMessage(bool shown)
+{
+    const QString message = shown ? emailTextField->validationMessage.value_or(QString()) : QString();
+    validationMessageTextField->setText(message);
+    validationMessageTextField->setVisible(!message.isEmpty());
+    // Read with the field, so that a screen reader in the field hears what to mend.
+    emailTextField->setAccessibleDescription(message);
 }
 
 void DesktopJoinNewsletterWindowController::resetInterface()
 {
-    emailTextField->clear();
+    emailTextField->replaceText(QString());
+    showValidationMessage(false);
     emailTextField->isValidText = false;
     emailTextField->isValidField = true;
     unlockInterface(false);
@@ -107,7 +123,7 @@ void DesktopJoinNewsletterWindowController::resetInterface()
 
 void DesktopJoinNewsletterWindowController::lockInterface()
 {
-    emailTextField->messagePopover().close();
+    showValidationMessage(false);
     uploadProgressIndicator->show();
     emailTextField->setEnabled(false);
     emailTextField->hide();
@@ -131,10 +147,7 @@ void DesktopJoinNewsletterWindowController::unlockInterface(bool succeeded)
 void DesktopJoinNewsletterWindowController::sendFeedback()
 {
     if (!emailTextField->isValidText) {
-        if (emailTextField->validationMessage) {
-            emailTextField->messageLabel().setText(*emailTextField->validationMessage);
-            emailTextField->messagePopover().showAtBottom(*emailTextField);
-        }
+        showValidationMessage(true);
         return;
     }
     if (!interfaceController || isSending)

@@ -31,6 +31,9 @@ public:
     QPushButton* sendNewsletterButton = nullptr;
     QProgressBar* uploadProgressIndicator = nullptr;
     QLabel* succeedUploadTextField = nullptr;
+    // The address field's validation message, under the field; shown in the
+    // window so that the keyboard stays where the user types.
+    QLabel* validationMessageTextField = nullptr;
     QPointer<DesktopFeedbackInterfaceController> interfaceController;
     corvane::DynamicTouchBar dynamicTouchBar;
     bool isSending = false;
@@ -52,6 +55,7 @@ private:
     void setupValidation();
     void lockInterface();
     void unlockInterface(bool succeeded);
+    void showValidationMessage(bool shown);
     void subscribe(std::unique_ptr<FeedbackUploader> madeUploader);
     void hostChecked(bool reachable);
     void finishSubscribing(const std::optional<FeedbackUploader::UploadError>& error);

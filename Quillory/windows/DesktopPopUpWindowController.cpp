@@ -2,13 +2,44 @@
 
 #include "Platform/appkit/ModalResponse.h"
 #include "Platform/appkit/ModalRun.h"
+#include "Platform/appkit/ResponderChain.h"
 
+#include <QtGui/QAccessible>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
+#include <QtWidgets/QAccessibleWidget>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QPushButton>
+
+#include <algorithm>
 
 namespace quillory {
+namespace {
 
-DesktopPopUpWindowController::DesktopPopUpWindowController(QWidget* window_) : platform::WindowController(window_) {}
+// A plain widget is otherwise a filler to assistive technology; a dialog is
+// already a dialog.
+QAccessibleInterface* makePopUpWindowAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(QWidget::staticMetaObject.className()) || !object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    auto* controller = qobject_cast<DesktopPopUpWindowController*>(platform::ResponderChain::controller(widget));
+    if (!widget->isWindow() || !controller || controller->window() != widget)
+        return nullptr;
+    return new QAccessibleWidget(widget, QAccessible::Window);
+}
+
+} // namespace
+
+DesktopPopUpWindowController::DesktopPopUpWindowController(QWidget* window_) : platform::WindowController(window_)
+{
+    // Before the first window is asked for its interface.
+    [[maybe_unused]] static const bool installed = [] {
+        QAccessible::installFactory(&makePopUpWindowAccessible);
+        return true;
+    }();
+}
 
 void DesktopPopUpWindowController::presentWindow(bool modal)
 {
@@ -53,6 +84,34 @@ void DesktopPopUpWindowController::windowWillClose()
         dismissalSteps();
     if (onDismiss)
         onDismiss();
+}
+
+bool DesktopPopUpWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key no control took comes up to the window.
+    if (watched == window() && event->type() == QEvent::KeyPress && pressDefaultButton(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return platform::WindowController::eventFilter(watched, event);
+}
+
+bool DesktopPopUpWindowController::pressDefaultButton(const QKeyEvent& key)
+{
+    const bool isReturn = (key.key() == Qt::Key_Return && key.modifiers() == Qt::NoModifier)
+        || (key.key() == Qt::Key_Enter && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+    // A dialog presses its default button itself.
+    if (!isReturn || qobject_cast<QDialog*>(window()))
+        return false;
+    auto* pressed = qobject_cast<QPushButton*>(window()->focusWidget());
+    if (!pressed || !pressed->isEnabled()) {
+        const QList<QPushButton*> buttons = window()->findChildren<QPushButton*>();
+        const auto found = std::find_if(buttons.begin(), buttons.end(),
+            [](const QPushButton* button) { return button->isDefault() && button->isVisible() && button->isEnabled(); });
+        pressed = found == buttons.end() ? nullptr : *found;
+    }
+    if (!pressed)
+        return false;
+    pressed->click();
+    return true;
 }
 
 void DesktopPopUpWindowController::dismissalSteps()

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QKeyEvent;
+
 namespace quillory {
 
 // The base of every kit window: shows its window as an ordinary front window
@@ -13,6 +15,10 @@ namespace quillory {
 // goes away (`dismissWindow()`, its close button, any other close), calling
 // `onDismiss` once after each close. A modal presentation returns only when
 // the window is dismissed. Owns its window. Main thread only.
+//
+// A window that is not a dialog still answers as one: Return pressed where no
+// control takes it presses the focused push button, else the enabled default
+// button; and assistive technology sees it as a window.
 class DesktopPopUpWindowController : public platform::WindowController {
     Q_OBJECT
 
@@ -33,8 +39,10 @@ protected:
     // A close while the window is up takes it down first; a close is never refused.
     bool windowShouldClose() override;
     void windowWillClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool pressDefaultButton(const QKeyEvent& key);
     void dismissalSteps();
     void centre();
 };

@@ -14,13 +14,18 @@
 #include "Quillory/windows/ApplicationIcon.h"
 #include "Quillory/windows/KitAlerts.h"
 
+#include <QtCore/QLocale>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cstdint>
+#include <utility>
 
 namespace quillory {
 DesktopSendMessageWindowController::DesktopSendMessageWindowController() : DesktopPopUpWindowController(new QWidget)
@@ -28,6 +33,7 @@ DesktopSendMessageWindowController::DesktopSendMessageWindowController() : Deskt
     setupWindow();
     setupValidation();
     restoreSender();
+    restoreUnsentMessage();
     updateSendButton();
 }
 
@@ -51,7 +57,10 @@ void DesktopSendMessageWindowController::setupWindow()
 
     feedbackKindPopUp = new QComboBox;
     feedbackKindPopUp->addItems({LocalizerDumbClass::localized("FeedbackWindowKindSuggestion"), LocalizerDumbClass::localized("FeedbackWindowKindSupportRequest"), LocalizerDumbClass::localized("FeedbackWindowKindBugReport")});
-    connect(feedbackKindPopUp, &QComboBox::activated, this, [this](int index) { kindIndex = index; });
+    connect(feedbackKindPopUp, &QComboBox::activated, this, [this](int index) {
+        kindIndex = index;
+        storeUnsentMessage();
+    });
     nameTextField = new DesktopValidationTextField;
     nameTextField->setPlaceholderText(LocalizerDumbClass::localized("FeedbackWindowNamePlaceholder"));
     emailTextField = new DesktopValidationTextField;
@@ -61,40 +70,44 @@ void DesktopSendMessageWindowController::setupWindow()
     messageTextView = new DesktopValidationTextView(messageBoxView);
     messageTextView->validationBoxView = messageBoxView;
     messageTextView->setPlaceholderText(LocalizerDumbClass::localized("FeedbackWindowMessagePlaceholder"));
+    messageTextView->setAccessibleName(LocalizerDumbClass::localized("FeedbackWindowMessageName"));
+    messageTextView->maximumLength = maximumMessageLength;
     auto* boxLayout = new QVBoxLayout(messageBoxView);
     boxLayout->setContentsMargins(6, 6, 6, 6);
     boxLayout->addWidget(messageTextView);
+    messageLimitTextField = new QLabel(LocalizerDumbClass::localized("FeedbackWindowMessageLimitText").arg(QLocale().toString(maximumMessageLength)));
+    messageLimitTextField->setWordWrap(true);
+    messageLimitTextField->hide();
 
-    includeInformationButton = new QCheckBox;
-    includeInformationButton->setAccessibleName(LocalizerDumbClass::localized("FeedbackWindowIncludeInformationButton"));
-    sendInformationButton = new QPushButton(LocalizerDumbClass::localized("FeedbackWindowIncludeInformationButton"));
-    sendInformationButton->setFlat(true);
-    sendInformationButton->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; }"));
-    connect(sendInformationButton, &QPushButton::clicked, includeInformationButton, &QCheckBox::toggle);
+    includeInformationButton = new QCheckBox(LocalizerDumbClass::localized("FeedbackWindowIncludeInformationButton"));
     showInformationButton = new QPushButton(LocalizerDumbClass::localized("FeedbackWindowShowInformationButton"));
     connect(showInformationButton, &QPushButton::clicked, this, &DesktopSendMessageWindowController::showInformation);
     sendProgressIndicator = new QProgressBar;
     sendProgressIndicator->setRange(0, 0);
     sendProgressIndicator->setTextVisible(false);
     sendProgressIndicator->setMaximumWidth(120);
+    sendProgressIndicator->setAccessibleName(LocalizerDumbClass::localized("FeedbackWindowSendingName"));
     sendProgressIndicator->hide();
     sendFeedbackButton = new QPushButton(LocalizerDumbClass::localized("FeedbackWindowSendButton"));
     sendFeedbackButton->setDefault(true);
     connect(sendFeedbackButton, &QPushButton::clicked, this, &DesktopSendMessageWindowController::sendFeedback);
 
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(LocalizerDumbClass::localized("FeedbackWindowKindLabel")), 0, 0, Qt::AlignRight);
-    fields->addWidget(feedbackKindPopUp, 0, 1);
-    fields->addWidget(new QLabel(LocalizerDumbClass::localized("FeedbackWindowNameLabel")), 1, 0, Qt::AlignRight);
-    fields->addWidget(nameTextField, 1, 1);
-    fields->addWidget(new QLabel(LocalizerDumbClass::localized("FeedbackWindowEmailLabel")), 2, 0, Qt::AlignRight);
-    fields->addWidget(emailTextField, 2, 1);
+    // Each label names its field for screen readers too.
+    const std::pair<const char*, QWidget*> labelled[] = {
+        {"FeedbackWindowKindLabel", feedbackKindPopUp}, {"FeedbackWindowNameLabel", nameTextField}, {"FeedbackWindowEmailLabel", emailTextField}};
+    for (int row = 0; const auto& [titleKey, field] : labelled) {
+        auto* label = new QLabel(LocalizerDumbClass::localized(titleKey));
+        label->setBuddy(field);
+        fields->addWidget(label, row, 0, Qt::AlignRight);
+        fields->addWidget(field, row, 1);
+        ++row;
+    }
     auto* header = new QHBoxLayout;
     header->addWidget(iconImageView, 0, Qt::AlignTop);
     header->addLayout(fields, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(includeInformationButton);
-    buttons->addWidget(sendInformationButton);
     buttons->addSpacing(8);
     buttons->addWidget(showInformationButton);
     buttons->addStretch();
@@ -105,7 +118,14 @@ void DesktopSendMessageWindowController::setupWindow()
     layout->setSpacing(12);
     layout->addLayout(header);
     layout->addWidget(messageBoxView, 1);
+    layout->addWidget(messageLimitTextField);
     layout->addLayout(buttons);
+
+    connect(messageTextView, &QTextEdit::textChanged, this, [this] {
+        messageLimitTextField->setVisible(messageTextView->document()->characterCount() - 1 >= maximumMessageLength);
+        storeUnsentMessage();
+    });
+    connect(includeInformationButton, &QCheckBox::toggled, this, &DesktopSendMessageWindowController::storeUnsentMessage);
 }
 
 void DesktopSendMessageWindowController::setupTouchBar()
@@ -155,6 +175,7 @@ void DesktopSendMessageWindowController::setFeedbackKindIndex(int index)
     kindIndex = index;
     // An index without an item leaves the pop-up without a selection.
     feedbackKindPopUp->setCurrentIndex(index >= 0 && index < feedbackKindPopUp->count() ? index : -1);
+    storeUnsentMessage();
 }
 
 void DesktopSendMessageWindowController::updateSendButton()
@@ -168,12 +189,12 @@ void DesktopSendMessageWindowController::restoreSender()
 {
     const platform::UserDefaults& defaults = platform::UserDefaults::standard();
     if (const std::optional<QString> name = defaults.stringForKey(QYUserNameKey)) {
-        nameTextField->setText(*name);
+        nameTextField->replaceText(*name);
         nameTextField->validateText();
         nameTextField->updateValidField();
     }
     if (const std::optional<QString> email = defaults.stringForKey(QYUserEmailKey)) {
-        emailTextField->setText(*email);
+        emailTextField->replaceText(*email);
         emailTextField->validateText();
         emailTextField->updateValidField();
     }
@@ -185,6 +206,41 @@ void DesktopSendMessageWindowController::saveSender()
     defaults.setObject(QYUserNameKey, nameTextField->text());
     defaults.setObject(QYUserEmailKey, emailTextField->text());
     defaults.synchronize();
+}
+
+bool DesktopSendMessageWindowController::hasMessage() const
+{
+    return !messageTextView->document()->isEmpty();
+}
+
+void DesktopSendMessageWindowController::restoreUnsentMessage()
+{
+    const platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    const std::optional<QString> message = defaults.stringForKey(QYUnsentMessageKey);
+    if (!message || message->isEmpty())
+        return;
+    // Read before anything is put back, as each part put back stores the whole again.
+    const std::int64_t kind = defaults.integerForKey(QYUnsentMessageKindKey);
+    const bool includesInformation = defaults.boolForKey(QYUnsentMessageIncludesInformationKey);
+    messageTextView->replaceText(*message);
+    messageTextView->validateText();
+    messageTextView->updateValidField();
+    if (kind >= 0 && kind < feedbackKindPopUp->count())
+        setFeedbackKindIndex(int(kind));
+    includeInformationButton->setChecked(includesInformation);
+}
+
+void DesktopSendMessageWindowController::storeUnsentMessage()
+{
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    if (!hasMessage()) {
+        for (const char* key : {QYUnsentMessageKey, QYUnsentMessageKindKey, QYUnsentMessageIncludesInformationKey})
+            defaults.removeObjectForKey(key);
+        return;
+    }
+    defaults.setObject(QYUnsentMessageKey, messageTextView->text());
+    defaults.setInteger(QYUnsentMessageKindKey, kindIndex);
+    defaults.setBool(QYUnsentMessageIncludesInformationKey, includeInformationButton->isChecked());
 }
 
 void DesktopSendMessageWindowController::presentWindow(bool modal)
@@ -364,7 +420,6 @@ void DesktopSendMessageWindowController::lockInterface()
     // Neither editable nor selectable while the message is on its way.
     messageTextView->setTextInteractionFlags(Qt::NoTextInteraction);
     includeInformationButton->setEnabled(false);
-    sendInformationButton->setEnabled(false);
     showInformationButton->setEnabled(false);
     sendFeedbackButton->setEnabled(false);
     dynamicTouchBar.reloadDisplayedItems();
@@ -378,7 +433,6 @@ void DesktopSendMessageWindowController::unlockInterface()
     emailTextField->setEnabled(true);
     messageTextView->setTextInteractionFlags(Qt::TextEditorInteraction);
     includeInformationButton->setEnabled(true);
-    sendInformationButton->setEnabled(true);
     showInformationButton->setEnabled(true);
     updateSendButton();
 }

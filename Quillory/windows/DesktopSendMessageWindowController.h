@@ -28,11 +28,17 @@ class DesktopFeedbackInterfaceController;
 // and a choice to include system information, which the user can inspect
 // before sending. Sending first checks in the background that the service's
 // host can be reached; the window stays locked, but responsive, until the
-// upload ends. A failure keeps everything the user typed.
+// upload ends. A failure keeps everything the user typed, and a message the
+// window closes on unsent, with its kind and include choice, comes back in
+// the next window, after a relaunch too, until it is sent or emptied.
 class DesktopSendMessageWindowController : public DesktopPopUpWindowController {
     Q_OBJECT
 
 public:
+    // Well within what the service takes, and short enough to lay out at
+    // once even as a single line.
+    static constexpr int maximumMessageLength = 10000;
+
     DesktopSendMessageWindowController();
     ~DesktopSendMessageWindowController() override;
 
@@ -42,10 +48,10 @@ public:
     DesktopValidationTextField* emailTextField = nullptr;
     DesktopValidationTextView* messageTextView = nullptr;
     DesktopValidationBoxView* messageBoxView = nullptr;
-    // Off until the user turns it on.
+    // Shown while the message is as long as it can be.
+    QLabel* messageLimitTextField = nullptr;
+    // Off until the user turns it on, or an unsent message kept it on.
     QCheckBox* includeInformationButton = nullptr;
-    // The include choice's title: a press turns the choice over.
-    QPushButton* sendInformationButton = nullptr;
     QPushButton* showInformationButton = nullptr;
     QProgressBar* sendProgressIndicator = nullptr;
     QPushButton* sendFeedbackButton = nullptr;
@@ -65,6 +71,8 @@ public:
     void updateSendButton();
     void restoreSender();
     void saveSender();
+    // The message holds text: typed, or an unsent one brought back.
+    bool hasMessage() const;
     FeedbackContent makeFeedbackContent() const;
     void showSystemInformation();
     // A sheet of the window begins or ends: Send is checked again on the next turn.
@@ -88,6 +96,9 @@ private:
     // Tests every field and shows as faulty each one that holds Send back,
     // so that the window shows what to fix before anything is typed.
     void markFaultyFields();
+    void restoreUnsentMessage();
+    // Keeps what the window holds as the unsent message; an empty message keeps nothing.
+    void storeUnsentMessage();
     void gatherSystemInformation();
     void setGatheredInformation(std::map<QString, QString> system, QString consoleText, QString preferencesText);
     void lockInterface();

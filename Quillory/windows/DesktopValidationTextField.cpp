@@ -4,7 +4,6 @@
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QVBoxLayout>
 
 namespace quillory {
 
@@ -18,7 +17,9 @@ DesktopValidationTextField::DesktopValidationTextField(QWidget* parent) : QLineE
     colours.setColor(QPalette::Base, Qt::transparent);
     setPalette(colours);
     recolourText();
-    connect(this, &QLineEdit::textEdited, this, [this] {
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (ownerIsWriting)
+            return;
         if (!isEditing)
             textDidBeginEditing();
         textDidChange();
@@ -29,24 +30,11 @@ DesktopValidationTextField::DesktopValidationTextField(QWidget* parent) : QLineE
     });
 }
 
-corvane::Popover& DesktopValidationTextField::messagePopover()
+void DesktopValidationTextField::replaceText(const QString& newText)
 {
-    if (!popover)
-        popover = new corvane::Popover(this);
-    return *popover;
-}
-
-QLabel& DesktopValidationTextField::messageLabel()
-{
-    if (!label) {
-        auto* content = new QWidget;
-        auto* layout = new QVBoxLayout(content);
-        layout->setContentsMargins(12, 6, 12, 6);
-        label = new QLabel(content);
-        layout->addWidget(label);
-        messagePopover().setContentWidget(content);
-    }
-    return *label;
+    ownerIsWriting = true;
+    setText(newText);
+    ownerIsWriting = false;
 }
 
 void DesktopValidationTextField::validateText()

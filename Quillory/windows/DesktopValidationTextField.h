@@ -2,18 +2,16 @@
 
 #include "Quillory/windows/TextValidation.h"
 
-#include "Corvane/controls/Popover.h"
-
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
 namespace quillory {
 
 // A one-line input that tests its text on every change and tells its owner
-// when the result changes. Faulty text is not shown as faulty while the user
-// types it: it turns red when the edit ends and back at once when the text
-// passes again. The owner shows `validationMessage` in `messagePopover` when it
-// wants to; the field never shows or closes the popover itself.
+// when the result changes. Every change but the owner's counts as the user's,
+// whether typed or set through the accessibility interfaces. Faulty text is
+// not shown as faulty while the user types it: it turns red when the edit ends
+// and back at once when the text passes again. The owner shows
+// `validationMessage` where it wants to; the field shows no message itself.
 class DesktopValidationTextField : public QLineEdit, public TextValidation {
     Q_OBJECT
 
@@ -23,9 +21,9 @@ public:
     // Corners of 8 with the rounded frame, square without it.
     bool roundedBezel = true;
 
-    corvane::Popover& messagePopover();
-    QLabel& messageLabel();
-
+    // Puts text in as the owner, not as an edit of the user; the owner then
+    // validates it when it wants to.
+    void replaceText(const QString& text);
     void validateText();
     // Shows the text as valid while it passes or is being edited.
     void updateValidField();
@@ -41,8 +39,7 @@ protected:
 private:
     void recolourText();
 
-    corvane::Popover* popover = nullptr;
-    QLabel* label = nullptr;
+    bool ownerIsWriting = false;
 };
 
 } // namespace quillory

@@ -3,7 +3,10 @@
 #include "Quillory/windows/DesktopValidationBoxView.h"
 
 #include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QApplication>
+
+#include <algorithm>
 
 namespace quillory {
 
@@ -25,6 +28,35 @@ DesktopValidationTextView::DesktopValidationTextView(QWidget* parent) : QTextEdi
             textDidBeginEditing();
         textDidChange();
     });
+    // Cut before the document is laid out, which is what takes long: a line
+    // of 300,000 characters takes seconds.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) { cutToMaximumLength(position, added); });
+}
+
+void DesktopValidationTextView::cutToMaximumLength(int position, int added)
+{
+    if (!maximumLength || added <= 0)
+        return;
+    // The document counts its closing paragraph separator, and a change of
+    // the whole document counts it among what was added.
+    const int length = document()->characterCount() - 1;
+    const int excess = length - *maximumLength;
+    if (excess <= 0)
+        return;
+    // Only what this change added is cut, from its end, and never half a surrogate pair.
+    const int end = std::min(position + added, length);
+    int cutFrom = std::max(position, end - excess);
+    if (cutFrom > position && document()->characterAt(cutFrom - 1).isHighSurrogate())
+        --cutFrom;
+    if (cutFrom >= end)
+        return;
+    QTextCursor cut(document());
+    cut.setPosition(cutFrom);
+    cut.setPosition(end, QTextCursor::KeepAnchor);
+    // One undo step with the change it cuts.
+    cut.joinPreviousEditBlock();
+    cut.removeSelectedText();
+    cut.endEditBlock();
 }
 
 void DesktopValidationTextView::replaceText(const QString& newText)

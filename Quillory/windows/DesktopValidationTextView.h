@@ -5,13 +5,17 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QTextEdit>
 
+#include <optional>
+
 namespace quillory {
 
 class DesktopValidationBoxView;
 
 // The multi-line counterpart of DesktopValidationTextField: plain text in the
 // system font of 13 pixels, tested on every change, shown red once an edit
-// ends with faulty text, with its frame drawn by `validationBoxView`.
+// ends with faulty text, with its frame drawn by `validationBoxView`. With a
+// maximum length, whatever would make the text longer (typing, a paste, a
+// drop, the accessibility interfaces) keeps only what fits.
 class DesktopValidationTextView : public QTextEdit, public TextValidation {
     Q_OBJECT
 
@@ -19,6 +23,8 @@ public:
     explicit DesktopValidationTextView(QWidget* parent = nullptr);
 
     QPointer<DesktopValidationBoxView> validationBoxView;
+    // In UTF-16 code units, as QString counts; none: no bound.
+    std::optional<int> maximumLength;
 
     QString text() const { return toPlainText(); }
     // Puts text in as the owner, not as an edit of the user.
@@ -36,6 +42,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void cutToMaximumLength(int position, int added);
+
     bool ownerIsWriting = false;
 };
 

@@ -1,6 +1,6 @@
-// Measures the application's window while it works: each mode opens a
-// document in an offscreen window, drives it as a user would and prints its
-// figures, the headline figure last.
+// Measures the application's windows while they work: each mode opens a
+// window offscreen (most a document's), drives it as a user would and prints
+// its figures, the headline figure last.
 
 #include "GuiBenchCommand.h"
 
@@ -13,6 +13,7 @@
 int runChartBench(const QStringList& arguments);
 int runEditBench(const QStringList& arguments);
 int runExportBench(const QStringList& arguments);
+int runFeedbackPasteBench(const QStringList& arguments);
 int runGridBench(const QStringList& arguments);
 int runPreviewBench(const QStringList& arguments);
 int runScrubBench(const QStringList& arguments);
@@ -20,10 +21,11 @@ int runScrubBench(const QStringList& arguments);
 namespace {
 
 // Each mode adds itself here.
-const std::array<GuiBenchCommand, 6> commands{{
+const std::array<GuiBenchCommand, 7> commands{{
     {"chart", "[FRAMES]", &runChartBench},
     {"edit", "FOLDER [--save-delay MS | --no-save]", &runEditBench},
     {"export", "FOLDER --edition EDITION.json --export EXPORT.json", &runExportBench},
+    {"feedback-paste", "[PASTED [SET]]", &runFeedbackPasteBench},
     {"grid", "FOLDER", &runGridBench},
     {"preview", "FOLDER [--edition EDITION.json]", &runPreviewBench},
     {"scrub", "FOLDER", &runScrubBench},

@@ -138,6 +138,8 @@ TEST(FeedbackReporterTests, OneWindowOfEachKindAndAFreshOneAfterClosing)
     EXPECT_EQ(kit.windows().sendMessageWindowController(), first);
     EXPECT_EQ(first->feedbackKindIndex(), 2) << "the open window keeps its kind";
 
+    // Emptied before the close, so no unsent message comes back.
+    first->messageTextView->replaceText(QString());
     first->window()->close();
     EXPECT_EQ(kit.windows().sendMessageWindowController(), nullptr);
     EXPECT_FALSE(kit.reporter().isReporting());

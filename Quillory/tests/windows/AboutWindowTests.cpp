@@ -12,11 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QAccessible>
+#include <QtGui/QKeySequence>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace quillory;
 using quillory_testing::FeedbackTestKit;
@@ -169,5 +175,58 @@ TEST(AboutWindowTests, LinksNoProgramOpensAreSaidSoWithTheAddressToCopy)
         box->setObjectName(QStringLiteral("LinkNotOpenedAlert"));
         EXPECT_FALSE(vellora_testing::saveWindowGrab(box.get(), QString::fromLatin1(entry.name).replace(QLatin1Char(' '), QLatin1Char('-'))).isEmpty());
         about.dismissWindow();
+    }
+}
+
+TEST(AboutWindowTests, AProductIsANamedButtonOpenedByReturnSpaceAndItsPressAction)
+{
+    const struct {
+        const char* route;
+        std::function<void(DesktopAboutProductViewItem&)> open;
+    } routes[] = {
+        {"Return", [](DesktopAboutProductViewItem& item) { QTest::keyClick(item.window()->windowHandle(), Qt::Key_Return); }},
+        {"Space", [](DesktopAboutProductViewItem& item) { QTest::keyClick(item.window()->windowHandle(), Qt::Key_Space); }},
+        {"Press",
+            [](DesktopAboutProductViewItem& item) {
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&item);
+                ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+                accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            }},
+    };
+    for (const auto& entry : routes) {
+        FeedbackTestKit kit(productNames(1, false));
+        DesktopAboutAppWindowController& about = shownAbout(kit);
+        about.window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(about.window())) << entry.route;
+        auto* item = about.productsScrollView->widget()->findChild<DesktopAboutProductViewItem*>();
+        ASSERT_NE(item, nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+        EXPECT_EQ(accessible->role(), QAccessible::Button) << entry.route;
+        EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Lumeno")) << entry.route;
+        EXPECT_EQ(accessible->text(QAccessible::Description), QStringLiteral("Made by the makers of Vellora.")) << entry.route;
+        item->setFocus();
+        vellora_testing::ScriptedAlertPresenter alerts;
+        // The offscreen desktop opens nothing, so an opened page is told as not opened.
+        entry.open(*item);
+        ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !alerts.shown().empty(); })) << entry.route;
+        EXPECT_TRUE(alerts.shown()[0].alert.informativeText.contains(QStringLiteral("https://orvalent.example/lumeno/"))) << entry.route;
+        if (entry.route == std::string("Return"))
+            vellora_testing::saveWindowGrab(about.window(), QStringLiteral("product-focused"));
+        about.dismissWindow();
+    }
+}
+
+TEST(AboutWindowTests, EscapeAndControlWCloseTheWindow)
+{
+    for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+        FeedbackTestKit kit(productNames(1, false));
+        DesktopAboutAppWindowController& about = shownAbout(kit);
+        about.window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(about.window()));
+        QTest::keyClick(about.window()->windowHandle(), keys.key(), keys.keyboardModifiers());
+        // Closed, the window is forgotten (and its controller deleted).
+        EXPECT_TRUE(vellora_testing::processEventsUntil(
+            [&] { return kit.controller->marketingManager().interfaceController().aboutAppWindowController() == nullptr; }))
+            << QKeySequence(keys).toString().toStdString();
     }
 }

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QAccessible>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 using namespace quillory;
 using quillory_testing::FeedbackTestKit;
@@ -29,6 +32,21 @@ QString touchBarTitle(DesktopJoinNewsletterWindowController& window)
     return button ? button->text() : QString();
 }
 
+// Shows `widget`'s window as the active one, so that keys sent to it go where
+// the system would send them; none when it does not become active.
+QWindow* activated(QWidget* widget)
+{
+    widget->activateWindow();
+    return QTest::qWaitForWindowActive(widget) ? widget->windowHandle() : nullptr;
+}
+
+// Types `text` into the window as its keyboard does.
+void type(QWindow* window, const QString& text)
+{
+    for (const QChar character : text)
+        QTest::keyClick(window, character.toLatin1());
+}
+
 // Types an address and sends it through a reachable host; gives what was printed.
 std::string sendValidAddress(FeedbackTestKit& kit, DesktopJoinNewsletterWindowController& window)
 {
@@ -42,20 +60,35 @@ std::string sendValidAddress(FeedbackTestKit& kit, DesktopJoinNewsletterWindowCo
 
 } // namespace
 
-TEST(NewsletterWindowTests, InvalidAddressShowsTheMessageUntilItIsMended)
+TEST(NewsletterWindowTests, AnInvalidAddressIsToldInTheWindowWhileTheKeyboardStaysWithTheUser)
 {
     FeedbackTestKit kit;
     DesktopJoinNewsletterWindowController& window = shownNewsletterWindow(kit);
+    QWindow* shown = activated(window.window());
+    ASSERT_NE(shown, nullptr);
     vellora_testing::saveWindowGrab(window.window(), QStringLiteral("normal"));
-    QTest::keyClicks(window.emailTextField, QStringLiteral("ada@"));
-    window.sendFeedback();
-    EXPECT_TRUE(window.emailTextField->messagePopover().isShown());
-    EXPECT_EQ(window.emailTextField->messageLabel().text(), QStringLiteral("Please enter a valid e-mail address, such as name@example.com."));
+    window.emailTextField->setFocus();
+    type(shown, QStringLiteral("a@b"));
+    QTest::keyClick(shown, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window.sendNewsletterButton);
+    QTest::keyClick(shown, Qt::Key_Space);
     EXPECT_TRUE(kit.reachability->askedHosts.empty());
-    QTest::keyClick(window.emailTextField, Qt::Key_Return);
+    const QString told = QStringLiteral("Please enter a valid e-mail address, such as name@example.com.");
+    EXPECT_TRUE(window.validationMessageTextField->isVisible());
+    EXPECT_EQ(window.validationMessageTextField->text(), told);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.emailTextField)->text(QAccessible::Description), told) << "read with the field";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "nothing takes the keyboard and mouse";
     vellora_testing::saveWindowGrab(window.window(), QStringLiteral("error"));
-    QTest::keyClicks(window.emailTextField, QStringLiteral("orvalent.example"));
-    EXPECT_FALSE(window.emailTextField->messagePopover().isShown());
+
+    // The keys reach the window at once: back to the field, and mend the address.
+    QTest::keyClick(shown, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), window.emailTextField);
+    QTest::keyClick(shown, Qt::Key_End);
+    QTest::keyClick(shown, Qt::Key_Backspace);
+    type(shown, QStringLiteral("orvalent.example"));
+    EXPECT_EQ(window.emailTextField->text(), QStringLiteral("a@orvalent.example"));
+    EXPECT_FALSE(window.validationMessageTextField->isVisible()) << "gone once the address passes";
+    EXPECT_TRUE(window.emailTextField->accessibleDescription().isEmpty());
     window.dismissWindow();
 }
 

@@ -1,6 +1,8 @@
 #include "Platform/appkit/AlertPresenter.h"
 #include "Platform/appkit/ModalResponse.h"
+#include "Platform/foundation/PropertyListValue.h"
 #include "Platform/foundation/UserDefaults.h"
+#include "Platform/foundation/UserDefaultsFile.h"
 #include "Quillory/feedback/FeedbackKeys.h"
 #include "Quillory/tests/support/FeedbackTestKit.h"
 #include "testing/EventLoop.h"
@@ -9,15 +11,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QStandardPaths>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
+#include <QtGui/QAccessible>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace quillory;
@@ -150,7 +158,8 @@ TEST(SendMessageWindowTests, ContentFollowsKindAndIncludeChoice)
     ASSERT_TRUE(content.system && content.console && content.preferences);
     EXPECT_EQ(content.system->size(), 13u);
     // The include choice's title turns it over.
-    window.sendInformationButton->click();
+    QTest::mouseClick(window.includeInformationButton, Qt::LeftButton, {},
+        QPoint(window.includeInformationButton->width() - 4, window.includeInformationButton->height() / 2));
     EXPECT_FALSE(window.includeInformationButton->isChecked());
     window.dismissWindow();
 }
@@ -254,11 +263,11 @@ TEST(SendMessageWindowTests, FailureShowsTheSheetAndKeepsTheMessage)
     window.sendFeedback();
     // Locked: the message can be neither edited nor selected.
     EXPECT_EQ(window.messageTextView->textInteractionFlags(), Qt::NoTextInteraction);
-    EXPECT_FALSE(window.sendInformationButton->isEnabled());
+    EXPECT_FALSE(window.includeInformationButton->isEnabled());
     kit.reachability->answer(true);
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !window.isSending; }));
     EXPECT_EQ(window.messageTextView->textInteractionFlags(), Qt::TextEditorInteraction);
-    EXPECT_TRUE(window.sendInformationButton->isEnabled());
+    EXPECT_TRUE(window.includeInformationButton->isEnabled());
     ASSERT_EQ(alerts.shown().size(), 1u);
     EXPECT_TRUE(alerts.shown()[0].asSheet);
     EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("The message could not be sent"));
@@ -349,5 +358,111 @@ TEST(SendMessageWindowTests, InformationSheetShowsTheGatheredFactsAndIsReused)
     vellora_testing::saveWindowGrab(sheet->window(), QStringLiteral("no-recent-log"));
     sheet->closeSheet();
     EXPECT_FALSE(sheet->window()->isVisible());
+    window.dismissWindow();
+}
+
+TEST(SendMessageWindowTests, AMessageClosedUnsentComesBackWithItsKindAndChoiceUntilItIsSent)
+{
+    FeedbackTestKit kit;
+    const QString message = QStringLiteral("Export stops at frame 12.");
+    {
+        DesktopSendMessageWindowController& window = shownSendMessageWindow(kit, FeedbackContent::Kind::bugReport);
+        fill(window, QStringLiteral("Ada"), QStringLiteral("ada@orvalent.example"), message);
+        QTest::mouseClick(window.includeInformationButton, Qt::LeftButton);
+        finishGathering();
+        kit.service.outcome = FeedbackUploader::UploadError(Kind::dataSendingFailed, QStringLiteral("Connection refused"));
+        vellora_testing::ScriptedAlertPresenter alerts;
+        window.sendFeedback();
+        kit.reachability->answer(true);
+        ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !window.isSending; }));
+        ASSERT_EQ(alerts.shown().size(), 1u);
+        EXPECT_TRUE(alerts.shown()[0].alert.informativeText.contains(QStringLiteral("Nothing you entered was lost")));
+        // Closed by its close button, as Alt+F4 does: nothing is asked.
+        EXPECT_TRUE(window.window()->close());
+        EXPECT_EQ(alerts.shown().size(), 1u);
+    }
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return kit.windows().sendMessageWindowController() == nullptr; }));
+
+    // Kept on disk for the next launch, and out of the preferences a report carries.
+    ASSERT_TRUE(platform::UserDefaults::standard().synchronize());
+    const std::filesystem::path stored = std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString())
+        / "vellora" / (std::string(platform::UserDefaults::standardSuiteName) + ".json");
+    const platform::PropertyListValue::Dictionary onDisk = platform::UserDefaultsFile(stored).load();
+    const auto kept = onDisk.find(QString::fromLatin1(QYUnsentMessageKey));
+    ASSERT_NE(kept, onDisk.end());
+    ASSERT_NE(kept->second.string(), nullptr);
+    EXPECT_EQ(*kept->second.string(), message);
+
+    DesktopSendMessageWindowController& again = shownSendMessageWindow(kit, FeedbackContent::Kind::suggestion);
+    EXPECT_EQ(again.messageTextView->text(), message);
+    EXPECT_EQ(again.feedbackKindIndex(), 2) << "a bug report stays one";
+    EXPECT_EQ(again.feedbackKindPopUp->currentIndex(), 2);
+    EXPECT_TRUE(again.includeInformationButton->isChecked());
+    EXPECT_TRUE(again.sendFeedbackButton->isEnabled()) << "the name and address came back too";
+    finishGathering();
+    const FeedbackContent content = again.makeFeedbackContent();
+    ASSERT_TRUE(content.preferences.has_value());
+    EXPECT_FALSE(content.preferences->contains(message));
+    vellora_testing::saveWindowGrab(again.window(), QStringLiteral("unsent-message-back"));
+
+    // Sent: nothing is kept, and the next window starts empty with the kind asked for.
+    kit.service.outcome.reset();
+    again.sendFeedback();
+    kit.reachability->answer(true);
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return kit.windows().sendMessageWindowController() == nullptr; }));
+    EXPECT_FALSE(platform::UserDefaults::standard().objectForKey(QYUnsentMessageKey));
+    EXPECT_FALSE(platform::UserDefaults::standard().objectForKey(QYUnsentMessageKindKey));
+    DesktopSendMessageWindowController& fresh = shownSendMessageWindow(kit, FeedbackContent::Kind::supportRequest);
+    EXPECT_TRUE(fresh.messageTextView->text().isEmpty());
+    EXPECT_EQ(fresh.feedbackKindIndex(), 1);
+    EXPECT_FALSE(fresh.includeInformationButton->isChecked());
+    finishGathering();
+    fresh.dismissWindow();
+}
+
+TEST(SendMessageWindowTests, AMessageTheUserEmptiesIsNotKept)
+{
+    FeedbackTestKit kit;
+    DesktopSendMessageWindowController& window = shownSendMessageWindow(kit, FeedbackContent::Kind::bugReport);
+    window.messageTextView->setFocus();
+    QTest::keyClicks(window.messageTextView, QStringLiteral("Draft"));
+    EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QYUnsentMessageKey), QStringLiteral("Draft"));
+    QTest::keyClick(window.messageTextView, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window.messageTextView, Qt::Key_Delete);
+    EXPECT_FALSE(platform::UserDefaults::standard().objectForKey(QYUnsentMessageKey));
+    finishGathering();
+    window.dismissWindow();
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return kit.windows().sendMessageWindowController() == nullptr; }));
+    EXPECT_TRUE(shownSendMessageWindow(kit).messageTextView->text().isEmpty());
+    finishGathering();
+    kit.windows().sendMessageWindowController()->dismissWindow();
+}
+
+TEST(SendMessageWindowTests, AMessagePastItsLengthKeepsWhatFitsAndSaysSo)
+{
+    FeedbackTestKit kit;
+    DesktopSendMessageWindowController& window = shownSendMessageWindow(kit);
+    fill(window, QStringLiteral("Ada"), QStringLiteral("ada@orvalent.example"), QStringLiteral("Start. "));
+    EXPECT_FALSE(window.messageLimitTextField->isVisible());
+    const int limit = DesktopSendMessageWindowController::maximumMessageLength;
+
+    // 300,000 characters without a line break, pasted as Ctrl+V does.
+    QGuiApplication::clipboard()->setText(QString(300000, QLatin1Char('a')));
+    QTest::keyClick(window.messageTextView, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window.messageTextView->text().size(), limit);
+    EXPECT_TRUE(window.messageTextView->text().startsWith(QStringLiteral("Start. aaa")));
+    EXPECT_TRUE(window.messageLimitTextField->isVisible());
+    EXPECT_EQ(window.messageLimitTextField->text(), QStringLiteral("Your message has reached the longest length we can receive: 10,000 characters."));
+    EXPECT_TRUE(window.sendFeedbackButton->isEnabled()) << "what fits is sent";
+    vellora_testing::saveWindowGrab(window.window(), QStringLiteral("message-at-its-limit"));
+
+    // 5,000,000 set as the whole text through the accessibility interface.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window.messageTextView);
+    accessible->editableTextInterface()->replaceText(0, accessible->textInterface()->characterCount(), QString(5000000, QLatin1Char('b')));
+    EXPECT_EQ(window.messageTextView->text(), QString(limit, QLatin1Char('b')));
+
+    QTest::keyClick(window.messageTextView, Qt::Key_Backspace);
+    EXPECT_FALSE(window.messageLimitTextField->isVisible()) << "below the limit again";
+    finishGathering();
     window.dismissWindow();
 }

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QAccessible>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QTextCursor>
 #include <QtTest/QTest>
+
+#include <functional>
 
 using namespace quillory;
 
@@ -71,4 +77,96 @@ TEST(ValidationInputsTests, TextViewRecoloursItsBoxAndKeepsItsFont)
     cursor.movePosition(QTextCursor::End);
     EXPECT_NE(cursor.charFormat().foreground().color(), QColor(Qt::red));
     EXPECT_EQ(view.font().pixelSize(), 13);
+}
+
+TEST(ValidationInputsTests, AFieldSetThroughTheAccessibilityInterfacesIsValidatedAsTyping)
+{
+    const struct {
+        const char* route;
+        std::function<void(QAccessibleInterface&)> set;
+    } routes[] = {
+        {"insertText", [](QAccessibleInterface& field) { field.editableTextInterface()->insertText(3, QStringLiteral("@orvalent.example")); }},
+        {"replaceText", [](QAccessibleInterface& field) { field.editableTextInterface()->replaceText(0, 3, QStringLiteral("ada@orvalent.example")); }},
+        {"the value", [](QAccessibleInterface& field) { field.setText(QAccessible::Value, QStringLiteral("ada@orvalent.example")); }},
+    };
+    for (const auto& entry : routes) {
+        DesktopValidationTextField field;
+        int changes = 0;
+        field.textValidationBlock = corvane::isValidEmail;
+        field.isValidTextDidChangeBlock = [&] { ++changes; };
+        field.replaceText(QStringLiteral("ada"));
+        field.validateText();
+        EXPECT_FALSE(field.isEditing) << entry.route << ": the owner's text is no edit of the user";
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&field);
+        ASSERT_NE(accessible, nullptr);
+        ASSERT_NE(accessible->editableTextInterface(), nullptr);
+        entry.set(*accessible);
+        EXPECT_EQ(field.text(), QStringLiteral("ada@orvalent.example")) << entry.route;
+        EXPECT_TRUE(field.isValidText) << entry.route;
+        EXPECT_EQ(changes, 1) << entry.route;
+    }
+}
+
+TEST(ValidationInputsTests, ATextViewKeepsWhatFitsItsMaximumLengthByEveryRoute)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        const char* name;
+        QString before;
+        std::function<void(DesktopValidationTextView&)> change;
+        QString after;
+    } cases[] = {
+        {"typing at the bound", QStringLiteral("abcdefghij"), [](DesktopValidationTextView& view) { QTest::keyClicks(&view, QStringLiteral("k")); },
+            QStringLiteral("abcdefghij")},
+        {"a paste into nothing", QString(),
+            [](DesktopValidationTextView& view) {
+                QGuiApplication::clipboard()->setText(QStringLiteral("0123456789abc"));
+                view.paste();
+            },
+            QStringLiteral("0123456789")},
+        {"a paste keeps its start", QStringLiteral("abc"),
+            [](DesktopValidationTextView& view) {
+                QGuiApplication::clipboard()->setText(QStringLiteral("0123456789"));
+                view.paste();
+            },
+            QStringLiteral("abc0123456")},
+        {"never half a surrogate pair", QStringLiteral("abcdefghi"),
+            [&](DesktopValidationTextView& view) {
+                QGuiApplication::clipboard()->setText(emoji);
+                view.paste();
+            },
+            QStringLiteral("abcdefghi")},
+        {"inserted through the accessibility interface, in the middle", QStringLiteral("abcdef"),
+            [](DesktopValidationTextView& view) {
+                QAccessible::queryAccessibleInterface(&view)->editableTextInterface()->insertText(3, QString(5000000, QLatin1Char('x')));
+            },
+            QStringLiteral("abcxxxxdef")},
+        {"the whole text replaced through the accessibility interface", QStringLiteral("abc"),
+            [](DesktopValidationTextView& view) {
+                QAccessible::queryAccessibleInterface(&view)->editableTextInterface()->replaceText(0, 3, QString(300000, QLatin1Char('y')));
+            },
+            QString(10, QLatin1Char('y'))},
+        {"the owner's text", QString(),
+            [](DesktopValidationTextView& view) { view.replaceText(QStringLiteral("0123456789abc")); }, QStringLiteral("0123456789")},
+    };
+    for (const auto& entry : cases) {
+        DesktopValidationTextView view;
+        view.maximumLength = 10;
+        view.replaceText(entry.before);
+        view.moveCursor(QTextCursor::End);
+        entry.change(view);
+        EXPECT_EQ(view.text(), entry.after) << entry.name;
+    }
+
+    // A paste cut to the bound is one step of undo.
+    DesktopValidationTextView view;
+    view.maximumLength = 10;
+    QTest::keyClicks(&view, QStringLiteral("abc"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("0123456789"));
+    view.paste();
+    ASSERT_EQ(view.text(), QStringLiteral("abc0123456"));
+    view.undo();
+    EXPECT_EQ(view.text(), QStringLiteral("abc"));
+    view.redo();
+    EXPECT_EQ(view.text(), QStringLiteral("abc0123456"));
 }
