@@ -213,6 +213,14 @@ void TrashReservation::take(const fs::path& current)
     taken = true;
 }
 
+bool TrashReservation::putBack(const fs::path& current)
+{
+    if (::rename(trashed.c_str(), current.c_str()) != 0)
+        return false;
+    taken = false;
+    return true;
+}
+
 bool TrashReservation::takeAbandoned(const fs::path& place, const fs::path& current)
 {
     // Without its folder or its information file the place was given back,
