@@ -213,12 +213,10 @@ void TrashReservation::take(const fs::path& current)
     taken = true;
 }
 
-bool TrashReservation::putBack(const fs::path& current)
+void TrashReservation::putBack(const fs::path& current)
 {
-    if (::rename(trashed.c_str(), current.c_str()) != 0)
-        return false;
-    taken = false;
-    return true;
+    if (::rename(trashed.c_str(), current.c_str()) == 0)
+        taken = false;
 }
 
 bool TrashReservation::takeAbandoned(const fs::path& place, const fs::path& current)

@@ -424,8 +424,9 @@ void FileWritingProcess::writeImages()
     // Frames are made and encoded ahead on every core, then written strictly
     // in order, each after a look at the status, into a staging folder beside
     // the frames folder. Only a complete export takes the frames folder's
-    // place, in one step and while the job still runs, which completes it: a
-    // cancel, an error or a kill at any point leaves the earlier export whole.
+    // place, while the job still runs, which completes it: a cancel, an error
+    // or a kill at any point leaves the earlier export whole, in place or in
+    // the trash.
     ImageFolderStaging staging(folderPath);
     writeStagedFrames(format, staging);
     if (!isProcessing())

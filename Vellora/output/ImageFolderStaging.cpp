@@ -424,7 +424,8 @@ void ImageFolderStaging::publish(platform::TrashReservation* earlierFrames, std:
     if (errno != ENOTEMPTY && errno != EEXIST)
         platform::throwSystemError("Cannot put the frames folder in place", framesFolder, errno);
     if (!swapFolders(staging, framesFolder)) {
-        // A file system whose renames take no flags (NFS, SMB, FUSE).
+        // What a file system that cannot swap two folders (NFS, SMB, FUSE)
+        // answers.
         if (errno != EINVAL)
             platform::throwSystemError("Cannot put the frames folder in place", framesFolder, errno);
         publishByRenames(earlierFrames, framesFolderLock);
