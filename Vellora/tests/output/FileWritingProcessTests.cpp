@@ -1345,7 +1345,8 @@ std::shared_ptr<ProcessState> shadedFolderJob(const fs::path& root, int shade, c
 
 // While it lives, the processes this one starts (a death test's child among
 // them) have their file systems answer as NFS, SMB and FUSE ones do: a
-// rename takes no flags, and there are no unnamed files.
+// rename takes no flags, there are no unnamed files, and a removed file still
+// open keeps a hidden name in its folder until it is closed.
 class NetworkFileSystemInChildren {
 public:
     NetworkFileSystemInChildren() : preload(qgetenv("LD_PRELOAD")), sanitizerOptions(qgetenv("ASAN_OPTIONS"))
