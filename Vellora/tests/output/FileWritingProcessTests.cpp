@@ -49,6 +49,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 using vellora::ContentEncoding;
@@ -1545,6 +1546,42 @@ TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceByRenamesLeav
             {"trashed under a long name", killAt(Step::earlierFramesTrashed), true, longFramesName},
         },
         true);
+}
+
+TEST(ImageFolderCrashTest, AKillWhileAFirstExportTakesItsFolderByARenameLeavesItWholeOrNothing)
+{
+    constexpr char folderVariable[] = "VELLORA_KILLED_FIRST_EXPORT_FOLDER";
+    std::optional<vellora_testing::TemporaryFolder> parentFolder;
+    std::map<std::string, std::string> reference;
+    if (!qEnvironmentVariableIsSet(folderVariable)) {
+        parentFolder.emplace();
+        FileWritingProcess(shadedFolderJob(parentFolder->path() / "reference", 0)).perform();
+        reference = folderChecksums(parentFolder->path() / "reference" / "out" / "frames");
+        qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
+    }
+    const fs::path root = qEnvironmentVariable(folderVariable).toStdString();
+    const NetworkFileSystemInChildren networkFileSystem;
+    for (const auto& [name, step, inPlace] : {std::tuple{"before the rename", Step::otherItemsMoved, false}, std::tuple{"after it", Step::framesRenamed, true}}) {
+        SCOPED_TRACE(name);
+        const auto destination = root / name / "out";
+        const auto killedAtTheStep = [&] {
+            rlimit limit{};
+            ::setrlimit(RLIMIT_CORE, &limit);
+            setUpChild(root, true);
+            killAt(step)();
+            FileWritingProcess(shadedFolderJob(root / name, 0)).perform();
+            std::_Exit(0);
+        };
+        EXPECT_EXIT(killedAtTheStep(), testing::KilledBySignal(SIGKILL), "");
+        runAsOnANetworkFileSystem(root, [&] { vellora::OutputReservation::removeAbandoned(destination); });
+        if (!inPlace) {
+            EXPECT_TRUE(folderItems(destination).empty()) << "the folder it made goes with what it staged";
+            continue;
+        }
+        ASSERT_EQ(folderItems(destination), std::vector<std::string>{"frames"});
+        EXPECT_EQ(folderChecksums(destination / "frames"), reference);
+    }
+    qunsetenv(folderVariable);
 }
 
 fs::path lostFramePath;
