@@ -213,6 +213,12 @@ void TrashReservation::take(const fs::path& current)
     taken = true;
 }
 
+void TrashReservation::putBack(const fs::path& current)
+{
+    if (::rename(trashed.c_str(), current.c_str()) == 0)
+        taken = false;
+}
+
 bool TrashReservation::takeAbandoned(const fs::path& place, const fs::path& current)
 {
     // Without its folder or its information file the place was given back,

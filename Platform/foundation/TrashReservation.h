@@ -38,6 +38,10 @@ public:
     // place. Throws the system's reason; the folder then stays where it is
     // and the place stays kept.
     void take(const std::filesystem::path& current);
+    // Moves the folder `take` moved into the place back to `current`, and
+    // the place is then given back with this object; where it cannot, the
+    // folder stays in the trash.
+    void putBack(const std::filesystem::path& current);
     // Where the folder is (or will be) in the trash.
     const std::filesystem::path& trashedPath() const { return trashed; }
 

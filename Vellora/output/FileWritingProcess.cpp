@@ -392,7 +392,7 @@ void FileWritingProcess::writeImages()
         notMade = error.code().message();
     }
     const auto lockPath = folderPath / ImageFolderStaging::lockName;
-    const auto lock = platform::WriterLock::acquire(lockPath);
+    auto lock = platform::WriterLock::acquire(lockPath);
     if (!lock) {
         const int error = errno;
         throw TimelapseWriterFailure(TimelapseWriterError::invalidFramesFolderURL,
@@ -401,8 +401,11 @@ void FileWritingProcess::writeImages()
                 : "cannot lock " + folderPath.string() + ": " + notMade.value_or(writeRefusal(folderPath).value_or(std::strerror(error))));
     }
     // Held until the export ends, whatever way; published frames moved it
-    // aside with the earlier ones.
-    const auto unlock = qScopeGuard([&] { lock->removeFile(lockPath); });
+    // aside with the earlier ones, or released it.
+    const auto unlock = qScopeGuard([&] {
+        if (lock)
+            lock->removeFile(lockPath);
+    });
 
     const auto format = [&] {
         switch (data.edition.contentEncoding.imageType) {
@@ -421,8 +424,9 @@ void FileWritingProcess::writeImages()
     // Frames are made and encoded ahead on every core, then written strictly
     // in order, each after a look at the status, into a staging folder beside
     // the frames folder. Only a complete export takes the frames folder's
-    // place, in one step and while the job still runs, which completes it: a
-    // cancel, an error or a kill at any point leaves the earlier export whole.
+    // place, while the job still runs, which completes it: a cancel, an error
+    // or a kill at any point leaves the earlier export whole, in place or in
+    // the trash.
     ImageFolderStaging staging(folderPath);
     writeStagedFrames(format, staging);
     if (!isProcessing())
@@ -436,7 +440,7 @@ void FileWritingProcess::writeImages()
     const bool published = state()->mutate([&](ProcessStateData& changed) {
         if (!changed.isProcessing())
             return false;
-        staging.publish(earlierFrames ? &*earlierFrames : nullptr);
+        staging.publish(earlierFrames ? &*earlierFrames : nullptr, lock);
         changed.status = ProcessStateData::Status::completed;
         return true;
     });

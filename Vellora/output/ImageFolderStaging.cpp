@@ -69,16 +69,32 @@ std::vector<std::string> otherItems(const fs::path& folder)
     return names;
 }
 
+// Renames `from` to `to`, never over anything. A file system whose renames
+// take no flags (NFS, FUSE) is first asked whether `to` is free.
+bool renameWithoutReplacing(const fs::path& from, const fs::path& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL)
+        return false;
+    struct stat status {};
+    if (::lstat(to.c_str(), &status) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return errno == ENOENT && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 // Moves the items `names` from `from` to `to`, never over anything; on a
 // failure puts back what it moved and gives the system's reason.
 int moveItems(const fs::path& from, const fs::path& to, const std::vector<std::string>& names)
 {
     for (std::size_t index = 0; index < names.size(); ++index) {
-        if (::renameat2(AT_FDCWD, (from / names[index]).c_str(), AT_FDCWD, (to / names[index]).c_str(), RENAME_NOREPLACE) == 0)
+        if (renameWithoutReplacing(from / names[index], to / names[index]))
             continue;
         const int error = errno;
         while (index-- > 0)
-            ::renameat2(AT_FDCWD, (to / names[index]).c_str(), AT_FDCWD, (from / names[index]).c_str(), RENAME_NOREPLACE);
+            renameWithoutReplacing(to / names[index], from / names[index]);
         return error;
     }
     return 0;
@@ -128,13 +144,19 @@ struct Record {
     std::string stagingName;
     // Empty while no place is kept.
     fs::path trashPlace;
+    // The frames folder's name, once the frames go in place by renames;
+    // empty before, and where folders swap places.
+    std::string renamedInto;
 };
 
 void writeRecord(const fs::path& folder, const Record& record)
 {
-    // No name holds a NUL byte, so one divides the two.
+    // No name holds a NUL byte, so one divides the fields.
     const auto path = folder / ImageFolderStaging::recordName;
-    if (const auto failure = platform::AtomicFile::write(path, record.stagingName + '\0' + record.trashPlace.string()))
+    auto text = record.stagingName + '\0' + record.trashPlace.string();
+    if (!record.renamedInto.empty())
+        text += '\0' + record.renamedInto;
+    if (const auto failure = platform::AtomicFile::write(path, text))
         throw std::runtime_error("Cannot write " + path.string() + ": " + *failure);
 }
 
@@ -155,7 +177,8 @@ std::optional<Record> readRecord(const fs::path& folder)
     const auto divide = text.find('\0');
     if (divide == std::string::npos)
         return std::nullopt;
-    return Record{text.substr(0, divide), text.substr(divide + 1)};
+    const auto last = text.find('\0', divide + 1);
+    return Record{text.substr(0, divide), text.substr(divide + 1, last - divide - 1), last == std::string::npos ? "" : text.substr(last + 1)};
 }
 
 // Removes the frames and the export's own items from the staging folder
@@ -206,6 +229,37 @@ std::optional<std::pair<fs::path, Record>> recordingFramesFolder(const fs::path&
     return std::nullopt;
 }
 
+void removeFinishedRecord(const fs::path& folder);
+
+bool isPlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// The staging folder `staging` (reached through `opened`, its `lock` taken
+// over) of an export killed while it put the frames in place by renames, as
+// its own `record` says: once the earlier frames are in the kept trash
+// place, it takes the frames folder's free name and the job is finished,
+// the lock gone; before then, the frames folder's other items it took go
+// back. True when it took the name.
+bool finishPublishingByRenames(const fs::path& opened, const fs::path& staging, const Record& record, std::optional<platform::WriterLock>& lock)
+{
+    if (!isPlainName(record.renamedInto))
+        return false;
+    const auto framesFolder = staging.parent_path() / record.renamedInto;
+    std::error_code error;
+    const bool earlierFramesTrashed = !record.trashPlace.empty() && fs::is_directory(fs::symlink_status(record.trashPlace, error))
+        && !fs::is_empty(record.trashPlace, error) && !error;
+    if (earlierFramesTrashed && renameWithoutReplacing(staging, framesFolder)) {
+        lock.reset();
+        platform::WriterLock::removeIfFree(framesFolder / ImageFolderStaging::lockName);
+        removeFinishedRecord(framesFolder);
+        return true;
+    }
+    moveOtherItems(opened, framesFolder);
+    return false;
+}
+
 // A staging folder whose export was killed, taken only when it holds the
 // lock its writer held, now free. Before the swap it holds its record and
 // new frames, which go with the place kept in the trash. After the swap it
@@ -224,12 +278,18 @@ void removeStaging(const fs::path& folder)
     const auto closeStaging = qScopeGuard([descriptor] { ::close(descriptor); });
     const auto opened = pathThrough(descriptor);
     const auto lockPath = opened / ImageFolderStaging::lockName;
-    const auto lock = platform::WriterLock::takeOver(lockPath);
+    auto lock = platform::WriterLock::takeOver(lockPath);
     if (!lock)
         return;
     // A record naming another staging folder came with an earlier export
     // swapped in here.
     if (const auto record = readRecord(opened); record && record->stagingName == folder.filename().string()) {
+        if (!record->renamedInto.empty() && finishPublishingByRenames(opened, folder, *record, lock))
+            return;
+        // Released before its file goes, which a file system that keeps a
+        // removed file still open under a hidden name (NFS) would keep in the
+        // folder.
+        lock.reset();
         removeExportItems(opened, folder);
         if (!record->trashPlace.empty())
             platform::TrashReservation::giveBackAbandoned(record->trashPlace);
@@ -293,8 +353,9 @@ ImageFolderStaging::ImageFolderStaging(fs::path folder)
         platform::throwSystemError("Cannot write the frames beside their folder", staging, error);
     }
     try {
-        writeRecord(staging, {staging.filename().string(), {}});
+        writeRecord(staging, {staging.filename().string(), {}, {}});
     } catch (...) {
+        stagingLock.reset();
         removeExportItems(staging, staging);
         throw;
     }
@@ -303,10 +364,15 @@ ImageFolderStaging::ImageFolderStaging(fs::path folder)
 ImageFolderStaging::~ImageFolderStaging()
 {
     // The trash place is given back by its own reservation.
-    if (published)
+    if (published) {
         stagingLock->removeFile(framesFolder / lockName);
-    else
+    } else {
+        // Released before its file goes, which a file system that keeps a
+        // removed file still open under a hidden name (NFS) would keep in the
+        // folder.
+        stagingLock.reset();
         removeExportItems(staging, staging);
+    }
 }
 
 fs::path ImageFolderStaging::stagedPath(const std::string& name)
@@ -327,7 +393,7 @@ bool ImageFolderStaging::replacesEarlierFrames() const
 
 void ImageFolderStaging::recordTrashPlace(const fs::path& place) const
 {
-    writeRecord(staging, {staging.filename().string(), place});
+    writeRecord(staging, {staging.filename().string(), place, {}});
 }
 
 void ImageFolderStaging::flush() const
@@ -341,7 +407,7 @@ void ImageFolderStaging::flushPublished() const
     platform::syncFolder(framesFolder.parent_path());
 }
 
-void ImageFolderStaging::publish(platform::TrashReservation* earlierFrames)
+void ImageFolderStaging::publish(platform::TrashReservation* earlierFrames, std::optional<platform::WriterLock>& framesFolderLock)
 {
     // Frames that went missing meanwhile make no complete export.
     for (const auto& name : stagedNames) {
@@ -357,8 +423,14 @@ void ImageFolderStaging::publish(platform::TrashReservation* earlierFrames)
     }
     if (errno != ENOTEMPTY && errno != EEXIST)
         platform::throwSystemError("Cannot put the frames folder in place", framesFolder, errno);
-    if (!swapFolders(staging, framesFolder))
-        platform::throwSystemError("Cannot put the frames folder in place", framesFolder, errno);
+    if (!swapFolders(staging, framesFolder)) {
+        // What a file system that cannot swap two folders (NFS, SMB, FUSE)
+        // answers.
+        if (errno != EINVAL)
+            platform::throwSystemError("Cannot put the frames folder in place", framesFolder, errno);
+        publishByRenames(earlierFrames, framesFolderLock);
+        return;
+    }
     reach(Step::exchanged);
     try {
         retireEarlierExport(earlierFrames);
@@ -397,6 +469,49 @@ void ImageFolderStaging::retireEarlierExport(platform::TrashReservation* earlier
         moveItems(framesFolder, staging, kept);
         throw;
     }
+}
+
+void ImageFolderStaging::publishByRenames(platform::TrashReservation* earlierFrames, std::optional<platform::WriterLock>& framesFolderLock)
+{
+    // From here the record tells a sweep after a kill to finish the job once
+    // the earlier frames are in the trash, and to undo it before.
+    writeRecord(staging, {staging.filename().string(), earlierFrames ? earlierFrames->trashedPath() : fs::path(), framesFolder.filename().string()});
+    const auto kept = otherItems(framesFolder);
+    if (const int error = moveItems(framesFolder, staging, kept))
+        platform::throwSystemError("Cannot keep the other items of the frames folder", framesFolder, error);
+    reach(Step::otherItemsMoved);
+    bool earlierFramesTaken = false;
+    try {
+        // The earlier frames take the frames folder's lock into the trash;
+        // without them it is released before its file goes, which a file
+        // system that keeps a removed file still open under a hidden name
+        // (NFS) would keep in the folder, and the folder is left empty.
+        if (earlierFrames) {
+            earlierFrames->take(framesFolder);
+            earlierFramesTaken = true;
+            reach(Step::earlierFramesTrashed);
+        } else {
+            framesFolderLock.reset();
+            ::unlink((framesFolder / lockName).c_str());
+        }
+        if (::rename(staging.c_str(), framesFolder.c_str()) != 0)
+            platform::throwSystemError("Cannot put the frames folder in place", framesFolder, errno);
+    } catch (...) {
+        // Where even putting it back fails, the earlier export stays whole
+        // in the trash.
+        if (earlierFramesTaken)
+            earlierFrames->putBack(framesFolder);
+        moveItems(staging, framesFolder, kept);
+        throw;
+    }
+    published = true;
+    reach(Step::framesRenamed);
+    if (earlierFrames) {
+        framesFolderLock.reset();
+        ::unlink((earlierFrames->trashedPath() / lockName).c_str());
+    }
+    reach(Step::earlierFramesRetired);
+    ::unlink((framesFolder / recordName).c_str());
 }
 
 bool ImageFolderStaging::isFrameName(const std::string& name)

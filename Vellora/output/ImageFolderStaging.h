@@ -15,24 +15,27 @@ namespace vellora {
 
 // The new frames of an image-folder export, written into a hidden folder
 // beside the frames folder (a partial name, `platform::PartialFile`) and put
-// in its place in one step once every frame is there. Until then the frames
-// folder is untouched. A staging folder that is never published goes with
-// this object; what a killed process left goes with the next export into
-// the destination (`removeAbandoned`), which finishes a publish the kill
-// interrupted after the swap and undoes one interrupted before it.
+// in its place once every frame is there: in one step where the file system
+// can swap two folders, else by renames. Until then the frames folder is
+// untouched. A staging folder that is never published goes with this
+// object; what a killed process left goes with the next export into the
+// destination (`removeAbandoned`), which finishes a publish the kill
+// interrupted after the swap (or once the earlier frames were in the trash)
+// and undoes one interrupted before it.
 class ImageFolderStaging {
 public:
     // The `platform::WriterLock` held in a frames folder while an export
     // writes into it, and in its staging folder, until the export ends.
     static constexpr char lockName[] = ".vellora-export.lock";
     // Made with the staging folder, it travels with the new frames: it names
-    // the staging folder and the place kept in the trash for the earlier
-    // frames, and goes once they are there.
+    // the staging folder, the place kept in the trash for the earlier frames
+    // and, once the frames go in place by renames, the frames folder; it goes
+    // once they are there.
     static constexpr char recordName[] = ".vellora-export.record";
 
     // The points between the steps of `publish`, where a test may stop the
     // process to see what a kill there leaves.
-    enum class Step { framesStaged, exchanged, otherItemsMoved, earlierFramesTrashed, earlierFramesRetired };
+    enum class Step { framesStaged, exchanged, otherItemsMoved, earlierFramesTrashed, framesRenamed, earlierFramesRetired };
     static void (*stepReached)(Step step);
 
     // Makes the hidden folder beside `framesFolder`; throws the system's
@@ -56,12 +59,16 @@ public:
     // then makes no one wait on the disk.
     void flush() const;
     // Puts the staged frames in the frames folder's place: the frames folder
-    // (never empty, as it holds its lock) swaps places with the staged
-    // folder, its other items (what is not a frame of an export) move across
-    // and the earlier frames go into `earlierFrames`; a frames folder that
-    // went meanwhile is replaced by a rename. Throws the system's reason, and
-    // then the frames folder is as it was.
-    void publish(platform::TrashReservation* earlierFrames);
+    // (never empty, as it holds its lock `framesFolderLock`) swaps places
+    // with the staged folder, its other items (what is not a frame of an
+    // export) move across and the earlier frames go into `earlierFrames`; a
+    // frames folder that went meanwhile is replaced by a rename. Where the
+    // file system cannot swap two folders, the other items move first, then
+    // the frames folder into `earlierFrames` (or, without earlier frames, its
+    // lock goes, released), and the staged folder takes its name. Throws the
+    // system's reason, and then the frames folder is as it was, or, where
+    // even putting it back fails, whole in the trash.
+    void publish(platform::TrashReservation* earlierFrames, std::optional<platform::WriterLock>& framesFolderLock);
     // Brings the published folder's new place to the disk.
     void flushPublished() const;
 
@@ -71,7 +78,9 @@ public:
     // staging folder an export made is touched: one that holds a lock its
     // writer held, now free, and either its own record, a record in a folder
     // beside it naming it, or nothing else of an export's. Still holding new
-    // frames, it goes, with the trash place it kept; one the earlier export
+    // frames, it goes, with the trash place it kept, and the frames folder's
+    // items it took go back; once the earlier frames are in that place, it
+    // takes the frames folder's name instead. One the earlier export
     // was swapped into gives the frames folder its other items and goes into
     // the kept place, never removed. The free locks and the records of ended
     // exports in its folders go too, with a folder that held nothing else.
@@ -85,6 +94,8 @@ private:
     // `earlierFrames` (or away, with nothing to trash). Throws the system's
     // reason, with the items moved back.
     void retireEarlierExport(platform::TrashReservation* earlierFrames);
+    // The frames in place by renames, where folders cannot swap places.
+    void publishByRenames(platform::TrashReservation* earlierFrames, std::optional<platform::WriterLock>& framesFolderLock);
 
     std::filesystem::path framesFolder;
     std::filesystem::path staging;

@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -45,8 +46,10 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 using vellora::ContentEncoding;
@@ -1139,6 +1142,26 @@ TEST_F(FileWritingProcessTest, FoldersPlantedUnderStagingNamesNeverSendAnythingO
         EXPECT_TRUE(fs::is_empty(destination / name)) << name;
 }
 
+TEST_F(FileWritingProcessTest, AStagingRecordNamingAFramesFolderOutsideTheDestinationSendsNothingThere)
+{
+    // A planted staging folder whose record says its frames were going in
+    // place by renames into "../escaped", with a trash place that holds
+    // something, as one the earlier frames went into would.
+    const auto destination = folder.path() / "shared";
+    const std::string staging = ".frames.3999994.0123456789abcdef.partial";
+    folder.write("kept/0.png", "a frame");
+    folder.write("shared/" + staging + "/secret.txt", "theirs");
+    folder.write("shared/" + staging + "/.vellora-export.lock");
+    folder.write("shared/" + staging + "/.vellora-export.record", staging + '\0' + (folder.path() / "kept").string() + '\0' + "../escaped");
+
+    const auto state = makeState(TimelapseExport::Content::tables);
+    state->mutate([&](ProcessStateData& data) { data.timelapseExport.destinationURL = platform::fileURL(destination); });
+    FileWritingProcess(state).perform();
+
+    EXPECT_EQ(folderItems(folder.path()), (std::vector<std::string>{"kept", "shared"})) << "nothing lands beside the destination";
+    EXPECT_EQ(contents(destination / staging / "secret.txt"), "theirs");
+}
+
 TEST_F(ImageFolderTest, AnUnreadableFrameFailsTheJobWithThatFramesError)
 {
     const auto state = imageJob(5, ContentEncoding::ImageType::png, {2});
@@ -1306,67 +1329,120 @@ std::multimap<fs::path, fs::path> trashedFolders(const fs::path& trash)
     return folders;
 }
 
-TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceLeavesTheEarlierOrTheNewExportWhole)
+// Four frames of 40 x 30 from root/in, their colour set by `shade`, exported
+// over root/out/<framesName>.
+std::shared_ptr<ProcessState> shadedFolderJob(const fs::path& root, int shade, const std::string& framesName = "frames")
 {
-    // Each export runs in a child process (this test run again) that kills
-    // itself at one step; the folders and the trash are the parent's, one
-    // folder per step.
-    constexpr char folderVariable[] = "VELLORA_KILLED_PUBLISH_FOLDER";
-    using Step = ImageFolderStaging::Step;
-    using ReservationStep = platform::TrashReservation::Step;
-    const auto killAt = [](Step step) {
-        killedStep = step;
-        ImageFolderStaging::stepReached = [](Step reached) {
-            if (reached == killedStep)
-                ::raise(SIGKILL);
-        };
-    };
-    const auto killInTheTrashAt = [](ReservationStep step) {
-        killedReservationStep = step;
-        platform::TrashReservation::stepReached = [](ReservationStep reached) {
-            if (reached == killedReservationStep)
-                ::raise(SIGKILL);
-        };
-    };
-    struct KillPoint {
-        std::string name;
-        std::function<void()> arm;
-        bool afterTheSwap;
-        std::string framesName = "frames";
-    };
-    // Longer than the staging folder's name keeps of it.
-    const std::string longName(120, 'f');
-    const std::vector<KillPoint> points{
-        {"staged", [&] { killAt(Step::framesStaged); }, false},
-        {"trash name taken", [&] { killInTheTrashAt(ReservationStep::nameTaken); }, false},
-        {"trash information written", [&] { killInTheTrashAt(ReservationStep::informationWritten); }, false},
-        {"trash place kept", [&] { killInTheTrashAt(ReservationStep::placeKept); }, false},
-        {"exchanged", [&] { killAt(Step::exchanged); }, true},
-        {"moved", [&] { killAt(Step::otherItemsMoved); }, true},
-        {"trashed", [&] { killAt(Step::earlierFramesTrashed); }, true},
-        {"retired", [&] { killAt(Step::earlierFramesRetired); }, true},
-        {"exchanged under a long name", [&] { killAt(Step::exchanged); }, true, longName},
-    };
-    const auto job = [](const fs::path& root, int shade, const std::string& framesName) {
-        for (int i = 0; i < 4; ++i) {
-            QImage image(40, 30, QImage::Format_RGB32);
-            image.fill(qRgb(40 * i, shade, 200));
-            fs::create_directories(root / "in");
-            image.save(QString::fromStdString((root / "in" / ("f" + std::to_string(i) + ".png")).string()));
+    for (int i = 0; i < 4; ++i) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(qRgb(40 * i, shade, 200));
+        fs::create_directories(root / "in");
+        image.save(QString::fromStdString((root / "in" / ("f" + std::to_string(i) + ".png")).string()));
+    }
+    const auto state = overwritingFolderJob(root, 4, 40, 30);
+    state->mutate([&](ProcessStateData& data) { data.timelapseExport.filename = QString::fromStdString(framesName); });
+    return state;
+}
+
+// While it lives, the processes this one starts (a death test's child among
+// them) have their file systems answer as NFS, SMB and FUSE ones do: a
+// rename takes no flags, there are no unnamed files, and a removed file still
+// open keeps a hidden name in its folder until it is closed.
+class NetworkFileSystemInChildren {
+public:
+    NetworkFileSystemInChildren() : preload(qgetenv("LD_PRELOAD")), sanitizerOptions(qgetenv("ASAN_OPTIONS"))
+    {
+        qputenv("LD_PRELOAD", VELLORA_NETWORK_FILE_SYSTEM_SHIM);
+        // A sanitized build's runtime would refuse to come after the shim.
+        qputenv("ASAN_OPTIONS", sanitizerOptions + ":verify_asan_link_order=0");
+    }
+    ~NetworkFileSystemInChildren()
+    {
+        restore("LD_PRELOAD", preload);
+        restore("ASAN_OPTIONS", sanitizerOptions);
+    }
+    NetworkFileSystemInChildren(const NetworkFileSystemInChildren&) = delete;
+    NetworkFileSystemInChildren& operator=(const NetworkFileSystemInChildren&) = delete;
+
+    // Whether this process's file systems answer so.
+    static bool answersHere()
+    {
+        const bool refusesFlags = ::renameat2(AT_FDCWD, "/", AT_FDCWD, "/", RENAME_NOREPLACE) != 0 && errno == EINVAL;
+        const int unnamed = ::open("/tmp", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (unnamed >= 0)
+            ::close(unnamed);
+        return refusesFlags && unnamed < 0 && errno == EOPNOTSUPP;
+    }
+
+private:
+    static void restore(const char* name, const QByteArray& value)
+    {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+
+    const QByteArray preload;
+    const QByteArray sanitizerOptions;
+};
+
+// What a child process (this test run again) does first: it stops where its
+// file systems do not answer as the test has them, and takes the trash under
+// root/data.
+void setUpChild(const fs::path& root, bool onANetworkFileSystem)
+{
+    if (onANetworkFileSystem != NetworkFileSystemInChildren::answersHere()) {
+        std::fputs(onANetworkFileSystem ? "the file systems answer as local ones" : "the file systems answer as network ones", stderr);
+        std::_Exit(3);
+    }
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root / "data").string()));
+}
+
+// Runs `work` in a child process as on a network file system; the child
+// ends with 0 once `work` has, else with what stopped it on its error output.
+void runAsOnANetworkFileSystem(const fs::path& root, const std::function<void()>& work)
+{
+    const NetworkFileSystemInChildren networkFileSystem;
+    const auto runThere = [&] {
+        setUpChild(root, true);
+        try {
+            work();
+        } catch (const std::exception& failure) {
+            std::fputs(failure.what(), stderr);
+            std::_Exit(1);
         }
-        const auto state = overwritingFolderJob(root, 4, 40, 30);
-        state->mutate([&](ProcessStateData& data) { data.timelapseExport.filename = QString::fromStdString(framesName); });
-        return state;
+        std::_Exit(0);
     };
+    EXPECT_EXIT(runThere(), testing::ExitedWithCode(0), "");
+}
+
+struct KillPoint {
+    std::string name;
+    std::function<void()> arm;
+    // Whether the sweep after the kill finds the new export in place, and
+    // the earlier frames in the trash, or it puts the earlier export back.
+    bool newExportInPlace;
+    std::string framesName = "frames";
+};
+
+// Each overwriting export runs in a child process (this test run again),
+// as on a network file system or not, that kills itself at one point; the
+// folders and the trash are the parent's, one folder per point. What the
+// sweep of the next export finds it finishes or undoes: the earlier export,
+// compared by checksum, is then in place, or the new one is in place and the
+// earlier frames whole in the trash, never removed.
+void expectEachKillLeavesTheEarlierOrTheNewExportWhole(const char* folderVariable, const std::vector<KillPoint>& points, bool onANetworkFileSystem)
+{
     std::optional<vellora_testing::TemporaryFolder> parentFolder;
     std::map<std::string, std::string> earlier;
     std::map<std::string, std::string> reference;
     if (!qEnvironmentVariableIsSet(folderVariable)) {
         parentFolder.emplace();
-        FileWritingProcess(job(parentFolder->path() / "reference", 0, "frames")).perform();
+        FileWritingProcess(shadedFolderJob(parentFolder->path() / "reference", 0)).perform();
         reference = folderChecksums(parentFolder->path() / "reference" / "out" / "frames");
         for (const auto& point : points) {
-            FileWritingProcess(job(parentFolder->path() / point.name, 50, point.framesName)).perform();
+            FileWritingProcess(shadedFolderJob(parentFolder->path() / point.name, 50, point.framesName)).perform();
             parentFolder->write(point.name + "/out/" + point.framesName + "/holiday.txt", "the photographer's");
             earlier = folderChecksums(parentFolder->path() / point.name / "out" / point.framesName);
         }
@@ -1375,29 +1451,33 @@ TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceLeavesTheEarl
     }
     const fs::path root = qEnvironmentVariable(folderVariable).toStdString();
     const auto trash = root / "data" / "Trash";
+    std::optional<NetworkFileSystemInChildren> networkFileSystem;
+    if (onANetworkFileSystem)
+        networkFileSystem.emplace();
     for (const auto& point : points) {
         SCOPED_TRACE(point.name);
-        const auto killedAtTheStep = [&] {
+        const auto killedAtThePoint = [&] {
             rlimit limit{};
             ::setrlimit(RLIMIT_CORE, &limit);
-            qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root / "data").string()));
+            setUpChild(root, onANetworkFileSystem);
             point.arm();
-            FileWritingProcess(job(root / point.name, 0, point.framesName)).perform();
+            FileWritingProcess(shadedFolderJob(root / point.name, 0, point.framesName)).perform();
             std::_Exit(0);
         };
-        EXPECT_EXIT(killedAtTheStep(), testing::KilledBySignal(SIGKILL), "");
-        // What the sweep at the next launch or export finds it finishes or
-        // undoes: before the swap the earlier export stays in place, after it
-        // the new one takes its place and the earlier frames are in the
-        // trash, whole, never removed.
+        EXPECT_EXIT(killedAtThePoint(), testing::KilledBySignal(SIGKILL), "");
         const auto destination = root / point.name / "out";
-        vellora::OutputReservation::removeAbandoned(destination);
+        const auto sweptThere = [&] {
+            setUpChild(root, onANetworkFileSystem);
+            vellora::OutputReservation::removeAbandoned(destination);
+            std::_Exit(0);
+        };
+        EXPECT_EXIT(sweptThere(), testing::ExitedWithCode(0), "");
         EXPECT_EQ(folderItems(destination), std::vector<std::string>{point.framesName});
-        EXPECT_EQ(folderChecksums(destination / point.framesName), point.afterTheSwap ? reference : earlier);
+        EXPECT_EQ(folderChecksums(destination / point.framesName), point.newExportInPlace ? reference : earlier);
         const auto trashed = trashedFolders(trash);
         const auto [first, end] = trashed.equal_range(fs::canonical(destination / point.framesName));
-        EXPECT_EQ(std::distance(first, end), point.afterTheSwap ? 1 : 0);
-        if (point.afterTheSwap && first != end) {
+        EXPECT_EQ(std::distance(first, end), point.newExportInPlace ? 1 : 0);
+        if (point.newExportInPlace && first != end) {
             auto earlierFrames = earlier;
             earlierFrames.erase("holiday.txt");
             EXPECT_EQ(folderChecksums(first->second), earlierFrames);
@@ -1406,7 +1486,177 @@ TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceLeavesTheEarl
     qunsetenv(folderVariable);
 }
 
+using Step = ImageFolderStaging::Step;
+using ReservationStep = platform::TrashReservation::Step;
+
+std::function<void()> killAt(Step step)
+{
+    return [step] {
+        killedStep = step;
+        ImageFolderStaging::stepReached = [](Step reached) {
+            if (reached == killedStep)
+                ::raise(SIGKILL);
+        };
+    };
+}
+
+std::function<void()> killInTheTrashAt(ReservationStep step)
+{
+    return [step] {
+        killedReservationStep = step;
+        platform::TrashReservation::stepReached = [](ReservationStep reached) {
+            if (reached == killedReservationStep)
+                ::raise(SIGKILL);
+        };
+    };
+}
+
+// Longer than the staging folder's name keeps of it.
+const std::string longFramesName(120, 'f');
+
+TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceLeavesTheEarlierOrTheNewExportWhole)
+{
+    expectEachKillLeavesTheEarlierOrTheNewExportWhole("VELLORA_KILLED_PUBLISH_FOLDER",
+        {
+            {"staged", killAt(Step::framesStaged), false},
+            {"trash name taken", killInTheTrashAt(ReservationStep::nameTaken), false},
+            {"trash information written", killInTheTrashAt(ReservationStep::informationWritten), false},
+            {"trash place kept", killInTheTrashAt(ReservationStep::placeKept), false},
+            {"exchanged", killAt(Step::exchanged), true},
+            {"moved", killAt(Step::otherItemsMoved), true},
+            {"trashed", killAt(Step::earlierFramesTrashed), true},
+            {"retired", killAt(Step::earlierFramesRetired), true},
+            {"exchanged under a long name", killAt(Step::exchanged), true, longFramesName},
+        },
+        false);
+}
+
+TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceByRenamesLeavesTheEarlierOrTheNewExportWhole)
+{
+    // Where two folders cannot swap places, the earlier export goes into the
+    // trash before the new one takes its name.
+    expectEachKillLeavesTheEarlierOrTheNewExportWhole("VELLORA_KILLED_RENAMING_FOLDER",
+        {
+            {"staged", killAt(Step::framesStaged), false},
+            {"trash place kept", killInTheTrashAt(ReservationStep::placeKept), false},
+            {"moved", killAt(Step::otherItemsMoved), false},
+            {"trashed", killAt(Step::earlierFramesTrashed), true},
+            {"renamed", killAt(Step::framesRenamed), true},
+            {"retired", killAt(Step::earlierFramesRetired), true},
+            {"trashed under a long name", killAt(Step::earlierFramesTrashed), true, longFramesName},
+        },
+        true);
+}
+
+TEST(ImageFolderCrashTest, AKillWhileAFirstExportTakesItsFolderByARenameLeavesItWholeOrNothing)
+{
+    constexpr char folderVariable[] = "VELLORA_KILLED_FIRST_EXPORT_FOLDER";
+    std::optional<vellora_testing::TemporaryFolder> parentFolder;
+    std::map<std::string, std::string> reference;
+    if (!qEnvironmentVariableIsSet(folderVariable)) {
+        parentFolder.emplace();
+        FileWritingProcess(shadedFolderJob(parentFolder->path() / "reference", 0)).perform();
+        reference = folderChecksums(parentFolder->path() / "reference" / "out" / "frames");
+        qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
+    }
+    const fs::path root = qEnvironmentVariable(folderVariable).toStdString();
+    const NetworkFileSystemInChildren networkFileSystem;
+    for (const auto& [name, step, inPlace] : {std::tuple{"before the rename", Step::otherItemsMoved, false}, std::tuple{"after it", Step::framesRenamed, true}}) {
+        SCOPED_TRACE(name);
+        const auto destination = root / name / "out";
+        const auto killedAtTheStep = [&] {
+            rlimit limit{};
+            ::setrlimit(RLIMIT_CORE, &limit);
+            setUpChild(root, true);
+            killAt(step)();
+            FileWritingProcess(shadedFolderJob(root / name, 0)).perform();
+            std::_Exit(0);
+        };
+        EXPECT_EXIT(killedAtTheStep(), testing::KilledBySignal(SIGKILL), "");
+        runAsOnANetworkFileSystem(root, [&] { vellora::OutputReservation::removeAbandoned(destination); });
+        if (!inPlace) {
+            EXPECT_TRUE(folderItems(destination).empty()) << "the folder it made goes with what it staged";
+            continue;
+        }
+        ASSERT_EQ(folderItems(destination), std::vector<std::string>{"frames"});
+        EXPECT_EQ(folderChecksums(destination / "frames"), reference);
+    }
+    qunsetenv(folderVariable);
+}
+
 fs::path lostFramePath;
+
+TEST(ImageFolderNetworkFileSystemTest, AFirstAndAnOverwritingExportCompleteWithoutRenameFlagsOrUnnamedFiles)
+{
+    constexpr char folderVariable[] = "VELLORA_NETWORK_EXPORT_FOLDER";
+    std::optional<vellora_testing::TemporaryFolder> parentFolder;
+    // What each export writes on the local file system.
+    std::map<std::string, std::string> earlier;
+    std::map<std::string, std::string> reference;
+    if (!qEnvironmentVariableIsSet(folderVariable)) {
+        parentFolder.emplace();
+        FileWritingProcess(shadedFolderJob(parentFolder->path() / "earlier", 50)).perform();
+        FileWritingProcess(shadedFolderJob(parentFolder->path() / "new", 0)).perform();
+        earlier = folderChecksums(parentFolder->path() / "earlier" / "out" / "frames");
+        reference = folderChecksums(parentFolder->path() / "new" / "out" / "frames");
+        qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
+    }
+    const fs::path root = qEnvironmentVariable(folderVariable).toStdString();
+    const auto destination = root / "shared" / "out";
+
+    runAsOnANetworkFileSystem(root, [&] { FileWritingProcess(shadedFolderJob(root / "shared", 50)).perform(); });
+    ASSERT_EQ(folderItems(destination), std::vector<std::string>{"frames"}) << "nothing left beside the frames";
+    EXPECT_EQ(folderChecksums(destination / "frames"), earlier);
+
+    const auto notes = (destination / "frames" / "holiday.txt").string();
+    std::ofstream(notes) << "the photographer's";
+    reference["holiday.txt"] = folderChecksums(destination / "frames")["holiday.txt"];
+    runAsOnANetworkFileSystem(root, [&] { FileWritingProcess(shadedFolderJob(root / "shared", 0)).perform(); });
+    EXPECT_EQ(folderItems(destination), std::vector<std::string>{"frames"}) << "nothing left beside the frames";
+    EXPECT_EQ(folderChecksums(destination / "frames"), reference);
+    const auto trashed = trashedFolders(root / "data" / "Trash");
+    ASSERT_EQ(trashed.size(), 1u);
+    EXPECT_EQ(trashed.begin()->first, fs::canonical(destination / "frames"));
+    EXPECT_EQ(folderChecksums(trashed.begin()->second), earlier);
+
+    // A failed export leaves the folder as it was, and nothing beside it.
+    runAsOnANetworkFileSystem(root, [&] {
+        const auto state = shadedFolderJob(root / "shared", 100);
+        std::ofstream(root / "shared" / "in" / "f2.png") << "not a picture";
+        try {
+            FileWritingProcess(state).perform();
+        } catch (const vellora::TimelapseWriterFailure&) {
+            return;
+        }
+        throw std::runtime_error("an export without one of its frames completed");
+    });
+    EXPECT_EQ(folderItems(destination), std::vector<std::string>{"frames"}) << "nothing left beside the frames";
+    EXPECT_EQ(folderChecksums(destination / "frames"), reference);
+
+    // Staged frames moved away once the earlier ones were in the trash: those
+    // come back, and the trash gives their place back.
+    runAsOnANetworkFileSystem(root, [&] {
+        lostFramePath = destination;
+        ImageFolderStaging::stepReached = [](ImageFolderStaging::Step step) {
+            for (const auto& entry : fs::directory_iterator(lostFramePath)) {
+                if (step == ImageFolderStaging::Step::earlierFramesTrashed && entry.path().filename().string().starts_with(".frames."))
+                    fs::rename(entry.path(), lostFramePath.parent_path() / "moved away");
+            }
+        };
+        try {
+            FileWritingProcess(shadedFolderJob(root / "shared", 100)).perform();
+        } catch (const std::exception&) {
+            return;
+        }
+        throw std::runtime_error("an export without its staged frames completed");
+    });
+    EXPECT_EQ(folderItems(destination), std::vector<std::string>{"frames"});
+    auto withoutTheirItems = reference;
+    withoutTheirItems.erase("holiday.txt");
+    EXPECT_EQ(folderChecksums(destination / "frames"), withoutTheirItems);
+    EXPECT_EQ(trashedFolders(root / "data" / "Trash").size(), 1u) << "only the first overwrite's frames";
+    qunsetenv(folderVariable);
+}
 
 TEST_F(ImageFolderTest, AFrameLostFromTheStagingFolderFailsTheExportAndKeepsTheEarlierOne)
 {
