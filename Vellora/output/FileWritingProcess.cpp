@@ -398,7 +398,7 @@ void FileWritingProcess::writeImages()
         throw TimelapseWriterFailure(TimelapseWriterError::invalidFramesFolderURL,
             error == EWOULDBLOCK || error == EAGAIN
                 ? "another export is writing into " + folderPath.string()
-                : "cannot lock " + folderPath.string() + ": " + notMade.value_or(writeRefusal(folderPath).value_or(std::strerror(error))));
+                : "cannot lock " + folderPath.string() + ": " + notMade.value_or(writeRefusal(folderPath).value_or(platform::WriterLock::refusal(lockPath, error))));
     }
     // Held until the export ends, whatever way; published frames moved it
     // aside with the earlier ones.

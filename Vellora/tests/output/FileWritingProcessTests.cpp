@@ -1375,12 +1375,15 @@ TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceLeavesTheEarl
     }
     const fs::path root = qEnvironmentVariable(folderVariable).toStdString();
     const auto trash = root / "data" / "Trash";
+    // The killed exports' trash is the sweep's too.
+    const auto dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root / "data").string()));
+    const auto restoreDataHome = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
     for (const auto& point : points) {
         SCOPED_TRACE(point.name);
         const auto killedAtTheStep = [&] {
             rlimit limit{};
             ::setrlimit(RLIMIT_CORE, &limit);
-            qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root / "data").string()));
             point.arm();
             FileWritingProcess(job(root / point.name, 0, point.framesName)).perform();
             std::_Exit(0);
