@@ -260,6 +260,8 @@ std::pair<fs::path, platform::WriterLock> madeStagingFolder(const fs::path& fram
         const auto staging = platform::PartialFile::pathBeside(framesFolder);
         if (::mkdir(staging.c_str(), 0777) != 0)
             platform::throwSystemError("Cannot write the frames beside their folder", staging, errno);
+        if (ImageFolderStaging::stepReached)
+            ImageFolderStaging::stepReached(ImageFolderStaging::Step::stagingMade);
         if (auto lock = platform::WriterLock::create(staging / ImageFolderStaging::lockName, 0644))
             return {staging, std::move(*lock)};
         const int error = errno;

@@ -30,9 +30,9 @@ public:
     // frames, and goes once they are there.
     static constexpr char recordName[] = ".vellora-export.record";
 
-    // The points between the steps of `publish`, where a test may stop the
-    // process to see what a kill there leaves.
-    enum class Step { framesStaged, exchanged, otherItemsMoved, earlierFramesTrashed, earlierFramesRetired };
+    // The points between the steps of staging and `publish`, where a test
+    // may stop the process to see what a kill there leaves.
+    enum class Step { stagingMade, framesStaged, exchanged, otherItemsMoved, earlierFramesTrashed, earlierFramesRetired };
     static void (*stepReached)(Step step);
 
     // Makes the hidden folder beside `framesFolder`; throws the system's

@@ -69,6 +69,12 @@ std::optional<platform::WriterLock> OutputReservation::reserveFile(const fs::pat
     // both removed by the next export, never an empty file. A partial file a
     // sweep took before its lock is replaced by another.
     constexpr int attempts = 8;
+    // A name seen taken costs no partial file.
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(path, error))) {
+        errno = EEXIST;
+        return std::nullopt;
+    }
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const auto partial = platform::PartialFile::pathBeside(path);
         auto lock = platform::WriterLock::create(partial, 0666);
@@ -78,16 +84,16 @@ std::optional<platform::WriterLock> OutputReservation::reserveFile(const fs::pat
             return std::nullopt;
         const int descriptor = ::open(partial.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
         const bool marked = descriptor >= 0 && writeMarker(descriptor);
-        int error = errno;
+        int failure = errno;
         if (descriptor >= 0 && ::close(descriptor) != 0 && marked)
-            error = errno;
+            failure = errno;
         const bool named = marked && ::link(partial.c_str(), path.c_str()) == 0;
         if (!named && marked)
-            error = errno;
+            failure = errno;
         lock->removeFile(partial);
         if (named)
             return lock;
-        errno = error;
+        errno = failure;
         return std::nullopt;
     }
     return std::nullopt;

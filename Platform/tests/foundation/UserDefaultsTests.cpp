@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using platform::PropertyListSerialization;
 using platform::PropertyListValue;
 using platform::UserDefaults;
 using platform::UserDefaultsFile;
