@@ -61,15 +61,6 @@ int createNamed(std::string& pattern, mode_t mode)
     return -1;
 }
 
-// Whether the file open at `descriptor` is the one at `path`.
-bool isAt(int descriptor, const std::string& path)
-{
-    struct stat opened {};
-    struct stat named {};
-    return ::fstat(descriptor, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev
-        && opened.st_ino == named.st_ino;
-}
-
 // Creates and locks a new file with a free name made from `pattern`, which
 // it fills in. A sweep may take the file for a killed writer's in the instant
 // between its creation and its locking: a file it holds or took is left to
@@ -81,9 +72,7 @@ int createLockedNamed(std::string& pattern, mode_t mode)
         if (descriptor < 0)
             return -1;
         reach(AtomicFile::Step::temporaryNamed);
-        // A file system that keeps no locks has no sweep that goes by them.
-        const bool sweeperHolds = !WriterLock::hold(descriptor) && (errno == EWOULDBLOCK || errno == EAGAIN);
-        if (!sweeperHolds && isAt(descriptor, pattern))
+        if (WriterLock::holdCreated(descriptor, pattern))
             return descriptor;
         ::close(descriptor);
     }

@@ -174,14 +174,18 @@ TrashReservation::TrashReservation(const fs::path& folder, const std::function<v
         const auto name = number == 1 ? base : base + "." + std::to_string(number);
         const auto place = location.folder / "files" / name;
         const auto info = informationPath(place);
-        // The name is taken by creating the file, locked at once, then filled in.
+        // The name is taken by creating the file and locking it, then filled
+        // in; one a sweep took before the lock is left to it.
         const int descriptor = ::open(info.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (descriptor < 0) {
             if (errno == EEXIST)
                 continue;
             throwSystemError("Cannot move a folder to the trash", info, errno);
         }
-        WriterLock::hold(descriptor);
+        if (!WriterLock::holdCreated(descriptor, info)) {
+            ::close(descriptor);
+            continue;
+        }
         informationLock = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
         // Before the place is made, giving the name back is removing the
         // information file, while still holding its lock.
@@ -277,7 +281,11 @@ std::optional<fs::path> TrashReservation::placesFolderFor(const fs::path& path)
     const auto mount = Mount::of(path);
     if (!mount)
         return std::nullopt;
-    return trashFor(*mount, false).folder / "files";
+    try {
+        return trashFor(*mount, false).folder / "files";
+    } catch (const fs::filesystem_error&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace platform

@@ -39,6 +39,15 @@ bool WriterLock::hold(int descriptor)
     return ::fcntl(descriptor, F_OFD_SETLK, &lock) == 0;
 }
 
+bool WriterLock::holdCreated(int descriptor, const std::filesystem::path& path)
+{
+    if (!hold(descriptor) && !keepsNoLocks(errno))
+        return false;
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(descriptor, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 std::optional<WriterLock> WriterLock::locked(int descriptor, const std::filesystem::path& path, bool writes)
 {
     if (descriptor < 0)

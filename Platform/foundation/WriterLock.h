@@ -30,9 +30,14 @@ public:
     // Locks `descriptor`, a file open for writing that its caller keeps open
     // while it writes; false when it cannot be locked.
     static bool hold(int descriptor);
+    // Locks `descriptor`, a file its caller just created at `path` and keeps
+    // open while it writes, and says whether it holds it there: false when
+    // someone clearing abandoned files took it before the lock (and holds it
+    // or removed it). Where the file system keeps no locks, it holds.
+    static bool holdCreated(int descriptor, const std::filesystem::path& path);
     // Why no lock could be had at `path`, for the errno `error` the attempt
-    // left: anything but a regular file there (a named pipe, a device) is
-    // named as such, as none is ever opened for more than a look.
+    // left; anything but a regular file there (a named pipe, a device) is
+    // named as such.
     static std::string refusal(const std::filesystem::path& path, int error);
 
     WriterLock(WriterLock&& other) noexcept;
