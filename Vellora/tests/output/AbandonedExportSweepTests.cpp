@@ -8,6 +8,7 @@
 #include "Vellora/output/TimelapseWriterFailure.h"
 #include "Vellora/tests/output/ExportFolders.h"
 #include "Vellora/tests/output/FolderItems.h"
+#include "Vellora/tests/output/ScopedDataHome.h"
 
 #include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/TrashReservation.h"
@@ -275,9 +276,7 @@ TEST(AbandonedExportSweepTest, TwoExportsSharingATrashEachTrashTheirEarlierFrame
     }
     const fs::path root = qEnvironmentVariable(folderVariable).toStdString();
     const auto trash = root / "data" / "Trash";
-    const auto dataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root / "data").string()));
-    const auto restoreDataHome = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+    const output_test::ScopedDataHome dataHome(root / "data");
     const std::map<std::string, std::map<std::string, std::string>> earlier{
         {"one", output_test::folderChecksums(root / "one" / "out" / "frames")},
         {"two", output_test::folderChecksums(root / "two" / "out" / "frames")}};

@@ -7,6 +7,7 @@
 #include "Vellora/output/TimelapseWriterFailure.h"
 #include "Vellora/tests/output/ExportFolders.h"
 #include "Vellora/tests/output/FolderItems.h"
+#include "Vellora/tests/output/ScopedDataHome.h"
 
 #include "Platform/foundation/PartialFile.h"
 #include "Platform/foundation/TrashReservation.h"
@@ -1306,9 +1307,7 @@ TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceLeavesTheEarl
     const fs::path root = qEnvironmentVariable(folderVariable).toStdString();
     const auto trash = root / "data" / "Trash";
     // The killed exports' trash is the sweep's too.
-    const auto dataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root / "data").string()));
-    const auto restoreDataHome = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+    const output_test::ScopedDataHome dataHome(root / "data");
     for (const auto& point : points) {
         SCOPED_TRACE(point.name);
         const auto killedAtTheStep = [&] {
