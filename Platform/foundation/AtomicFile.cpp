@@ -17,7 +17,15 @@
 
 namespace platform {
 
+void (*AtomicFile::stepReached)(Step) = nullptr;
+
 namespace {
+
+void reach(AtomicFile::Step step)
+{
+    if (AtomicFile::stepReached)
+        AtomicFile::stepReached(step);
+}
 
 void fillRandomSuffix(std::string& pattern)
 {
@@ -53,31 +61,52 @@ int createNamed(std::string& pattern, mode_t mode)
     return -1;
 }
 
-// "<file name>.<process id>.XXXXXX" in the file's folder, the file name cut
-// (at a character's start) so that the whole stays within the longest name
-// the folder takes.
-std::string temporaryPattern(const std::filesystem::path& folder, const std::filesystem::path& path)
+// Creates and locks a new file with a free name made from `pattern`, which
+// it fills in. A sweep may take the file for a killed writer's in the instant
+// between its creation and its locking: a file it holds or took is left to
+// it, and another one made.
+int createLockedNamed(std::string& pattern, mode_t mode)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int descriptor = createNamed(pattern, mode);
+        if (descriptor < 0)
+            return -1;
+        reach(AtomicFile::Step::temporaryNamed);
+        if (WriterLock::holdCreated(descriptor, pattern))
+            return descriptor;
+        ::close(descriptor);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// "<stem>.<process id>.XXXXXX" in the file's folder, the stem cut (at a
+// character's start) so that the whole stays within the longest name the
+// folder takes.
+std::string temporaryPattern(const std::filesystem::path& folder, const std::string& stem)
 {
     const std::string suffix = "." + std::to_string(::getpid()) + ".XXXXXX";
     const long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     const std::size_t room = longestName > static_cast<long>(suffix.size()) ? static_cast<std::size_t>(longestName) - suffix.size()
                                                                             : std::size_t{NAME_MAX} - suffix.size();
-    return (folder / (fileNamePrefix(path.filename().string(), room) + suffix)).string();
+    return (folder / (fileNamePrefix(stem, room) + suffix)).string();
 }
 
 } // namespace
 
-std::optional<std::string> AtomicFile::write(const std::filesystem::path& path, std::string_view data, mode_t mode)
+std::optional<std::string> AtomicFile::write(const std::filesystem::path& path, std::string_view data, mode_t mode, const std::string& temporaryStem)
 {
-    return writeFile(path, data, mode, false);
+    return writeFile(path, data, mode, false, temporaryStem);
 }
 
-std::optional<std::string> AtomicFile::writeWithPermissions(const std::filesystem::path& path, std::string_view data, mode_t permissions)
+std::optional<std::string> AtomicFile::writeWithPermissions(
+    const std::filesystem::path& path, std::string_view data, mode_t permissions, const std::string& temporaryStem)
 {
-    return writeFile(path, data, permissions, true);
+    return writeFile(path, data, permissions, true, temporaryStem);
 }
 
-std::optional<std::string> AtomicFile::writeFile(const std::filesystem::path& path, std::string_view data, mode_t mode, bool exactMode)
+std::optional<std::string> AtomicFile::writeFile(
+    const std::filesystem::path& path, std::string_view data, mode_t mode, bool exactMode, const std::string& temporaryStem)
 {
     const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
     // The new contents are written to an unnamed file, which a process killed
@@ -85,17 +114,18 @@ std::optional<std::string> AtomicFile::writeFile(const std::filesystem::path& pa
     // instant between linking it into the folder and renaming it over the
     // file. Where the file system has no unnamed files, a named temporary is
     // written instead.
-    std::string temporary = temporaryPattern(folder, path);
+    std::string temporary = temporaryPattern(folder, temporaryStem.empty() ? path.filename().string() : temporaryStem);
     int descriptor = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     const bool unnamed = descriptor >= 0;
-    if (!unnamed)
-        descriptor = createNamed(temporary, mode);
+    if (unnamed)
+        WriterLock::hold(descriptor);
+    else
+        descriptor = createLockedNamed(temporary, mode);
     if (descriptor < 0)
         return std::string(std::strerror(errno));
     // Whoever clears temporaries left by killed writers sees this one held
     // until it has taken the file's place: a second descriptor keeps the lock
     // past the closing, which reports the write's own failures.
-    WriterLock::hold(descriptor);
     const int lockHolder = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     const auto releaseLock = qScopeGuard([lockHolder] {
         if (lockHolder >= 0)
@@ -106,6 +136,8 @@ std::optional<std::string> AtomicFile::writeFile(const std::filesystem::path& pa
     if (written && unnamed) {
         written = linkUnnamed(descriptor, temporary);
         failure = errno;
+        if (written)
+            reach(Step::temporaryNamed);
     }
     const bool closed = ::close(descriptor) == 0;
     if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {

@@ -4,6 +4,7 @@
 #include "Platform/foundation/FileNamePrefix.h"
 #include "Platform/foundation/Mount.h"
 #include "Platform/foundation/SystemError.h"
+#include "Platform/foundation/WriterLock.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStandardPaths>
@@ -43,11 +44,12 @@ void makeTrashFolder(const fs::path& path)
         throwSystemError("Cannot use the trash folder", path, ENOTDIR);
 }
 
-// Makes a folder of this user's own at `path` when missing; nothing when one
-// is there, else why not (a link, a file or another user's folder is none).
-int makeOwnFolder(const fs::path& path)
+// Whether `path` is a folder of this user's own (made first when missing and
+// `makes`): nothing when it is, else why not (a link, a file or another
+// user's folder is none).
+int ownFolder(const fs::path& path, bool makes)
 {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+    if (makes && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return errno;
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0)
@@ -74,7 +76,8 @@ Mount mountOf(const fs::path& path)
 
 // The trash on `mount`: the user's own when the user's data folder (or its
 // nearest existing folder) is there, else the one at the top of the mount.
-TrashLocation trashFor(const Mount& mount)
+// Its folders are made only when `makes`.
+TrashLocation trashFor(const Mount& mount, bool makes)
 {
     const fs::path dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
     fs::path existing = dataHome;
@@ -84,7 +87,8 @@ TrashLocation trashFor(const Mount& mount)
     if (dataHome.is_absolute() && mountOf(existing).id == mount.id) {
         // The user's data folder is made only when its trash is the one.
         std::error_code ignored;
-        fs::create_directories(dataHome, ignored);
+        if (makes)
+            fs::create_directories(dataHome, ignored);
         return {dataHome / "Trash", std::nullopt};
     }
 
@@ -93,10 +97,10 @@ TrashLocation trashFor(const Mount& mount)
     const auto shared = top / ".Trash";
     struct stat status {};
     const bool sharedIsSafe = ::lstat(shared.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX) != 0;
-    if (sharedIsSafe && makeOwnFolder(shared / user) == 0)
+    if (sharedIsSafe && ownFolder(shared / user, makes) == 0)
         return {shared / user, top};
     const auto own = top / (".Trash-" + user);
-    if (const int error = makeOwnFolder(own))
+    if (const int error = ownFolder(own, makes); error && makes)
         throwSystemError("No trash can take a folder of this file system", own, error);
     return {own, top};
 }
@@ -141,7 +145,7 @@ int writeInformation(int descriptor, const std::string& text)
 
 } // namespace
 
-TrashReservation::TrashReservation(const fs::path& folder, const std::function<void(const fs::path& place)>& beforeTrying)
+TrashReservation::TrashReservation(const fs::path& folder, const std::function<void(const fs::path& place)>& taken)
 {
     std::error_code error;
     const auto canonical = fs::canonical(folder, error);
@@ -151,7 +155,7 @@ TrashReservation::TrashReservation(const fs::path& folder, const std::function<v
     // A mount point cannot be renamed, so nothing is made for it.
     if (mount.point == canonical)
         throwSystemError("Cannot move a folder to the trash", folder, EBUSY);
-    const auto location = trashFor(mount);
+    const auto location = trashFor(mount, true);
     makeTrashFolder(location.folder);
     makeTrashFolder(location.folder / "files");
     makeTrashFolder(location.folder / "info");
@@ -170,24 +174,42 @@ TrashReservation::TrashReservation(const fs::path& folder, const std::function<v
         const auto name = number == 1 ? base : base + "." + std::to_string(number);
         const auto place = location.folder / "files" / name;
         const auto info = informationPath(place);
-        if (beforeTrying)
-            beforeTrying(place);
-        // The name is taken by creating the file, then filled in.
+        // The name is taken by creating the file and locking it, then filled
+        // in; one a sweep took before the lock is left to it.
         const int descriptor = ::open(info.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (descriptor < 0) {
             if (errno == EEXIST)
                 continue;
             throwSystemError("Cannot move a folder to the trash", info, errno);
         }
+        if (!WriterLock::holdCreated(descriptor, info)) {
+            ::close(descriptor);
+            continue;
+        }
+        informationLock = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+        // Before the place is made, giving the name back is removing the
+        // information file, while still holding its lock.
+        const auto giveNameBack = [&] {
+            ::unlink(info.c_str());
+            releaseInformationLock();
+        };
+        try {
+            if (taken)
+                taken(place);
+        } catch (...) {
+            ::close(descriptor);
+            giveNameBack();
+            throw;
+        }
         reach(Step::nameTaken);
         if (const int failure = writeInformation(descriptor, text)) {
-            ::unlink(info.c_str());
+            giveNameBack();
             throwSystemError("Cannot move a folder to the trash", info, failure);
         }
         reach(Step::informationWritten);
         if (::mkdir(place.c_str(), 0700) != 0) {
             const int failure = errno;
-            ::unlink(info.c_str());
+            giveNameBack();
             if (failure == EEXIST)
                 continue;
             throwSystemError("Cannot move a folder to the trash", place, failure);
@@ -201,8 +223,9 @@ TrashReservation::TrashReservation(const fs::path& folder, const std::function<v
 
 TrashReservation::~TrashReservation()
 {
-    if (!taken)
-        giveBackAbandoned(trashed);
+    if (!moved)
+        giveBack();
+    releaseInformationLock();
 }
 
 void TrashReservation::take(const fs::path& current)
@@ -210,32 +233,65 @@ void TrashReservation::take(const fs::path& current)
     // Replaces the empty folder that kept the place.
     if (::rename(current.c_str(), trashed.c_str()) != 0)
         throwSystemError("Cannot move a folder to the trash", current, errno);
-    taken = true;
+    moved = true;
+}
+
+void TrashReservation::giveBack()
+{
+    // A folder the trash holds is not empty.
+    if (::rmdir(trashed.c_str()) == 0 || errno == ENOENT)
+        ::unlink(informationPath(trashed).c_str());
+    releaseInformationLock();
+}
+
+void TrashReservation::releaseInformationLock()
+{
+    if (informationLock >= 0)
+        ::close(informationLock);
+    informationLock = -1;
 }
 
 void TrashReservation::putBack(const fs::path& current)
 {
     if (::rename(trashed.c_str(), current.c_str()) == 0)
-        taken = false;
+        moved = false;
 }
 
 bool TrashReservation::takeAbandoned(const fs::path& place, const fs::path& current)
 {
     // Without its folder or its information file the place was given back,
-    // and a folder moved there would be lost to the trash.
-    struct stat status {};
+    // and a folder moved there would be lost to the trash; a place whose
+    // information file is locked is a running export's.
     const auto info = informationPath(place);
-    if (::lstat(place.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || ::lstat(info.c_str(), &status) != 0 || status.st_size == 0)
+    const auto holder = WriterLock::takeOver(info);
+    struct stat status {};
+    if (!holder || ::lstat(place.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || ::lstat(info.c_str(), &status) != 0
+        || status.st_size == 0)
         return false;
     return ::rename(current.c_str(), place.c_str()) == 0;
 }
 
 void TrashReservation::giveBackAbandoned(const fs::path& place)
 {
-    // A folder the trash holds is not empty; an information file alone is
-    // one whose place was never made.
-    if (::rmdir(place.c_str()) == 0 || errno == ENOENT)
-        ::unlink(informationPath(place).c_str());
+    // Only the place of a reservation that ended: its information file's
+    // lock is free. A folder the trash holds is not empty; an information
+    // file alone is one whose place was never made.
+    const auto info = informationPath(place);
+    const auto holder = WriterLock::takeOver(info);
+    if (holder && (::rmdir(place.c_str()) == 0 || errno == ENOENT))
+        holder->removeFile(info);
+}
+
+std::optional<fs::path> TrashReservation::placesFolderFor(const fs::path& path)
+{
+    const auto mount = Mount::of(path);
+    if (!mount)
+        return std::nullopt;
+    try {
+        return trashFor(*mount, false).folder / "files";
+    } catch (const fs::filesystem_error&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace platform

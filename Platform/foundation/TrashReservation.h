@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -23,12 +24,14 @@ public:
     static void (*stepReached)(Step step);
 
     // Writes the folder's information file and keeps a free name for it in
-    // the trash. Before it tries a name, `beforeTrying` learns the place it
-    // may keep (`trashedPath`), so that a process killed meanwhile leaves a
-    // record of what to give back. Throws `std::filesystem::filesystem_error`
-    // with the system's reason when no trash can take it.
+    // the trash. Once a name is taken (its information file created, and
+    // locked for as long as this object lives), `taken` learns the place
+    // (`trashedPath`), so that a process killed meanwhile leaves a record of
+    // what to give back, and never names a place it does not hold. Throws
+    // `std::filesystem::filesystem_error` with the system's reason when no
+    // trash can take it; what `taken` throws is given back and thrown on.
     explicit TrashReservation(const std::filesystem::path& folder,
-        const std::function<void(const std::filesystem::path& place)>& beforeTrying = {});
+        const std::function<void(const std::filesystem::path& place)>& taken = {});
     // Gives the place back unless the folder was moved there.
     ~TrashReservation();
     TrashReservation(const TrashReservation&) = delete;
@@ -47,16 +50,26 @@ public:
 
     // Moves the folder at `current` into the place a killed process kept
     // (its `trashedPath`); false, with the folder where it is, when that
-    // place is no longer kept.
+    // place is no longer kept or a running reservation holds it.
     static bool takeAbandoned(const std::filesystem::path& place, const std::filesystem::path& current);
-    // Gives back a place a killed process may have kept: its still empty
-    // folder and its information file go, a place the trash holds a folder
-    // in stays.
+    // Gives back a place a killed process kept: its still empty folder and
+    // its information file go; a place the trash holds a folder in, and one
+    // a running reservation holds, stay.
     static void giveBackAbandoned(const std::filesystem::path& place);
+    // The `files` folder of the trash a folder at `path` would go to, where
+    // every place kept for it lies; nothing is made. None when the system
+    // cannot tell the mount.
+    static std::optional<std::filesystem::path> placesFolderFor(const std::filesystem::path& path);
 
 private:
+    // Gives back the kept place, which this object holds.
+    void giveBack();
+    void releaseInformationLock();
+
     std::filesystem::path trashed;
-    bool taken = false;
+    // Holds the lock of the place's information file.
+    int informationLock = -1;
+    bool moved = false;
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -14,6 +15,10 @@ namespace {
 // Every attempt of `acquire` but the last met a file removed between its
 // opening and its locking, by someone clearing it as abandoned.
 constexpr int acquireAttempts = 8;
+
+// Every opening: a named pipe or a device planted where a lock belongs
+// neither blocks the opening nor becomes the terminal.
+constexpr int openFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // Whether locking failed for a file system that keeps no locks: its files
 // are written all the same, and no one takes them for abandoned either.
@@ -34,11 +39,27 @@ bool WriterLock::hold(int descriptor)
     return ::fcntl(descriptor, F_OFD_SETLK, &lock) == 0;
 }
 
+bool WriterLock::holdCreated(int descriptor, const std::filesystem::path& path)
+{
+    if (!hold(descriptor) && !keepsNoLocks(errno))
+        return false;
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(descriptor, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 std::optional<WriterLock> WriterLock::locked(int descriptor, const std::filesystem::path& path, bool writes)
 {
     if (descriptor < 0)
         return std::nullopt;
     WriterLock lock(descriptor);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return std::nullopt;
+    if (!S_ISREG(status.st_mode)) {
+        errno = EINVAL;
+        return std::nullopt;
+    }
     if (!hold(descriptor) && !(writes && keepsNoLocks(errno)))
         return std::nullopt;
     if (!lock.isOn(path)) {
@@ -50,13 +71,13 @@ std::optional<WriterLock> WriterLock::locked(int descriptor, const std::filesyst
 
 std::optional<WriterLock> WriterLock::create(const std::filesystem::path& path, mode_t mode)
 {
-    return locked(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode), path, true);
+    return locked(::open(path.c_str(), openFlags | O_CREAT | O_EXCL, mode), path, true);
 }
 
 std::optional<WriterLock> WriterLock::acquire(const std::filesystem::path& path)
 {
     for (int attempt = 0; attempt < acquireAttempts; ++attempt) {
-        auto lock = locked(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644), path, true);
+        auto lock = locked(::open(path.c_str(), openFlags | O_CREAT, 0644), path, true);
         if (lock || errno != ENOENT)
             return lock;
     }
@@ -65,13 +86,21 @@ std::optional<WriterLock> WriterLock::acquire(const std::filesystem::path& path)
 
 std::optional<WriterLock> WriterLock::takeOver(const std::filesystem::path& path)
 {
-    return locked(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC), path, false);
+    return locked(::open(path.c_str(), openFlags), path, false);
 }
 
 bool WriterLock::removeIfFree(const std::filesystem::path& path)
 {
     const auto lock = takeOver(path);
     return lock && ::unlink(path.c_str()) == 0;
+}
+
+std::string WriterLock::refusal(const std::filesystem::path& path, int error)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        return path.string() + " is not a regular file";
+    return std::strerror(error);
 }
 
 WriterLock::WriterLock(WriterLock&& other) noexcept : descriptor(std::exchange(other.descriptor, -1)) {}

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -29,6 +30,15 @@ public:
     // Locks `descriptor`, a file open for writing that its caller keeps open
     // while it writes; false when it cannot be locked.
     static bool hold(int descriptor);
+    // Locks `descriptor`, a file its caller just created at `path` and keeps
+    // open while it writes, and says whether it holds it there: false when
+    // someone clearing abandoned files took it before the lock (and holds it
+    // or removed it). Where the file system keeps no locks, it holds.
+    static bool holdCreated(int descriptor, const std::filesystem::path& path);
+    // Why no lock could be had at `path`, for the errno `error` the attempt
+    // left; anything but a regular file there (a named pipe, a device) is
+    // named as such.
+    static std::string refusal(const std::filesystem::path& path, int error);
 
     WriterLock(WriterLock&& other) noexcept;
     WriterLock& operator=(WriterLock&& other) noexcept;
@@ -45,9 +55,9 @@ private:
     // Whether the locked file is the one now at `path`: one removed or
     // replaced between its opening and its locking is no lock at all.
     bool isOn(const std::filesystem::path& path) const;
-    // Locks the file open at `descriptor`, when it is still at `path`;
-    // closes it otherwise. A writer goes on where the file system keeps no
-    // locks.
+    // Locks the file open at `descriptor`, when it is a regular file still
+    // at `path` (EINVAL for anything else there); closes it otherwise. A
+    // writer goes on where the file system keeps no locks.
     static std::optional<WriterLock> locked(int descriptor, const std::filesystem::path& path, bool writes);
 
     int descriptor = -1;

@@ -12,6 +12,7 @@
 #include "Corvane/graphics/MediaTypeExtensions.h"
 #include "Platform/media/MediaError.h"
 #include "Platform/foundation/AtomicFile.h"
+#include "Platform/foundation/PartialFile.h"
 #include "Platform/foundation/TrashReservation.h"
 #include "Platform/foundation/URLPath.h"
 #include "Platform/foundation/ValueLimits.h"
@@ -72,14 +73,15 @@ void writableFolderOrThrow(const fs::path& folder)
 
 // Writes `bytes` to `path` in one step, keeping the permission bits of the
 // file it replaces (read and write for everyone the umask lets otherwise, as
-// any new file); `replaced` is the path whose bits count.
-void writeKeepingPermissions(const fs::path& path, const QByteArray& bytes, const fs::path& replaced)
+// any new file); `replaced` is the path whose bits count. A `temporaryStem`
+// names the temporary (`platform::AtomicFile`).
+void writeKeepingPermissions(const fs::path& path, const QByteArray& bytes, const fs::path& replaced, const std::string& temporaryStem = {})
 {
     constexpr mode_t newFileMode = 0666;
     const std::string_view data(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     const auto permissions = platform::AtomicFile::replacedPermissions(replaced);
-    const auto failure = permissions ? platform::AtomicFile::writeWithPermissions(path, data, *permissions)
-                                     : platform::AtomicFile::write(path, data, newFileMode);
+    const auto failure = permissions ? platform::AtomicFile::writeWithPermissions(path, data, *permissions, temporaryStem)
+                                     : platform::AtomicFile::write(path, data, newFileMode, temporaryStem);
     if (failure)
         throw std::runtime_error("Cannot write " + replaced.string() + ": " + *failure);
 }
@@ -292,10 +294,13 @@ QUrl FileWritingProcess::outputURL(const std::optional<QUrl>& folder, const QStr
         refuseReadOnlyFile(path);
         return candidate;
     }
-    const auto variant = corvane::availableItemURL(candidate);
-    if (OutputReservation::isUnused(platform::filePath(variant))) {
-        if (auto lock = OutputReservation::claimEmptyFile(platform::filePath(variant)))
-            reservationLocks.push_back(std::move(*lock));
+    std::optional<platform::WriterLock> lock;
+    const auto variant = corvane::availableItemURL(candidate, [&](const fs::path& variantPath) {
+        lock = OutputReservation::reserveFile(variantPath);
+        return lock.has_value();
+    });
+    if (lock) {
+        reservationLocks.push_back(std::move(*lock));
         reservations.push_back(variant);
     }
     return variant;
@@ -398,7 +403,7 @@ void FileWritingProcess::writeImages()
         throw TimelapseWriterFailure(TimelapseWriterError::invalidFramesFolderURL,
             error == EWOULDBLOCK || error == EAGAIN
                 ? "another export is writing into " + folderPath.string()
-                : "cannot lock " + folderPath.string() + ": " + notMade.value_or(writeRefusal(folderPath).value_or(std::strerror(error))));
+                : "cannot lock " + folderPath.string() + ": " + notMade.value_or(writeRefusal(folderPath).value_or(platform::WriterLock::refusal(lockPath, error))));
     }
     // Held until the export ends, whatever way; published frames moved it
     // aside with the earlier ones, or released it.
@@ -751,7 +756,9 @@ void FileWritingProcess::writeTable()
 void FileWritingProcess::writeAtomically(const QUrl& url, const QByteArray& bytes)
 {
     const auto path = platform::filePath(url);
-    writeKeepingPermissions(path, bytes, path);
+    // Its temporary takes a partial file's name, which the next export into
+    // the folder removes when a kill left it.
+    writeKeepingPermissions(path, bytes, path, platform::PartialFile::pathBeside(path).filename().string());
     completed.push_back(url);
 }
 

@@ -1,7 +1,8 @@
 #include "Vellora/output/ImageFolderStaging.h"
 
+#include "Vellora/output/ExportRecord.h"
+
 #include "Corvane/graphics/ImageExportFormat.h"
-#include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/FolderSync.h"
 #include "Platform/foundation/PartialFile.h"
 #include "Platform/foundation/SystemError.h"
@@ -18,8 +19,8 @@
 #include <cerrno>
 #include <optional>
 #include <regex>
-#include <stdexcept>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 namespace vellora {
@@ -139,48 +140,6 @@ std::optional<fs::path> framesFolderOf(const fs::path& staging)
     return staging.parent_path() / *name;
 }
 
-// What `ImageFolderStaging::recordName` holds.
-struct Record {
-    std::string stagingName;
-    // Empty while no place is kept.
-    fs::path trashPlace;
-    // The frames folder's name, once the frames go in place by renames;
-    // empty before, and where folders swap places.
-    std::string renamedInto;
-};
-
-void writeRecord(const fs::path& folder, const Record& record)
-{
-    // No name holds a NUL byte, so one divides the fields.
-    const auto path = folder / ImageFolderStaging::recordName;
-    auto text = record.stagingName + '\0' + record.trashPlace.string();
-    if (!record.renamedInto.empty())
-        text += '\0' + record.renamedInto;
-    if (const auto failure = platform::AtomicFile::write(path, text))
-        throw std::runtime_error("Cannot write " + path.string() + ": " + *failure);
-}
-
-// The record in `folder`; none for anything but a file of this user's.
-std::optional<Record> readRecord(const fs::path& folder)
-{
-    const int descriptor = ::open((folder / ImageFolderStaging::recordName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::nullopt;
-    struct stat status {};
-    std::string text;
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_size < 65536) {
-        text.resize(static_cast<std::size_t>(status.st_size));
-        if (::read(descriptor, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-            text.clear();
-    }
-    ::close(descriptor);
-    const auto divide = text.find('\0');
-    if (divide == std::string::npos)
-        return std::nullopt;
-    const auto last = text.find('\0', divide + 1);
-    return Record{text.substr(0, divide), text.substr(divide + 1, last - divide - 1), last == std::string::npos ? "" : text.substr(last + 1)};
-}
-
 // Removes the frames and the export's own items from the staging folder
 // `folder` (reached through `items`), and the folder when nothing else is in
 // it.
@@ -208,7 +167,7 @@ bool holdsOnlyOwnItems(const fs::path& folder)
 // The frames folder whose record names `staging`, with the record: the one
 // the staging folder's name gives, or, where that name may have been cut,
 // any folder beside it.
-std::optional<std::pair<fs::path, Record>> recordingFramesFolder(const fs::path& staging)
+std::optional<std::pair<fs::path, ExportRecord>> recordingFramesFolder(const fs::path& staging, const std::optional<fs::path>& trashPlaces)
 {
     std::vector<fs::path> candidates;
     std::error_code error;
@@ -223,18 +182,13 @@ std::optional<std::pair<fs::path, Record>> recordingFramesFolder(const fs::path&
     for (const auto& candidate : candidates) {
         if (!fs::is_directory(fs::symlink_status(candidate, error)))
             continue;
-        if (auto record = readRecord(candidate); record && record->stagingName == staging.filename().string())
+        if (auto record = ExportRecord::read(candidate, trashPlaces); record && record->stagingName == staging.filename().string())
             return std::pair{candidate, std::move(*record)};
     }
     return std::nullopt;
 }
 
-void removeFinishedRecord(const fs::path& folder);
-
-bool isPlainName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
-}
+void removeFinishedRecord(const fs::path& folder, const std::optional<fs::path>& trashPlaces);
 
 // The staging folder `staging` (reached through `opened`, its `lock` taken
 // over) of an export killed while it put the frames in place by renames, as
@@ -242,10 +196,9 @@ bool isPlainName(const std::string& name)
 // place, it takes the frames folder's free name and the job is finished,
 // the lock gone; before then, the frames folder's other items it took go
 // back. True when it took the name.
-bool finishPublishingByRenames(const fs::path& opened, const fs::path& staging, const Record& record, std::optional<platform::WriterLock>& lock)
+bool finishPublishingByRenames(const fs::path& opened, const fs::path& staging, const ExportRecord& record,
+    std::optional<platform::WriterLock>& lock, const std::optional<fs::path>& trashPlaces)
 {
-    if (!isPlainName(record.renamedInto))
-        return false;
     const auto framesFolder = staging.parent_path() / record.renamedInto;
     std::error_code error;
     const bool earlierFramesTrashed = !record.trashPlace.empty() && fs::is_directory(fs::symlink_status(record.trashPlace, error))
@@ -253,7 +206,7 @@ bool finishPublishingByRenames(const fs::path& opened, const fs::path& staging, 
     if (earlierFramesTrashed && renameWithoutReplacing(staging, framesFolder)) {
         lock.reset();
         platform::WriterLock::removeIfFree(framesFolder / ImageFolderStaging::lockName);
-        removeFinishedRecord(framesFolder);
+        removeFinishedRecord(framesFolder, trashPlaces);
         return true;
     }
     moveOtherItems(opened, framesFolder);
@@ -270,7 +223,7 @@ bool finishPublishingByRenames(const fs::path& opened, const fs::path& staging, 
 // holds nothing but the export's own items, as one left before its record
 // was written does: anything else there may be the earlier export whose new
 // frames folder went meanwhile, or someone else's, and is left alone.
-void removeStaging(const fs::path& folder)
+void removeStaging(const fs::path& folder, const std::optional<fs::path>& trashPlaces)
 {
     const int descriptor = openFolder(folder);
     if (descriptor < 0)
@@ -279,12 +232,16 @@ void removeStaging(const fs::path& folder)
     const auto opened = pathThrough(descriptor);
     const auto lockPath = opened / ImageFolderStaging::lockName;
     auto lock = platform::WriterLock::takeOver(lockPath);
-    if (!lock)
+    if (!lock) {
+        // An empty one is what an export killed before its lock left; one
+        // still starting makes another when it finds its folder gone.
+        ::rmdir(folder.c_str());
         return;
+    }
     // A record naming another staging folder came with an earlier export
     // swapped in here.
-    if (const auto record = readRecord(opened); record && record->stagingName == folder.filename().string()) {
-        if (!record->renamedInto.empty() && finishPublishingByRenames(opened, folder, *record, lock))
+    if (const auto record = ExportRecord::read(opened, trashPlaces); record && record->stagingName == folder.filename().string()) {
+        if (!record->renamedInto.empty() && finishPublishingByRenames(opened, folder, *record, lock, trashPlaces))
             return;
         // Released before its file goes, which a file system that keeps a
         // removed file still open under a hidden name (NFS) would keep in the
@@ -295,7 +252,7 @@ void removeStaging(const fs::path& folder)
             platform::TrashReservation::giveBackAbandoned(record->trashPlace);
         return;
     }
-    const auto recording = recordingFramesFolder(folder);
+    const auto recording = recordingFramesFolder(folder, trashPlaces);
     if (!recording) {
         if (holdsOnlyOwnItems(opened))
             removeExportItems(opened, folder);
@@ -319,10 +276,10 @@ void removeStaging(const fs::path& folder)
 // The record an export killed after publishing left in its frames folder,
 // and the frames folder's lock, when the kill came before it left the
 // earlier frames in the trash.
-void removeFinishedRecord(const fs::path& folder)
+void removeFinishedRecord(const fs::path& folder, const std::optional<fs::path>& trashPlaces)
 {
     std::error_code error;
-    const auto record = readRecord(folder);
+    const auto record = ExportRecord::read(folder, trashPlaces);
     if (!record || fs::exists(fs::symlink_status(folder.parent_path() / record->stagingName, error)))
         return;
     if (!record->trashPlace.empty())
@@ -339,21 +296,35 @@ void removeEndedLock(const fs::path& folder)
         ::rmdir(folder.c_str());
 }
 
-} // namespace
-
-ImageFolderStaging::ImageFolderStaging(fs::path folder)
-    : framesFolder(std::move(folder)), staging(platform::PartialFile::pathBeside(framesFolder))
+// A new staging folder beside `framesFolder`, with its lock. A sweep takes a
+// staging folder without a lock for one a killed export left: the lock's
+// creation then finds no folder, and another is made. Throws the system's
+// reason when none can be made.
+std::pair<fs::path, platform::WriterLock> madeStagingFolder(const fs::path& framesFolder)
 {
-    if (::mkdir(staging.c_str(), 0777) != 0)
-        platform::throwSystemError("Cannot write the frames beside their folder", staging, errno);
-    stagingLock = platform::WriterLock::create(staging / lockName, 0644);
-    if (!stagingLock) {
+    constexpr int attempts = 8;
+    for (int attempt = 1;; ++attempt) {
+        const auto staging = platform::PartialFile::pathBeside(framesFolder);
+        if (::mkdir(staging.c_str(), 0777) != 0)
+            platform::throwSystemError("Cannot write the frames beside their folder", staging, errno);
+        if (ImageFolderStaging::stepReached)
+            ImageFolderStaging::stepReached(ImageFolderStaging::Step::stagingMade);
+        if (auto lock = platform::WriterLock::create(staging / ImageFolderStaging::lockName, 0644))
+            return {staging, std::move(*lock)};
         const int error = errno;
         ::rmdir(staging.c_str());
-        platform::throwSystemError("Cannot write the frames beside their folder", staging, error);
+        if (error != ENOENT || attempt == attempts)
+            platform::throwSystemError("Cannot write the frames beside their folder", staging, error);
     }
+}
+
+} // namespace
+
+ImageFolderStaging::ImageFolderStaging(fs::path folder) : framesFolder(std::move(folder))
+{
+    std::tie(staging, stagingLock) = madeStagingFolder(framesFolder);
     try {
-        writeRecord(staging, {staging.filename().string(), {}, {}});
+        ExportRecord{staging.filename().string(), {}, {}}.write(staging);
     } catch (...) {
         stagingLock.reset();
         removeExportItems(staging, staging);
@@ -393,7 +364,7 @@ bool ImageFolderStaging::replacesEarlierFrames() const
 
 void ImageFolderStaging::recordTrashPlace(const fs::path& place) const
 {
-    writeRecord(staging, {staging.filename().string(), place, {}});
+    ExportRecord{staging.filename().string(), place, {}}.write(staging);
 }
 
 void ImageFolderStaging::flush() const
@@ -475,7 +446,7 @@ void ImageFolderStaging::publishByRenames(platform::TrashReservation* earlierFra
 {
     // From here the record tells a sweep after a kill to finish the job once
     // the earlier frames are in the trash, and to undo it before.
-    writeRecord(staging, {staging.filename().string(), earlierFrames ? earlierFrames->trashedPath() : fs::path(), framesFolder.filename().string()});
+    ExportRecord{staging.filename().string(), earlierFrames ? earlierFrames->trashedPath() : fs::path(), framesFolder.filename().string()}.write(staging);
     const auto kept = otherItems(framesFolder);
     if (const int error = moveItems(framesFolder, staging, kept))
         platform::throwSystemError("Cannot keep the other items of the frames folder", framesFolder, error);
@@ -522,15 +493,17 @@ bool ImageFolderStaging::isFrameName(const std::string& name)
 
 void ImageFolderStaging::removeAbandoned(const fs::path& destination)
 {
+    // Every place a record may name for this destination.
+    const auto trashPlaces = platform::TrashReservation::placesFolderFor(destination);
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(destination, error)) {
         if (!entry.is_directory(error) || entry.is_symlink(error))
             continue;
         const auto name = entry.path().filename().string();
         if (platform::PartialFile::writerOf(name)) {
-            removeStaging(entry.path());
+            removeStaging(entry.path(), trashPlaces);
         } else if (!name.starts_with('.')) {
-            removeFinishedRecord(entry.path());
+            removeFinishedRecord(entry.path(), trashPlaces);
             removeEndedLock(entry.path());
         }
     }

@@ -33,9 +33,9 @@ public:
     // once they are there.
     static constexpr char recordName[] = ".vellora-export.record";
 
-    // The points between the steps of `publish`, where a test may stop the
-    // process to see what a kill there leaves.
-    enum class Step { framesStaged, exchanged, otherItemsMoved, earlierFramesTrashed, framesRenamed, earlierFramesRetired };
+    // The points between the steps of staging and `publish`, where a test
+    // may stop the process to see what a kill there leaves.
+    enum class Step { stagingMade, framesStaged, exchanged, otherItemsMoved, earlierFramesTrashed, framesRenamed, earlierFramesRetired };
     static void (*stepReached)(Step step);
 
     // Makes the hidden folder beside `framesFolder`; throws the system's
@@ -51,9 +51,9 @@ public:
     // Whether the frames folder holds frames of an earlier export, which
     // `publish` moves to the trash.
     bool replacesEarlierFrames() const;
-    // Records the place the trash may keep for the earlier frames
-    // (`platform::TrashReservation`'s `beforeTrying`); throws the system's
-    // reason when it cannot.
+    // Records the place the trash keeps for the earlier frames
+    // (`platform::TrashReservation`'s `taken`); throws the system's reason
+    // when it cannot.
     void recordTrashPlace(const std::filesystem::path& place) const;
     // Brings the staged frames to the disk; done before `publish`, which
     // then makes no one wait on the disk.
@@ -83,8 +83,11 @@ public:
     // takes the frames folder's name instead. One the earlier export
     // was swapped into gives the frames folder its other items and goes into
     // the kept place, never removed. The free locks and the records of ended
-    // exports in its folders go too, with a folder that held nothing else.
-    // Any other folder is left as it is, whatever its name.
+    // exports in its folders go too, with a folder that held nothing else,
+    // and an empty staging folder, which an export killed before its lock
+    // left. Records are read only as `ExportRecord::read` gives them, so
+    // nothing outside the destination and its trash is ever touched. Any
+    // other folder is left as it is, whatever its name.
     static void removeAbandoned(const std::filesystem::path& destination);
 
 private:

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -63,28 +64,39 @@ std::optional<long> reservationOwner(const fs::path& path)
 
 std::optional<platform::WriterLock> OutputReservation::reserveFile(const fs::path& path)
 {
-    auto lock = platform::WriterLock::create(path, 0666);
-    if (!lock)
+    // Made whole under a partial file's name, then given its own name, never
+    // over anything: a kill leaves a partial file or a marked reservation,
+    // both removed by the next export, never an empty file. A partial file a
+    // sweep took before its lock is replaced by another.
+    constexpr int attempts = 8;
+    // A name seen taken costs no partial file.
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(path, error))) {
+        errno = EEXIST;
         return std::nullopt;
-    // A marker that cannot be written leaves an empty reservation, still ours to remove.
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor >= 0) {
-        writeMarker(descriptor);
-        ::close(descriptor);
     }
-    return lock;
-}
-
-std::optional<platform::WriterLock> OutputReservation::claimEmptyFile(const fs::path& path)
-{
-    auto lock = platform::WriterLock::takeOver(path);
-    const int descriptor = lock ? ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
-    if (descriptor < 0)
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const auto partial = platform::PartialFile::pathBeside(path);
+        auto lock = platform::WriterLock::create(partial, 0666);
+        if (!lock && errno == ENOENT)
+            continue;
+        if (!lock)
+            return std::nullopt;
+        const int descriptor = ::open(partial.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        const bool marked = descriptor >= 0 && writeMarker(descriptor);
+        int failure = errno;
+        if (descriptor >= 0 && ::close(descriptor) != 0 && marked)
+            failure = errno;
+        const bool named = marked && ::link(partial.c_str(), path.c_str()) == 0;
+        if (!named && marked)
+            failure = errno;
+        lock->removeFile(partial);
+        if (named)
+            return lock;
+        errno = failure;
         return std::nullopt;
-    struct stat status {};
-    const bool claimed = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0 && writeMarker(descriptor);
-    ::close(descriptor);
-    return claimed ? std::move(lock) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 bool OutputReservation::isUnused(const fs::path& path)
@@ -97,8 +109,6 @@ bool OutputReservation::isUnused(const fs::path& path)
         return fs::is_empty(path, error) && !error;
     if (!fs::is_regular_file(status))
         return false;
-    if (fs::file_size(path, error) == 0 && !error)
-        return true;
     return reservationOwner(path) == static_cast<long>(::getpid());
 }
 

@@ -15,12 +15,11 @@ namespace vellora {
 // created empty.
 class OutputReservation {
 public:
-    // Creates a reserved file at `path` unless anything (a dangling link
-    // included) is there; gives its lock when this call created it.
+    // Creates a reserved file at `path`, its marker in it from the first
+    // instant, unless anything (a dangling link included) is there; gives its
+    // lock when this call created it, else none with errno set (EEXIST when
+    // the name is taken).
     static std::optional<platform::WriterLock> reserveFile(const std::filesystem::path& path);
-    // Marks the empty file this process just created at `path` as its
-    // reservation and gives its lock; anything else there is left alone.
-    static std::optional<platform::WriterLock> claimEmptyFile(const std::filesystem::path& path);
     // Whether `path` is still a reservation of this process, or an empty
     // folder: nothing has been written there.
     static bool isUnused(const std::filesystem::path& path);

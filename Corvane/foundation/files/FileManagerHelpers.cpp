@@ -52,24 +52,15 @@ QString withExtension(const QString& name, const QString& extension)
     return extension.isEmpty() ? name : name + u'.' + extension;
 }
 
-enum class Reservation { made, taken, impossible };
-
-Reservation reserve(const QUrl& url, ReservedItem item)
+bool created(const fs::path& path, ReservedItem item)
 {
-    if (!url.isLocalFile())
-        return Reservation::impossible;
-    const fs::path path = platform::filePath(url);
-    int result = -1;
-    if (item == ReservedItem::folder) {
-        result = ::mkdir(path.c_str(), 0777);
-    } else {
-        result = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (result >= 0)
-            ::close(result);
-    }
-    if (result >= 0)
-        return Reservation::made;
-    return errno == EEXIST ? Reservation::taken : Reservation::impossible;
+    if (item == ReservedItem::folder)
+        return ::mkdir(path.c_str(), 0777) == 0;
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return false;
+    ::close(descriptor);
+    return true;
 }
 
 // Copies an item as it is: folders with their contents, links as links.
@@ -123,7 +114,15 @@ std::optional<std::uint64_t> sizeInMoOfItem(const QUrl& url)
 
 QUrl availableItemURL(const QUrl& url, ReservedItem reservation)
 {
-    if (reserve(url, reservation) != Reservation::taken)
+    return availableItemURL(url, [reservation](const fs::path& path) { return created(path, reservation); });
+}
+
+QUrl availableItemURL(const QUrl& url, const std::function<bool(const fs::path& path)>& reserve)
+{
+    // Whether the name is taken; a name that cannot be reserved for another
+    // reason is given unreserved.
+    const auto taken = [&](const QUrl& candidate) { return !reserve(platform::filePath(candidate)) && errno == EEXIST; };
+    if (!url.isLocalFile() || !taken(url))
         return url;
     const QUrl folder = platform::deletingLastPathComponent(url);
     const QString title = lastPathTitle(url);
@@ -131,7 +130,7 @@ QUrl availableItemURL(const QUrl& url, ReservedItem reservation)
     for (std::uint64_t number = 0;; ++number) {
         const QString name = title + QStringLiteral(" (") + QString::number(number) + u')';
         const QUrl candidate = platform::appendingPathExtension(platform::appendingPathComponent(folder, name), extension);
-        if (reserve(candidate, reservation) != Reservation::taken)
+        if (!taken(candidate))
             return candidate;
     }
 }

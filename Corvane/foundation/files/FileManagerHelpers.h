@@ -9,6 +9,8 @@
 #include <QtCore/QUrl>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 
 // File-manager helpers: existence, sizes and dates of items, free names,
@@ -47,6 +49,11 @@ enum class ReservedItem { file, folder };
 // unreserved and the caller's own write reports the error.
 QUrl availableItemURL(const QUrl& url, ReservedItem reservation = ReservedItem::file);
 QUrl availableItemURL(const QString& fileName, const QUrl& folder, ReservedItem reservation = ReservedItem::file);
+// As `availableItemURL`, each name reserved by `reserve`, which creates its
+// own item at the path exclusively and says whether it did (errno EEXIST
+// when the name is taken): an item that carries the mark of its maker from
+// the start.
+QUrl availableItemURL(const QUrl& url, const std::function<bool(const std::filesystem::path& path)>& reserve);
 
 std::optional<QDateTime> modifyDateForFile(const QUrl& url);
 // The birth time where the file system records it, else the modification time.

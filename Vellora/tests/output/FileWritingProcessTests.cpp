@@ -5,7 +5,9 @@
 #include "Vellora/output/ImageFolderStaging.h"
 #include "Vellora/output/OutputReservation.h"
 #include "Vellora/output/TimelapseWriterFailure.h"
+#include "Vellora/tests/output/ExportFolders.h"
 #include "Vellora/tests/output/FolderItems.h"
+#include "Vellora/tests/output/ScopedDataHome.h"
 
 #include "Platform/foundation/PartialFile.h"
 #include "Platform/foundation/TrashReservation.h"
@@ -60,6 +62,12 @@ using vellora::ProcessStateData;
 using vellora::TimelapseExport;
 using vellora::TimelapseFrame;
 using vellora::TimelapseWriterError;
+using output_test::contents;
+using output_test::endedProcessId;
+using output_test::folderChecksums;
+using output_test::folderContents;
+using output_test::overwritingFolderJob;
+using output_test::trashedFolders;
 using vellora_testing::folderItems;
 
 namespace fs = std::filesystem;
@@ -75,31 +83,6 @@ TimelapseWriterError errorCase(const std::function<void()>& work)
     }
     ADD_FAILURE() << "no export error";
     return TimelapseWriterError::invalidAdaptorQueue;
-}
-
-std::string contents(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
-
-// Every item of a folder by name: a file's bytes, "<folder>" for a folder.
-std::map<std::string, std::string> folderContents(const fs::path& folder)
-{
-    std::map<std::string, std::string> items;
-    for (const auto& entry : fs::directory_iterator(folder))
-        items[entry.path().filename().string()] = entry.is_directory() ? "<folder>" : contents(entry.path());
-    return items;
-}
-
-// A process id that no process has any more.
-pid_t endedProcessId()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
 }
 
 // A folder in which nobody may create anything: without write permission,
@@ -1217,24 +1200,6 @@ TEST_F(ImageFolderTest, AFrameThatIsANamedPipeFailsTheExportWithoutWaiting)
     EXPECT_TRUE(failure.ends_with("not a regular file")) << failure;
 }
 
-// An overwriting PNG export of the frames root/in/f0.png, f1.png... into
-// root/out, at `width` x `height`.
-std::shared_ptr<ProcessState> overwritingFolderJob(const fs::path& root, int frameCount, int width, int height)
-{
-    ProcessStateData data;
-    data.status = ProcessStateData::Status::processing;
-    data.timelapseExport.content = TimelapseExport::Content::images;
-    data.timelapseExport.destinationURL = platform::fileURL(root / "out");
-    data.timelapseExport.overridesFiles = true;
-    data.edition.contentEncoding.imageType = ContentEncoding::ImageType::png;
-    data.edition.contentEncoding.resolution = ContentEncoding::Resolution::custom(width, height);
-    std::vector<TimelapseFrame> frames;
-    for (int i = 0; i < frameCount; ++i)
-        frames.emplace_back(platform::fileURL(root / "in" / ("f" + std::to_string(i) + ".png")));
-    data.frames = std::move(frames);
-    return ProcessState::make(data);
-}
-
 TEST(ImageFolderCrashTest, AKilledOverwritingExportLeavesTheOldFramesWholeAndTheNextExportSweepsWhatItWrote)
 {
     // The export runs in a child process (this test run again) that the
@@ -1294,40 +1259,6 @@ TEST(ImageFolderCrashTest, AKilledOverwritingExportLeavesTheOldFramesWholeAndThe
 
 ImageFolderStaging::Step killedStep;
 platform::TrashReservation::Step killedReservationStep;
-
-// Every file of a folder by name, as its SHA-256 in hexadecimal.
-std::map<std::string, std::string> folderChecksums(const fs::path& folder)
-{
-    std::map<std::string, std::string> checksums;
-    for (const auto& [name, bytes] : folderContents(folder))
-        checksums[name] = QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex().toStdString();
-    return checksums;
-}
-
-// The folders a trash holds, by the path its information file gives them,
-// after a look that every entry is whole: a folder with something in it and
-// its information file, nothing else in `files` or `info`.
-std::multimap<fs::path, fs::path> trashedFolders(const fs::path& trash)
-{
-    std::multimap<fs::path, fs::path> folders;
-    std::error_code missing;
-    for (const auto& entry : fs::directory_iterator(trash / "info", missing)) {
-        const auto name = entry.path().filename().string();
-        EXPECT_TRUE(name.ends_with(".trashinfo")) << "a temporary is left in the trash: " << name;
-        const auto place = trash / "files" / name.substr(0, name.size() - std::string_view(".trashinfo").size());
-        const auto information = contents(entry.path());
-        const auto start = information.find("\nPath=");
-        EXPECT_TRUE(information.starts_with("[Trash Info]\nPath=") && information.find("\nDeletionDate=") != std::string::npos) << place << ": " << information;
-        EXPECT_TRUE(fs::is_directory(place) && !fs::is_empty(place)) << "an empty or missing trash entry: " << place;
-        if (start != std::string::npos) {
-            const auto path = information.substr(start + 6, information.find('\n', start + 6) - start - 6);
-            folders.emplace(QByteArray::fromPercentEncoding(QByteArray::fromStdString(path)).toStdString(), place);
-        }
-    }
-    for (const auto& entry : fs::directory_iterator(trash / "files", missing))
-        EXPECT_TRUE(fs::exists(trash / "info" / (entry.path().filename().string() + ".trashinfo"))) << "no information for " << entry.path();
-    return folders;
-}
 
 // Four frames of 40 x 30 from root/in, their colour set by `shade`, exported
 // over root/out/<framesName>.

@@ -1,0 +1,92 @@
+#include "Vellora/output/ExportRecord.h"
+
+#include "Vellora/output/ImageFolderStaging.h"
+
+#include "Platform/foundation/AtomicFile.h"
+#include "Platform/foundation/PartialFile.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace vellora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A staging folder's name, a path and a frames folder's name, divided by NUL
+// bytes (no name holds one).
+constexpr std::size_t longestRecord = NAME_MAX + 1 + PATH_MAX + 1 + NAME_MAX;
+
+// The whole regular file at `path` when it is this user's and at most
+// `longestRecord` bytes; none for anything else.
+std::optional<std::string> recordText(const fs::path& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    struct stat status {};
+    std::optional<std::string> text;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
+        && status.st_size <= static_cast<off_t>(longestRecord)) {
+        // One byte more than a record holds tells a file that grew since.
+        std::string read(longestRecord + 1, '\0');
+        std::size_t length = 0;
+        ssize_t count = 0;
+        while (length < read.size() && (count = ::read(descriptor, read.data() + length, read.size() - length)) != 0) {
+            if (count < 0 && errno != EINTR)
+                break;
+            length += count > 0 ? static_cast<std::size_t>(count) : 0;
+        }
+        if (count == 0 && length <= longestRecord)
+            text = read.substr(0, length);
+    }
+    ::close(descriptor);
+    return text;
+}
+
+bool isPlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+} // namespace
+
+void ExportRecord::write(const fs::path& folder) const
+{
+    const auto path = folder / ImageFolderStaging::recordName;
+    auto text = stagingName + '\0' + trashPlace.string();
+    if (!renamedInto.empty())
+        text += '\0' + renamedInto;
+    if (const auto failure = platform::AtomicFile::write(path, text))
+        throw std::runtime_error("Cannot write " + path.string() + ": " + *failure);
+}
+
+std::optional<ExportRecord> ExportRecord::read(const fs::path& folder, const std::optional<fs::path>& trashPlaces)
+{
+    const auto text = recordText(folder / ImageFolderStaging::recordName);
+    const auto divide = text ? text->find('\0') : std::string::npos;
+    if (divide == std::string::npos)
+        return std::nullopt;
+    // Records of exports that swap folders hold two fields.
+    const auto last = text->find('\0', divide + 1);
+    if (last != std::string::npos && text->find('\0', last + 1) != std::string::npos)
+        return std::nullopt;
+    ExportRecord record{text->substr(0, divide), text->substr(divide + 1, last - divide - 1),
+        last == std::string::npos ? std::string() : text->substr(last + 1)};
+    if (!isPlainName(record.stagingName) || !platform::PartialFile::writerOf(record.stagingName))
+        return std::nullopt;
+    if (last != std::string::npos && !isPlainName(record.renamedInto))
+        return std::nullopt;
+    const auto& place = record.trashPlace;
+    if (!place.empty() && (!trashPlaces || place.parent_path() != *trashPlaces || !isPlainName(place.filename().string())))
+        return std::nullopt;
+    return record;
+}
+
+} // namespace vellora
