@@ -28,7 +28,6 @@
 #include "Quillory/updates/DesktopUpdateManager.h"
 
 #include <QtCore/QDebug>
-#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
@@ -67,16 +66,6 @@ std::optional<QString> settingsRefusal(const ProcessStateData& job)
         // Other failures are told in the log only.
     }
     return std::nullopt;
-}
-
-// The sound theme's sound for a finished task, found and started off the
-// main thread, which never waits on the sound theme's files or sound service.
-void playCompletionSound()
-{
-    QThreadPool::globalInstance()->start([] {
-        if (const auto sound = corvane::SystemSound::named(QStringLiteral("complete")))
-            sound->play();
-    });
 }
 
 template <typename Enumeration>
@@ -536,8 +525,10 @@ void ExportSection::exportDidEnd()
     const bool windowIsMain = window && window->isActiveWindow();
     if (status == Status::completed && !windowIsMain)
         ExportCompletedNotification::post(document(), platform::UserNotificationCenter::current());
+    // The sound theme's sound for a finished task, found and played on the
+    // sound thread: the main thread never waits on the theme's files or the sound output.
     if (status == Status::completed && SettingsKeys::standardDefaults()[SettingsKeys::prefersPlaySoundEffect()])
-        playCompletionSound();
+        corvane::SystemSound::play(QStringLiteral("complete"));
 }
 
 void ExportSection::chooseThenWrite(QObject*)
