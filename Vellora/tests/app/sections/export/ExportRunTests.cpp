@@ -16,15 +16,20 @@
 #include "testing/FileManagerService.h"
 #include "testing/NotificationServer.h"
 #include "testing/PrivateSessionBus.h"
+#include "testing/TemporaryFolder.h"
 #include "testing/WindowGrab.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
+#include <QtGui/QAccessible>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
 #include <chrono>
@@ -34,6 +39,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace vellora;
@@ -439,6 +445,61 @@ TEST_F(ExportRunTest, RevealAsksTheFileManagerToShowTheWrittenMovie)
     ASSERT_TRUE(vellora_testing::pressKey(controller().window(), Qt::Key_Space));
     processEventsUntil([] { return false; }, 500);
     EXPECT_EQ(fileManager.shownItems().size(), 1u);
+}
+
+// A desktop with no file manager on the test's bus and no application for
+// folders: GIO reads its application list from these empty folders, set
+// before its first use in the process.
+class ExportRevealOwnProcessTest : public ExportRunTest {
+protected:
+    void SetUp() override
+    {
+        for (const auto& [variable, name] : {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_DATA_DIRS", "system-data"},
+                 std::pair{"XDG_CONFIG_DIRS", "system-config"}}) {
+            const auto path = desktop.path() / name;
+            std::filesystem::create_directories(path);
+            qputenv(variable, QByteArray::fromStdString(path.string()));
+        }
+        ExportRunTest::SetUp();
+    }
+
+    const vellora_testing::TemporaryFolder desktop;
+};
+
+TEST_F(ExportRevealOwnProcessTest, WhereNothingCanShowTheExportTheWindowSaysWhereItIs)
+{
+    ExportSection* section = showExportSection(imageFrames(3));
+    ASSERT_NE(section, nullptr);
+    prepareVideoExport(folder("out"));
+    QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(document->contentExporter().state().status, Status::completed);
+    const auto movie = document->contentExporter().state().videoFileURL;
+    ASSERT_TRUE(movie);
+
+    QTest::mouseClick(&form().showInFinderButton(), Qt::LeftButton);
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (alert = controller().window()->findChild<QMessageBox*>()) && alert->isVisible(); }));
+    EXPECT_EQ(alert->text(), QStringLiteral("The export could not be shown in Files"));
+    auto* location = alert->findChild<QLineEdit*>(QStringLiteral("exportLocationField"));
+    ASSERT_NE(location, nullptr);
+    EXPECT_EQ(location->text(), movie->toLocalFile());
+    EXPECT_TRUE(location->isReadOnly());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(location);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Export location"));
+    // The path can be selected to be copied.
+    location->setFocus();
+    QTest::keyClick(location, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(location->selectedText(), movie->toLocalFile());
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(alert, QStringLiteral("export-not-shown-in-files")).isEmpty());
+
+    auto* ok = alert->findChild<QPushButton*>();
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return !controller().window()->findChild<QMessageBox*>(); }));
+    EXPECT_EQ(form().sublineTextField().text(), QStringLiteral("Your time-lapse has been exported."));
 }
 
 // Records the sounds played while it lives, in place of the sound service.
