@@ -13,11 +13,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace corvane;
 using vellora_testing::processEventsUntil;
@@ -116,4 +119,24 @@ TEST(SystemSound, WhereNoSoundOutputOpensNothingPlaysAndNothingIsSaid)
             std::exit(0);
         },
         testing::ExitedWithCode(0), testing::Not(testing::HasSubstr("ALSA")));
+}
+
+TEST(SystemSound, TheProcessEndsWhileASoundOutputBlocks)
+{
+    const auto complete = SystemSound::named(QStringLiteral("complete"));
+    ASSERT_TRUE(complete.has_value()) << "the desktop's sound theme is installed";
+    EXPECT_EXIT(
+        {
+            // A process that waits for the sound is stopped instead of hanging the test.
+            ::alarm(10);
+            const auto playing = std::make_shared<std::promise<void>>();
+            SystemSound::setPlayer([playing](const SystemSound&) {
+                playing->set_value();
+                std::promise<void>().get_future().wait();
+            });
+            complete->play();
+            playing->get_future().wait_for(std::chrono::seconds(5));
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
