@@ -12,6 +12,7 @@ extern "C" {
 #include <QtCore/QStringList>
 
 #include <condition_variable>
+#include <cstdarg>
 #include <cstdint>
 #include <functional>
 #include <future>

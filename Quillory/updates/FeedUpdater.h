@@ -20,7 +20,8 @@ inline constexpr const char* QYLastUpdateCheckDateKey = "VoxtrelLastUpdateCheckD
 
 // The updater: reads the update feed over https, compares the newest release
 // with the running version and offers to open that release's download page,
-// in an alert of the shared alert presenter. It downloads and runs nothing.
+// in an alert of the shared alert presenter; a newer release whose page
+// cannot be offered is told, with the reason. It downloads and runs nothing.
 // One check runs at a time; a check asked for meanwhile is answered by it.
 // Automatic checks run in the background once a day: every check records
 // when it ran, so a launch a day or more after the last check checks at once,
@@ -31,7 +32,8 @@ public:
 
     using Clock = std::function<QDateTime()>;
 
-    // Without a version, the application's short version is the running one.
+    // Without a version, the application's short version is the running one;
+    // `clock` tells the time checks are recorded at (by default, the current time).
     explicit FeedUpdater(QUrl feedURL, std::optional<FeedVersion> currentVersion = std::nullopt, NetworkExchange::Rules rules = {},
         Clock clock = {});
     ~FeedUpdater() override;
