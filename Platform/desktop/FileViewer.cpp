@@ -2,6 +2,7 @@
 
 #include "Platform/foundation/URLPath.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>

@@ -13,6 +13,7 @@
 #include <QtCore/QDateTime>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 using namespace quillory;
