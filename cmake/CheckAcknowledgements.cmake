@@ -21,6 +21,7 @@ set(acknowledged
   "^libphonenumber\\.so=libphonenumber"
   "^libpoppler(-qt6)?\\.so=Poppler"
   "^libcanberra\\.so=libcanberra"
+  "^libasound\\.so=alsa-lib"
   "^lib(glib|gobject|gio|gmodule)-2\\.0\\.so=GLib")
 set(system_libraries "^(libc|libm|libstdc\\+\\+|libgcc_s|ld-linux[-a-z0-9_]*)\\.so")
 

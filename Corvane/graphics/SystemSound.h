@@ -9,8 +9,11 @@
 namespace corvane {
 
 // One of the standard alert sounds, found in the desktop's sound theme by its
-// own name in lower case ("basso"). Playing goes through the desktop's event
-// sound service; without a sound device it stays silent.
+// own name in lower case ("basso"). Sounds play through the desktop's event
+// sound service on a thread of their own, one at a time: a sound asked for
+// while another plays is dropped. Nothing waits for that thread, not even the
+// end of the process, so a sound output that blocks holds it alone. Where no
+// sound output opens (found once per run), nothing plays and nothing is said.
 class SystemSound {
 public:
     // The sound of that name, or none when the sound theme has none. Asked
@@ -34,13 +37,17 @@ public:
 
     const QString& name() const { return soundName; }
     const QString& filePath() const { return path; }
-    // Starts playing and returns; false when it cannot be played (no sound
-    // device, no sound service), which is never reported as an error.
+    // Hands the sound to the sound thread and returns at once; false when
+    // another sound still plays there and this one is dropped.
     bool play() const;
+    // The same for the sound of that name, looked up on the sound thread, so
+    // the caller never waits on the sound theme's files.
+    static bool play(const QString& name);
 
-    // What play() does in place of the desktop's sound service, for tests
-    // that record what plays; none: the service. Gives the previous one. Any thread.
-    using Player = std::function<bool(const SystemSound&)>;
+    // What the sound thread does in place of the desktop's sound service, for
+    // tests that record what plays; none: the service. Gives the previous
+    // one. Any thread.
+    using Player = std::function<void(const SystemSound&)>;
     static Player setPlayer(Player player);
 
 private:

@@ -5,24 +5,17 @@
 
 #include <QtGui/QDesktopServices>
 
+#include <algorithm>
+
 namespace quillory {
 
 namespace {
 
-bool mixesScripts(const QString& host)
+// A host written in letters other than ASCII is shown as it is reached, in its
+// ASCII form: a label wholly in another script can read as a familiar Latin name.
+bool isAscii(const QString& host)
 {
-    for (const QString& label : host.split(QLatin1Char('.'))) {
-        std::optional<QChar::Script> labelScript;
-        for (const char32_t character : label.toUcs4()) {
-            const QChar::Script script = QChar::script(character);
-            if (script == QChar::Script_Common || script == QChar::Script_Inherited)
-                continue;
-            if (labelScript && *labelScript != script)
-                return true;
-            labelScript = script;
-        }
-    }
-    return false;
+    return std::all_of(host.cbegin(), host.cend(), [](QChar character) { return character.unicode() < 0x80; });
 }
 
 } // namespace
@@ -38,12 +31,12 @@ bool isOpenableLink(const QUrl& url)
 QString shownHost(const QUrl& url)
 {
     const QString host = url.host();
-    return mixesScripts(host) ? url.host(QUrl::EncodeUnicode) : host;
+    return isAscii(host) ? host : url.host(QUrl::EncodeUnicode);
 }
 
 QString shownAddress(const QUrl& url)
 {
-    return mixesScripts(url.host()) ? url.toDisplayString(QUrl::EncodeUnicode) : url.toDisplayString();
+    return isAscii(url.host()) ? url.toDisplayString() : url.toDisplayString(QUrl::EncodeUnicode);
 }
 
 bool openOptionalURL(const std::optional<QUrl>& url)

@@ -11,8 +11,8 @@ namespace quillory {
 // never local files or other schemes a catalogue could name.
 bool isOpenableLink(const QUrl& url);
 
-// The host of `url` as it is reached: its Unicode form when every label keeps
-// to one script, its ASCII form when one mixes scripts, as look-alike hosts do.
+// The host of `url` as it is reached: as written when it is all ASCII, else
+// its ASCII (punycode) form, so no look-alike host passes for another.
 QString shownHost(const QUrl& url);
 
 // The whole address of `url` with its host as shownHost() gives it, for the

@@ -1,11 +1,12 @@
 #include "Quillory/updates/FeedUpdater.h"
 
+#include "Corvane/foundation/dates/DateHelpers.h"
+#include "Corvane/foundation/defaults/TypedUserDefaults.h"
 #include "Corvane/foundation/files/BundleInformation.h"
 #include "Platform/appkit/AlertPresenter.h"
 #include "Platform/appkit/ModalResponse.h"
 #include "Quillory/release/LocalizerDumbClass.h"
 #include "Quillory/release/UrlOpening.h"
-#include "Quillory/updates/UpdateFeed.h"
 
 #include <QtGui/QDesktopServices>
 #include <QtNetwork/QNetworkRequest>
@@ -25,12 +26,37 @@ void reportFailure(const QString& reason)
     tell(platform::Alert::Style::warning, QStringLiteral("UpdateCheckFailedMessageText"), reason);
 }
 
+QString reasonKey(UpdateFeed::UnusableLink reason)
+{
+    switch (reason) {
+    case UpdateFeed::UnusableLink::notAnAddress:
+        return QStringLiteral("UpdateLinkNotAnAddressText");
+    case UpdateFeed::UnusableLink::notSecureWebPage:
+        return QStringLiteral("UpdateLinkNotSecureText");
+    case UpdateFeed::UnusableLink::noHost:
+        return QStringLiteral("UpdateLinkNoHostText");
+    case UpdateFeed::UnusableLink::signsIn:
+        return QStringLiteral("UpdateLinkSignsInText");
+    }
+    return {};
+}
+
+// The application's short version; 0 when it has none the feed's way of
+// writing versions can read.
+FeedVersion runningVersion()
+{
+    const auto written = corvane::BundleInformation::main().shortVersionString();
+    return FeedVersion::fromString(written.value_or(QString())).value_or(*FeedVersion::fromString(QStringLiteral("0")));
+}
+
 } // namespace
 
-FeedUpdater::FeedUpdater(QUrl feedURL_, std::optional<corvane::BundleVersion> currentVersion_, NetworkExchange::Rules rules_)
-    : feedURL(std::move(feedURL_)), currentVersion(currentVersion_.value_or(corvane::BundleInformation::main().version())), rules(rules_)
+FeedUpdater::FeedUpdater(QUrl feedURL_, std::optional<FeedVersion> currentVersion_, NetworkExchange::Rules rules_, Clock clock_)
+    : feedURL(std::move(feedURL_))
+    , currentVersion(currentVersion_.value_or(runningVersion()))
+    , rules(rules_)
+    , clock(clock_ ? std::move(clock_) : Clock(&corvane::now))
 {
-    automaticTimer.setInterval(automaticCheckIntervalMs);
     QObject::connect(&automaticTimer, &QTimer::timeout, [this] { checkForUpdatesInBackground(); });
 }
 
@@ -42,9 +68,22 @@ FeedUpdater::~FeedUpdater()
 void FeedUpdater::setAutomaticallyChecksForUpdates(bool automatically)
 {
     if (automatically)
-        automaticTimer.start();
+        scheduleAutomaticCheck();
     else
         automaticTimer.stop();
+}
+
+void FeedUpdater::scheduleAutomaticCheck()
+{
+    const std::optional<QDateTime> lastCheck = corvane::TypedUserDefaults::standard().date(QYLastUpdateCheckDateKey);
+    const qint64 sinceLastCheck = lastCheck ? lastCheck->msecsTo(clock()) : automaticCheckIntervalMs;
+    // A last check in the future is a clock set back: it does not put checks off.
+    if (sinceLastCheck < 0 || sinceLastCheck >= automaticCheckIntervalMs) {
+        automaticTimer.start(automaticCheckIntervalMs);
+        checkForUpdatesInBackground();
+    } else {
+        automaticTimer.start(static_cast<int>(automaticCheckIntervalMs - sinceLastCheck));
+    }
 }
 
 void FeedUpdater::check(bool interactive)
@@ -61,39 +100,59 @@ void FeedUpdater::check(bool interactive)
     }
     checking = true;
     interactiveRequested = interactive;
+    corvane::TypedUserDefaults::standard().set(clock(), QYLastUpdateCheckDateKey);
+    // The next automatic check is a day after this one.
+    if (automaticTimer.isActive())
+        automaticTimer.start(automaticCheckIntervalMs);
     const std::weak_ptr<bool> stillAlive = alive;
     NetworkExchange::send(QNetworkRequest(feedURL), std::nullopt, rules, [this, stillAlive](const NetworkExchange::Outcome& outcome) {
         if (stillAlive.expired())
             return;
         checking = false;
-        const bool tellsOutcome = interactiveRequested;
-        const std::optional<UpdateFeed> feed = outcome.transportError || outcome.answerTooLarge ? std::nullopt : UpdateFeed::parse(outcome.answer);
-        if (!feed) {
-            if (tellsOutcome)
-                reportFailure(outcome.transportError.value_or(LocalizerDumbClass::localized(QStringLiteral("UpdateFeedUnreadableText"))));
-            return;
-        }
-        if (const auto newest = feed->newestAfter(currentVersion))
-            offer(newest->version, newest->downloadPage);
-        else if (tellsOutcome)
-            tell(platform::Alert::Style::informational, QStringLiteral("UpdateUpToDateMessageText"),
-                LocalizerDumbClass::localized(QStringLiteral("UpdateUpToDateInformativeText")));
+        checkDidEnd(outcome, interactiveRequested);
     });
 }
 
-void FeedUpdater::offer(const corvane::BundleVersion& version, const QUrl& downloadPage)
+void FeedUpdater::checkDidEnd(const NetworkExchange::Outcome& outcome, bool tellsOutcome)
+{
+    const std::optional<UpdateFeed> feed = outcome.transportError || outcome.answerTooLarge ? std::nullopt : UpdateFeed::parse(outcome.answer);
+    if (!feed) {
+        if (tellsOutcome)
+            reportFailure(outcome.transportError.value_or(LocalizerDumbClass::localized(QStringLiteral("UpdateFeedUnreadableText"))));
+        return;
+    }
+    // A newer release is told in any check, whether it can be offered or not.
+    if (const auto newest = feed->newestAfter(currentVersion)) {
+        if (newest->unusableLink)
+            tellUnoffered(newest->version, *newest->unusableLink);
+        else
+            offer(newest->version, newest->downloadPage);
+    } else if (tellsOutcome) {
+        tell(platform::Alert::Style::informational, QStringLiteral("UpdateUpToDateMessageText"),
+            LocalizerDumbClass::localized(QStringLiteral("UpdateUpToDateInformativeText")));
+    }
+}
+
+void FeedUpdater::offer(const FeedVersion& version, const QUrl& downloadPage)
 {
     const platform::Alert alert{platform::Alert::Style::informational, LocalizerDumbClass::localized(QStringLiteral("UpdateAvailableMessageText")),
-        LocalizerDumbClass::localized(QStringLiteral("UpdateAvailableInformativeText")).arg(version.rawValue(), shownHost(downloadPage)),
+        LocalizerDumbClass::localized(QStringLiteral("UpdateAvailableInformativeText")).arg(version.text(), shownHost(downloadPage)),
         {LocalizerDumbClass::localized(QStringLiteral("UpdateAvailableOpenButtonTitle")),
             LocalizerDumbClass::localized(QStringLiteral("UpdateAvailableLaterButtonTitle"))},
         nullptr};
     if (platform::AlertPresenter::shared().runModal(alert) != platform::ModalResponse::alertFirstButton)
         return;
-    // The feed only lists https pages, so the desktop's answer is all that can fail.
+    // The feed only offers https pages, so the desktop's answer is all that can fail.
     if (!QDesktopServices::openUrl(downloadPage))
         tell(platform::Alert::Style::warning, QStringLiteral("UpdateDownloadPageNotOpenedMessageText"),
             LocalizerDumbClass::localized(QStringLiteral("UpdateDownloadPageNotOpenedInformativeText")).arg(shownAddress(downloadPage)));
+}
+
+void FeedUpdater::tellUnoffered(const FeedVersion& version, UpdateFeed::UnusableLink reason)
+{
+    tell(platform::Alert::Style::warning, QStringLiteral("UpdateNotOfferedMessageText"),
+        LocalizerDumbClass::localized(QStringLiteral("UpdateNotOfferedInformativeText"))
+            .arg(version.text(), LocalizerDumbClass::localized(reasonKey(reason))));
 }
 
 } // namespace quillory

@@ -1,28 +1,41 @@
 #pragma once
 
-#include "Corvane/foundation/dates/BundleVersion.h"
 #include "Quillory/feedback/NetworkExchange.h"
+#include "Quillory/updates/FeedVersion.h"
 #include "Quillory/updates/SoftwareUpdater.h"
+#include "Quillory/updates/UpdateFeed.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace quillory {
 
+// When the last update check ran, in the standard user defaults.
+inline constexpr const char* QYLastUpdateCheckDateKey = "VoxtrelLastUpdateCheckDate";
+
 // The updater: reads the update feed over https, compares the newest release
 // with the running version and offers to open that release's download page,
-// in an alert of the shared alert presenter. It downloads and runs nothing.
+// in an alert of the shared alert presenter; a newer release whose page
+// cannot be offered is told, with the reason. It downloads and runs nothing.
 // One check runs at a time; a check asked for meanwhile is answered by it.
-// Automatic checks run in the background once a day while the application
-// runs. Main thread only.
+// Automatic checks run in the background once a day: every check records
+// when it ran, so a launch a day or more after the last check checks at once,
+// and one before that waits for the rest of the day. Main thread only.
 class FeedUpdater : public SoftwareUpdater {
 public:
     static constexpr int automaticCheckIntervalMs = 24 * 3600 * 1000;
 
-    // Without a version, the application's short version is the running one.
-    explicit FeedUpdater(QUrl feedURL, std::optional<corvane::BundleVersion> currentVersion = std::nullopt, NetworkExchange::Rules rules = {});
+    using Clock = std::function<QDateTime()>;
+
+    // Without a version, the application's short version is the running one;
+    // `clock` tells the time checks are recorded at (by default, the current time).
+    explicit FeedUpdater(QUrl feedURL, std::optional<FeedVersion> currentVersion = std::nullopt, NetworkExchange::Rules rules = {},
+        Clock clock = {});
     ~FeedUpdater() override;
 
     void setAutomaticallyChecksForUpdates(bool automatically) override;
@@ -32,11 +45,19 @@ public:
 
 private:
     void check(bool interactive);
-    void offer(const corvane::BundleVersion& version, const QUrl& downloadPage);
+    // From the answer to the check that ran, told when the user asked.
+    void checkDidEnd(const NetworkExchange::Outcome& outcome, bool tellsOutcome);
+    void offer(const FeedVersion& version, const QUrl& downloadPage);
+    // A newer release whose download page is never offered, and why.
+    void tellUnoffered(const FeedVersion& version, UpdateFeed::UnusableLink reason);
+    // Checks now when a day or more has passed since the last check, else
+    // when it has.
+    void scheduleAutomaticCheck();
 
     QUrl feedURL;
-    corvane::BundleVersion currentVersion;
+    FeedVersion currentVersion;
     NetworkExchange::Rules rules;
+    Clock clock;
     QTimer automaticTimer;
     // Checks still running hold a weak view of this, so one that ends after the
     // updater is gone does nothing.

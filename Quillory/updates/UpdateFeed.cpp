@@ -6,6 +6,24 @@
 
 namespace quillory {
 
+namespace {
+
+std::optional<UpdateFeed::UnusableLink> unusableLink(const QUrl& page)
+{
+    using UnusableLink = UpdateFeed::UnusableLink;
+    if (!page.isValid() || page.isEmpty())
+        return UnusableLink::notAnAddress;
+    if (page.scheme().toLower() != QLatin1String("https"))
+        return UnusableLink::notSecureWebPage;
+    if (!isOpenableLink(page))
+        return UnusableLink::noHost;
+    if (!page.userInfo().isEmpty())
+        return UnusableLink::signsIn;
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<UpdateFeed> UpdateFeed::parse(const QByteArray& data)
 {
     QXmlStreamReader reader(data);
@@ -23,18 +41,15 @@ std::optional<UpdateFeed> UpdateFeed::parse(const QByteArray& data)
                 version.reset();
                 link.reset();
             } else if (inItem && reader.name() == QLatin1String("version")) {
-                version = reader.readElementText().trimmed();
+                version = reader.readElementText();
             } else if (inItem && reader.name() == QLatin1String("link")) {
                 link = reader.readElementText().trimmed();
             }
         } else if (reader.isEndElement() && reader.name() == QLatin1String("item")) {
             inItem = false;
             const QUrl page(link.value_or(QString()), QUrl::StrictMode);
-            // A download page is a secure web page, as the feed itself is, and
-            // signs in as nobody: a name or password in it is the feed's, not the user's.
-            if (version && !version->isEmpty() && page.isValid() && page.scheme().toLower() == QLatin1String("https") && isOpenableLink(page)
-                && page.userInfo().isEmpty())
-                feed.releases.push_back({corvane::BundleVersion::fromString(*version), page});
+            if (const auto readable = FeedVersion::fromString(version.value_or(QString())))
+                feed.releases.push_back({*readable, page, unusableLink(page)});
         }
     }
     if (reader.hasError())
@@ -42,11 +57,15 @@ std::optional<UpdateFeed> UpdateFeed::parse(const QByteArray& data)
     return feed;
 }
 
-std::optional<UpdateFeed::Release> UpdateFeed::newestAfter(const corvane::BundleVersion& current) const
+std::optional<UpdateFeed::Release> UpdateFeed::newestAfter(const FeedVersion& current) const
 {
     std::optional<Release> newest;
     for (const Release& release : releases) {
-        if (release.version > current && (!newest || release.version > newest->version))
+        if (release.version <= current)
+            continue;
+        const bool offerable = !release.unusableLink;
+        const bool newestOfferable = newest && !newest->unusableLink;
+        if (!newest || (offerable && !newestOfferable) || (offerable == newestOfferable && release.version > newest->version))
             newest = release;
     }
     return newest;

@@ -53,7 +53,7 @@ TEST(KitHelpersTests, ALinkNoProgramOpensIsAFailureTheUserIsToldOfWithTheAddress
     }
 }
 
-TEST(KitHelpersTests, AHostIsShownAsItIsReachedWhenItMixesScripts)
+TEST(KitHelpersTests, AHostNotAllAsciiIsShownAsItIsReached)
 {
     const struct {
         const char* link;
@@ -63,8 +63,9 @@ TEST(KitHelpersTests, AHostIsShownAsItIsReachedWhenItMixesScripts)
         {"https://orvalent.example/download", "orvalent.example", "https://orvalent.example/download"},
         // Cyrillic "е" and "х" among Latin letters.
         {"https://\u0435\u0445ample.com/download", "xn--ample-ywe6i.com", "https://xn--ample-ywe6i.com/download"},
-        // One script throughout is shown as written.
-        {"https://\u043f\u0440\u0438\u043c\u0435\u0440.com/", "\u043f\u0440\u0438\u043c\u0435\u0440.com", "https://\u043f\u0440\u0438\u043c\u0435\u0440.com/"},
+        // All Cyrillic, reading as a familiar Latin name once decoded.
+        {"https://xn--80ak6aa92e.com/download", "xn--80ak6aa92e.com", "https://xn--80ak6aa92e.com/download"},
+        {"https://\u043f\u0440\u0438\u043c\u0435\u0440.com/", "xn--e1afmkfd.com", "https://xn--e1afmkfd.com/"},
     };
     for (const auto& entry : cases) {
         const QUrl url(QString::fromUtf8(entry.link));

@@ -6,9 +6,15 @@
 #include "testing/EventLoop.h"
 #include "testing/ScriptedAlertPresenter.h"
 
+#include "Corvane/foundation/defaults/TypedUserDefaults.h"
 #include "Platform/appkit/ModalResponse.h"
+#include "Platform/foundation/UserDefaults.h"
 
+#include <QtCore/QDateTime>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 using namespace quillory;
 using quillory_testing::LoopbackServer;
@@ -26,6 +32,11 @@ QByteArray item(const QByteArray& version, const QByteArray& link)
     return "<item><title>Vellora " + version + "</title><version>" + version + "</version><link>" + link + "</link></item>";
 }
 
+FeedVersion version(const char* text)
+{
+    return *FeedVersion::fromString(QString::fromLatin1(text));
+}
+
 } // namespace
 
 TEST(FeedUpdaterTests, ANewerReleaseOnTheFeedOffersItsDownloadPageAndDownloadsNothing)
@@ -36,7 +47,7 @@ TEST(FeedUpdaterTests, ANewerReleaseOnTheFeedOffersItsDownloadPageAndDownloadsNo
     vellora_testing::ScriptedAlertPresenter alerts;
     alerts.answer(platform::ModalResponse::alertFirstButton);
     quillory_testing::OpenedLinks desktop;
-    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), corvane::BundleVersion{1, 4, 0}, loopbackRules());
+    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), version("1.4.0"), loopbackRules());
 
     updater.checkForUpdatesInBackground();
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !alerts.shown().empty(); }));
@@ -58,7 +69,7 @@ TEST(FeedUpdaterTests, DecliningTheOfferOpensNothing)
     vellora_testing::ScriptedAlertPresenter alerts;
     alerts.answer(platform::ModalResponse::alertSecondButton);
     quillory_testing::OpenedLinks desktop;
-    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), corvane::BundleVersion{1, 4, 0}, loopbackRules());
+    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), version("1.4.0"), loopbackRules());
     updater.checkForUpdates();
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !alerts.shown().empty(); }));
     EXPECT_TRUE(desktop.links.empty());
@@ -83,7 +94,7 @@ TEST(FeedUpdaterTests, WhatTheUserIsToldDependsOnHowTheCheckWasAsked)
     for (const auto& entry : cases) {
         LoopbackServer server([&](const LoopbackServer::Request&) { return entry.answer; });
         vellora_testing::ScriptedAlertPresenter alerts;
-        FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), corvane::BundleVersion{1, 4, 0}, loopbackRules());
+        FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), version("1.4.0"), loopbackRules());
         if (entry.interactive)
             updater.checkForUpdates();
         else
@@ -103,7 +114,7 @@ TEST(FeedUpdaterTests, ADownloadPageTheDesktopCannotOpenIsSaidSo)
     vellora_testing::ScriptedAlertPresenter alerts;
     alerts.answer(platform::ModalResponse::alertFirstButton);
     // No stand-in for the desktop: the offscreen one opens nothing.
-    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), corvane::BundleVersion{1, 4, 0}, loopbackRules());
+    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), version("1.4.0"), loopbackRules());
     updater.checkForUpdates();
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return alerts.shown().size() == 2; }));
     const platform::Alert& told = alerts.shown()[1].alert;
@@ -119,7 +130,7 @@ TEST(FeedUpdaterTests, ALookAlikeHostIsOfferedAsTheHostThatIsOpened)
     vellora_testing::ScriptedAlertPresenter alerts;
     alerts.answer(platform::ModalResponse::alertFirstButton);
     quillory_testing::OpenedLinks desktop;
-    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), corvane::BundleVersion{1, 4, 0}, loopbackRules());
+    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), version("1.4.0"), loopbackRules());
     updater.checkForUpdates();
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !alerts.shown().empty(); }));
     const QString offer = alerts.shown()[0].alert.informativeText;
@@ -134,7 +145,7 @@ TEST(FeedUpdaterTests, ACheckAskedForWhileASlowOneRunsIsAnsweredWhenThatOneRunsO
     vellora_testing::ScriptedAlertPresenter alerts;
     NetworkExchange::Rules rules = loopbackRules();
     rules.timeout = std::chrono::milliseconds(400);
-    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), corvane::BundleVersion{1, 4, 0}, rules);
+    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), version("1.4.0"), rules);
 
     updater.checkForUpdatesInBackground();
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !server.requests().empty(); }));
@@ -153,7 +164,7 @@ TEST(FeedUpdaterTests, ACheckAskedForWhileASlowOneRunsIsAnsweredWhenThatOneRunsO
 TEST(FeedUpdaterTests, APlainHttpFeedIsNeverRead)
 {
     vellora_testing::ScriptedAlertPresenter alerts;
-    FeedUpdater updater(QUrl(QStringLiteral("http://updates.example/appcast.xml")), corvane::BundleVersion{1, 0, 0});
+    FeedUpdater updater(QUrl(QStringLiteral("http://updates.example/appcast.xml")), version("1.0.0"));
     updater.checkForUpdates();
     ASSERT_EQ(alerts.shown().size(), 1u);
     EXPECT_TRUE(alerts.shown()[0].alert.informativeText.contains(QLatin1String("https")));
@@ -161,7 +172,9 @@ TEST(FeedUpdaterTests, APlainHttpFeedIsNeverRead)
 
 TEST(FeedUpdaterTests, AutomaticChecksFollowTheSwitch)
 {
-    FeedUpdater updater(QUrl(QStringLiteral("https://updates.example/appcast.xml")), corvane::BundleVersion{1, 0, 0});
+    // Checked just now: turning automatic checks on reads no feed.
+    corvane::TypedUserDefaults::standard().set(QDateTime::currentDateTime(), QYLastUpdateCheckDateKey);
+    FeedUpdater updater(QUrl(QStringLiteral("https://updates.example/appcast.xml")), version("1.0.0"));
     EXPECT_FALSE(updater.automaticallyChecksForUpdates());
     updater.setAutomaticallyChecksForUpdates(true);
     EXPECT_TRUE(updater.automaticallyChecksForUpdates());
@@ -169,19 +182,159 @@ TEST(FeedUpdaterTests, AutomaticChecksFollowTheSwitch)
     EXPECT_FALSE(updater.automaticallyChecksForUpdates());
 }
 
-TEST(FeedUpdaterTests, FeedReadingKeepsOnlyReleasesWithAVersionAndAWebPage)
+TEST(FeedUpdaterTests, ANewerReleaseWhosePageCannotBeOfferedIsToldWithTheReason)
 {
-    const auto feed = UpdateFeed::parse(feedListing(item("2.0.0", "file:///usr/bin/evil") + item("", "https://orvalent.example/none")
-        + item("1.9.0", "https://orvalent.example/1.9") + item("1.8.0", "javascript:alert(1)") + item("1.7.0", "mailto:updates@orvalent.example")
-        + item("2.1.0", "http://orvalent.example/2.1") + item("2.2.0", "https://orvalent.example/&lt;b&gt;")
-        + item("2.3.0", "https://user:pass@orvalent.example/2.3") + item("2.4.0", "https://user@orvalent.example/2.4")));
+    const struct {
+        const char* link;
+        // What the alert says of the page; none: the release is offered.
+        const char* told;
+    } cases[] = {
+        {"http://orvalent.example/2.0", "it is not a secure (https) web page."},
+        {"javascript:alert(1)", "it is not a secure (https) web page."},
+        {"file:///usr/bin/evil", "it is not a secure (https) web page."},
+        {"mailto:updates@orvalent.example", "it is not a secure (https) web page."},
+        {"https://", "its address names no web server."},
+        {"https:///vellora/2.0", "its address names no web server."},
+        {"https://user:pass@orvalent.example/2.0", "its address carries a user name or password."},
+        {"https://user@orvalent.example/2.0", "its address carries a user name or password."},
+        {"https://orvalent.example/&lt;b&gt;", "the feed gives no valid address for it."},
+        {"", "the feed gives no valid address for it."},
+        {"https://orvalent.example/vellora/2.0", nullptr},
+    };
+    for (const auto& entry : cases) {
+        for (const bool interactive : {true, false}) {
+            const QByteArray listing = feedListing(item("1.4.0", "https://orvalent.example/vellora/1.4") + item("2.0", entry.link));
+            LoopbackServer server([&](const LoopbackServer::Request&) { return LoopbackServer::httpAnswer(listing); });
+            vellora_testing::ScriptedAlertPresenter alerts;
+            alerts.answer(platform::ModalResponse::alertSecondButton);
+            FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), version("1.4.0"), loopbackRules());
+            if (interactive)
+                updater.checkForUpdates();
+            else
+                updater.checkForUpdatesInBackground();
+            ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !alerts.shown().empty(); })) << entry.link;
+            ASSERT_EQ(alerts.shown().size(), 1u) << entry.link;
+            const platform::Alert& told = alerts.shown()[0].alert;
+            if (!entry.told) {
+                EXPECT_EQ(told.messageText, QStringLiteral("A new version is available")) << entry.link;
+                continue;
+            }
+            EXPECT_EQ(told.messageText, QStringLiteral("A new version cannot be offered")) << entry.link;
+            EXPECT_EQ(told.informativeText,
+                QStringLiteral("Version 2.0 is listed in the update feed, but its download page is not offered: ") + QString::fromLatin1(entry.told))
+                << entry.link;
+        }
+    }
+}
+
+TEST(FeedUpdaterTests, AnOfferableReleaseIsOfferedOverANewerOneThatIsNot)
+{
+    const auto feed = UpdateFeed::parse(feedListing(item("3.0", "http://orvalent.example/3.0") + item("2.1", "https://orvalent.example/2.1")
+        + item("2.0", "https://orvalent.example/2.0") + item("", "https://orvalent.example/none") + item("latest", "https://orvalent.example/x")));
     ASSERT_TRUE(feed);
-    ASSERT_EQ(feed->releases.size(), 1u);
-    EXPECT_EQ(feed->releases[0].version, (corvane::BundleVersion{1, 9, 0}));
-    EXPECT_FALSE(feed->newestAfter({1, 9, 0}));
-    EXPECT_TRUE(feed->newestAfter({1, 8, 9}));
+    ASSERT_EQ(feed->releases.size(), 3u) << "releases without a readable version are left out";
+    ASSERT_TRUE(feed->newestAfter(version("1.0")));
+    EXPECT_EQ(feed->newestAfter(version("1.0"))->version.text(), QStringLiteral("2.1"));
+    ASSERT_TRUE(feed->newestAfter(version("2.1")));
+    EXPECT_EQ(feed->newestAfter(version("2.1"))->unusableLink, UpdateFeed::UnusableLink::notSecureWebPage);
+    EXPECT_FALSE(feed->newestAfter(version("3.0")));
 
     EXPECT_FALSE(UpdateFeed::parse("<html></html>"));
     EXPECT_FALSE(UpdateFeed::parse("<rss><channel><item>"));
     EXPECT_FALSE(UpdateFeed::parse(""));
+}
+
+TEST(FeedUpdaterTests, FeedVersionsCompareAsTheFeedWritesThem)
+{
+    const struct {
+        const char* running;
+        const char* feed;
+        // The offer's version as the alert shows it; none: up to date.
+        const char* offered;
+    } cases[] = {
+        {"1.0.0", "2.0-beta", "2.0-beta"},
+        {"1.0.0", "v2.0", "v2.0"},
+        {"1.0.0", "V2.0", "V2.0"},
+        {"1.0.0", "1.0.0.1", "1.0.0.1"},
+        {"1.9", "1.10", "1.10"},
+        {"1.10", "1.9", nullptr},
+        {"1.0.0", "1.0.0", nullptr},
+        {"1.0.0", "1.0", nullptr},
+        {"1.0.0", " 1.0.0 ", nullptr},
+        {"1.0.0", "v1.0.0", nullptr},
+        {"2.0", "2.0-beta", nullptr},
+        {"2.0-beta", "2.0", "2.0"},
+        {"2.0-beta.2", "2.0-beta.10", "2.0-beta.10"},
+        {"2.0-beta", "2.0-rc", "2.0-rc"},
+        {"2.0-rc", "2.0-beta", nullptr},
+        {"1.0", "99999999999999999999999.0", "99999999999999999999999.0"},
+        {"1.0", "1.00.1", "1.00.1"},
+        {"1.0.0", "newest", nullptr},
+    };
+    for (const auto& entry : cases) {
+        const auto feed = UpdateFeed::parse(feedListing(item(entry.feed, "https://orvalent.example/vellora")));
+        ASSERT_TRUE(feed) << entry.feed;
+        const auto newest = feed->newestAfter(version(entry.running));
+        ASSERT_EQ(newest.has_value(), entry.offered != nullptr) << entry.running << " vs " << entry.feed;
+        if (newest) {
+            EXPECT_EQ(newest->version.text(), QString::fromLatin1(entry.offered)) << entry.feed;
+        }
+    }
+
+    // The alert names the version as the feed writes it.
+    LoopbackServer server(
+        [](const LoopbackServer::Request&) { return LoopbackServer::httpAnswer(feedListing(item("2.0-beta", "https://orvalent.example/b"))); });
+    vellora_testing::ScriptedAlertPresenter alerts;
+    alerts.answer(platform::ModalResponse::alertSecondButton);
+    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), version("1.0.0"), loopbackRules());
+    updater.checkForUpdatesInBackground();
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !alerts.shown().empty(); }));
+    EXPECT_TRUE(alerts.shown()[0].alert.informativeText.startsWith(QLatin1String("Version 2.0-beta can be downloaded")))
+        << alerts.shown()[0].alert.informativeText.toStdString();
+}
+
+TEST(FeedUpdaterTests, ALaunchADayAfterTheLastCheckChecksAtOnceAndOneBeforeDoesNot)
+{
+    const QByteArray listing = feedListing(item("1.4.0", "https://orvalent.example/vellora/1.4"));
+    const QDateTime launch = QDateTime::fromString(QStringLiteral("2026-03-02T09:00:00Z"), Qt::ISODate);
+    const corvane::TypedUserDefaults defaults = corvane::TypedUserDefaults::standard();
+    const struct {
+        const char* name;
+        std::optional<QDateTime> lastCheck;
+        bool checks;
+    } cases[] = {
+        {"never checked", std::nullopt, true},
+        {"checked a day ago", launch.addSecs(-24 * 3600), true},
+        {"checked a week ago", launch.addDays(-7), true},
+        {"checked an hour ago", launch.addSecs(-3600), false},
+        {"checked almost a day ago", launch.addSecs(-24 * 3600 + 60), false},
+        // A clock set back puts no check off.
+        {"checked tomorrow", launch.addDays(1), true},
+    };
+    for (const auto& entry : cases) {
+        if (entry.lastCheck)
+            defaults.set(*entry.lastCheck, QYLastUpdateCheckDateKey);
+        else
+            platform::UserDefaults::standard().removeObjectForKey(QYLastUpdateCheckDateKey);
+        LoopbackServer server([&](const LoopbackServer::Request&) { return LoopbackServer::httpAnswer(listing); });
+        vellora_testing::ScriptedAlertPresenter alerts;
+        FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), version("1.4.0"), loopbackRules(), [&] { return launch; });
+
+        updater.setAutomaticallyChecksForUpdates(true);
+        EXPECT_TRUE(updater.automaticallyChecksForUpdates()) << entry.name;
+        vellora_testing::processEventsUntil([&] { return !server.requests().empty(); }, entry.checks ? 5000 : 300);
+        EXPECT_EQ(server.requests().size(), entry.checks ? 1u : 0u) << entry.name;
+        EXPECT_EQ(defaults.date(QYLastUpdateCheckDateKey), entry.checks ? launch : entry.lastCheck) << entry.name;
+        EXPECT_TRUE(alerts.shown().empty()) << entry.name << ": up to date, in the background";
+    }
+
+    // A check asked for by the user is recorded as well.
+    LoopbackServer server([&](const LoopbackServer::Request&) { return LoopbackServer::httpAnswer(listing); });
+    vellora_testing::ScriptedAlertPresenter alerts;
+    const QDateTime later = launch.addSecs(600);
+    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), version("1.4.0"), loopbackRules(), [&] { return later; });
+    updater.checkForUpdates();
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !alerts.shown().empty(); }));
+    EXPECT_EQ(defaults.date(QYLastUpdateCheckDateKey), later);
+    platform::UserDefaults::standard().removeObjectForKey(QYLastUpdateCheckDateKey);
 }

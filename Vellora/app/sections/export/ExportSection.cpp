@@ -20,6 +20,8 @@
 #include "Corvane/foundation/text/StringHelpers.h"
 #include "Corvane/graphics/SystemSound.h"
 #include "Platform/appkit/ActionRouter.h"
+#include "Platform/appkit/Alert.h"
+#include "Platform/appkit/AlertPresenter.h"
 #include "Platform/appkit/Sheet.h"
 #include "Platform/desktop/FileViewer.h"
 #include "Platform/desktop/UserNotificationCenter.h"
@@ -28,7 +30,7 @@
 #include "Quillory/updates/DesktopUpdateManager.h"
 
 #include <QtCore/QDebug>
-#include <QtCore/QThreadPool>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
@@ -69,13 +71,21 @@ std::optional<QString> settingsRefusal(const ProcessStateData& job)
     return std::nullopt;
 }
 
-// The sound theme's sound for a finished task, found and started off the
-// main thread, which never waits on the sound theme's files or sound service.
-void playCompletionSound()
+// Where nothing could show the export, the window says where it is, in a
+// field the user can select and copy from.
+void tellWhereTheExportIs(QWidget* window, const QUrl& output)
 {
-    QThreadPool::globalInstance()->start([] {
-        if (const auto sound = corvane::SystemSound::named(QStringLiteral("complete")))
-            sound->play();
+    auto* location = new QLineEdit(output.toLocalFile());
+    location->setObjectName(QStringLiteral("exportLocationField"));
+    location->setAccessibleName(TextLocalizer::localize("ExportContentLocationTitle"));
+    location->setReadOnly(true);
+    location->setMinimumWidth(360);
+    location->setCursorPosition(0);
+    const platform::Alert alert{platform::Alert::Style::warning, TextLocalizer::localize("ExportContentNotShownMessageText"),
+        TextLocalizer::localize("ExportContentNotShownInformativeText"), {TextLocalizer::localize("ExportContentNotShownOKButtonTitle")}, location};
+    platform::AlertPresenter::shared().beginSheet(alert, window, [location = QPointer<QLineEdit>(location)](int) {
+        if (location)
+            location->deleteLater();
     });
 }
 
@@ -536,8 +546,10 @@ void ExportSection::exportDidEnd()
     const bool windowIsMain = window && window->isActiveWindow();
     if (status == Status::completed && !windowIsMain)
         ExportCompletedNotification::post(document(), platform::UserNotificationCenter::current());
+    // The sound theme's sound for a finished task, found and played on the
+    // sound thread: the main thread never waits on the theme's files or the sound output.
     if (status == Status::completed && SettingsKeys::standardDefaults()[SettingsKeys::prefersPlaySoundEffect()])
-        playCompletionSound();
+        corvane::SystemSound::play(QStringLiteral("complete"));
 }
 
 void ExportSection::chooseThenWrite(QObject*)
@@ -561,8 +573,13 @@ void ExportSection::cancelRunningExport(QObject*)
 void ExportSection::revealOutput(QObject*)
 {
     const auto outputs = contentExporter().readState([](const ProcessStateData& job) { return job.contentsURLs(); });
-    if (!outputs.empty())
-        platform::FileViewer::shared().activateFileViewerSelectingURLs(QList<QUrl>(outputs.begin(), outputs.end()));
+    if (outputs.empty())
+        return;
+    platform::FileViewer::shared().activateFileViewerSelectingURLs(QList<QUrl>(outputs.begin(), outputs.end()),
+        [guarded = QPointer<ExportSection>(this), output = outputs.front()](bool shown) {
+            if (!shown && guarded)
+                tellWhereTheExportIs(guarded->sectionWindow(), output);
+        });
 }
 
 void ExportSection::writeContent(QObject*)

@@ -16,21 +16,30 @@
 #include "testing/FileManagerService.h"
 #include "testing/NotificationServer.h"
 #include "testing/PrivateSessionBus.h"
+#include "testing/TemporaryFolder.h"
 #include "testing/WindowGrab.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QThreadPool>
+#include <QtGui/QAccessible>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace vellora;
@@ -438,6 +447,61 @@ TEST_F(ExportRunTest, RevealAsksTheFileManagerToShowTheWrittenMovie)
     EXPECT_EQ(fileManager.shownItems().size(), 1u);
 }
 
+// A desktop with no file manager on the test's bus and no application for
+// folders: GIO reads its application list from these empty folders, set
+// before its first use in the process.
+class ExportRevealOwnProcessTest : public ExportRunTest {
+protected:
+    void SetUp() override
+    {
+        for (const auto& [variable, name] : {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_DATA_DIRS", "system-data"},
+                 std::pair{"XDG_CONFIG_DIRS", "system-config"}}) {
+            const auto path = desktop.path() / name;
+            std::filesystem::create_directories(path);
+            qputenv(variable, QByteArray::fromStdString(path.string()));
+        }
+        ExportRunTest::SetUp();
+    }
+
+    const vellora_testing::TemporaryFolder desktop;
+};
+
+TEST_F(ExportRevealOwnProcessTest, WhereNothingCanShowTheExportTheWindowSaysWhereItIs)
+{
+    ExportSection* section = showExportSection(imageFrames(3));
+    ASSERT_NE(section, nullptr);
+    prepareVideoExport(folder("out"));
+    QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(document->contentExporter().state().status, Status::completed);
+    const auto movie = document->contentExporter().state().videoFileURL;
+    ASSERT_TRUE(movie);
+
+    QTest::mouseClick(&form().showInFinderButton(), Qt::LeftButton);
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (alert = controller().window()->findChild<QMessageBox*>()) && alert->isVisible(); }));
+    EXPECT_EQ(alert->text(), QStringLiteral("The export could not be shown in Files"));
+    auto* location = alert->findChild<QLineEdit*>(QStringLiteral("exportLocationField"));
+    ASSERT_NE(location, nullptr);
+    EXPECT_EQ(location->text(), movie->toLocalFile());
+    EXPECT_TRUE(location->isReadOnly());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(location);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Export location"));
+    // The path can be selected to be copied.
+    location->setFocus();
+    QTest::keyClick(location, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(location->selectedText(), movie->toLocalFile());
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(alert, QStringLiteral("export-not-shown-in-files")).isEmpty());
+
+    auto* ok = alert->findChild<QPushButton*>();
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return !controller().window()->findChild<QMessageBox*>(); }));
+    EXPECT_EQ(form().sublineTextField().text(), QStringLiteral("Your time-lapse has been exported."));
+}
+
 // Records the sounds played while it lives, in place of the sound service.
 class PlayedSounds {
 public:
@@ -445,7 +509,6 @@ public:
         : previous(corvane::SystemSound::setPlayer([names = names](const corvane::SystemSound& sound) {
             const std::lock_guard lock(names->mutex);
             names->played.push_back(sound.name());
-            return true;
         }))
     {
     }
@@ -466,14 +529,93 @@ private:
     corvane::SystemSound::Player previous;
 };
 
+// Puts the completion sound into the sound theme of the test's own data
+// folder while it lives.
+class CompletionSoundInTheme {
+public:
+    CompletionSoundInTheme()
+    {
+        theme.mkpath(QStringLiteral("."));
+        QFile sound(theme.filePath(QStringLiteral("complete.oga")));
+        created = sound.open(QIODevice::WriteOnly);
+    }
+    ~CompletionSoundInTheme() { theme.remove(QStringLiteral("complete.oga")); }
+
+    bool created = false;
+
+private:
+    QDir theme{QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("sounds/freedesktop/stereo"))};
+};
+
+// A sound output that blocks: the sound played first waits until the test
+// ends (or gives up after a while, so a stuck thread fails the test instead
+// of hanging it); it counts the sounds that reach it.
+class BlockingSoundOutput {
+public:
+    BlockingSoundOutput()
+        : previous(corvane::SystemSound::setPlayer([state = state](const corvane::SystemSound&) {
+            std::unique_lock lock(state->mutex);
+            ++state->reached;
+            state->released.wait_for(lock, std::chrono::seconds(20), [&] { return state->ended; });
+        }))
+    {
+    }
+    ~BlockingSoundOutput()
+    {
+        {
+            const std::lock_guard lock(state->mutex);
+            state->ended = true;
+        }
+        state->released.notify_all();
+        corvane::SystemSound::setPlayer(std::move(previous));
+    }
+
+    int reached() const
+    {
+        const std::lock_guard lock(state->mutex);
+        return state->reached;
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable released;
+        int reached = 0;
+        bool ended = false;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+    corvane::SystemSound::Player previous;
+};
+
+TEST_F(ExportRunTest, ASoundOutputThatBlocksHoldsNeitherLaterExportsNorThePool)
+{
+    const CompletionSoundInTheme sound;
+    ASSERT_TRUE(sound.created);
+    const BlockingSoundOutput output;
+    ExportSection* section = showExportSection(imageFrames(3));
+    ASSERT_NE(section, nullptr);
+    prepareVideoExport(folder("out"));
+    SettingsKeys::standardDefaults().set(SettingsKeys::prefersPlaySoundEffect(), true);
+
+    QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(processEventsUntil([&] { return output.reached() == 1; }));
+    for (int run = 0; run < 8; ++run) {
+        QTest::mouseClick(&form().exportAgainButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitForEnd()) << "run " << run;
+        ASSERT_EQ(document->contentExporter().state().status, Status::completed) << "run " << run;
+    }
+    EXPECT_TRUE(processEventsUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(0)) << "quitting waits for nothing of the sound";
+    EXPECT_EQ(output.reached(), 1) << "the sounds asked for while one played were dropped";
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("export-run-completed-while-sound-blocks")).isEmpty());
+    SettingsKeys::standardDefaults().setOpt(SettingsKeys::prefersPlaySoundEffect(), std::nullopt);
+}
+
 TEST_F(ExportRunTest, ACompletedRunPlaysTheCompletionSoundOnlyWhileThePreferenceIsOn)
 {
-    // The sound theme of the test's own data folder has the sound.
-    QDir theme(QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("sounds/freedesktop/stereo")));
-    ASSERT_TRUE(theme.mkpath(QStringLiteral(".")));
-    QFile sound(theme.filePath(QStringLiteral("complete.oga")));
-    ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
-    sound.close();
+    const CompletionSoundInTheme sound;
+    ASSERT_TRUE(sound.created);
     const PlayedSounds sounds;
     ExportSection* section = showExportSection(imageFrames(20));
     ASSERT_NE(section, nullptr);
@@ -502,7 +644,6 @@ TEST_F(ExportRunTest, ACompletedRunPlaysTheCompletionSoundOnlyWhileThePreference
     processEventsUntil([] { return false; }, 300);
     EXPECT_EQ(sounds.played().size(), 1u);
     SettingsKeys::standardDefaults().setOpt(SettingsKeys::prefersPlaySoundEffect(), std::nullopt);
-    theme.remove(QStringLiteral("complete.oga"));
 }
 
 // A process of its own where tests share one: the notification server owns
