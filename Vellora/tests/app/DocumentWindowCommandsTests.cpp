@@ -295,6 +295,8 @@ TEST_F(DocumentWindowCommandsTest, TheEditMenuShownWhileRedoIsDisabledLeavesRedo
     QWidget* window = controller().window();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // The welcome view fades out before the menu opens over the frames.
+    ASSERT_TRUE(processEventsUntil([&] { return controller().opaqueContentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() == 1; }));
 
     const auto shown = vellora_testing::lookIntoMenu(window, QStringLiteral("menu.edit"), QStringLiteral("redo-disabled"));
     EXPECT_TRUE(shown.at(QStringLiteral("menu.item.undo")));
