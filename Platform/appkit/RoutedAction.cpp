@@ -12,17 +12,22 @@ RoutedAction::RoutedAction(const QString& text, QByteArray action, QObject* pare
     connect(this, &QAction::triggered, this, &RoutedAction::send);
 }
 
+bool RoutedAction::isValid()
+{
+    return ActionRouter::validate(actionName, targetObject, this);
+}
+
 void RoutedAction::validate()
 {
-    setEnabled(ActionRouter::validate(actionName, targetObject, this));
+    setEnabled(isValid());
 }
 
 void RoutedAction::send()
 {
     // The state may have changed since the menu was validated (a shortcut
-    // fires without the menu showing).
-    validate();
-    if (isEnabled())
+    // fires without the menu showing). The enabled state is left alone: a
+    // disabled item's shortcut would never fire again.
+    if (isValid())
         ActionRouter::sendAction(actionName, targetObject, this);
 }
 
@@ -31,6 +36,7 @@ void RoutedAction::validateBeforeShowing(QMenu* menu)
     if (!menu)
         return;
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { validateMenu(menu); });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [menu] { enableMenu(menu); });
 }
 
 void RoutedAction::validateMenu(QMenu* menu)
@@ -42,6 +48,16 @@ void RoutedAction::validateMenu(QMenu* menu)
             routed->validate();
         else if (item->menu())
             validateMenu(item->menu());
+    }
+}
+
+void RoutedAction::enableMenu(QMenu* menu)
+{
+    for (QAction* item : menu->actions()) {
+        if (auto* routed = qobject_cast<RoutedAction*>(item))
+            routed->setEnabled(true);
+        else if (item->menu())
+            enableMenu(item->menu());
     }
 }
 

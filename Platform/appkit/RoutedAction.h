@@ -10,8 +10,10 @@ namespace platform {
 
 // A menu item (or shortcut) that sends a named action through ActionRouter:
 // to its target when it has one, else along the responder chain. It is
-// validated through the same route before its menu shows and again when it is
-// triggered, so an item whose action nobody may take never runs it.
+// validated through the same route each time it is triggered, so an item whose
+// action nobody may take never runs it, and before its menu shows, for the
+// look of the open menu only: a disabled QAction's shortcut never fires, so
+// the item is enabled again once its menu hides.
 class RoutedAction : public QAction {
     Q_OBJECT
 
@@ -22,14 +24,18 @@ public:
     QObject* target() const { return targetObject; }
     void setTarget(QObject* target) { targetObject = target; }
 
-    // Sets the enabled state from ActionRouter::validate.
+    // Whether the action may be taken now (ActionRouter::validate).
+    bool isValid();
+    // Sets the enabled state from isValid().
     void validate();
-    // Validates every routed action of `menu` (and its submenus) each time it is about to show.
+    // Validates every routed action of `menu` (and its submenus) each time it
+    // is about to show, and enables them again when it hides.
     static void validateBeforeShowing(QMenu* menu);
     static void validateMenu(QMenu* menu);
 
 private:
     void send();
+    static void enableMenu(QMenu* menu);
 
     QByteArray actionName;
     QPointer<QObject> targetObject;

@@ -5,6 +5,7 @@
 #include "Vellora/model/SettingsKeys.h"
 #include "Vellora/model/TextLocalizer.h"
 
+#include "Corvane/controls/UserEdits.h"
 #include "Corvane/foundation/defaults/TypedUserDefaults.h"
 
 #include <QtWidgets/QCheckBox>
@@ -38,9 +39,9 @@ ImportAccessoryViewController::ImportAccessoryViewController(QObject* parent)
     layout->addWidget(method);
     layout->addWidget(pattern, 1);
 
-    connect(recursive, &QCheckBox::clicked, this, [this] { changeOption(); });
+    corvane::onUserToggle(*recursive, *this, [this] { changeOption(); });
     connect(method, &QComboBox::activated, this, [this] { changeOption(); });
-    connect(pattern, &QLineEdit::textEdited, this, [this] { changeOption(); });
+    corvane::onUserTextChange(*pattern, *this, [this] { changeOption(); });
 
     userDefaultsDidSetKeySubscriber = platform::NotificationCenter::defaultCenter().addObserver(
         corvane::TypedUserDefaults::didSetKeyNotification(), &platform::UserDefaults::standard(),
@@ -63,12 +64,9 @@ void ImportAccessoryViewController::reloadInterface()
     const auto defaults = SettingsKeys::standardDefaults();
     const FilenameFilterMethod stored = defaults[SettingsKeys::preferredImportMatchingMethod()];
     const bool filters = stored != FilenameFilterMethod::noFiltering;
-    recursive->setChecked(defaults[SettingsKeys::prefersUseRecursiveImports()]);
+    corvane::showChecked(*recursive, defaults[SettingsKeys::prefersUseRecursiveImports()]);
     method->setCurrentIndex(method->findData(static_cast<int>(static_cast<FilenameFilterMethod::Case>(stored))));
-    const QString shown = filters ? defaults[SettingsKeys::preferredImportMatchingPattern()] : QString();
-    // Rewriting the same text would move the cursor of someone typing in it.
-    if (pattern->text() != shown)
-        pattern->setText(shown);
+    corvane::showText(*pattern, filters ? defaults[SettingsKeys::preferredImportMatchingPattern()] : QString());
     pattern->setEnabled(filters);
 }
 

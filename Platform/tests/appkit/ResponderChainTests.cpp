@@ -4,14 +4,18 @@
 #include "Platform/appkit/WindowController.h"
 #include "testing/WindowGrab.h"
 
+#include <QtGui/QAccessible>
+#include <QtGui/QKeySequence>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -56,13 +60,17 @@ public:
     Q_INVOKABLE void shared(QObject*) { log.append(QStringLiteral("controller.shared")); }
     Q_INVOKABLE void controllerAction(QObject* sender) { log.append(QStringLiteral("controller.controllerAction from ") + (sender ? sender->objectName() : QStringLiteral("none"))); }
     Q_INVOKABLE void refusedAction(QObject*) { log.append(QStringLiteral("controller.refusedAction")); }
+    Q_INVOKABLE void switchedAction(QObject*) { log.append(QStringLiteral("controller.switchedAction")); }
     Q_INVOKABLE bool validateUserInterfaceItem(QObject* item)
     {
         const auto* routed = qobject_cast<platform::RoutedAction*>(item);
+        if (routed && routed->action() == "switchedAction")
+            return switchedOn;
         return !routed || routed->action() != "refusedAction";
     }
 
     bool allowClose = true;
+    bool switchedOn = false;
     int willCloseCount = 0;
 
 protected:
@@ -221,6 +229,60 @@ TEST_F(ResponderChainTest, MenuItemsAreValidatedThroughTheChainAndADisabledItemN
     refused->trigger();
     allowed->trigger();
     EXPECT_EQ(log, QStringList{QStringLiteral("controller.controllerAction from allowed")});
+}
+
+TEST_F(ResponderChainTest, AnItemActsByEveryRouteWheneverItIsValidAndShowsDisabledOnlyInItsOpenMenu)
+{
+    auto* bar = new QMenuBar(window);
+    bar->show();
+    QMenu* menu = bar->addMenu(QStringLiteral("Menu"));
+    menu->setObjectName(QStringLiteral("routedMenu"));
+    auto* item = new platform::RoutedAction(QStringLiteral("Switched"), "switchedAction", menu);
+    // A key the focused line edit leaves to the window.
+    item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F7));
+    menu->addAction(item);
+    platform::RoutedAction::validateBeforeShowing(menu);
+    QAccessibleInterface* menuOnTheBus = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_TRUE(menuOnTheBus);
+    ASSERT_EQ(menuOnTheBus->childCount(), 1);
+    QAccessibleActionInterface* itemOnTheBus = menuOnTheBus->child(0)->actionInterface();
+    ASSERT_TRUE(itemOnTheBus);
+
+    const struct {
+        const char* route;
+        std::function<void()> press;
+    } routes[] = {
+        {"shortcut", [&] { QTest::keyClick(window, Qt::Key_F7, Qt::ControlModifier); }},
+        {"accessibility press", [&] { itemOnTheBus->doAction(QAccessibleActionInterface::pressAction()); }},
+    };
+    const auto runs = [&] { return log.count(QStringLiteral("controller.switchedAction")); };
+    bool grabbed = false;
+    for (const auto& row : routes) {
+        SCOPED_TRACE(row.route);
+        controller->switchedOn = false;
+        log.clear();
+        menu->popup(window->mapToGlobal(QPoint(0, 0)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        EXPECT_FALSE(item->isEnabled()) << "the open menu shows what may not run";
+        if (!grabbed)
+            grabbed = !vellora_testing::saveWindowGrab(menu, QStringLiteral("invalid-item")).isEmpty();
+        menu->hide();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+        row.press();
+        EXPECT_EQ(runs(), 0);
+        controller->switchedOn = true;
+        row.press();
+        EXPECT_EQ(runs(), 1) << "valid when pressed, after a press while invalid";
+        controller->switchedOn = false;
+        row.press();
+        EXPECT_EQ(runs(), 1);
+        controller->switchedOn = true;
+        row.press();
+        EXPECT_EQ(runs(), 2);
+    }
+    EXPECT_TRUE(grabbed);
 }
 
 TEST_F(ResponderChainTest, TheChainCanBePrinted)

@@ -5,6 +5,7 @@
 #include "Vellora/model/TextLocalizer.h"
 
 #include "Corvane/controls/SymbolOrNamedImage.h"
+#include "Corvane/controls/UserEdits.h"
 #include "Platform/foundation/UserDefaults.h"
 
 #include <QtWidgets/QCheckBox>
@@ -45,8 +46,8 @@ GeneralPreferencesViewController::GeneralPreferencesViewController()
     layout->addWidget(playSoundEffect);
     panelView->setFixedSize(panelView->sizeHint().expandedTo(QSize(440, 0)));
 
-    connect(overwriteFiles, &QCheckBox::clicked, this, [this] { storeOverwriteFiles(); });
-    connect(playSoundEffect, &QCheckBox::clicked, this, [this] { storePlaySoundEffect(); });
+    corvane::onUserToggle(*overwriteFiles, *this, [this] { storeOverwriteFiles(); });
+    corvane::onUserToggle(*playSoundEffect, *this, [this] { storePlaySoundEffect(); });
 
     touchBar.addItemSet([] { return true; });
     touchBar.addItem(QStringLiteral("flexibleSpace"));
@@ -93,8 +94,8 @@ void GeneralPreferencesViewController::close(QObject*)
 void GeneralPreferencesViewController::reloadInterface()
 {
     const auto defaults = SettingsKeys::standardDefaults();
-    overwriteFiles->setChecked(defaults[SettingsKeys::prefersOverwriteFiles()]);
-    playSoundEffect->setChecked(defaults[SettingsKeys::prefersPlaySoundEffect()]);
+    corvane::showChecked(*overwriteFiles, defaults[SettingsKeys::prefersOverwriteFiles()]);
+    corvane::showChecked(*playSoundEffect, defaults[SettingsKeys::prefersPlaySoundEffect()]);
     touchBar.reloadDisplayedItems();
 }
 
@@ -102,9 +103,9 @@ void GeneralPreferencesViewController::userDefaultsDidSetKey(const platform::Not
 {
     const auto defaults = SettingsKeys::standardDefaults();
     if (corvane::TypedUserDefaults::note(notification, SettingsKeys::prefersOverwriteFiles()))
-        overwriteFiles->setChecked(defaults[SettingsKeys::prefersOverwriteFiles()]);
+        corvane::showChecked(*overwriteFiles, defaults[SettingsKeys::prefersOverwriteFiles()]);
     else if (corvane::TypedUserDefaults::note(notification, SettingsKeys::prefersPlaySoundEffect()))
-        playSoundEffect->setChecked(defaults[SettingsKeys::prefersPlaySoundEffect()]);
+        corvane::showChecked(*playSoundEffect, defaults[SettingsKeys::prefersPlaySoundEffect()]);
 }
 
 void GeneralPreferencesViewController::storeOverwriteFiles()

@@ -1,4 +1,5 @@
 #include "DocumentWindowFixture.h"
+#include "MenuBarMenu.h"
 #include "common/PicturesFolder.h"
 
 #include "Vellora/app/DocumentWindowActions.h"
@@ -250,6 +251,61 @@ TEST_F(DocumentWindowCommandsTest, SectionMovesWalkTheSectionsInOrderAndStopAtTh
     EXPECT_FALSE(controller().canGoToNextSection());
     controller().goToPreviousSection(nullptr);
     EXPECT_TRUE(waitForContent(DocumentContentSection::preview));
+}
+
+TEST_F(DocumentWindowCommandsTest, ASectionKeyPressedWhereItCannotMoveMovesOnceItCan)
+{
+    controller().showWindow();
+    giveFrames(3);
+    ASSERT_TRUE(waitForContent(DocumentContentSection::frames));
+    QWidget* window = controller().window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const struct {
+        Qt::Key key;
+        DocumentContentSection shows;
+    } presses[] = {
+        {Qt::Key_BracketLeft, DocumentContentSection::frames},
+        {Qt::Key_2, DocumentContentSection::transforms},
+        {Qt::Key_BracketLeft, DocumentContentSection::frames},
+        {Qt::Key_BracketLeft, DocumentContentSection::frames},
+        {Qt::Key_6, DocumentContentSection::export_},
+        {Qt::Key_BracketRight, DocumentContentSection::export_},
+        {Qt::Key_BracketLeft, DocumentContentSection::preview},
+        {Qt::Key_BracketRight, DocumentContentSection::export_},
+    };
+    int step = 0;
+    for (const auto& press : presses) {
+        SCOPED_TRACE(step++);
+        QTest::keyClick(window, press.key, Qt::ControlModifier);
+        ASSERT_TRUE(waitForContent(press.shows));
+    }
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(window, QStringLiteral("section-keys")).isEmpty());
+}
+
+TEST_F(DocumentWindowCommandsTest, TheEditMenuShownWhileRedoIsDisabledLeavesRedoItsKey)
+{
+    controller().showWindow();
+    giveFrames(3);
+    ASSERT_TRUE(waitForContent(DocumentContentSection::frames));
+    auto transform = timelapse().imageTransform();
+    transform.flip = vellora::ImageTransform::Flip::horizontal;
+    timelapse().setImageTransform(transform);
+    QCoreApplication::processEvents();
+    QWidget* window = controller().window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // The welcome view fades out before the menu opens over the frames.
+    ASSERT_TRUE(processEventsUntil([&] { return controller().opaqueContentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() == 1; }));
+
+    const auto shown = vellora_testing::lookIntoMenu(window, QStringLiteral("menu.edit"), QStringLiteral("redo-disabled"));
+    EXPECT_TRUE(shown.at(QStringLiteral("menu.item.undo")));
+    EXPECT_FALSE(shown.at(QStringLiteral("menu.item.redo"))) << "nothing undone yet";
+
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(processEventsUntil([&] { return timelapse().imageTransform().flip == vellora::ImageTransform::Flip::none; }));
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(processEventsUntil([&] { return timelapse().imageTransform().flip == vellora::ImageTransform::Flip::horizontal; }));
 }
 
 TEST_F(DocumentWindowCommandsTest, ResetsUndoAndRedoFollowTheEditSettings)

@@ -11,6 +11,7 @@
 
 #include "Corvane/controls/CasePickers.h"
 #include "Corvane/controls/SymbolOrNamedImage.h"
+#include "Corvane/controls/UserEdits.h"
 #include "Corvane/controls/ViewHelpers.h"
 #include "Corvane/controls/WindowHelpers.h"
 #include "Corvane/foundation/text/DoubleExtensions.h"
@@ -32,16 +33,6 @@ using platform::ValueLimits;
 QString numberText(std::int64_t value)
 {
     return QLocale().toString(static_cast<qlonglong>(value));
-}
-
-// A field being typed in keeps what the user typed.
-void showNumber(QLineEdit& field, std::int64_t value)
-{
-    if (field.hasFocus() && field.isModified())
-        return;
-    const QString shown = numberText(value);
-    if (field.text() != shown)
-        field.setText(shown);
 }
 
 // One curve: the frames' values in frame order, numbered from 1; a frame
@@ -230,14 +221,14 @@ QWidget* BlendingSection::makeView()
     connect(continueButton, &QPushButton::clicked, this, [this, continueButton] { continueToNextStep(continueButton); });
     connect(&shownView->deflickeringModePopUpButton(), &QComboBox::activated, this,
             [this] { changeDeflickeringMethod(&shownView->deflickeringModePopUpButton()); });
-    connect(&shownView->deflickeringPassesTextField(), &QLineEdit::editingFinished, this,
-            [this] { changeDeflickeringPasses(&shownView->deflickeringPassesTextField()); });
-    connect(&shownView->deflickeringWindowTextField(), &QLineEdit::editingFinished, this,
-            [this] { changeDeflickeringWindow(&shownView->deflickeringWindowTextField()); });
+    corvane::onEditCommitted(shownView->deflickeringPassesTextField(), *this,
+                             [this] { changeDeflickeringPasses(&shownView->deflickeringPassesTextField()); });
+    corvane::onEditCommitted(shownView->deflickeringWindowTextField(), *this,
+                             [this] { changeDeflickeringWindow(&shownView->deflickeringWindowTextField()); });
     connect(&shownView->blendingModePopUpButton(), &QComboBox::activated, this,
             [this] { changeBlendingMethod(&shownView->blendingModePopUpButton()); });
-    connect(&shownView->blendingWindowTextField(), &QLineEdit::editingFinished, this,
-            [this] { changeBlendingWindow(&shownView->blendingWindowTextField()); });
+    corvane::onEditCommitted(shownView->blendingWindowTextField(), *this,
+                             [this] { changeBlendingWindow(&shownView->blendingWindowTextField()); });
     return shownView;
 }
 
@@ -281,13 +272,13 @@ void BlendingSection::reloadInterface()
     const bool deflickers = !isReading && deflickering.method != ImageDeflickering::Method::none;
     view.deflickeringPassesTextField().setEnabled(deflickers);
     view.deflickeringWindowTextField().setEnabled(deflickers);
-    showNumber(view.deflickeringPassesTextField(), deflickering.passes);
-    showNumber(view.deflickeringWindowTextField(), deflickering.window);
+    corvane::showText(view.deflickeringPassesTextField(), numberText(deflickering.passes));
+    corvane::showText(view.deflickeringWindowTextField(), numberText(deflickering.window));
 
     view.blendingModePopUpButton().setEnabled(!isReading);
     corvane::selectCase(view.blendingModePopUpButton(), BlendingView::blendingMethods(), blending.method);
     view.blendingWindowTextField().setEnabled(!isReading && blending.method != ImageBlending::Method::none);
-    showNumber(view.blendingWindowTextField(), blending.window);
+    corvane::showText(view.blendingWindowTextField(), numberText(blending.window));
 
     CircularButton& button = view.previewView();
     const QString title = previewText(reading);

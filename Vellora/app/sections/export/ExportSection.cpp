@@ -14,6 +14,7 @@
 #include "Vellora/output/TimelapseWriterFailure.h"
 
 #include "Corvane/controls/CasePickers.h"
+#include "Corvane/controls/UserEdits.h"
 #include "Corvane/controls/WindowHelpers.h"
 #include "Corvane/foundation/files/URLHelpers.h"
 #include "Corvane/foundation/text/DoubleExtensions.h"
@@ -127,20 +128,6 @@ void showCase(QComboBox& popUp, const Enumeration& value)
     showCase(popUp, allCases<Enumeration>(), value);
 }
 
-// Shows the model's text, except over what the user is typing there and has not committed yet.
-void showText(QLineEdit& field, const QString& value)
-{
-    if (field.text() == value || (field.hasFocus() && field.isModified()))
-        return;
-    field.setText(value);
-}
-
-void showSide(QSpinBox& field, int value)
-{
-    if (field.value() != value && !field.hasFocus())
-        field.setValue(value);
-}
-
 // The resolution pop-up's presets, in order; an item's tag is its position here.
 const std::array<Resolution::Preset, 9>& resolutionPresets()
 {
@@ -224,15 +211,10 @@ void ExportSection::connectControls()
         {&form.metadataTitleTextField(), Actions::changeTitle},
         {&form.metadataDescriptionTextField(), Actions::changeDescription},
     };
-    for (const auto& [field, action] : fields) {
-        connect(field, &QLineEdit::editingFinished, this, [field, write = send(action, field)] {
-            write();
-            // Committed: from now on the field shows the model again (undo included).
-            field->setModified(false);
-        });
-    }
+    for (const auto& [field, action] : fields)
+        corvane::onEditCommitted(*field, *this, send(action, field));
     for (QSpinBox* side : {&form.resolutionWidthField(), &form.resolutionHeightField()})
-        connect(side, &QSpinBox::editingFinished, this, send(Actions::changeResolution, side));
+        corvane::onEditCommitted(*side, *this, send(Actions::changeResolution, side));
     const std::pair<QPushButton*, const char*> buttons[] = {
         {&form.destinationButton(), Actions::changeDestination},
         {&form.exportVideoButton(), Actions::exportVideo},
@@ -284,7 +266,7 @@ void ExportSection::reloadInterface()
     showCase(form.contentPopUpButton(), exportSettings.content);
     form.contentPopUpButton().setEnabled(formEnabled);
 
-    showText(form.filenameTextField(), exportSettings.filename.value_or(QString()));
+    corvane::showText(form.filenameTextField(), exportSettings.filename.value_or(QString()));
     form.filenameTextField().setPlaceholderText(exportSettings.content.defaultFilename());
     form.filenameTextField().setEnabled(formEnabled);
 
@@ -325,18 +307,18 @@ void ExportSection::reloadInterface()
     form.resolutionHeightField().setEnabled(formEnabled && isCustom);
     form.resolutionSizeView().setHidden(!isCustom);
     const auto size = encoding.resolution.dimension();
-    showSide(form.resolutionWidthField(), size ? static_cast<int>(size->width) : customSideWithoutSize);
-    showSide(form.resolutionHeightField(), size ? static_cast<int>(size->height) : customSideWithoutSize);
+    corvane::showValue(form.resolutionWidthField(), size ? static_cast<int>(size->width) : customSideWithoutSize);
+    corvane::showValue(form.resolutionHeightField(), size ? static_cast<int>(size->height) : customSideWithoutSize);
     int tag = customResolutionTag;
     if (const auto preset = encoding.resolution.preset())
         tag = static_cast<int>(std::find(resolutionPresets().begin(), resolutionPresets().end(), *preset) - resolutionPresets().begin());
     corvane::selectItemWithTag(resolution, tag);
 
-    showText(form.metadataAuthorTextField(), metadata.author);
+    corvane::showText(form.metadataAuthorTextField(), metadata.author);
     form.metadataAuthorTextField().setEnabled(formEnabled);
-    showText(form.metadataTitleTextField(), metadata.title);
+    corvane::showText(form.metadataTitleTextField(), metadata.title);
     form.metadataTitleTextField().setEnabled(formEnabled);
-    showText(form.metadataDescriptionTextField(), metadata.description);
+    corvane::showText(form.metadataDescriptionTextField(), metadata.description);
     form.metadataDescriptionTextField().setEnabled(formEnabled);
 
     reloadProgressArea();

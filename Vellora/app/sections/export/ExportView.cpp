@@ -50,7 +50,6 @@ QSpinBox* sizeField(const char* role, const char* titleKey)
     auto* field = new QSpinBox;
     // Sides an output may have; anything typed beyond is brought back within.
     field->setRange(static_cast<int>(platform::ValueLimits::imageSide.lower), static_cast<int>(platform::ValueLimits::imageSide.upper));
-    field->setKeyboardTracking(false);
     field->setButtonSymbols(QAbstractSpinBox::NoButtons);
     field->setAlignment(Qt::AlignRight);
     nameControl(field, controlName(role), TextLocalizer::localize(titleKey));

@@ -13,6 +13,7 @@
 #include "Vellora/output/VideoPreviewer.h"
 
 #include "Corvane/controls/CasePickers.h"
+#include "Corvane/controls/UserEdits.h"
 #include "Corvane/controls/ViewHelpers.h"
 #include "Corvane/foundation/text/RealNumber.h"
 #include "Platform/foundation/ValueLimits.h"
@@ -160,7 +161,7 @@ QWidget* RateSection::makeView()
     CircularProgressBar* dial = &shownView->circularProgressBar();
     connect(dial, &CircularProgressBar::actionTriggered, this, [this, dial] { slideCustomFPS(dial); });
     QLineEdit* field = &shownView->customFPSTextField();
-    connect(field, &QLineEdit::editingFinished, this, [this, field] { changeCustomFPS(field); });
+    corvane::onEditCommitted(*field, *this, [this, field] { changeCustomFPS(field); });
     QComboBox* ranges = &shownView->previewRangePopUpButton();
     connect(ranges, &QComboBox::activated, this, [this, ranges] { changePreviewRange(ranges); });
     return shownView;
@@ -197,9 +198,7 @@ void RateSection::reloadInterface()
     view.continueButton().setEnabled(canContinueToNextStep());
 
     QLineEdit& field = view.customFPSTextField();
-    // A rate being typed stays as typed until it is entered.
-    if (!(field.hasFocus() && field.isModified()))
-        field.setText(rateText(encoding.fps));
+    corvane::showText(field, rateText(encoding.fps));
     view.fpsProgressTextField().setText(rateText(encoding.fps));
     view.circularProgressBar().setValue(encoding.fps);
     const bool editable = !isProcessing();

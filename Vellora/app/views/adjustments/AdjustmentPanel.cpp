@@ -7,6 +7,7 @@
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/output/FramePlayer.h"
 
+#include "Corvane/controls/UserEdits.h"
 #include "Platform/appkit/SymbolImages.h"
 
 #include <QtCore/QPropertyAnimation>
@@ -105,8 +106,8 @@ AdjustmentPanel::AdjustmentPanel(const QString& panelRole, const QString& title,
     const QString switchTip = TextLocalizer::localize(QStringLiteral("AdjustmentKeyframeSwitchToolTip"));
     keyframeSwitch->setToolTip(switchTip);
     nameControl(keyframeSwitch, objectName() + QStringLiteral(".keyframe"), switchTip);
-    connect(keyframeSwitch, &QCheckBox::clicked, this, [this] { toggleKeyframe(keyframeSwitch); });
-    connect(disclosureButton, &QToolButton::clicked, this, [this] { toggleKeyframe(disclosureButton); });
+    corvane::onUserToggle(*keyframeSwitch, *this, [this] { toggleKeyframe(keyframeSwitch); });
+    corvane::onUserToggle(*disclosureButton, *this, [this] { toggleKeyframe(disclosureButton); });
     connect(titleButton, &QPushButton::clicked, this, [this] { toggleKeyframe(titleButton); });
 
     restoreButton = makeHeaderButton(QStringLiteral("restore"), QStringLiteral("AdjustmentRestoreKeyframeToolTip"),
@@ -215,7 +216,7 @@ double AdjustmentPanel::sliderValue(std::size_t row) const
 
 void AdjustmentPanel::setKeyframeSwitchOn(bool on)
 {
-    keyframeSwitch->setChecked(on);
+    corvane::showChecked(*keyframeSwitch, on);
 }
 
 bool AdjustmentPanel::isKeyframeSwitchOn() const
@@ -262,7 +263,7 @@ void AdjustmentPanel::reloadHeader()
 
 void AdjustmentPanel::setExpanded(bool expanded)
 {
-    disclosureButton->setChecked(expanded);
+    corvane::showChecked(*disclosureButton, expanded);
     disclosureButton->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
     const int target = expanded ? settingsContent->sizeHint().height() : 0;
     if (target == targetSettingsHeight)
@@ -282,7 +283,7 @@ void AdjustmentPanel::toggleKeyframe(QObject* sender)
 {
     // The switch has already changed its own state when it sends.
     if (sender != keyframeSwitch)
-        keyframeSwitch->setChecked(!keyframeSwitch->isChecked());
+        corvane::showChecked(*keyframeSwitch, !keyframeSwitch->isChecked());
     applyControls(currentIndex());
 }
 

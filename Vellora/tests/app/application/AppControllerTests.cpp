@@ -1245,7 +1245,7 @@ TEST_F(AppControllerOwnProcessTest, EachKitItemIsEnabledByItsCapabilityAtTheMome
         item->setEnabled(true);
         item->trigger();
         EXPECT_FALSE(script.logged(row.effect));
-        EXPECT_FALSE(item->isEnabled());
+        EXPECT_TRUE(item->isEnabled()) << "its shortcut still fires once the capability is back";
     }
 
     // An action nothing on the chain takes is disabled; the window's own commands answer for themselves.

@@ -2,6 +2,7 @@
 #include "Vellora/app/preferences/PreferencesController.h"
 #include "Vellora/model/SettingsKeys.h"
 
+#include "Corvane/controls/UserEdits.h"
 #include "testing/WindowGrab.h"
 
 #include <QtTest/QTest>
@@ -58,8 +59,8 @@ TEST_F(PreferencesWindowTest, ThePanelFollowsWritesOfItsOwnKeysMadeElsewhere)
     auto* sound = general().playSoundEffectRadioButton();
 
     // Out of step on purpose: a write of another key leaves both boxes as they are.
-    overwrite->setChecked(true);
-    sound->setChecked(false);
+    corvane::showChecked(*overwrite, true);
+    corvane::showChecked(*sound, false);
     defaults.set(SettingsKeys::prefersUseRecursiveImports(), true);
     EXPECT_TRUE(overwrite->isChecked());
     EXPECT_FALSE(sound->isChecked());

@@ -1,5 +1,6 @@
 #include "RoadFixture.h"
 
+#include "../MenuBarMenu.h"
 #include "../PhotoFrames.h"
 
 #include "Vellora/app/DocumentWindowActions.h"
@@ -81,14 +82,12 @@ protected:
         processEventsUntil([] { return false; }, 100);
     }
 
-    // The window's Edit > Undo item, enabled as its menu would show it.
+    // Whether the window's Edit > Undo item would act now.
     bool undoIsEnabled()
     {
         for (auto* item : documentWindow()->findChild<QMenuBar*>()->findChildren<platform::RoutedAction*>()) {
-            if (item->action() == vellora::DocumentWindowActions::undo) {
-                item->validate();
-                return item->isEnabled();
-            }
+            if (item->action() == vellora::DocumentWindowActions::undo)
+                return item->isValid();
         }
         ADD_FAILURE() << "no Undo item";
         return false;
@@ -145,6 +144,28 @@ TEST_F(RelaunchOwnProcessTest, UndoRightAfterARelaunchHasNothingToTakeBackAndHis
     EXPECT_EQ(document().timelapse().frames().size(), 7u);
     EXPECT_FALSE(undoIsEnabled());
     EXPECT_TRUE(processEventsUntil([&] { return savedState() == restored; }));
+}
+
+TEST_F(RelaunchOwnProcessTest, TheEditMenuShownBeforeTheFirstEditOfARestoredWindowLeavesUndoItsKey)
+{
+    vellora_testing::writePhotoFrames(files, 3);
+    launch();
+    ASSERT_NO_FATAL_FAILURE(openPhotos(files.path() / "photos", 3));
+    ASSERT_NO_FATAL_FAILURE(quitAndRelaunch());
+    ASSERT_NO_FATAL_FAILURE(waitForRestoredWindow());
+    documentWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(documentWindow()));
+    const auto shown = vellora_testing::lookIntoMenu(documentWindow(), QStringLiteral("menu.edit"), QStringLiteral("restored"));
+    EXPECT_FALSE(shown.at(QStringLiteral("menu.item.undo"))) << "the restoration is nothing to undo";
+
+    ASSERT_TRUE(click(TextLocalizer::localize("ToolbarTransformsSectionTitle")));
+    ASSERT_TRUE(waitForSection(DocumentContentSection::transforms));
+    ASSERT_TRUE(click(TextLocalizer::localize("TransformsRotateRight")));
+    const auto rotation = [&] { return document().timelapse().imageTransform().rotation; };
+    ASSERT_TRUE(processEventsUntil([&] { return rotation() == vellora::ImageTransform::Rotation::right; }));
+    grabStep(QStringLiteral("rotated-right"));
+    pressUndo();
+    EXPECT_TRUE(processEventsUntil([&] { return rotation() == vellora::ImageTransform::Rotation::none; })) << "the key undoes";
 }
 
 TEST_F(RelaunchOwnProcessTest, AWindowWhoseFolderIsAwaySaysSoAndKeepsItsSavedFramesAndEditsUntilItsFramesChange)
