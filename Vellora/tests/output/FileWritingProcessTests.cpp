@@ -6,11 +6,15 @@
 #include "Vellora/output/OutputReservation.h"
 #include "Vellora/output/TimelapseWriterFailure.h"
 #include "Vellora/tests/output/FolderItems.h"
+#include "Vellora/tests/output/OutputTestFixtures.h"
 
 #include "Platform/foundation/PartialFile.h"
+#include "Platform/foundation/Rect.h"
 #include "Platform/foundation/TrashReservation.h"
 #include "Platform/foundation/URLPath.h"
 #include "Platform/foundation/WriterLock.h"
+#include "Platform/imaging/Bitmap.h"
+#include "Platform/imaging/Image.h"
 #include "testing/EventLoop.h"
 #include "testing/NamedPipe.h"
 #include "testing/TemporaryFolder.h"
@@ -38,6 +42,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -745,6 +750,52 @@ TEST_F(ImageFolderTest, AQuarterTurnKeepsTheWholeFrameSize)
         });
         FileWritingProcess(state).computeRenderingSize();
         EXPECT_EQ(state->data().renderingSize, (platform::Size{60, 80}));
+    }
+}
+
+TEST_F(ImageFolderTest, ACutShortJpegFailsTheExportWithItsReasonWhateverTheCrop)
+{
+    // Noise spreads the picture's data evenly over its rows: cut at half,
+    // the lower half of the rows is missing.
+    platform::Bitmap noise(640, 400);
+    std::uint32_t seed = 1;
+    for (int y = 0; y < noise.height; ++y) {
+        for (int x = 0; x < noise.width; ++x) {
+            std::uint8_t* pixel = noise.pixel(x, y);
+            for (int channel = 0; channel < 3; ++channel) {
+                seed = seed * 1664525 + 1013904223;
+                pixel[channel] = static_cast<std::uint8_t>(seed >> 24);
+            }
+            pixel[3] = 255;
+        }
+    }
+    auto jpeg = output_test::encoded(platform::Image(std::move(noise)), "public.jpeg");
+    jpeg.resize(jpeg.size() / 2);
+    const QUrl cut = output_test::writtenFile(folder, "cut.jpg", jpeg);
+    const std::optional<platform::Rect> crops[] = {
+        std::nullopt,
+        platform::Rect{0, 0.5, 1, 0.5},     // the top half, y up
+        platform::Rect{0.5, 0.8, 0.5, 0.2}, // a corner of the top rows
+    };
+    for (const auto& crop : crops) {
+        SCOPED_TRACE(crop ? crop->origin.y : -1);
+        fs::remove_all(folder.path() / "out");
+        const auto state = makeState(TimelapseExport::Content::images);
+        state->mutate([&](ProcessStateData& data) {
+            data.frames = {TimelapseFrame(cut)};
+            data.edition.imageTransform.cropRegion = crop;
+            data.timelapseExport.destinationURL = platform::fileURL(folder.path() / "out");
+        });
+        try {
+            FileWritingProcess(state).perform();
+            ADD_FAILURE() << "a cut-short frame was exported";
+        } catch (const vellora::TimelapseWriterFailure& failure) {
+            // As the whole frame fails: which frame, in the decoder's words.
+            EXPECT_EQ(failure.error(), TimelapseWriterError::imageBitmapCreationFailed);
+            const std::string reason = failure.what();
+            EXPECT_NE(reason.find("cut.jpg): Premature end of input file"), std::string::npos) << reason;
+        }
+        EXPECT_TRUE(folderItems(folder.path() / "out").empty()) << "no frame of a failed export";
     }
 }
 
