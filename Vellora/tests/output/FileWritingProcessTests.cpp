@@ -25,7 +25,9 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QRect>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QSize>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QSysInfo>
 #include <QtGui/QImage>
@@ -750,6 +752,52 @@ TEST_F(ImageFolderTest, AQuarterTurnKeepsTheWholeFrameSize)
         });
         FileWritingProcess(state).computeRenderingSize();
         EXPECT_EQ(state->data().renderingSize, (platform::Size{60, 80}));
+    }
+}
+
+TEST_F(ImageFolderTest, ACropOfATurnedFrameIsTheCropDrawnOnTheTurnedFrame)
+{
+    using Transform = vellora::ImageTransform;
+    // 640 x 400, every pixel a colour of its own.
+    QImage photo(640, 400, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x % 256, y % 256, 64 * (x / 256) + 128 * (y / 256)));
+    }
+    const auto photoPath = folder.path() / "photo.png";
+    ASSERT_TRUE(photo.save(QString::fromStdString(photoPath.string())));
+    // The photo exported as a PNG at its own size, turned and flipped, with
+    // the crop region when there is one.
+    const auto exported = [&](Transform::Rotation rotation, Transform::Flip flip, std::optional<platform::Rect> region) {
+        fs::remove_all(folder.path() / "out");
+        const auto state = makeState(TimelapseExport::Content::images);
+        state->mutate([&](ProcessStateData& data) {
+            data.frames = {TimelapseFrame(platform::fileURL(photoPath))};
+            data.edition.contentEncoding.resolution = ContentEncoding::Resolution::Preset::noChange;
+            data.edition.contentEncoding.imageType = ContentEncoding::ImageType::png;
+            data.edition.imageTransform.rotation = rotation;
+            data.edition.imageTransform.flip = flip;
+            data.edition.imageTransform.cropRegion = region;
+            data.timelapseExport.destinationURL = platform::fileURL(folder.path() / "out");
+        });
+        FileWritingProcess(state).perform();
+        return QImage(QString::fromStdString((framesFolder() / "0.png").string())).convertToFormat(QImage::Format_RGB32);
+    };
+    // Drawn over the frame as shown, y up: 5 % from the left, 10 % from the
+    // bottom, half the width and 60 % of the height.
+    const platform::Rect region{0.05, 0.1, 0.5, 0.6};
+    for (const auto rotation : {Transform::Rotation::left, Transform::Rotation::right, Transform::Rotation::none}) {
+        for (const auto flip : {Transform::Flip::none, Transform::Flip::horizontal, Transform::Flip::vertical, Transform::Flip::bothAxes}) {
+            SCOPED_TRACE(std::string(Transform::Rotation(rotation).rawText()) + " " + std::string(Transform::Flip(flip).rawText()));
+            const QImage shown = exported(rotation, flip, std::nullopt);
+            const QSize shownSize = rotation == Transform::Rotation::none ? QSize(640, 400) : QSize(400, 640);
+            ASSERT_EQ(shown.size(), shownSize);
+            const QRect drawn(qRound(region.minX() * shownSize.width()), qRound((1 - region.maxY()) * shownSize.height()),
+                              qRound(region.width() * shownSize.width()), qRound(region.height() * shownSize.height()));
+            const QImage cropped = exported(rotation, flip, region);
+            EXPECT_EQ(cropped.size(), drawn.size());
+            EXPECT_TRUE(cropped == shown.copy(drawn)) << "the crop holds what the region covers, unscaled";
+        }
     }
 }
 
