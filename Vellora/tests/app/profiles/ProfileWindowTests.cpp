@@ -13,6 +13,7 @@
 #include "Vellora/profiles/ProfileManager.h"
 #include "Vellora/tests/app/common/PicturesFolder.h"
 
+#include "Corvane/foundation/coding/JSONDecoder.h"
 #include "Platform/appkit/RoutedAction.h"
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/URLPath.h"
@@ -658,6 +659,50 @@ TEST(ProfileWindowDamagedListOwnProcessTest, TheFirstSheetNamesTheFileADamagedLi
     ProfileWindowController second(damagedManager);
     second.beginSheet(&parent);
     EXPECT_EQ(alerts.shown().size(), 1u) << "the user is told once";
+}
+
+TEST(ProfileWindowDamagedListOwnProcessTest, AListThatCannotBeSetAsideIsToldAndNoChangeIsStoredOverIt)
+{
+    {
+        ProfileManager saved;
+        saved.setProfiles({named("Dawn"), named("Noon")});
+        saved.save();
+    }
+    corvane::Json list = corvane::JSONDecoder::parse(*platform::UserDefaults::standard().dataForKey(ProfileManager::userDefaultsKey()));
+    list[1]["edition"]["content_encoding"]["fps"] = "fast";
+    const QByteArray damaged = QByteArray::fromStdString(list.dump());
+    platform::UserDefaults::standard().setObject(ProfileManager::userDefaultsKey(), platform::PropertyListValue(damaged));
+    std::unique_ptr<ProfileManager> damagedManager;
+    {
+        // No file may grow past a few bytes, as on a full disk.
+        const vellora_testing::FileSizeLimit full(64);
+        damagedManager = std::make_unique<ProfileManager>();
+    }
+    QMainWindow parent;
+    parent.show();
+    ProfileWindowController controller(*damagedManager);
+    controller.beginSheet(&parent);
+    QMessageBox* alert = shownAlert(controller);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), QStringLiteral("Some of your saved profiles could not be read, and could not be set aside."));
+    EXPECT_TRUE(alert->informativeText().contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << alert->informativeText().toStdString();
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(alert, QStringLiteral("profiles-list-that-cannot-be-set-aside")).isEmpty());
+    alert->buttons().first()->click();
+
+    // Still full: deleting a profile saves nothing over the list, and says why.
+    vellora_testing::ScriptedAlertPresenter alerts;
+    auto* table = controller.profileTableView();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+    {
+        const vellora_testing::FileSizeLimit full(64);
+        chooseMenuItem(controller, ProfileWindowController::Actions::deleteSelectedProfile);
+    }
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("The profiles could not be saved."));
+    EXPECT_TRUE(alerts.shown()[0].alert.informativeText.contains(QStringLiteral("could not be set aside")))
+        << alerts.shown()[0].alert.informativeText.toStdString();
+    EXPECT_EQ(platform::UserDefaults::standard().dataForKey(ProfileManager::userDefaultsKey()), damaged);
+    EXPECT_TRUE(damagedManager->profiles().empty()) << "the list keeps the change, for a later save";
 }
 
 } // namespace
