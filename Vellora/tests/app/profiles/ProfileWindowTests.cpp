@@ -477,6 +477,30 @@ TEST_F(ProfileWindowTest, ExportWritesEveryProfile)
     EXPECT_EQ(written.profiles[2]->name(), "C");
 }
 
+TEST_F(ProfileWindowTest, AnExportThatNoImportWouldTakeIsRefusedBeforeAnythingIsWritten)
+{
+    auto noted = named("Notes");
+    noted->setDescription(QString(static_cast<qsizetype>(vellora::ProfileFile::maximumSize), u'a'));
+    manager().append({named("A"), noted});
+    auto controller = openSheet();
+    selectRow(*controller, 0);
+    const vellora_testing::TemporaryFolder folder;
+    const QString path = QString::fromStdString((folder.path() / "all.json").string());
+    chooseMenuItem(*controller, ProfileWindowController::Actions::exportProfiles);
+    auto* panel = controller->window()->findChild<QFileDialog*>(QStringLiteral("profiles.exportPanel"));
+    ASSERT_NE(panel, nullptr);
+    panel->selectFile(path);
+    static_cast<QDialog*>(panel)->accept();
+    QMessageBox* alert = shownAlert(*controller);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), QStringLiteral("The profiles could not be exported."));
+    EXPECT_EQ(alert->informativeText(),
+        QStringLiteral("The profiles take 32.0 MB, more than the 32 MB a file of profiles may hold: such a file could not be imported."));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(alert, QStringLiteral("export-past-the-import-bound")).isEmpty());
+    alert->buttons().first()->click();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 // Each panel opens in the Pictures folder at first, then where the user last
 // chose in it; import and export keep their own folders.
 TEST_F(ProfileWindowTest, EachPanelOpensWhereTheUserLastChoseInItElseInPictures)
