@@ -1,6 +1,7 @@
 // Runs one export the way the application does, without a window.
 //
 //   export_bench FOLDER --edition EDITION.json --export EXPORT.json [--cancel-after N | --peer]
+//   export_bench --deflickering-growth
 //
 // Imports FOLDER as the frame importer does, reads the edit and export
 // settings from their JSON files, checks that the adjustments of the edit
@@ -22,14 +23,29 @@
 // rounds. Each export is timed from its launch to its end, after the frames
 // are imported; ffmpeg from its start to its exit. The frame files are read
 // once before the rounds so that neither side pays for the first read.
+//
+// `--deflickering-growth` measures how a table export with luminance
+// deflickering grows with the frames: in a temporary folder, folders of 5,000
+// and of 50,000 hard links to one small frame are imported, then exported in
+// turn over two rounds, each export timed from its launch to its end. It
+// prints each run's rate, then "N frames: frames/s: X" for each size (its
+// faster run), then "ratio: Y" last, the larger's rate over the smaller's:
+// near 1 when the job's work grows as the frames do.
 
 #include "bench/BenchExport.h"
 
 #include "Vellora/model/FrameImporter.h"
+#include "Vellora/model/ImageDeflickering.h"
+#include "Vellora/model/Timelapse.h"
+#include "Vellora/model/TimelapseEdition.h"
+#include "Vellora/model/TimelapseExport.h"
 #include "Vellora/output/ContentExporter.h"
 
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/URLPath.h"
+#include "Platform/imaging/Bitmap.h"
+#include "Platform/imaging/Image.h"
+#include "Platform/imaging/ImageDestination.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -37,13 +53,18 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -52,7 +73,8 @@ using Clock = std::chrono::steady_clock;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: export_bench FOLDER --edition EDITION.json --export EXPORT.json [--cancel-after N | --peer]\n");
+    std::fprintf(stderr, "usage: export_bench FOLDER --edition EDITION.json --export EXPORT.json [--cancel-after N | --peer]\n"
+                         "       export_bench --deflickering-growth\n");
     return 2;
 }
 
@@ -71,9 +93,9 @@ QString loadAverage()
 }
 
 // Runs one export of the time-lapse and serves the main loop until it ends,
-// printing each change of step, status and percent; `cancelAfter` frames of
-// a step done cancel it. Gives the job's last data.
-vellora::ProcessStateData runExport(const std::shared_ptr<vellora::Timelapse>& timelapse, std::optional<long> cancelAfter)
+// printing each change of step, status and percent unless `quiet`;
+// `cancelAfter` frames of a step done cancel it. Gives the job's last data.
+vellora::ProcessStateData runExport(const std::shared_ptr<vellora::Timelapse>& timelapse, std::optional<long> cancelAfter, bool quiet = false)
 {
     const auto frameCount = timelapse->frames().size();
     const auto exporter = vellora::ContentExporter::make(timelapse);
@@ -81,15 +103,20 @@ vellora::ProcessStateData runExport(const std::shared_ptr<vellora::Timelapse>& t
     bool cancelled = false;
     const auto token = platform::NotificationCenter::defaultCenter().addObserver(
         vellora::ContentExporter::didChangeStateNotification(), exporter.get(), [&](const platform::Notification&) {
-            const auto data = exporter->state();
+            // Read in place, as the window does: a copy of the job's data
+            // would hold its tables while the job writes them.
+            const auto [step, status, progress] = exporter->readState(
+                [](const vellora::ProcessStateData& data) { return std::tuple{data.step, data.status, data.progress}; });
             char line[128];
-            std::snprintf(line, sizeof line, "%s %s %.1f%%", std::string(data.step.rawText()).c_str(), std::string(data.status.rawText()).c_str(),
-                          data.progress * 100);
+            std::snprintf(line, sizeof line, "%s %s %.1f%%", std::string(step.rawText()).c_str(), std::string(status.rawText()).c_str(),
+                          progress * 100);
             if (line != lastLine) {
-                std::printf("%s\n", line);
+                if (!quiet)
+                    std::printf("%s\n", line);
                 lastLine = line;
             }
-            if (cancelAfter && !cancelled && data.isProcessing() && data.progress * static_cast<double>(frameCount) >= static_cast<double>(*cancelAfter) - 1e-9) {
+            const bool processing = status == vellora::ProcessStateData::Status::processing;
+            if (cancelAfter && !cancelled && processing && progress * static_cast<double>(frameCount) >= static_cast<double>(*cancelAfter) - 1e-9) {
                 cancelled = true;
                 exporter->cancelExport();
             }
@@ -257,6 +284,87 @@ int runAgainstPeer(const std::shared_ptr<vellora::Timelapse>& timelapse, const Q
     });
 }
 
+// Imports FOLDER as the frame importer does, serving the main loop until it is done.
+void importFolder(const std::shared_ptr<vellora::Timelapse>& timelapse, const QString& folder)
+{
+    const auto importer = vellora::FrameImporter::make(timelapse);
+    importer->importFrames({QUrl::fromLocalFile(folder)});
+    while (importer->isProcessing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+int runDeflickeringGrowth()
+{
+    QTemporaryDir root;
+    if (!root.isValid())
+        return EXIT_FAILURE;
+    const std::filesystem::path rootPath = root.path().toStdString();
+    // One small frame of a gradient, so that its luminance is no corner case.
+    platform::Bitmap pixels(64, 48);
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            std::uint8_t* pixel = pixels.pixel(x, y);
+            pixel[0] = static_cast<std::uint8_t>(4 * x);
+            pixel[1] = static_cast<std::uint8_t>(5 * y);
+            pixel[2] = 128;
+            pixel[3] = 255;
+        }
+    }
+    const auto frame = rootPath / "frame.jpg";
+    auto destination = platform::ImageDestination::create(frame, "public.jpeg", 1);
+    if (!destination)
+        return EXIT_FAILURE;
+    destination->addImage(platform::Image(std::move(pixels)));
+    if (!destination->finalize()) {
+        std::fprintf(stderr, "cannot write %s\n", frame.c_str());
+        return EXIT_FAILURE;
+    }
+
+    vellora::TimelapseEdition edition;
+    edition.imageDeflickering.method = vellora::ImageDeflickering::Method::luminance;
+    vellora::TimelapseExport tables;
+    tables.content = vellora::TimelapseExport::Content::tables;
+    tables.overridesFiles = true;
+    tables.destinationURL = platform::fileURL(rootPath / "out");
+    std::filesystem::create_directories(rootPath / "out");
+
+    const std::vector<std::size_t> counts{5'000, 50'000};
+    std::vector<std::shared_ptr<vellora::Timelapse>> timelapses;
+    for (const std::size_t count : counts) {
+        const auto folder = rootPath / ("frames-" + std::to_string(count));
+        std::filesystem::create_directories(folder);
+        for (std::size_t index = 0; index < count; ++index) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%06zu.jpg", index);
+            std::filesystem::create_hard_link(frame, folder / name);
+        }
+        timelapses.push_back(std::make_shared<vellora::Timelapse>());
+        timelapses.back()->setExport(tables);
+        importFolder(timelapses.back(), QString::fromStdString(folder.string()));
+        timelapses.back()->setEdition(edition);
+    }
+    // Each size is exported in turn, twice: its faster run counts, as the
+    // load of a shared machine only ever slows a run down.
+    std::vector<double> rates(counts.size());
+    for (int round = 1; round <= 2; ++round) {
+        for (std::size_t size = 0; size < counts.size(); ++size) {
+            const auto frameCount = timelapses[size]->frames().size();
+            const auto start = Clock::now();
+            const auto job = runExport(timelapses[size], std::nullopt, true);
+            const double seconds = secondsSince(start);
+            if (job.status != vellora::ProcessStateData::Status::completed)
+                return reportBenchExportEnd(job, frameCount, seconds);
+            const double rate = static_cast<double>(frameCount) / seconds;
+            std::printf("round %d: %zu frames: frames/s: %.2f (load %s)\n", round, frameCount, rate, qPrintable(loadAverage()));
+            rates[size] = std::max(rates[size], rate);
+        }
+    }
+    for (std::size_t size = 0; size < counts.size(); ++size)
+        std::printf("%zu frames: frames/s: %.2f\n", timelapses[size]->frames().size(), rates[size]);
+    std::printf("ratio: %.2f\n", rates[1] / rates[0]);
+    return EXIT_SUCCESS;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -264,6 +372,8 @@ int main(int argc, char** argv)
     const auto start = Clock::now();
     QCoreApplication application(argc, argv);
     const auto arguments = QCoreApplication::arguments();
+    if (arguments.size() == 2 && arguments[1] == QLatin1String("--deflickering-growth"))
+        return runDeflickeringGrowth();
     BenchExportArguments taken;
     std::optional<long> cancelAfter;
     bool againstPeer = false;
@@ -286,10 +396,7 @@ int main(int argc, char** argv)
     const auto timelapse = std::make_shared<vellora::Timelapse>();
     timelapse->setExport(settings->exportSettings);
 
-    const auto importer = vellora::FrameImporter::make(timelapse);
-    importer->importFrames({QUrl::fromLocalFile(folder)});
-    while (importer->isProcessing())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    importFolder(timelapse, folder);
     const auto frameCount = timelapse->frames().size();
     std::printf("frames: %zu\n", frameCount);
     // Set once the frames are there: the time-lapse keeps only the keyframes of frames it has.

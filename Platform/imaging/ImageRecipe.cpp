@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using vips::VImage;
@@ -164,6 +165,10 @@ std::optional<ImageRecipe> ImageRecipe::contentsOf(const std::filesystem::path& 
         [path, jpeg](bool topToBottom, int shrink) {
             // JPEG files decode through our reader, at the scale asked for.
             if (jpeg) {
+                // The decoder stops after the last row a rendering needs: a
+                // cut below a crop must fail all the same.
+                if (const auto cutShort = ImageLoader::cutShortJpegReason(path))
+                    throw vips::VError(*cutShort);
                 const auto decoded = ImageLoader::open("jpegload", path, shrink);
                 if (!decoded)
                     throw vips::VError(ImagingFailure::reason());

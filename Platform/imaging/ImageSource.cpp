@@ -6,7 +6,6 @@
 #include "Platform/imaging/internal/ImageRecipeResampler.h"
 #include "Platform/imaging/internal/ImagingFailure.h"
 #include "Platform/imaging/internal/ImagingThreadShare.h"
-#include "Platform/imaging/internal/JpegFileDecoder.h"
 
 #include <vips/vips8>
 
@@ -206,17 +205,6 @@ std::optional<VImage> jpegThumbnail(const Input& input, int limit, bool turnUpri
     return turnUpright ? upright(small) : small;
 }
 
-// A cut-short JPEG gives no image. Decoding all of it on this thread lets the
-// JPEG decoder say what is wrong, which a decode on the image library's
-// worker threads may fail to pass on; should every row decode anyway, the
-// file is refused all the same.
-std::nullopt_t refusedCutShortJpeg(const Input& input)
-{
-    const std::string reason = JpegFileDecoder::dataFailure(input.path);
-    ImagingFailure::record(reason.empty() ? "the JPEG data is cut short" : reason);
-    return std::nullopt;
-}
-
 std::optional<Image> cameraRawImage(const Input& input, std::optional<int> limit, bool turnUpright)
 {
     // A half-size development still covers any thumbnail up to half the size.
@@ -239,8 +227,11 @@ std::optional<Image> decode(const Input& input, std::optional<int> limit, bool t
         if (input.isCameraRaw())
             return cameraRawImage(input, limit, turnUpright);
         const bool jpegFile = !input.inMemory() && input.loader == "jpegload";
-        if (jpegFile && !ImageLoader::jpegDataComplete(input.path))
-            return refusedCutShortJpeg(input);
+        // A cut-short JPEG gives no image.
+        if (const auto cutShort = jpegFile ? ImageLoader::cutShortJpegReason(input.path) : std::nullopt) {
+            ImagingFailure::record(*cutShort);
+            return std::nullopt;
+        }
         // Whether the library notices a cut-short PNG depends on how its
         // rows are read: the file is refused before any is.
         if (!input.inMemory() && ImageLoader::refusedAsCutShortPng(input.loader, input.path))

@@ -80,6 +80,15 @@ platform::Size ImageTransform::applyOrientationTransform(platform::Size size) co
     return transform.isIdentity() ? size : transform.apply(size);
 }
 
+platform::Size ImageTransform::applyTransform(platform::Size size) const
+{
+    // The crop takes its share of the oriented frame's sides; the signs of a
+    // flip stay on the result.
+    const platform::Size oriented = applyOrientationTransform(size);
+    const platform::Size cropped = applyCropTransform({std::abs(oriented.width), std::abs(oriented.height)});
+    return {std::copysign(cropped.width, oriented.width), std::copysign(cropped.height, oriented.height)};
+}
+
 corvane::IntSize ImageTransform::pixelSize(platform::Size transformedSize)
 {
     const auto side = [](double length) -> std::int64_t {

@@ -125,10 +125,11 @@ struct ImageTransform {
         };
     }
 
-    // The size after the crop (in the source's own frame) and then the
-    // orientation. Components may be negative (a flip) and carry the rounding
+    // The size after the orientation and then the crop of the oriented size,
+    // as frames are drawn: the crop region and ratio are drawn over the turned
+    // frame. Components may be negative (a flip) and carry the rounding
     // residue of a quarter turn; `pixelSize` gives whole pixels.
-    platform::Size applyTransform(platform::Size size) const { return applyOrientationTransform(applyCropTransform(size)); }
+    platform::Size applyTransform(platform::Size size) const;
     platform::Size applyCropTransform(platform::Size size) const;
     platform::Size applyOrientationTransform(platform::Size size) const;
     // Whole pixels of a transformed size, as an output size needs them: each

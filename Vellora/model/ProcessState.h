@@ -83,6 +83,21 @@ public:
         }
     }
 
+    // Runs `change` alone on the data itself and then announces the change,
+    // as `mutate` does but without the copy: for writing a few values into
+    // the job's tables, which a copy of the data would duplicate whole at
+    // every write. A change that throws keeps what it wrote before it threw,
+    // announces nothing and reaches the caller.
+    template <typename Change>
+    void mutateInPlace(Change&& change)
+    {
+        {
+            std::unique_lock lock(atomicQueue);
+            std::invoke(std::forward<Change>(change), privateData);
+        }
+        runOnSet();
+    }
+
     // The start and end handlers, run on the main thread; the caller waits.
     void runOnStart() const;
     void runOnEnd() const;

@@ -67,7 +67,9 @@ void DeflickeringProcess::readLuminances()
                 // The frame keeps no value; the smoothing counts it as mid-grey.
             }
         }
-        state()->mutate([&](ProcessStateData& data) {
+        // Into the job's table itself: a copy of the data for each chunk
+        // would copy every value measured so far.
+        state()->mutateInPlace([&](ProcessStateData& data) {
             data.originalLuminances.insert(found);
             data.progress += static_cast<double>(chunk.size()) / frameCount;
         });

@@ -10,7 +10,9 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,10 +51,14 @@ ProfileFileError notAProfileFile(const corvane::DecodingError& error)
     return ProfileFileError("The file is not a profile file: " + reason);
 }
 
+std::string boundMegabytes()
+{
+    return std::to_string(ProfileFile::maximumSize / (1024 * 1024));
+}
+
 ProfileFileError tooLarge()
 {
-    return ProfileFileError("The file is larger than " + std::to_string(ProfileFile::maximumSize / (1024 * 1024))
-        + " MB; a file of profiles is much smaller.");
+    return ProfileFileError("The file is larger than " + boundMegabytes() + " MB; a file of profiles is much smaller.");
 }
 
 } // namespace
@@ -115,6 +121,13 @@ QByteArray ProfileFile::encodedData() const
 void ProfileFile::write(const QString& path) const
 {
     const QByteArray data = encodedData();
+    // A file that no import would take back is not written.
+    if (data.size() > maximumSize) {
+        char size[32];
+        std::snprintf(size, sizeof size, "%.1f", static_cast<double>(data.size()) / (1024 * 1024));
+        throw ProfileFileError(std::string("The profiles take ") + size + " MB, more than the " + boundMegabytes()
+            + " MB a file of profiles may hold: such a file could not be imported.");
+    }
     // Meant to be shared: readable by others as the umask allows, as any new file.
     const mode_t sharedMode = 0666;
     if (const auto failure = platform::AtomicFile::write(QFile::encodeName(path).toStdString(),

@@ -15,8 +15,9 @@ namespace vellora {
 
 // A file of profiles exchanged between machines: a UTF-8 JSON object with a
 // description and the profiles in list order, both required. A file comes from
-// outside: it is read only up to a size that no real list of profiles reaches,
-// and its settings are decoded strictly, within the ranges the settings allow.
+// outside: it is read only up to a size bound, some 20,000 profiles, and its
+// settings are decoded strictly, within the ranges the settings allow. What is
+// written always reads back: a list past the bound is never written.
 struct ProfileFile {
     struct CodingKeyCases {
         enum Case { description, profiles };
@@ -28,7 +29,7 @@ struct ProfileFile {
         using StringEnumeration::StringEnumeration;
     };
 
-    static constexpr qint64 maximumSize = 4 * 1024 * 1024;
+    static constexpr qint64 maximumSize = 32 * 1024 * 1024;
 
     QString description;
     std::vector<std::shared_ptr<Profile>> profiles;
@@ -45,7 +46,8 @@ struct ProfileFile {
     QByteArray encodedData() const;
     // Replaces the file at `path` atomically, readable by others as the umask
     // allows: a failed write leaves the old file as it was. Throws
-    // ProfileFileError, whose reason names the file.
+    // ProfileFileError, whose reason names the file, or says that the
+    // profiles take more than a file may hold (nothing is written then).
     void write(const QString& path) const;
 };
 

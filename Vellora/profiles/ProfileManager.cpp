@@ -15,25 +15,27 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace vellora {
 
 namespace {
 
 // Copies a stored list that did not decode to "Profiles <date>.json" beside the
-// settings files, so that no later save can lose it; the copy's path, or
-// nothing when it could not be written.
-std::optional<QString> setAside(const QByteArray& data)
+// settings files, so that no later save can lose it; gives the copy's path.
+// Throws the reason when the copy could not be written.
+QString setAside(const QByteArray& data)
 {
     const QDir folder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vellora"));
     if (!folder.mkpath(QStringLiteral(".")))
-        return std::nullopt;
+        throw std::runtime_error("cannot make the folder " + folder.path().toStdString());
     const QString stem = QStringLiteral("Profiles ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     QString path = folder.filePath(stem + QStringLiteral(".json"));
     for (int attempt = 2; QFileInfo::exists(path); ++attempt)
         path = folder.filePath(stem + QStringLiteral(" %1.json").arg(attempt));
-    if (platform::AtomicFile::write(path.toStdString(), std::string_view(data.constData(), static_cast<std::size_t>(data.size()))))
-        return std::nullopt;
+    if (const auto failure = platform::AtomicFile::write(path.toStdString(), std::string_view(data.constData(), static_cast<std::size_t>(data.size()))))
+        throw std::runtime_error(*failure);
     return path;
 }
 
@@ -86,23 +88,51 @@ ProfileManager::ProfileManager()
         loaded = loadProfiles();
     } catch (const std::exception& error) {
         const QByteArray stored = platform::UserDefaults::standard().dataForKey(userDefaultsKey()).value_or(QByteArray());
-        unreportedSetAsideFile = setAside(stored);
         // One profile that does not decode costs only itself.
         loaded = decodableProfiles(stored);
+        std::string kept;
+        try {
+            unreportedSetAsideFile = setAside(stored);
+            kept = "the list as it was is kept in " + unreportedSetAsideFile->toStdString();
+        } catch (const std::exception& failure) {
+            unkeptStoredList = stored;
+            unreportedSetAsideFailure = QString::fromStdString(failure.what());
+            kept = std::string("the list as it was could not be copied aside (") + failure.what() + ") and stays stored until it is";
+        }
         platform::reportDiagnostic(platform::DiagnosticStream::standardError,
             std::string("The stored profiles could not all be read (") + error.what() + "); " + std::to_string(loaded.size())
-                + " could; " + (unreportedSetAsideFile ? "the list as it was is kept in " + unreportedSetAsideFile->toStdString()
-                                                      : std::string("the list as it was could not be copied aside")));
+                + " could; " + kept);
     }
-    if (loaded.empty())
-        return;
-    const int loadedCount = static_cast<int>(loaded.size());
-    insertUnselected(loaded, 0);
-    postChange(corvane::SelectableArrayEdition::insert(loadedCount, 0));
+    if (!loaded.empty()) {
+        const int loadedCount = static_cast<int>(loaded.size());
+        insertUnselected(loaded, 0);
+        postChange(corvane::SelectableArrayEdition::insert(loadedCount, 0));
+    }
+    // The list as it was is safe in its copy: the profiles that could be read
+    // take its place, so that the next start reads them without a word.
+    if (unreportedSetAsideFile) {
+        try {
+            save();
+        } catch (const std::exception& failure) {
+            platform::reportDiagnostic(platform::DiagnosticStream::standardError,
+                std::string("The profiles that could be read could not be stored (") + failure.what() + ")");
+        }
+    }
 }
 
-void ProfileManager::save() const
+void ProfileManager::save()
 {
+    // Nothing is stored over a list that could not be read until it is kept.
+    if (unkeptStoredList) {
+        try {
+            unreportedSetAsideFile = setAside(*unkeptStoredList);
+        } catch (const std::exception& failure) {
+            throw std::runtime_error(std::string("Some stored profiles could not be read, and the list as it was could not be set aside (")
+                + failure.what() + "): it stays stored as it was until it can be.");
+        }
+        unkeptStoredList.reset();
+        unreportedSetAsideFailure.reset();
+    }
     std::vector<ProfileRecord> records;
     records.reserve(profileList.size());
     for (const auto& profile : profileList)
@@ -136,6 +166,11 @@ std::optional<corvane::SelectableArrayEdition> ProfileManager::edition(const pla
 std::optional<QString> ProfileManager::takeUnreportedSetAsideFile()
 {
     return std::exchange(unreportedSetAsideFile, std::nullopt);
+}
+
+std::optional<QString> ProfileManager::takeUnreportedSetAsideFailure()
+{
+    return std::exchange(unreportedSetAsideFailure, std::nullopt);
 }
 
 void ProfileManager::setProfiles(const std::vector<std::shared_ptr<Profile>>& profiles)

@@ -6,6 +6,7 @@
 #include "Platform/foundation/IndexSet.h"
 #include "Platform/foundation/Notification.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 
 #include <functional>
@@ -23,8 +24,9 @@ namespace vellora {
 // with the SelectableArrayEdition that describes it (carrying the selection
 // after the change). Only save() writes the stored value. A stored value that
 // does not decode is never lost: it is copied to a dated file beside the
-// settings before anything can overwrite it, and the copy is named once to the
-// user. Main thread only.
+// settings, the copy is named once to the user, and only then are the
+// profiles of it that decode stored in its place; while it cannot be copied,
+// nothing is stored over it. Main thread only.
 class ProfileManager {
 public:
     struct Entry {
@@ -38,8 +40,9 @@ public:
     // Made on first use, loading the stored list.
     static ProfileManager& shared();
     // A manager loaded from the stored value now (the shared one is made this
-    // way). A stored list that does not decode is copied aside whole, and the
-    // profiles of it that decode on their own are loaded.
+    // way). A stored list that does not decode is copied aside whole, the
+    // profiles of it that decode on their own are loaded, and once the copy
+    // is written they are saved in its place.
     ProfileManager();
 
     const std::vector<std::shared_ptr<Profile>>& profiles() const { return profileList; }
@@ -47,8 +50,10 @@ public:
 
     // Encodes the list and stores it, writing the settings file at once;
     // throws the encoder's error (the stored value is left as it was) or the
-    // reason the file could not be written (the file is left as it was).
-    void save() const;
+    // reason the file could not be written (the file is left as it was). A
+    // stored list that did not decode and could not be copied aside at start
+    // is copied aside first; while it cannot be, this throws and stores nothing.
+    void save();
     // The stored list; none stored (or not data) gives an empty list; throws the decoding error.
     static std::vector<std::shared_ptr<Profile>> loadProfiles();
     static std::optional<corvane::SelectableArrayEdition> edition(const platform::Notification& note);
@@ -57,6 +62,10 @@ public:
     // copied to, the first time it is asked for; nothing afterwards, or when
     // every list decoded.
     std::optional<QString> takeUnreportedSetAsideFile();
+    // Why a stored list that did not decode could not be copied aside, the
+    // first time it is asked for while it is still not copied; nothing
+    // afterwards, or when it was copied.
+    std::optional<QString> takeUnreportedSetAsideFailure();
 
     void setProfiles(const std::vector<std::shared_ptr<Profile>>& profiles);
     void setSelection(const platform::IndexSet& selection);
@@ -113,6 +122,10 @@ private:
     std::vector<std::shared_ptr<Profile>> profileList;
     platform::IndexSet selectedPositions;
     std::optional<QString> unreportedSetAsideFile;
+    std::optional<QString> unreportedSetAsideFailure;
+    // The stored value as it was, while it did not decode and is not yet
+    // copied aside.
+    std::optional<QByteArray> unkeptStoredList;
 };
 
 } // namespace vellora

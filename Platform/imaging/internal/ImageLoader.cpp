@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <fstream>
 #include <optional>
+#include <string>
 #include <vector>
 
 using vips::VImage;
@@ -194,6 +195,14 @@ bool ImageLoader::jpegDataComplete(const std::filesystem::path& path)
     // A long trailer (a movie after the picture, further pictures): look for
     // the end from the scan on, a chunk at a time, never the whole file at once.
     return tailStart > scanData && holdsEndOfImage(file, scanData, tailStart + 1);
+}
+
+std::optional<std::string> ImageLoader::cutShortJpegReason(const std::filesystem::path& path)
+{
+    if (jpegDataComplete(path))
+        return std::nullopt;
+    const std::string reason = JpegFileDecoder::dataFailure(path);
+    return reason.empty() ? "the JPEG data is cut short" : reason;
 }
 
 bool ImageLoader::pngDataComplete(const std::filesystem::path& path)

@@ -45,6 +45,12 @@ public:
     // notices a cut-short file only when it has rows left to decode after
     // running out of data, which a decode at reduced scale may not leave it.
     static bool jpegDataComplete(const std::filesystem::path& path);
+    // Why a JPEG file is cut short; none when it holds the end of its
+    // picture's data. A cut file is decoded whole on the calling thread, so
+    // that the JPEG decoder names the damage, which a decode on the image
+    // library's worker threads may fail to pass on; should every row decode
+    // anyway, the file is still cut short.
+    static std::optional<std::string> cutShortJpegReason(const std::filesystem::path& path);
 
     // Whether a PNG file holds its end chunk. Reduced as they stream in, the
     // rows after the cut would come out black: the library reports the

@@ -235,6 +235,8 @@ void ProfileWindowController::showUnreportedStoreProblems()
     // A list that could not be read at start is named to the user once, when a sheet first opens.
     if (const auto kept = profileManager.takeUnreportedSetAsideFile())
         showError("ProfileWindowDamagedList", *kept);
+    else if (const auto failure = profileManager.takeUnreportedSetAsideFailure())
+        showError("ProfileWindowUnkeptDamagedList", *failure);
 }
 
 void ProfileWindowController::setUpTouchBar()

@@ -61,6 +61,32 @@ TEST(ImageTransformTest, PixelSizesDropTheTurnResidue)
     EXPECT_EQ(Transform::pixelSize({std::numeric_limits<double>::quiet_NaN(), 1e300}), (corvane::IntSize{0, std::numeric_limits<std::int64_t>::max()}));
 }
 
+TEST(ImageTransformTest, ACropOfATurnedFrameIsTakenFromTheTurnedSize)
+{
+    // The region and the ratio are drawn over the frame as turned; without a
+    // quarter turn the order makes no difference.
+    using Rotation = Transform::Rotation;
+    using Flip = Transform::Flip;
+    struct Case {
+        Transform transform;
+        corvane::IntSize expected;
+    };
+    const platform::Rect drawn{0.05, 0.1, 0.5, 0.6};
+    const platform::Rect whole{0, 0, 1, 1};
+    const Case cases[] = {
+        {transform(drawn, Transform::CropRatio::freeform, Rotation::right), {200, 384}},
+        {transform(drawn, Transform::CropRatio::freeform, Rotation::left, Flip::horizontal), {200, 384}},
+        {transform(drawn, Transform::CropRatio::freeform, Rotation::none, Flip::vertical), {320, 240}},
+        {transform(whole, Transform::CropRatio::ratio16w9h, Rotation::left), {400, 225}},
+        {transform(whole, Transform::CropRatio::ratio9w16h, Rotation::right, Flip::bothAxes), {360, 640}},
+        {transform(whole, Transform::CropRatio::ratio16w9h, Rotation::none), {640, 360}},
+    };
+    for (const auto& [value, expected] : cases) {
+        EXPECT_EQ(Transform::pixelSize(value.applyTransform({640, 400})), expected)
+            << value.rotation.rawText() << " " << value.flip.rawText() << " " << value.cropRatio.rawText();
+    }
+}
+
 TEST(ImageTransformTest, CropRectangleIsCentredInTheExtent)
 {
     const Transform square = transform(platform::Rect{0, 0, 1, 1}, Transform::CropRatio::square);

@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
+#include <QtCore/QUrl>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -161,6 +163,43 @@ TEST(ProcessStateTest, AFailedChangeLeavesTheDataAndAnnouncesNothing)
     EXPECT_EQ(state->mutate([](ProcessStateData& data) { return data.progress; }), 0);
     vellora_testing::processEventsUntil([] { return false; }, 50);
     EXPECT_EQ(announced, 1);
+}
+
+TEST(ProcessStateTest, AChangeInPlaceWritesTheStoredDataWithoutACopy)
+{
+    ProcessStateData initial;
+    initial.activity = std::make_shared<int>(0);
+    initial.originalLuminances = {{QUrl(QStringLiteral("file:///frames/0.jpg")), 0.25}};
+    const auto state = ProcessState::make(initial);
+    initial = {};
+    int announced = 0;
+    state->onSet([&] { ++announced; });
+    // A copy of the data holds a second reference to everything it shares.
+    long referencesInAChange = 0;
+    state->mutate([&](ProcessStateData& data) { referencesInAChange = data.activity.use_count(); });
+    EXPECT_EQ(referencesInAChange, 2) << "a change works on a copy";
+
+    const ProcessStateData before = state->data();
+    state->mutateInPlace([&](ProcessStateData& data) {
+        referencesInAChange = data.activity.use_count();
+        data.originalLuminances.insert(QUrl(QStringLiteral("file:///frames/1.jpg")), 0.5);
+        data.progress = 0.5;
+    });
+    EXPECT_EQ(referencesInAChange, 2) << "the stored data and the reader's copy, and no other";
+    EXPECT_EQ(state->data().originalLuminances.value(QUrl(QStringLiteral("file:///frames/1.jpg"))), 0.5);
+    EXPECT_EQ(state->progress(), 0.5);
+    EXPECT_EQ(before.originalLuminances.size(), 1) << "a copy read before keeps its values";
+    EXPECT_EQ(before.progress, 0);
+
+    // A change that throws keeps what it wrote and announces nothing.
+    EXPECT_THROW(state->mutateInPlace([](ProcessStateData& data) {
+        data.progress = 0.75;
+        throw std::runtime_error("no");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(state->progress(), 0.75);
+    vellora_testing::processEventsUntil([] { return false; }, 50);
+    EXPECT_EQ(announced, 2);
 }
 
 TEST(ProcessStateTest, ReadsAndChangesShareTheFramesInsteadOfCopyingThem)

@@ -102,6 +102,8 @@ TEST(DeflickeringProcessTest, ChunksOfFiveAreMeasuredAndEarlierValuesReusedByURL
 {
     auto data = jobData({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, ImageDeflickering::Method::luminance);
     const auto state = ProcessState::make(data);
+    int announced = 0;
+    state->onSet([&] { ++announced; });
     CountingMeasurer measurer;
     // Which thread measured each frame, in the order it did, and the job's
     // progress at that moment.
@@ -146,6 +148,9 @@ TEST(DeflickeringProcessTest, ChunksOfFiveAreMeasuredAndEarlierValuesReusedByURL
         }
     }
     EXPECT_EQ(chunksMeasured, chunks.size());
+    // One write for each chunk, besides the step, the emptied table and the targets.
+    vellora_testing::processEventsUntil([] { return false; }, 50);
+    EXPECT_EQ(announced, 3 + 3);
     const auto first = state->data();
     EXPECT_EQ(measurer.count, 12);
     EXPECT_EQ(first.step, ProcessStateData::Step::deflickering);

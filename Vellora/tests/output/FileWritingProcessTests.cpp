@@ -7,12 +7,16 @@
 #include "Vellora/output/TimelapseWriterFailure.h"
 #include "Vellora/tests/output/ExportFolders.h"
 #include "Vellora/tests/output/FolderItems.h"
+#include "Vellora/tests/output/OutputTestFixtures.h"
 #include "Vellora/tests/output/ScopedDataHome.h"
 
 #include "Platform/foundation/PartialFile.h"
+#include "Platform/foundation/Rect.h"
 #include "Platform/foundation/TrashReservation.h"
 #include "Platform/foundation/URLPath.h"
 #include "Platform/foundation/WriterLock.h"
+#include "Platform/imaging/Bitmap.h"
+#include "Platform/imaging/Image.h"
 #include "testing/EventLoop.h"
 #include "testing/NamedPipe.h"
 #include "testing/TemporaryFolder.h"
@@ -23,7 +27,9 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QRect>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QSize>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QSysInfo>
 #include <QtGui/QImage>
@@ -40,6 +46,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -731,6 +738,98 @@ TEST_F(ImageFolderTest, AQuarterTurnKeepsTheWholeFrameSize)
         });
         FileWritingProcess(state).computeRenderingSize();
         EXPECT_EQ(state->data().renderingSize, (platform::Size{60, 80}));
+    }
+}
+
+TEST_F(ImageFolderTest, ACropOfATurnedFrameIsTheCropDrawnOnTheTurnedFrame)
+{
+    using Transform = vellora::ImageTransform;
+    // 640 x 400, every pixel a colour of its own.
+    QImage photo(640, 400, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x % 256, y % 256, 64 * (x / 256) + 128 * (y / 256)));
+    }
+    const auto photoPath = folder.path() / "photo.png";
+    ASSERT_TRUE(photo.save(QString::fromStdString(photoPath.string())));
+    // The photo exported as a PNG at its own size, turned and flipped, with
+    // the crop region when there is one.
+    const auto exported = [&](Transform::Rotation rotation, Transform::Flip flip, std::optional<platform::Rect> region) {
+        fs::remove_all(folder.path() / "out");
+        const auto state = makeState(TimelapseExport::Content::images);
+        state->mutate([&](ProcessStateData& data) {
+            data.frames = {TimelapseFrame(platform::fileURL(photoPath))};
+            data.edition.contentEncoding.resolution = ContentEncoding::Resolution::Preset::noChange;
+            data.edition.contentEncoding.imageType = ContentEncoding::ImageType::png;
+            data.edition.imageTransform.rotation = rotation;
+            data.edition.imageTransform.flip = flip;
+            data.edition.imageTransform.cropRegion = region;
+            data.timelapseExport.destinationURL = platform::fileURL(folder.path() / "out");
+        });
+        FileWritingProcess(state).perform();
+        return QImage(QString::fromStdString((framesFolder() / "0.png").string())).convertToFormat(QImage::Format_RGB32);
+    };
+    // Drawn over the frame as shown, y up: 5 % from the left, 10 % from the
+    // bottom, half the width and 60 % of the height.
+    const platform::Rect region{0.05, 0.1, 0.5, 0.6};
+    for (const auto rotation : {Transform::Rotation::left, Transform::Rotation::right, Transform::Rotation::none}) {
+        for (const auto flip : {Transform::Flip::none, Transform::Flip::horizontal, Transform::Flip::vertical, Transform::Flip::bothAxes}) {
+            SCOPED_TRACE(std::string(Transform::Rotation(rotation).rawText()) + " " + std::string(Transform::Flip(flip).rawText()));
+            const QImage shown = exported(rotation, flip, std::nullopt);
+            const QSize shownSize = rotation == Transform::Rotation::none ? QSize(640, 400) : QSize(400, 640);
+            ASSERT_EQ(shown.size(), shownSize);
+            const QRect drawn(qRound(region.minX() * shownSize.width()), qRound((1 - region.maxY()) * shownSize.height()),
+                              qRound(region.width() * shownSize.width()), qRound(region.height() * shownSize.height()));
+            const QImage cropped = exported(rotation, flip, region);
+            EXPECT_EQ(cropped.size(), drawn.size());
+            EXPECT_TRUE(cropped == shown.copy(drawn)) << "the crop holds what the region covers, unscaled";
+        }
+    }
+}
+
+TEST_F(ImageFolderTest, ACutShortJpegFailsTheExportWithItsReasonWhateverTheCrop)
+{
+    // Noise spreads the picture's data evenly over its rows: cut at half,
+    // the lower half of the rows is missing.
+    platform::Bitmap noise(640, 400);
+    std::uint32_t seed = 1;
+    for (int y = 0; y < noise.height; ++y) {
+        for (int x = 0; x < noise.width; ++x) {
+            std::uint8_t* pixel = noise.pixel(x, y);
+            for (int channel = 0; channel < 3; ++channel) {
+                seed = seed * 1664525 + 1013904223;
+                pixel[channel] = static_cast<std::uint8_t>(seed >> 24);
+            }
+            pixel[3] = 255;
+        }
+    }
+    auto jpeg = output_test::encoded(platform::Image(std::move(noise)), "public.jpeg");
+    jpeg.resize(jpeg.size() / 2);
+    const QUrl cut = output_test::writtenFile(folder, "cut.jpg", jpeg);
+    const std::optional<platform::Rect> crops[] = {
+        std::nullopt,
+        platform::Rect{0, 0.5, 1, 0.5},     // the top half, y up
+        platform::Rect{0.5, 0.8, 0.5, 0.2}, // a corner of the top rows
+    };
+    for (const auto& crop : crops) {
+        SCOPED_TRACE(crop ? crop->origin.y : -1);
+        fs::remove_all(folder.path() / "out");
+        const auto state = makeState(TimelapseExport::Content::images);
+        state->mutate([&](ProcessStateData& data) {
+            data.frames = {TimelapseFrame(cut)};
+            data.edition.imageTransform.cropRegion = crop;
+            data.timelapseExport.destinationURL = platform::fileURL(folder.path() / "out");
+        });
+        try {
+            FileWritingProcess(state).perform();
+            ADD_FAILURE() << "a cut-short frame was exported";
+        } catch (const vellora::TimelapseWriterFailure& failure) {
+            // As the whole frame fails: which frame, in the decoder's words.
+            EXPECT_EQ(failure.error(), TimelapseWriterError::imageBitmapCreationFailed);
+            const std::string reason = failure.what();
+            EXPECT_NE(reason.find("cut.jpg): Premature end of input file"), std::string::npos) << reason;
+        }
+        EXPECT_TRUE(folderItems(folder.path() / "out").empty()) << "no frame of a failed export";
     }
 }
 

@@ -115,6 +115,36 @@ TEST(ProfileFileTest, ReadsNoFileLargerThanItsBound)
     EXPECT_THROW(ProfileFile::read(QString::fromStdString((folder.path() / "missing.json").string())), vellora::ProfileFileError);
 }
 
+TEST(ProfileFileTest, WhatIsWrittenReadsBackAndAListPastTheBoundIsNotWritten)
+{
+    const vellora_testing::TemporaryFolder folder;
+    const QString path = QString::fromStdString((folder.path() / "profiles.json").string());
+    // Four thousand profiles, some 6 MB: the file reads back whole.
+    ProfileFile many;
+    for (int index = 0; index < 4012; ++index)
+        many.profiles.push_back(makeProfile(QString::number(index), 24));
+    many.write(path);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray before = written.readAll();
+    written.close();
+    EXPECT_GT(before.size(), 6 * 1024 * 1024);
+    EXPECT_EQ(ProfileFile::read(path).profiles.size(), 4012u);
+
+    // Notes that alone take the whole bound: refused with the reason, and
+    // the file there is kept.
+    ProfileFile past{QString(), {makeProfile("Long", 24)}};
+    past.profiles[0]->setDescription(QString(static_cast<qsizetype>(ProfileFile::maximumSize), u'a'));
+    try {
+        past.write(path);
+        ADD_FAILURE() << "a file no import takes was written";
+    } catch (const vellora::ProfileFileError& error) {
+        EXPECT_STREQ(error.what(), "The profiles take 32.0 MB, more than the 32 MB a file of profiles may hold: such a file could not be imported.");
+    }
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), before);
+}
+
 TEST(ProfileFileTest, AFileThatIsNoProfileFileIsRefusedInTheImportAlertsWords)
 {
     const std::string notAProfileFile = "The file is not a profile file: ";

@@ -4,6 +4,7 @@
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Platform/foundation/UserDefaultsFile.h"
+#include "testing/FileSizeLimit.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -13,9 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <random>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 using vellora::Profile;
@@ -164,6 +171,94 @@ TEST_F(ProfileManagerTest, AStoredListThatDoesNotDecodeIsKeptAsideAndNamedOnceAn
     QFile file(*kept);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), damaged);
+    QFile::remove(*kept);
+}
+
+// A stored list of the profiles "0", "1" and "2" whose second one has a rate that is no number.
+QByteArray storedListWithAnUnreadableProfile()
+{
+    {
+        ProfileManager saved;
+        saved.setProfiles(namedProfiles(3));
+        saved.save();
+    }
+    corvane::Json list = corvane::JSONDecoder::parse(*platform::UserDefaults::standard().dataForKey(ProfileManager::userDefaultsKey()));
+    list[1]["edition"]["content_encoding"]["fps"] = "fast";
+    const QByteArray damaged = QByteArray::fromStdString(list.dump());
+    platform::UserDefaults::standard().setObject(ProfileManager::userDefaultsKey(), platform::PropertyListValue(damaged));
+    return damaged;
+}
+
+// The copies of damaged lists beside the settings.
+QStringList copiesAside()
+{
+    const QDir folder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vellora"));
+    QStringList paths;
+    for (const QString& name : folder.entryList({QStringLiteral("Profiles *.json")}, QDir::Files))
+        paths << folder.filePath(name);
+    return paths;
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(ProfileManagerTest, ADamagedListIsCopiedAsideOnceAndItsReadableProfilesStoredInItsPlace)
+{
+    const QByteArray damaged = storedListWithAnUnreadableProfile();
+    const QStringList copiesBefore = copiesAside();
+    std::optional<QString> kept;
+    {
+        ProfileManager first;
+        kept = first.takeUnreportedSetAsideFile();
+    }
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(contentsOf(*kept), damaged);
+
+    ProfileManager second;
+    EXPECT_EQ(names(second), (QStringList{"0", "2"}));
+    EXPECT_EQ(second.takeUnreportedSetAsideFile(), std::nullopt) << "the second start finds a list that reads";
+    EXPECT_EQ(second.takeUnreportedSetAsideFailure(), std::nullopt);
+    EXPECT_EQ(copiesAside().size(), copiesBefore.size() + 1) << "one copy";
+    QFile::remove(*kept);
+}
+
+TEST_F(ProfileManagerTest, ADamagedListThatCannotBeCopiedAsideIsNeverStoredOverAndTheFailureIsTold)
+{
+    const QByteArray damaged = storedListWithAnUnreadableProfile();
+    const QStringList copiesBefore = copiesAside();
+    std::unique_ptr<ProfileManager> manager;
+    {
+        // No file may grow past a few bytes, as on a full disk.
+        const vellora_testing::FileSizeLimit full(64);
+        manager = std::make_unique<ProfileManager>();
+        EXPECT_EQ(names(*manager), (QStringList{"0", "2"}));
+        EXPECT_EQ(manager->takeUnreportedSetAsideFile(), std::nullopt);
+        const auto failure = manager->takeUnreportedSetAsideFailure();
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_TRUE(failure->contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << failure->toStdString();
+        EXPECT_EQ(manager->takeUnreportedSetAsideFailure(), std::nullopt) << "the user is told once";
+
+        manager->append({named("New")});
+        try {
+            manager->save();
+            ADD_FAILURE() << "a save stored over the unread list";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("could not be set aside"), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(platform::UserDefaults::standard().dataForKey(ProfileManager::userDefaultsKey()), damaged)
+            << "the list as it was stays stored";
+    }
+    EXPECT_EQ(copiesAside(), copiesBefore);
+
+    // Once a copy can be written, the next save writes it first.
+    manager->save();
+    const auto kept = manager->takeUnreportedSetAsideFile();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(contentsOf(*kept), damaged);
+    EXPECT_EQ(names(ProfileManager()), (QStringList{"0", "2", "New"}));
     QFile::remove(*kept);
 }
 

@@ -13,6 +13,7 @@
 #include "Vellora/profiles/ProfileManager.h"
 #include "Vellora/tests/app/common/PicturesFolder.h"
 
+#include "Corvane/foundation/coding/JSONDecoder.h"
 #include "Platform/appkit/RoutedAction.h"
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/URLPath.h"
@@ -636,6 +637,30 @@ TEST_F(ProfileWindowTest, ExportWritesEveryProfile)
     EXPECT_EQ(written.profiles[2]->name(), "C");
 }
 
+TEST_F(ProfileWindowTest, AnExportThatNoImportWouldTakeIsRefusedBeforeAnythingIsWritten)
+{
+    auto noted = named("Notes");
+    noted->setDescription(QString(static_cast<qsizetype>(vellora::ProfileFile::maximumSize), u'a'));
+    manager().append({named("A"), noted});
+    auto controller = openSheet();
+    selectRow(*controller, 0);
+    const vellora_testing::TemporaryFolder folder;
+    const QString path = QString::fromStdString((folder.path() / "all.json").string());
+    chooseMenuItem(*controller, ProfileWindowController::Actions::exportProfiles);
+    auto* panel = controller->window()->findChild<QFileDialog*>(QStringLiteral("profiles.exportPanel"));
+    ASSERT_NE(panel, nullptr);
+    panel->selectFile(path);
+    static_cast<QDialog*>(panel)->accept();
+    QMessageBox* alert = shownAlert(*controller);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), QStringLiteral("The profiles could not be exported."));
+    EXPECT_EQ(alert->informativeText(),
+        QStringLiteral("The profiles take 32.0 MB, more than the 32 MB a file of profiles may hold: such a file could not be imported."));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(alert, QStringLiteral("export-past-the-import-bound")).isEmpty());
+    alert->buttons().first()->click();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 // Each panel opens in the Pictures folder at first, then where the user last
 // chose in it; import and export keep their own folders.
 TEST_F(ProfileWindowTest, EachPanelOpensWhereTheUserLastChoseInItElseInPictures)
@@ -818,6 +843,50 @@ TEST(ProfileWindowDamagedListOwnProcessTest, TheFirstSheetNamesTheFileADamagedLi
     ProfileWindowController second(damagedManager);
     second.beginSheet(&parent);
     EXPECT_EQ(alerts.shown().size(), 1u) << "the user is told once";
+}
+
+TEST(ProfileWindowDamagedListOwnProcessTest, AListThatCannotBeSetAsideIsToldAndNoChangeIsStoredOverIt)
+{
+    {
+        ProfileManager saved;
+        saved.setProfiles({named("Dawn"), named("Noon")});
+        saved.save();
+    }
+    corvane::Json list = corvane::JSONDecoder::parse(*platform::UserDefaults::standard().dataForKey(ProfileManager::userDefaultsKey()));
+    list[1]["edition"]["content_encoding"]["fps"] = "fast";
+    const QByteArray damaged = QByteArray::fromStdString(list.dump());
+    platform::UserDefaults::standard().setObject(ProfileManager::userDefaultsKey(), platform::PropertyListValue(damaged));
+    std::unique_ptr<ProfileManager> damagedManager;
+    {
+        // No file may grow past a few bytes, as on a full disk.
+        const vellora_testing::FileSizeLimit full(64);
+        damagedManager = std::make_unique<ProfileManager>();
+    }
+    QMainWindow parent;
+    parent.show();
+    ProfileWindowController controller(*damagedManager);
+    controller.beginSheet(&parent);
+    QMessageBox* alert = shownAlert(controller);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), QStringLiteral("Some of your saved profiles could not be read, and could not be set aside."));
+    EXPECT_TRUE(alert->informativeText().contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << alert->informativeText().toStdString();
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(alert, QStringLiteral("profiles-list-that-cannot-be-set-aside")).isEmpty());
+    alert->buttons().first()->click();
+
+    // Still full: deleting a profile saves nothing over the list, and says why.
+    vellora_testing::ScriptedAlertPresenter alerts;
+    auto* table = controller.profileTableView();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+    {
+        const vellora_testing::FileSizeLimit full(64);
+        chooseMenuItem(controller, ProfileWindowController::Actions::deleteSelectedProfile);
+    }
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("The profiles could not be saved."));
+    EXPECT_TRUE(alerts.shown()[0].alert.informativeText.contains(QStringLiteral("could not be set aside")))
+        << alerts.shown()[0].alert.informativeText.toStdString();
+    EXPECT_EQ(platform::UserDefaults::standard().dataForKey(ProfileManager::userDefaultsKey()), damaged);
+    EXPECT_TRUE(damagedManager->profiles().empty()) << "the list keeps the change, for a later save";
 }
 
 } // namespace
