@@ -73,20 +73,36 @@ struct ListedFrame {
     QUrl url;
 };
 
-// The saved frame list: file URLs only, and only when it is a list of a sane length.
-std::optional<std::vector<ListedFrame>> decodedFrames(const corvane::Json& state)
+// The saved frame list, when it is a list of a sane length.
+const corvane::Json* savedFrameList(const corvane::Json& state)
 {
     const auto found = state.find(Document::framesKey);
     if (found == state.end() || !found->is_array() || found->size() > Document::maximumRestoredFrameCount)
+        return nullptr;
+    return &*found;
+}
+
+// A frame of the saved list: a file URL only.
+std::optional<QUrl> decodedFrame(const corvane::Json& entry)
+{
+    if (!entry.is_string())
+        return std::nullopt;
+    QUrl url(QString::fromStdString(entry.get<std::string>()), QUrl::StrictMode);
+    if (!url.isValid() || !url.isLocalFile())
+        return std::nullopt;
+    return url;
+}
+
+std::optional<std::vector<ListedFrame>> decodedFrames(const corvane::Json& state)
+{
+    const corvane::Json* list = savedFrameList(state);
+    if (!list)
         return std::nullopt;
     std::vector<ListedFrame> frames;
     KeyframeIndex savedIndex = 0;
-    for (const auto& entry : *found) {
-        if (entry.is_string()) {
-            QUrl url(QString::fromStdString(entry.get<std::string>()), QUrl::StrictMode);
-            if (url.isValid() && url.isLocalFile())
-                frames.push_back({savedIndex, std::move(url)});
-        }
+    for (const auto& entry : *list) {
+        if (auto url = decodedFrame(entry))
+            frames.push_back({savedIndex, std::move(*url)});
         ++savedIndex;
     }
     return frames;
@@ -307,6 +323,17 @@ corvane::Json Document::encodeRestorableState() const
     if (auto timelapseExport = encodedValue(privateTimelapse->timelapseExport()))
         state[exportKey] = std::move(*timelapseExport);
     return state;
+}
+
+bool Document::restoresAnything(const corvane::Json& state)
+{
+    if (!state.is_object())
+        return false;
+    const corvane::Json* list = savedFrameList(state);
+    const auto isFrame = [](const corvane::Json& entry) { return decodedFrame(entry).has_value(); };
+    if (list && std::any_of(list->begin(), list->end(), isFrame))
+        return true;
+    return decodedValue<TimelapseEdition>(state, editionKey) || decodedValue<TimelapseExport>(state, exportKey);
 }
 
 void Document::restoreState(const corvane::Json& state)

@@ -122,6 +122,8 @@ public:
     // edit made before the frames were back is one step from the restored
     // settings.
     void restoreState(const corvane::Json& state);
+    // Whether `state` brings a window anything back: a frame, edit or export settings.
+    static bool restoresAnything(const corvane::Json& state);
     // No frames and none on the way (neither restoring nor importing), and
     // none kept for a folder that could not be found.
     bool isEmpty() const;

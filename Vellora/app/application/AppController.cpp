@@ -217,6 +217,11 @@ void AppController::restoreWindows()
         // otherwise come back empty at every launch under its name.
         if (!saved.state)
             continue;
+        // One that reads but holds no value its window can use is as damaged.
+        if (!Document::restoresAnything(*saved.state)) {
+            services.restoration.setAside(saved.identifier);
+            continue;
+        }
         auto made = services.documents.makeUntitledDocument();
         auto* document = qobject_cast<Document*>(made.get());
         if (!document)

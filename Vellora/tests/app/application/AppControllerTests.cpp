@@ -27,6 +27,7 @@
 #include "Vellora/model/RunningJobs.h"
 #include "Vellora/model/TextLocalizer.h"
 #include "Vellora/model/Timelapse.h"
+#include "Vellora/model/TimelapseExport.h"
 #include "Vellora/output/ContentExporter.h"
 #include "Vellora/output/PreviewFolder.h"
 #include "Vellora/profiles/ProfileManager.h"
@@ -220,6 +221,12 @@ TEST_F(AppControllerOwnProcessTest, FoldersNamedAtLaunchOpenInAWindowOfTheirOwnB
     EXPECT_EQ(documents()[2]->timelapse().timelapseExport().filename, QStringLiteral("Clouds"));
 }
 
+// What a window without frames saves besides its place and section: its settings.
+corvane::Json emptyWindowState()
+{
+    return corvane::Json{{Document::exportKey, corvane::JsonCoding<vellora::TimelapseExport>::encode(vellora::TimelapseExport(), {})}};
+}
+
 // The saved state of a window with three frames (the third deleted since), the
 // rate section and keyframes at frames 0 and 1.
 corvane::Json savedWindow(vellora_testing::TemporaryFolder& files)
@@ -247,7 +254,9 @@ TEST_F(AppControllerOwnProcessTest, SavedWindowsComeBackInPlaceOfTheUntitledOneA
     const corvane::Json state = savedWindow(files);
     files.write("windows/SAVED.json", state.dump());
     files.write("windows/DAMAGED.json", "{\"Frames\": [");
-    files.write("windows/OTHER.json", corvane::Json{{Document::sectionKey, "blending"}}.dump());
+    corvane::Json otherState = emptyWindowState();
+    otherState[Document::sectionKey] = "blending";
+    files.write("windows/OTHER.json", otherState.dump());
 
     launch();
     ASSERT_EQ(documents().size(), 2u) << "no untitled window besides the restored ones, none for the damaged file";
@@ -428,7 +437,9 @@ TEST_F(AppControllerOwnProcessTest, TheSettingsAlertSpeaksOfOneValueOrOfSeveral)
 
 corvane::Json savedFrame(const QRect& frame)
 {
-    return corvane::Json{{Document::windowFrameKey, {{frame.x(), frame.y()}, {frame.width(), frame.height()}}}};
+    corvane::Json state = emptyWindowState();
+    state[Document::windowFrameKey] = {{frame.x(), frame.y()}, {frame.width(), frame.height()}};
+    return state;
 }
 
 TEST_F(AppControllerOwnProcessTest, WindowsComeBackWhereTheyWereOnAScreenThatExistsAndNewOnesStepDownAndRight)

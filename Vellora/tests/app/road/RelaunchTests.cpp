@@ -5,6 +5,7 @@
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/model/TextLocalizer.h"
 #include "Vellora/model/Timelapse.h"
+#include "Vellora/model/TimelapseExport.h"
 
 #include "Corvane/foundation/coding/JsonCoding.h"
 #include "Platform/appkit/MessageBoxAlertPresenter.h"
@@ -260,24 +261,31 @@ TEST_F(RelaunchOwnProcessTest, AWindowFileSetAsideOpensNoWindowAndDoesNotComeBac
 {
     struct Case {
         const char* name;
+        std::string damaged;
         std::vector<std::string> goodWindows;
     };
+    const std::string cutShort = "{\"Frames\": [";
     const std::vector<Case> cases = {
-        {"nothing else saved: the usual untitled window", {}},
-        {"beside a window that comes back: that one alone", {"GOOD"}},
+        {"nothing else saved: the usual untitled window", cutShort, {}},
+        {"beside a window that comes back: that one alone", cutShort, {"GOOD"}},
+        {"every value of the wrong type", R"({"Frames": 5, "Edition": "text", "Export": [1, 2], "Section": 7, "WindowFrame": "wide"})", {}},
+        {"only frames that are no files", R"({"Frames": ["https://example.com/a.jpg", 7], "Section": "blending"})", {"GOOD"}},
     };
+    corvane::Json good = {{Document::sectionKey, "blending"}};
+    good[Document::exportKey] = corvane::JsonCoding<vellora::TimelapseExport>::encode(vellora::TimelapseExport(), {});
     for (const Case& saved : cases) {
         SCOPED_TRACE(saved.name);
         std::filesystem::remove_all(windowsFolder().toStdString());
-        files.write("windows/DAMAGED.json", "{\"Frames\": [");
-        for (const std::string& good : saved.goodWindows)
-            files.write("windows/" + good + ".json", "{\"Section\": \"blending\"}");
+        files.write("windows/DAMAGED.json", saved.damaged);
+        for (const std::string& name : saved.goodWindows)
+            files.write("windows/" + name + ".json", good.dump());
 
         for (const char* launchNumber : {"first launch", "next launch"}) {
             SCOPED_TRACE(launchNumber);
             launch();
             ASSERT_EQ(documents().size(), 1u);
             EXPECT_TRUE(documentWindow()->isVisible());
+            EXPECT_EQ(document().section(), saved.goodWindows.empty() ? DocumentContentSection::frames : DocumentContentSection::blending);
             ASSERT_NO_FATAL_FAILURE(quit());
             if (HasFatalFailure())
                 return;
