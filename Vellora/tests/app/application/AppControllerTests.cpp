@@ -442,7 +442,7 @@ corvane::Json savedFrame(const QRect& frame)
     return state;
 }
 
-TEST_F(AppControllerOwnProcessTest, WindowsComeBackWhereTheyWereOnAScreenThatExistsAndNewOnesStepDownAndRight)
+TEST_F(AppControllerOwnProcessTest, WindowsComeBackOnAScreenThatExistsAtTheTopLeftOfOneNarrowerThanTheirMinimum)
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect placed(available.topLeft() + QPoint(40, 30), QSize(920, 610));
@@ -452,27 +452,31 @@ TEST_F(AppControllerOwnProcessTest, WindowsComeBackWhereTheyWereOnAScreenThatExi
 
     launch();
     ASSERT_EQ(documents().size(), 2u);
-    // In its place, as large as the screen's area allows and its minimum asks.
-    EXPECT_EQ(window(1)->geometry(), QRect(placed.topLeft(), placed.size().boundedTo(available.size()).expandedTo(window(1)->minimumSize())));
+    // The test screen is narrower than a window's minimum: the window is at
+    // the left and top edges of its area, as large as the area allows and its
+    // minimum asks, its title bar on screen.
+    const QMargins margins = corvane::frameMargins(*window(1));
+    const QRect room = available.marginsRemoved(margins);
+    ASSERT_LT(room.width(), window(1)->minimumWidth());
+    EXPECT_EQ(window(1)->geometry(), QRect(room.topLeft(), placed.size().boundedTo(room.size()).expandedTo(window(1)->minimumSize())));
+    EXPECT_TRUE(available.contains(window(1)->frameGeometry().topLeft()));
     const QRect moved = window(0)->geometry();
     EXPECT_TRUE(available.contains(moved.topLeft())) << moved.x() << "," << moved.y();
 
-    // New windows: a step down and right of the front one, back at the top
-    // left of the area when the step would take the window past its bottom
-    // edge (a new window is nearly as tall as the test screen).
+    // New windows, which do not fit either, open there too rather than a step
+    // down and right of the front one, past the screen's right edge.
     window(1)->activateWindow();
     ASSERT_TRUE(processEventsUntil([&] { return window(1)->isActiveWindow(); }));
     menuItems(window(1)).at("newDocument")->trigger();
     ASSERT_EQ(documents().size(), 3u);
-    const QMargins margins = corvane::frameMargins(*window(1));
-    EXPECT_EQ(window(2)->geometry().topLeft(), available.marginsRemoved(margins).topLeft());
+    EXPECT_EQ(window(2)->geometry().topLeft(), room.topLeft());
     EXPECT_LE(window(2)->frameGeometry().bottom(), available.bottom());
     ASSERT_TRUE(processEventsUntil([&] { return window(2)->isActiveWindow(); }));
     menuItems(window(2)).at("newDocument")->trigger();
     ASSERT_EQ(documents().size(), 4u);
-    EXPECT_EQ(window(3)->geometry().topLeft(), window(2)->geometry().topLeft() + QPoint(28, 28));
+    EXPECT_EQ(window(3)->geometry().topLeft(), room.topLeft());
     EXPECT_LE(window(3)->frameGeometry().bottom(), available.bottom());
-    EXPECT_FALSE(vellora_testing::saveWindowGrab(window(3), QStringLiteral("new-window-cascaded")).isEmpty());
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(window(3), QStringLiteral("new-window-on-a-narrow-screen")).isEmpty());
 
     // Where a user moves and resizes a window is where it comes back.
     const QRect chosen(available.topLeft() + QPoint(90, 70), QSize(950, 640));
