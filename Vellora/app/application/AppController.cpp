@@ -22,6 +22,7 @@
 #include "Platform/appkit/DocumentController.h"
 #include "Platform/appkit/ModalResponse.h"
 #include "Platform/appkit/ResponderChain.h"
+#include "Platform/appkit/Sheet.h"
 #include "Platform/appkit/WindowController.h"
 #include "Platform/appkit/WindowRestoration.h"
 #include "Platform/desktop/UserNotificationCenter.h"
@@ -465,8 +466,11 @@ void AppController::applicationWillTerminate()
     for (platform::Document* open : services.documents.documents()) {
         const auto* document = qobject_cast<Document*>(open);
         QWidget* window = document && document->hasWindowController() ? document->documentWindowController().window() : nullptr;
-        if (window)
-            corvane::forceEndEditing(*window);
+        if (!window)
+            continue;
+        corvane::forceEndEditing(*window);
+        // A sheet left open closes as dismissed; the window saves what it holds.
+        platform::Sheet::end(platform::Sheet::attachedSheet(window), 0);
     }
     services.restoration.saveAll();
     endRunningJobs();

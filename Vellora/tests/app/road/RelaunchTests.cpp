@@ -8,6 +8,7 @@
 #include "Vellora/model/TimelapseExport.h"
 
 #include "Corvane/foundation/coding/JsonCoding.h"
+#include "Platform/appkit/AlertPresenter.h"
 #include "Platform/appkit/MessageBoxAlertPresenter.h"
 #include "Platform/appkit/RoutedAction.h"
 #include "Platform/appkit/Sheet.h"
@@ -15,6 +16,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenuBar>
@@ -23,6 +25,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 
 using vellora::Document;
@@ -214,6 +217,42 @@ TEST_F(RelaunchOwnProcessTest, AWindowWhoseFolderIsAwaySaysSoAndKeepsItsSavedFra
     ASSERT_TRUE(chooseFolder(*panel, clouds.toLocalFile().toStdString()));
     ASSERT_TRUE(processEventsUntil([&] { return document().timelapse().frames().size() == 2; }));
     EXPECT_TRUE(processEventsUntil([&] { return savedState().at(Document::framesKey).size() == 2; }));
+}
+
+TEST_F(RelaunchOwnProcessTest, TheQuitKeyQuitsWhileTheMissingFramesSheetIsOpenAndTheWindowSavesWhatItWaitsFor)
+{
+    vellora_testing::writePhotoFrames(files, 4);
+    const auto shoot = files.path() / "photos";
+    launch();
+    ASSERT_NO_FATAL_FAILURE(openPhotos(shoot, 4));
+    auto edition = document().timelapse().edition();
+    edition.colorAdjustment.exposureAdjust.toggleKey(2);
+    document().timelapse().setEdition(edition);
+    ASSERT_TRUE(processEventsUntil([&] { return savesEdition(document().timelapse().edition()); }));
+    const corvane::Json before = savedState();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    std::filesystem::rename(shoot, files.path() / "unplugged");
+    // The sheet itself, as the user meets it, rather than a scripted answer.
+    std::unique_ptr<platform::AlertPresenter> scripted = platform::AlertPresenter::replace(nullptr);
+    launch();
+    ASSERT_NO_FATAL_FAILURE(waitForRestoredWindow());
+    QDialog* sheet = platform::Sheet::attachedSheet(documentWindow());
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(sheet, QStringLiteral("frames-missing-sheet")).isEmpty());
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    const int quits = exits;
+    QTest::keyClick(sheet, Qt::Key_Q, Qt::ControlModifier);
+    const bool quitted = exits == quits + 1;
+    const bool sheetClosed = !platform::Sheet::attachedSheet(documentWindow());
+    platform::AlertPresenter::replace(std::move(scripted));
+    ASSERT_TRUE(quitted) << "the quit key quits";
+    EXPECT_TRUE(sheetClosed);
+    endAfterQuit();
+    const corvane::Json saved = savedState();
+    EXPECT_EQ(saved.at(Document::framesKey), before.at(Document::framesKey));
+    EXPECT_EQ(saved.at(Document::editionKey), before.at(Document::editionKey));
 }
 
 TEST_F(RelaunchOwnProcessTest, AValueTypedButNotCommittedIsSavedByAQuitAndByATerminationSignal)
