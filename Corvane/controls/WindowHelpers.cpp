@@ -25,8 +25,6 @@ namespace {
 
 // How far a new window sits below and right of the front one: enough to show the front one's title.
 constexpr int cascadeStep = 28;
-// How much of a window stays on screen, to take hold of it and move it back.
-constexpr int reachableExtent = 100;
 
 const QScreen* screenOverlappingMost(const QRect& frame)
 {
@@ -49,16 +47,6 @@ int within(int value, int low, int high)
     return std::max(low, std::min(value, high));
 }
 
-// Where a window `length` long starts along one axis of the room low...high
-// (exclusive): wholly inside when it fits, else where it was as long as its
-// start and enough of it to take hold of are inside.
-int fittedStart(int start, int length, int low, int high)
-{
-    if (length <= high - low)
-        return within(start, low, high - length);
-    return within(start, low, high - reachableExtent);
-}
-
 } // namespace
 
 QMargins frameMargins(const QWidget& window)
@@ -75,8 +63,14 @@ QRect fittedFrame(const QRect& frame, const QMargins& margins, const QRect& avai
     const QRect room = available.marginsRemoved(margins);
     QRect kept = frame;
     kept.setSize(frame.size().boundedTo(room.size()).expandedTo(minimumSize));
-    kept.moveLeft(fittedStart(kept.left(), kept.width(), room.left(), room.right() + 1));
-    kept.moveTop(fittedStart(kept.top(), kept.height(), room.top(), room.bottom() + 1));
+    // Too large for the room whatever its place: from the room's top left,
+    // as much of it is on screen as can be, its title bar first.
+    if (kept.width() > room.width() || kept.height() > room.height()) {
+        kept.moveTopLeft(room.topLeft());
+        return kept;
+    }
+    kept.moveLeft(within(kept.left(), room.left(), room.right() + 1 - kept.width()));
+    kept.moveTop(within(kept.top(), room.top(), room.bottom() + 1 - kept.height()));
     return kept;
 }
 

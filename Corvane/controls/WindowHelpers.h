@@ -28,8 +28,8 @@ QMargins frameMargins(const QWidget& window);
 // The content area `frame` of a window with `margins` of decoration, placed
 // so that the whole decorated window lies inside `available`: no larger than
 // the area allows (but not below `minimumSize`), its origin moved in as far as
-// needed. A window that the minimum makes larger than the area keeps its
-// title bar inside the area and enough of it to take hold of.
+// needed. A window that the minimum makes larger than the area is placed at
+// the area's left and top edges, as large as the area allows beyond the minimum.
 QRect fittedFrame(const QRect& frame, const QMargins& margins, const QRect& available, const QSize& minimumSize = QSize());
 // `frame` fitted (fittedFrame) into the available area of the screen its
 // decorated window overlaps most, else of the primary screen. Unchanged

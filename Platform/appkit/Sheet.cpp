@@ -1,6 +1,7 @@
 #include "Platform/appkit/Sheet.h"
 
 #include <QtCore/QVariant>
+#include <QtGui/QAction>
 #include <QtWidgets/QDialog>
 
 #include <memory>
@@ -22,6 +23,14 @@ void Sheet::begin(QDialog* sheet, QWidget* window, std::function<void(int)> comp
         sheet->setParent(window, (sheet->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     sheet->setWindowModality(Qt::WindowModal);
     sheet->setProperty(sheetProperty, true);
+    // The sheet blocks its window, menu bar included: the window's quit items
+    // are the sheet's too, so that the quit key still reaches them.
+    if (window) {
+        for (QAction* item : window->findChildren<QAction*>()) {
+            if (item->menuRole() == QAction::QuitRole)
+                sheet->addAction(item);
+        }
+    }
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(sheet, &QDialog::finished, sheet, [sheet, connection, completion = std::move(completion)](int code) {
         QObject::disconnect(*connection);

@@ -14,7 +14,8 @@ class Sheet {
 public:
     // Attaches `sheet` to `window` (which becomes its parent), opens it, and
     // calls `completion` once with the code the sheet ends with. Window flags
-    // and modality are set here, so the sheet must not be shown yet.
+    // and modality are set here, so the sheet must not be shown yet. The
+    // window's items of the quit role take their shortcuts in the sheet too.
     static void begin(QDialog* sheet, QWidget* window, std::function<void(int)> completion = {});
     // Ends a sheet with a code; nothing when it is not shown.
     static void end(QDialog* sheet, int code);

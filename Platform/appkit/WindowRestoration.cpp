@@ -61,11 +61,11 @@ ReadState readState(const QFileInfo& info)
 }
 
 // Keeps a damaged file for a look, where no later launch reads it again.
-void setAside(const QFileInfo& info)
+void setAsideFile(const QString& path)
 {
-    const QString kept = info.filePath() + QLatin1String(WindowRestoration::setAsideSuffix);
+    const QString kept = path + QLatin1String(WindowRestoration::setAsideSuffix);
     QFile::remove(kept);
-    QFile::rename(info.filePath(), kept);
+    QFile::rename(path, kept);
 }
 
 } // namespace
@@ -110,7 +110,7 @@ std::vector<WindowRestoration::SavedWindow> WindowRestoration::savedWindows()
             continue;
         ReadState read = readState(entry);
         if (read.damaged)
-            setAside(entry);
+            setAsideFile(entry.filePath());
         windows.push_back({identifier, std::move(read.state)});
     }
     return windows;
@@ -163,6 +163,15 @@ void WindowRestoration::forget(const QString& identifier)
     if (!isValidIdentifier(identifier))
         return;
     writer->start([path = filePath(identifier)] { QFile::remove(path); });
+}
+
+void WindowRestoration::setAside(const QString& identifier)
+{
+    registrations.remove(identifier);
+    pending.removeAll(identifier);
+    if (!isValidIdentifier(identifier))
+        return;
+    writer->start([path = filePath(identifier)] { setAsideFile(path); });
 }
 
 void WindowRestoration::savePending()

@@ -79,6 +79,9 @@ public:
     void waitForWrites();
     // The user closed the window: it is unregistered and its file removed.
     void forget(const QString& identifier);
+    // The window's file holds no state its window can use: it is
+    // unregistered and its file set aside, as a damaged one is.
+    void setAside(const QString& identifier);
 
 Q_SIGNALS:
     // A save of the window did not reach the disk, for the system's `reason`;

@@ -12,6 +12,7 @@
 #include "Corvane/controls/AlertHelpers.h"
 #include "Corvane/foundation/coding/GeometryCoding.h"
 #include "Corvane/foundation/coding/JsonCoding.h"
+#include "Corvane/foundation/coding/RecordFields.h"
 #include "Corvane/foundation/collections/SelectableArrayEdition.h"
 #include "Corvane/foundation/files/FileManagerHelpers.h"
 #include "Corvane/foundation/files/URLHelpers.h"
@@ -25,6 +26,7 @@
 #include <QtCore/QUuid>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -63,21 +65,70 @@ std::optional<T> decodedValue(const corvane::Json& state, const char* key)
     }
 }
 
-// The saved frame list: file URLs only, and only when it is a list of a sane length.
-std::optional<QList<QUrl>> decodedFrames(const corvane::Json& state)
+using KeyframeIndex = ColorAdjustment::Index;
+
+// A frame of the saved list, with its place there.
+struct ListedFrame {
+    KeyframeIndex savedIndex;
+    QUrl url;
+};
+
+// The saved frame list, when it is a list of a sane length.
+const corvane::Json* savedFrameList(const corvane::Json& state)
 {
     const auto found = state.find(Document::framesKey);
     if (found == state.end() || !found->is_array() || found->size() > Document::maximumRestoredFrameCount)
+        return nullptr;
+    return &*found;
+}
+
+// A frame of the saved list: a file URL only.
+std::optional<QUrl> decodedFrame(const corvane::Json& entry)
+{
+    if (!entry.is_string())
         return std::nullopt;
-    QList<QUrl> urls;
-    for (const auto& entry : *found) {
-        if (!entry.is_string())
-            continue;
-        const QUrl url(QString::fromStdString(entry.get<std::string>()), QUrl::StrictMode);
-        if (url.isValid() && url.isLocalFile())
-            urls.append(url);
+    QUrl url(QString::fromStdString(entry.get<std::string>()), QUrl::StrictMode);
+    if (!url.isValid() || !url.isLocalFile())
+        return std::nullopt;
+    return url;
+}
+
+std::optional<std::vector<ListedFrame>> decodedFrames(const corvane::Json& state)
+{
+    const corvane::Json* list = savedFrameList(state);
+    if (!list)
+        return std::nullopt;
+    std::vector<ListedFrame> frames;
+    KeyframeIndex savedIndex = 0;
+    for (const auto& entry : *list) {
+        if (auto url = decodedFrame(entry))
+            frames.push_back({savedIndex, std::move(*url)});
+        ++savedIndex;
     }
-    return urls;
+    return frames;
+}
+
+// The keyframes at the places `place` gives their indexes; those it gives none are dropped.
+template <typename Place>
+ColorAdjustment movedKeyframes(const ColorAdjustment& adjustment, const Place& place)
+{
+    ColorAdjustment moved = adjustment;
+    moved.forEachFilter([&](auto& keyframed) {
+        for (auto& [index, filter] : std::exchange(keyframed.filters, {})) {
+            if (const std::optional<KeyframeIndex> placed = place(index))
+                keyframed.filters.insert_or_assign(*placed, std::move(filter));
+        }
+    });
+    return moved;
+}
+
+// Where the frame at `savedIndex` of the saved list stands among those that came back.
+std::optional<KeyframeIndex> restoredPlace(const std::vector<KeyframeIndex>& savedIndexes, KeyframeIndex savedIndex)
+{
+    const auto found = std::lower_bound(savedIndexes.begin(), savedIndexes.end(), savedIndex);
+    if (found == savedIndexes.end() || *found != savedIndex)
+        return std::nullopt;
+    return found - savedIndexes.begin();
 }
 
 // The saved window frame, when it is a rectangle a window can have.
@@ -261,17 +312,28 @@ corvane::Json Document::encodeRestorableState() const
         if (auto encoded = encodedValue(platform::Rect(frame.x(), frame.y(), frame.width(), frame.height())))
             state[windowFrameKey] = std::move(*encoded);
     }
-    if (auto edition = encodedValue(privateTimelapse->edition()))
-        state[editionKey] = std::move(*edition);
-    if (auto timelapseExport = encodedValue(privateTimelapse->timelapseExport()))
-        state[exportKey] = std::move(*timelapseExport);
-    // Frames on a disk that is away come back with it, with their keyframes.
+    TimelapseEdition edition = privateTimelapse->edition();
+    // Frames on a disk that is away come back with it, each with its keyframes.
     if (keepsSavedFrames()) {
         state[framesKey] = keptState->frames;
-        if (keptState->edition && privateTimelapse->edition() == keptState->restoredEdition)
-            state[editionKey] = *keptState->edition;
+        edition.colorAdjustment = savedKeyframes(edition.colorAdjustment);
     }
+    if (auto encoded = encodedValue(edition))
+        state[editionKey] = std::move(*encoded);
+    if (auto timelapseExport = encodedValue(privateTimelapse->timelapseExport()))
+        state[exportKey] = std::move(*timelapseExport);
     return state;
+}
+
+bool Document::restoresAnything(const corvane::Json& state)
+{
+    if (!state.is_object())
+        return false;
+    const corvane::Json* list = savedFrameList(state);
+    const auto isFrame = [](const corvane::Json& entry) { return decodedFrame(entry).has_value(); };
+    if (list && std::any_of(list->begin(), list->end(), isFrame))
+        return true;
+    return decodedValue<TimelapseEdition>(state, editionKey) || decodedValue<TimelapseExport>(state, exportKey);
 }
 
 void Document::restoreState(const corvane::Json& state)
@@ -291,55 +353,80 @@ void Document::restoreState(const corvane::Json& state)
     restoredState = state;
     if (windowFrame && windowController)
         windowController->setWindowFrame(*windowFrame);
-    if (timelapseExport) {
-        platform::UndoManager& undoManager = privateTimelapse->undoManager();
-        undoManager.disableUndoRegistration();
+    platform::UndoManager& undoManager = privateTimelapse->undoManager();
+    undoManager.disableUndoRegistration();
+    if (timelapseExport)
         privateTimelapse->setExport(*timelapseExport);
-        undoManager.enableUndoRegistration();
-    }
+    // Its keyframes, trimmed to the frames of now, come with the frames.
+    if (restoredEdition)
+        privateTimelapse->setEdition(*restoredEdition);
+    undoManager.enableUndoRegistration();
+    appliedEdition = privateTimelapse->edition();
+    appliedExport = privateTimelapse->timelapseExport();
     if (section)
         setSection(*section);
     if (!frames) {
-        finishRestoration({}, {});
+        finishRestoration({}, {}, {});
         return;
     }
     // The window's own list, not an import: every saved frame still there
     // comes back in its saved place, duplicates included, whatever the import
     // preferences filter or sort. Which files are still there is a question
     // for the disk, not for the main loop.
-    QThreadPool::globalInstance()->start([document = QPointer<Document>(this), urls = *frames] {
+    QThreadPool::globalInstance()->start([document = QPointer<Document>(this), listed = *frames] {
         std::vector<TimelapseFrame> kept;
+        std::vector<KeyframeIndex> savedIndexes;
         QList<QUrl> missing;
-        for (const QUrl& url : urls) {
-            if (url.isLocalFile() && FrameImporter::isPictureFile(url))
-                kept.emplace_back(url);
-            else
-                missing.append(url);
+        for (const ListedFrame& frame : listed) {
+            if (FrameImporter::isPictureFile(frame.url)) {
+                kept.emplace_back(frame.url);
+                savedIndexes.push_back(frame.savedIndex);
+            } else {
+                missing.append(frame.url);
+            }
         }
-        QMetaObject::invokeMethod(qApp, [document, kept = std::move(kept), missing = std::move(missing)] {
+        QMetaObject::invokeMethod(qApp, [document, kept = std::move(kept), savedIndexes = std::move(savedIndexes), missing = std::move(missing)] {
             if (document)
-                document->finishRestoration(kept, missing);
+                document->finishRestoration(kept, savedIndexes, missing);
         }, Qt::QueuedConnection);
     });
 }
 
-void Document::finishRestoration(const std::vector<TimelapseFrame>& frames, const QList<QUrl>& missing)
+void Document::finishRestoration(const std::vector<TimelapseFrame>& frames, const std::vector<KeyframeIndex>& savedIndexes, const QList<QUrl>& missing)
 {
     if (!restoredState)
         return;
     const corvane::Json saved = *std::exchange(restoredState, std::nullopt);
+    // The saved keyframes move from their places in the saved list to those of their frames now.
+    const TimelapseEdition applied = *std::exchange(appliedEdition, std::nullopt);
+    TimelapseEdition restored = applied;
+    if (restoredEdition) {
+        restored.colorAdjustment = movedKeyframes(restoredEdition->colorAdjustment,
+            [&](KeyframeIndex savedIndex) { return restoredPlace(savedIndexes, savedIndex); });
+    }
+    // What the user changed meanwhile stays on top, adjustments the user
+    // changed included; as they were changed without the keyframes, their
+    // history goes, and they become one step back to the restored settings.
+    const TimelapseExport restoredExport = *std::exchange(appliedExport, std::nullopt);
+    const TimelapseExport userExport = privateTimelapse->timelapseExport();
+    TimelapseEdition userEdition = privateTimelapse->edition();
+    if (userEdition.colorAdjustment == applied.colorAdjustment)
+        userEdition.colorAdjustment = restored.colorAdjustment;
     platform::UndoManager& undoManager = privateTimelapse->undoManager();
+    undoManager.removeAllActions();
     undoManager.disableUndoRegistration();
     if (!frames.empty())
         privateTimelapse->appendFrames(frames);
-    // Applied against the frames that came back, so only keyframes beyond them are trimmed.
-    if (restoredEdition)
-        privateTimelapse->setEdition(*restoredEdition);
+    privateTimelapse->setEdition(restored);
+    privateTimelapse->setExport(restoredExport);
     undoManager.enableUndoRegistration();
+    privateTimelapse->setEdition(userEdition);
+    privateTimelapse->setExport(userExport);
     if (!missing.isEmpty()) {
-        const auto edition = saved.find(editionKey);
-        keptState = KeptState{saved.at(framesKey), restoredEdition && edition != saved.end() ? std::optional(*edition) : std::nullopt,
-            frames, privateTimelapse->edition()};
+        ColorAdjustment awayKeyframes = restoredEdition ? movedKeyframes(restoredEdition->colorAdjustment, [&](KeyframeIndex savedIndex) {
+            return restoredPlace(savedIndexes, savedIndex) ? std::nullopt : std::optional(savedIndex);
+        }) : ColorAdjustment();
+        keptState = KeptState{saved.at(framesKey), frames, savedIndexes, std::move(awayKeyframes)};
         if (windowController)
             corvane::safeBeginSheetModal(MissingFramesAlert::alert(missing), windowController->window());
     }
@@ -351,6 +438,17 @@ void Document::finishRestoration(const std::vector<TimelapseFrame>& frames, cons
 bool Document::keepsSavedFrames() const
 {
     return keptState && privateTimelapse->frames() == keptState->restoredFrames;
+}
+
+ColorAdjustment Document::savedKeyframes(const ColorAdjustment& adjustment) const
+{
+    const std::vector<KeyframeIndex>& savedIndexes = keptState->savedIndexes;
+    ColorAdjustment saved = movedKeyframes(adjustment, [&](KeyframeIndex index) {
+        return index < static_cast<KeyframeIndex>(savedIndexes.size()) ? std::optional(savedIndexes[static_cast<std::size_t>(index)]) : std::nullopt;
+    });
+    ColorAdjustment away = keptState->awayKeyframes;
+    corvane::recordFields::forEach<ColorAdjustment>([&](const auto& field) { (saved.*field.member).filters.merge((away.*field.member).filters); });
+    return saved;
 }
 
 bool Document::isEmpty() const

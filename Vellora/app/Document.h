@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Vellora/model/ColorAdjustment.h"
 #include "Vellora/model/DocumentContentSection.h"
 #include "Vellora/model/TimelapseEdition.h"
+#include "Vellora/model/TimelapseExport.h"
 
 #include "Corvane/controls/ProcessingDocument.h"
 #include "Corvane/foundation/coding/Json.h"
@@ -107,15 +109,21 @@ public:
     // is left out on its own; unreadable and non-file frames are dropped; the
     // window is placed at once, on a screen that exists. The frames are
     // checked off the main thread and come back as they were listed, without
-    // an import's filter or order; the edit settings are applied once they
-    // have arrived, so their keyframes survive. Until then the state to save
-    // is the one being restored. Frames that could not be found are told in
-    // the window; the saved frame list stays the one to save for as long as
-    // the window holds what came back of it, and so do the saved edit
-    // settings until the user changes them, so that the frames come back
-    // with their keyframes once their disk is back. Nothing of the
-    // restoration can be undone: the user's history starts there.
+    // an import's filter or order. The edit and export settings are applied
+    // at once, so that what the user does meanwhile is done to them; the
+    // keyframes follow once the frames have arrived, each on its own frame.
+    // Until then the state to save is the one being restored. Frames that
+    // could not be found are told in the window; the saved frame list stays
+    // the one to save for as long as the window holds what came back of it,
+    // and the saved edit settings are the window's with their keyframes on
+    // the saved frames, those of the missing frames kept, so that the frames
+    // come back with their keyframes once their disk is back. Nothing of the
+    // restoration can be undone: the user's history starts there, and an
+    // edit made before the frames were back is one step from the restored
+    // settings.
     void restoreState(const corvane::Json& state);
+    // Whether `state` brings a window anything back: a frame, edit or export settings.
+    static bool restoresAnything(const corvane::Json& state);
     // No frames and none on the way (neither restoring nor importing), and
     // none kept for a folder that could not be found.
     bool isEmpty() const;
@@ -142,18 +150,24 @@ Q_SIGNALS:
     void restorationFinished();
 
 private:
-    // The saved frames and edit settings of a restoration that could not find
-    // all its frames, with what the window held once it was restored.
+    // The saved frame list of a restoration that could not find all its
+    // frames, with the frames that came back and their keyframes' places in it.
     struct KeptState {
         corvane::Json frames;
-        std::optional<corvane::Json> edition;
         std::vector<TimelapseFrame> restoredFrames;
-        TimelapseEdition restoredEdition;
+        // Where each restored frame stands in the saved list, in increasing order.
+        std::vector<ColorAdjustment::Index> savedIndexes;
+        // The saved keyframes of the frames that did not come back, in their saved places.
+        ColorAdjustment awayKeyframes;
     };
 
-    void finishRestoration(const std::vector<TimelapseFrame>& frames, const QList<QUrl>& missing);
+    // `savedIndexes` says where each of `frames` stands in the saved list.
+    void finishRestoration(const std::vector<TimelapseFrame>& frames, const std::vector<ColorAdjustment::Index>& savedIndexes,
+                           const QList<QUrl>& missing);
     // The window's frames are still those a restoration that missed some brought back.
     bool keepsSavedFrames() const;
+    // The window's keyframes in their places in the saved frame list, with those of the frames still away.
+    ColorAdjustment savedKeyframes(const ColorAdjustment& adjustment) const;
 
     std::shared_ptr<Timelapse> privateTimelapse;
     QString privateIdentifier;
@@ -164,7 +178,11 @@ private:
     mutable std::shared_ptr<VideoPreviewer> previewer;
     mutable std::shared_ptr<ContentExporter> exporter;
     std::unique_ptr<DocumentWindowController> windowController;
+    // The saved edit settings, their keyframes in their saved places, until the frames are back.
     std::optional<TimelapseEdition> restoredEdition;
+    // The settings as restoreState applied them, before the frames and so without keyframes.
+    std::optional<TimelapseEdition> appliedEdition;
+    std::optional<TimelapseExport> appliedExport;
     // The state being restored, from restoreState until it is all back.
     std::optional<corvane::Json> restoredState;
     std::optional<KeptState> keptState;

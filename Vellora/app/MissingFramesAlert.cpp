@@ -3,29 +3,33 @@
 #include "Vellora/model/TextLocalizer.h"
 
 #include <QtCore/QFileInfo>
-#include <QtCore/QStringList>
+#include <QtCore/QSet>
+#include <QtCore/QString>
 
 namespace vellora {
 
 platform::Alert MissingFramesAlert::alert(const QList<QUrl>& missing)
 {
-    // The folders in the order of their first missing frame.
-    QStringList folders;
+    // The folder of the first missing frame is named, the others counted:
+    // one look-up per frame, however many folders there are.
+    QString firstFolder;
+    QSet<QString> folders;
     for (const QUrl& frame : missing) {
         const QString folder = QFileInfo(frame.toLocalFile()).path();
-        if (!folders.contains(folder))
-            folders.append(folder);
+        if (folders.isEmpty())
+            firstFolder = folder;
+        folders.insert(folder);
     }
     const int count = static_cast<int>(missing.size());
     const int otherFolders = static_cast<int>(folders.size()) - 1;
     platform::Alert alert;
     alert.messageText = TextLocalizer::localize(count == 1 ? "RestoredFrameMissingMessageText" : "RestoredFramesMissingMessageText", {count});
     if (otherFolders < 1) {
-        alert.informativeText = TextLocalizer::localize("RestoredFramesMissingInFolderInformativeText", {folders.value(0)});
+        alert.informativeText = TextLocalizer::localize("RestoredFramesMissingInFolderInformativeText", {firstFolder});
     } else {
         alert.informativeText = TextLocalizer::localize(otherFolders == 1 ? "RestoredFramesMissingInTwoFoldersInformativeText"
                                                                           : "RestoredFramesMissingInFoldersInformativeText",
-                                                        {folders.first(), otherFolders});
+                                                        {firstFolder, otherFolders});
     }
     alert.buttonTitles = {TextLocalizer::localize("RestoredFramesMissingOKButton")};
     return alert;

@@ -120,7 +120,9 @@ void LuminanceReader::timelapseDidChange()
         readLuminances();
         return;
     }
-    if (hasSameFrames() && holdsEveryValue(state()))
+    // The values held for the frames follow the settings; a time-lapse
+    // without frames has none to hold, nor to read.
+    if (!privateTimelapse->frames().empty() && hasSameFrames() && holdsEveryValue(state()))
         readLuminances();
 }
 

@@ -253,9 +253,9 @@ TEST(WindowHelpers, AFittedFrameBringsTheWholeDecoratedWindowIntoTheArea)
         {"far larger than the screen, inside it", QRect(100, 100, 20000, 20000), {}, QRect(4, 30, 1592, 966)},
         {"past the right and bottom edges", QRect(1200, 500, 1000, 700), {}, QRect(596, 296, 1000, 700)},
         {"a window that fits stays", QRect(200, 150, 1000, 700), {}, QRect(200, 150, 1000, 700)},
-        {"a minimum wider than the area keeps the title bar in reach", QRect(900, 150, 1000, 700), QSize(1700, 600),
-            QRect(900, 150, 1700, 700)},
-        {"a minimum wider than the area, far right", QRect(3000, 150, 1000, 700), QSize(1700, 600), QRect(1496, 150, 1700, 700)},
+        {"a minimum wider than the area: at its left and top edges", QRect(900, 150, 1000, 700), QSize(1700, 600), QRect(4, 30, 1700, 700)},
+        {"a minimum wider than the area, far right", QRect(3000, 150, 1000, 700), QSize(1700, 600), QRect(4, 30, 1700, 700)},
+        {"a minimum taller than the area", QRect(200, 150, 1000, 700), QSize(600, 1000), QRect(4, 30, 1000, 1000)},
     };
     for (const auto& [what, frame, minimumSize, fitted] : cases) {
         EXPECT_EQ(fittedFrame(frame, margins, available, minimumSize), fitted) << what;
@@ -264,6 +264,28 @@ TEST(WindowHelpers, AFittedFrameBringsTheWholeDecoratedWindowIntoTheArea)
         }
     }
     EXPECT_EQ(fittedFrame(QRect(0, 0, 3840, 2100), QMargins(), available), available) << "an undecorated window";
+    EXPECT_EQ(fittedFrame(QRect(300, 200, 1000, 700), margins, QRect(0, 0, 800, 600), QSize(900, 600)), QRect(4, 30, 900, 600))
+        << "an 800 x 600 screen, narrower and lower than the minimum";
+}
+
+TEST(WindowHelpers, ACascadedFrameStepsDownAndRightUntilItWouldLeaveTheScreen)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size(available.width() / 2, available.height() / 2);
+    const struct {
+        const char* what;
+        QRect front;
+        QSize minimumSize;
+        QRect cascaded;
+    } cases[] = {
+        {"a step down and right", QRect(available.topLeft() + QPoint(40, 30), size), {}, QRect(available.topLeft() + QPoint(68, 58), size)},
+        {"back at the top left past the bottom edge", QRect(available.topLeft() + QPoint(40, available.height() - size.height()), size), {},
+            QRect(available.topLeft(), size)},
+        {"at the top left when the minimum is wider than the screen", QRect(available.topLeft() + QPoint(40, 30), size),
+            QSize(available.width() + 100, 100), QRect(available.topLeft(), QSize(available.width() + 100, size.height()))},
+    };
+    for (const auto& [what, front, minimumSize, cascaded] : cases)
+        EXPECT_EQ(cascadedFrame(front, size, minimumSize), cascaded) << what;
 }
 
 TEST(WindowHelpers, EndEditingCommitsTheEditAndGivesTheFocusBack)

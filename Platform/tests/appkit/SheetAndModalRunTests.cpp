@@ -6,11 +6,16 @@
 #include "testing/WindowGrab.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QKeySequence>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -56,6 +61,29 @@ TEST(Sheet, ASheetIsWindowModalAndEndsOnceWithItsCode)
     platform::Sheet::end(sheet, platform::ModalResponse::cancel);
     EXPECT_EQ(codes, std::vector<int>{platform::ModalResponse::ok});
     EXPECT_EQ(platform::Sheet::attachedSheet(window.get()), nullptr);
+}
+
+// The sheet blocks its window's menu bar: the quit item alone stays in reach.
+TEST(Sheet, TheQuitKeyReachesTheWindowsQuitItemFromItsSheet)
+{
+    const auto window = shownWindow(QStringLiteral("SheetParentWithMenus"));
+    QMenu* menu = window->menuBar()->addMenu(QStringLiteral("Application"));
+    QAction* quit = menu->addAction(QStringLiteral("Quit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+    QAction* newWindow = menu->addAction(QStringLiteral("New Window"));
+    newWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    QSignalSpy quits(quit, &QAction::triggered);
+    QSignalSpy newWindows(newWindow, &QAction::triggered);
+    auto* sheet = new QDialog;
+    platform::Sheet::begin(sheet, window.get());
+    ASSERT_TRUE(vellora_testing::processEventsUntil([sheet] { return QApplication::activeWindow() == sheet; }, 2000));
+
+    QTest::keyClick(sheet, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(sheet, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits.count(), 1);
+    EXPECT_EQ(newWindows.count(), 0) << "the window's other items wait for the sheet";
+    platform::Sheet::end(sheet, platform::ModalResponse::cancel);
 }
 
 TEST(ModalRun, ARunEndsWithTheCodeItIsStoppedWith)

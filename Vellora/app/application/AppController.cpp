@@ -22,6 +22,7 @@
 #include "Platform/appkit/DocumentController.h"
 #include "Platform/appkit/ModalResponse.h"
 #include "Platform/appkit/ResponderChain.h"
+#include "Platform/appkit/Sheet.h"
 #include "Platform/appkit/WindowController.h"
 #include "Platform/appkit/WindowRestoration.h"
 #include "Platform/desktop/UserNotificationCenter.h"
@@ -217,6 +218,11 @@ void AppController::restoreWindows()
         // otherwise come back empty at every launch under its name.
         if (!saved.state)
             continue;
+        // One that reads but holds no value its window can use is as damaged.
+        if (!Document::restoresAnything(*saved.state)) {
+            services.restoration.setAside(saved.identifier);
+            continue;
+        }
         auto made = services.documents.makeUntitledDocument();
         auto* document = qobject_cast<Document*>(made.get());
         if (!document)
@@ -460,8 +466,11 @@ void AppController::applicationWillTerminate()
     for (platform::Document* open : services.documents.documents()) {
         const auto* document = qobject_cast<Document*>(open);
         QWidget* window = document && document->hasWindowController() ? document->documentWindowController().window() : nullptr;
-        if (window)
-            corvane::forceEndEditing(*window);
+        if (!window)
+            continue;
+        corvane::forceEndEditing(*window);
+        // A sheet left open closes as dismissed; the window saves what it holds.
+        platform::Sheet::end(platform::Sheet::attachedSheet(window), 0);
     }
     services.restoration.saveAll();
     endRunningJobs();

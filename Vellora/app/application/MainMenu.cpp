@@ -5,6 +5,8 @@
 
 #include "Platform/appkit/RoutedAction.h"
 
+#include <QtCore/QByteArray>
+#include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -169,6 +171,9 @@ void addLines(QMenu& menu, const std::vector<MenuLine>& lines)
         auto* item = new platform::RoutedAction(title, line.action, &menu);
         item->setObjectName(QStringLiteral("menu.item.") + QString::fromLatin1(line.action));
         item->setShortcut(line.shortcut);
+        // The application's quit, which a window's sheets keep in reach.
+        if (qstrcmp(line.action, "terminate") == 0)
+            item->setMenuRole(QAction::QuitRole);
         menu.addAction(item);
     }
     if (!menu.actions().isEmpty() && menu.actions().constLast()->isSeparator())

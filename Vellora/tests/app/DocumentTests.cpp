@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <set>
 #include <utility>
 
 using vellora::Document;
@@ -155,6 +157,106 @@ TEST_F(DocumentTest, AWindowThatMissedFramesSavesItsSavedFramesAndEditsUntilItsF
         EXPECT_EQ(saving.at(Document::editionKey) == state.at(Document::editionKey), example.keepsEdition);
         EXPECT_EQ(saving.at(Document::exportKey), corvane::JsonCoding<vellora::TimelapseExport>::encode(restored.timelapse().timelapseExport(), {}));
     }
+}
+
+// Restores `state` in a new window of its own and waits until its frames are in.
+std::unique_ptr<Document> restoredWindow(const corvane::Json& state)
+{
+    auto restored = std::make_unique<Document>();
+    restored->makeWindowControllers();
+    QSignalSpy finished(restored.get(), &Document::restorationFinished);
+    restored->restoreState(state);
+    EXPECT_TRUE(processEventsUntil([&] { return finished.count() == 1; }));
+    return restored;
+}
+
+// A window of folders a (12 frames) and b (10 frames), relaunched with b
+// away, edited, then relaunched with b back: every keyframe is on its own
+// frame, those of b's frames included, and the edit is kept.
+TEST_F(DocumentTest, AWindowWhoseFolderIsAwayKeepsEveryKeyframeOnItsOwnFrameThroughItsEdits)
+{
+    const auto a = makeFrames(12, "a");
+    const auto b = makeFrames(10, "b");
+    const auto joined = [](std::vector<vellora::TimelapseFrame> first, const std::vector<vellora::TimelapseFrame>& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
+    using Keys = std::set<std::int64_t>;
+    const struct {
+        const char* window;
+        std::vector<vellora::TimelapseFrame> frames;
+        Keys savedKeys;
+        Keys keysWhileAway;
+        std::function<void(vellora::Timelapse&)> edit;
+        Keys keysBack;
+    } cases[] = {
+        {"a rotation, the key on b's last frame", joined(a, b), {21}, {}, [](vellora::Timelapse& away) {
+            auto transform = away.imageTransform();
+            transform.rotation = vellora::ImageTransform::Rotation::right;
+            away.setImageTransform(transform);
+        }, {21}},
+        {"b first, a key set on a's sixth frame", joined(b, a), {3, 17}, {7}, [](vellora::Timelapse& away) {
+            auto adjustment = away.colorAdjustment();
+            adjustment.exposureAdjust.toggleKey(5);
+            away.setColorAdjustment(adjustment);
+        }, {3, 15, 17}},
+    };
+    const std::filesystem::path folder = files.path() / "b";
+    const std::filesystem::path unplugged = files.path() / "b-unplugged";
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.window);
+        Document saved;
+        saved.makeWindowControllers();
+        saved.timelapse().setFrames(example.frames);
+        auto edition = saved.timelapse().edition();
+        for (const std::int64_t key : example.savedKeys)
+            edition.colorAdjustment.exposureAdjust.toggleKey(key);
+        saved.timelapse().setEdition(edition);
+
+        std::filesystem::rename(folder, unplugged);
+        vellora_testing::ScriptedAlertPresenter alerts;
+        const auto away = restoredWindow(saved.encodeRestorableState());
+        ASSERT_EQ(away->timelapse().frames(), a);
+        EXPECT_EQ(away->timelapse().colorAdjustment().keyframeIndexes(), example.keysWhileAway);
+        example.edit(away->timelapse());
+        const corvane::Json savedAway = away->encodeRestorableState();
+        EXPECT_EQ(savedAway.at(Document::framesKey).size(), 22u);
+
+        std::filesystem::rename(unplugged, folder);
+        const auto back = restoredWindow(savedAway);
+        EXPECT_EQ(back->timelapse().frames(), example.frames);
+        EXPECT_EQ(back->timelapse().colorAdjustment().keyframeIndexes(), example.keysBack);
+        EXPECT_EQ(back->timelapse().imageTransform(), away->timelapse().imageTransform()) << "the edit is kept";
+        EXPECT_EQ(alerts.shown().size(), 1u) << "only the relaunch with b away tells of it";
+    }
+}
+
+// An edit made while the frames are on their way is made to the restored
+// settings and stays once they are in; Undo takes it back to them.
+TEST_F(DocumentTest, AnEditBeforeTheFramesAreBackStaysOnTheRestoredSettingsAndUndoesToThem)
+{
+    Document saved;
+    const corvane::Json state = savedState(saved, makeFrames(3));
+    QSignalSpy finished(document.get(), &Document::restorationFinished);
+    document->restoreState(state);
+    ASSERT_TRUE(document->isRestoring());
+    auto transform = timelapse().imageTransform();
+    transform.rotation = vellora::ImageTransform::Rotation::right;
+    timelapse().setImageTransform(transform);
+    ASSERT_TRUE(processEventsUntil([&] { return finished.count() == 1; }));
+
+    const std::set<std::int64_t> savedKeys{0, 1};
+    EXPECT_EQ(timelapse().imageTransform().rotation, vellora::ImageTransform::Rotation::right);
+    EXPECT_EQ(timelapse().colorAdjustment().keyframeIndexes(), savedKeys);
+    EXPECT_EQ(timelapse().timelapseExport().filename, QStringLiteral("Night sky"));
+    timelapse().undoManager().undo();
+    EXPECT_EQ(timelapse().imageTransform().rotation, vellora::ImageTransform::Rotation::none);
+    EXPECT_EQ(timelapse().colorAdjustment().keyframeIndexes(), savedKeys) << "back to the restored settings, not to the defaults";
+    EXPECT_EQ(timelapse().timelapseExport().filename, QStringLiteral("Night sky"));
+    EXPECT_FALSE(timelapse().undoManager().canUndo()) << "the restoration is where the history starts";
+    timelapse().undoManager().redo();
+    EXPECT_EQ(timelapse().imageTransform().rotation, vellora::ImageTransform::Rotation::right);
+    EXPECT_EQ(timelapse().colorAdjustment().keyframeIndexes(), savedKeys);
 }
 
 TEST_F(DocumentTest, FramesWhoseNamesAreNoUtf8ComeBackWithTheirWindowAndNameIt)

@@ -26,6 +26,9 @@ TEST(MissingFramesAlertTest, SaysHowManyFramesAndWhereNotWhichOnes)
     QList<QUrl> card;
     for (int index = 1; index <= 300; ++index)
         card.append(QUrl::fromLocalFile(QStringLiteral("/media/ext/shoot/IMG_%1.jpg").arg(index)));
+    QList<QUrl> scattered;
+    for (int folder = 0; folder < 100'000; ++folder)
+        scattered.append(QUrl::fromLocalFile(QStringLiteral("/media/ext/shoot-%1/IMG_1.jpg").arg(folder)));
     const struct {
         const char* missing;
         QList<QUrl> frames;
@@ -41,6 +44,8 @@ TEST(MissingFramesAlertTest, SaysHowManyFramesAndWhereNotWhichOnes)
             TextLocalizer::localize("RestoredFramesMissingInTwoFoldersInformativeText", {QStringLiteral("/media/ext/dawn"), 1})},
         {"frames of three folders", frameFiles({"/a/1.jpg", "/b/2.jpg", "/c/3.jpg"}), TextLocalizer::localize("RestoredFramesMissingMessageText", {3}),
             TextLocalizer::localize("RestoredFramesMissingInFoldersInformativeText", {QStringLiteral("/a"), 2})},
+        {"100,000 frames, each in a folder of its own", scattered, TextLocalizer::localize("RestoredFramesMissingMessageText", {100'000}),
+            TextLocalizer::localize("RestoredFramesMissingInFoldersInformativeText", {QStringLiteral("/media/ext/shoot-0"), 99'999})},
     };
     for (const auto& example : cases) {
         SCOPED_TRACE(example.missing);

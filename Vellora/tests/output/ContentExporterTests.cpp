@@ -1,5 +1,6 @@
 #include "Vellora/output/ContentExporter.h"
 
+#include "Vellora/model/Timelapse.h"
 #include "Vellora/output/LuminanceReader.h"
 #include "Vellora/tests/output/PostCounter.h"
 
@@ -14,6 +15,7 @@
 #include <QtGui/QImage>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -219,6 +221,22 @@ TEST_F(ExportTest, TheReaderKeepsValuesValidAcrossDuplicatesAndMethodSwitches)
     ASSERT_TRUE(waitForReading(*reader));
     EXPECT_EQ(reader->state().status, Status::completed);
     EXPECT_NE(reader->state().expectedLuminances, reader->state().originalLuminances);
+}
+
+// A window whose settings arrive before its frames (a relaunch) reads nothing
+// until the frames are there.
+TEST(LuminanceReaderTest, AnEditOfATimelapseWithoutFramesStartsNoReading)
+{
+    const auto empty = std::make_shared<Timelapse>();
+    const auto reader = LuminanceReader::make(empty);
+    PostCounter posts(LuminanceReader::didChangeStateNotification(), reader.get());
+    auto edition = empty->edition();
+    edition.imageDeflickering.method = ImageDeflickering::Method::luminance;
+    edition.imageDeflickering.window = 3;
+    empty->setEdition(edition);
+    vellora_testing::processEventsUntil([] { return false; }, 50);
+    EXPECT_FALSE(reader->isProcessing());
+    EXPECT_EQ(posts.count, 0);
 }
 
 TEST_F(ExportTest, AReaderCancelLeavesNoTargets)

@@ -27,6 +27,7 @@
 #include "Vellora/model/RunningJobs.h"
 #include "Vellora/model/TextLocalizer.h"
 #include "Vellora/model/Timelapse.h"
+#include "Vellora/model/TimelapseExport.h"
 #include "Vellora/output/ContentExporter.h"
 #include "Vellora/output/PreviewFolder.h"
 #include "Vellora/profiles/ProfileManager.h"
@@ -220,6 +221,12 @@ TEST_F(AppControllerOwnProcessTest, FoldersNamedAtLaunchOpenInAWindowOfTheirOwnB
     EXPECT_EQ(documents()[2]->timelapse().timelapseExport().filename, QStringLiteral("Clouds"));
 }
 
+// What a window without frames saves besides its place and section: its settings.
+corvane::Json emptyWindowState()
+{
+    return corvane::Json{{Document::exportKey, corvane::JsonCoding<vellora::TimelapseExport>::encode(vellora::TimelapseExport(), {})}};
+}
+
 // The saved state of a window with three frames (the third deleted since), the
 // rate section and keyframes at frames 0 and 1.
 corvane::Json savedWindow(vellora_testing::TemporaryFolder& files)
@@ -247,7 +254,9 @@ TEST_F(AppControllerOwnProcessTest, SavedWindowsComeBackInPlaceOfTheUntitledOneA
     const corvane::Json state = savedWindow(files);
     files.write("windows/SAVED.json", state.dump());
     files.write("windows/DAMAGED.json", "{\"Frames\": [");
-    files.write("windows/OTHER.json", corvane::Json{{Document::sectionKey, "blending"}}.dump());
+    corvane::Json otherState = emptyWindowState();
+    otherState[Document::sectionKey] = "blending";
+    files.write("windows/OTHER.json", otherState.dump());
 
     launch();
     ASSERT_EQ(documents().size(), 2u) << "no untitled window besides the restored ones, none for the damaged file";
@@ -428,10 +437,12 @@ TEST_F(AppControllerOwnProcessTest, TheSettingsAlertSpeaksOfOneValueOrOfSeveral)
 
 corvane::Json savedFrame(const QRect& frame)
 {
-    return corvane::Json{{Document::windowFrameKey, {{frame.x(), frame.y()}, {frame.width(), frame.height()}}}};
+    corvane::Json state = emptyWindowState();
+    state[Document::windowFrameKey] = {{frame.x(), frame.y()}, {frame.width(), frame.height()}};
+    return state;
 }
 
-TEST_F(AppControllerOwnProcessTest, WindowsComeBackWhereTheyWereOnAScreenThatExistsAndNewOnesStepDownAndRight)
+TEST_F(AppControllerOwnProcessTest, WindowsComeBackOnAScreenThatExistsAtTheTopLeftOfOneNarrowerThanTheirMinimum)
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect placed(available.topLeft() + QPoint(40, 30), QSize(920, 610));
@@ -441,27 +452,31 @@ TEST_F(AppControllerOwnProcessTest, WindowsComeBackWhereTheyWereOnAScreenThatExi
 
     launch();
     ASSERT_EQ(documents().size(), 2u);
-    // In its place, as large as the screen's area allows and its minimum asks.
-    EXPECT_EQ(window(1)->geometry(), QRect(placed.topLeft(), placed.size().boundedTo(available.size()).expandedTo(window(1)->minimumSize())));
+    // The test screen is narrower than a window's minimum: the window is at
+    // the left and top edges of its area, as large as the area allows and its
+    // minimum asks, its title bar on screen.
+    const QMargins margins = corvane::frameMargins(*window(1));
+    const QRect room = available.marginsRemoved(margins);
+    ASSERT_LT(room.width(), window(1)->minimumWidth());
+    EXPECT_EQ(window(1)->geometry(), QRect(room.topLeft(), placed.size().boundedTo(room.size()).expandedTo(window(1)->minimumSize())));
+    EXPECT_TRUE(available.contains(window(1)->frameGeometry().topLeft()));
     const QRect moved = window(0)->geometry();
     EXPECT_TRUE(available.contains(moved.topLeft())) << moved.x() << "," << moved.y();
 
-    // New windows: a step down and right of the front one, back at the top
-    // left of the area when the step would take the window past its bottom
-    // edge (a new window is nearly as tall as the test screen).
+    // New windows, which do not fit either, open there too rather than a step
+    // down and right of the front one, past the screen's right edge.
     window(1)->activateWindow();
     ASSERT_TRUE(processEventsUntil([&] { return window(1)->isActiveWindow(); }));
     menuItems(window(1)).at("newDocument")->trigger();
     ASSERT_EQ(documents().size(), 3u);
-    const QMargins margins = corvane::frameMargins(*window(1));
-    EXPECT_EQ(window(2)->geometry().topLeft(), available.marginsRemoved(margins).topLeft());
+    EXPECT_EQ(window(2)->geometry().topLeft(), room.topLeft());
     EXPECT_LE(window(2)->frameGeometry().bottom(), available.bottom());
     ASSERT_TRUE(processEventsUntil([&] { return window(2)->isActiveWindow(); }));
     menuItems(window(2)).at("newDocument")->trigger();
     ASSERT_EQ(documents().size(), 4u);
-    EXPECT_EQ(window(3)->geometry().topLeft(), window(2)->geometry().topLeft() + QPoint(28, 28));
+    EXPECT_EQ(window(3)->geometry().topLeft(), room.topLeft());
     EXPECT_LE(window(3)->frameGeometry().bottom(), available.bottom());
-    EXPECT_FALSE(vellora_testing::saveWindowGrab(window(3), QStringLiteral("new-window-cascaded")).isEmpty());
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(window(3), QStringLiteral("new-window-on-a-narrow-screen")).isEmpty());
 
     // Where a user moves and resizes a window is where it comes back.
     const QRect chosen(available.topLeft() + QPoint(90, 70), QSize(950, 640));

@@ -6,8 +6,10 @@
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/model/TextLocalizer.h"
 #include "Vellora/model/Timelapse.h"
+#include "Vellora/model/TimelapseExport.h"
 
 #include "Corvane/foundation/coding/JsonCoding.h"
+#include "Platform/appkit/AlertPresenter.h"
 #include "Platform/appkit/MessageBoxAlertPresenter.h"
 #include "Platform/appkit/RoutedAction.h"
 #include "Platform/appkit/Sheet.h"
@@ -15,6 +17,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenuBar>
@@ -23,6 +26,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 
 using vellora::Document;
@@ -236,6 +240,42 @@ TEST_F(RelaunchOwnProcessTest, AWindowWhoseFolderIsAwaySaysSoAndKeepsItsSavedFra
     EXPECT_TRUE(processEventsUntil([&] { return savedState().at(Document::framesKey).size() == 2; }));
 }
 
+TEST_F(RelaunchOwnProcessTest, TheQuitKeyQuitsWhileTheMissingFramesSheetIsOpenAndTheWindowSavesWhatItWaitsFor)
+{
+    vellora_testing::writePhotoFrames(files, 4);
+    const auto shoot = files.path() / "photos";
+    launch();
+    ASSERT_NO_FATAL_FAILURE(openPhotos(shoot, 4));
+    auto edition = document().timelapse().edition();
+    edition.colorAdjustment.exposureAdjust.toggleKey(2);
+    document().timelapse().setEdition(edition);
+    ASSERT_TRUE(processEventsUntil([&] { return savesEdition(document().timelapse().edition()); }));
+    const corvane::Json before = savedState();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    std::filesystem::rename(shoot, files.path() / "unplugged");
+    // The sheet itself, as the user meets it, rather than a scripted answer.
+    std::unique_ptr<platform::AlertPresenter> scripted = platform::AlertPresenter::replace(nullptr);
+    launch();
+    ASSERT_NO_FATAL_FAILURE(waitForRestoredWindow());
+    QDialog* sheet = platform::Sheet::attachedSheet(documentWindow());
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(sheet, QStringLiteral("frames-missing-sheet")).isEmpty());
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    const int quits = exits;
+    QTest::keyClick(sheet, Qt::Key_Q, Qt::ControlModifier);
+    const bool quitted = exits == quits + 1;
+    const bool sheetClosed = !platform::Sheet::attachedSheet(documentWindow());
+    platform::AlertPresenter::replace(std::move(scripted));
+    ASSERT_TRUE(quitted) << "the quit key quits";
+    EXPECT_TRUE(sheetClosed);
+    endAfterQuit();
+    const corvane::Json saved = savedState();
+    EXPECT_EQ(saved.at(Document::framesKey), before.at(Document::framesKey));
+    EXPECT_EQ(saved.at(Document::editionKey), before.at(Document::editionKey));
+}
+
 TEST_F(RelaunchOwnProcessTest, AValueTypedButNotCommittedIsSavedByAQuitAndByATerminationSignal)
 {
     vellora_testing::writePhotoFrames(files, 3);
@@ -281,24 +321,31 @@ TEST_F(RelaunchOwnProcessTest, AWindowFileSetAsideOpensNoWindowAndDoesNotComeBac
 {
     struct Case {
         const char* name;
+        std::string damaged;
         std::vector<std::string> goodWindows;
     };
+    const std::string cutShort = "{\"Frames\": [";
     const std::vector<Case> cases = {
-        {"nothing else saved: the usual untitled window", {}},
-        {"beside a window that comes back: that one alone", {"GOOD"}},
+        {"nothing else saved: the usual untitled window", cutShort, {}},
+        {"beside a window that comes back: that one alone", cutShort, {"GOOD"}},
+        {"every value of the wrong type", R"({"Frames": 5, "Edition": "text", "Export": [1, 2], "Section": 7, "WindowFrame": "wide"})", {}},
+        {"only frames that are no files", R"({"Frames": ["https://example.com/a.jpg", 7], "Section": "blending"})", {"GOOD"}},
     };
+    corvane::Json good = {{Document::sectionKey, "blending"}};
+    good[Document::exportKey] = corvane::JsonCoding<vellora::TimelapseExport>::encode(vellora::TimelapseExport(), {});
     for (const Case& saved : cases) {
         SCOPED_TRACE(saved.name);
         std::filesystem::remove_all(windowsFolder().toStdString());
-        files.write("windows/DAMAGED.json", "{\"Frames\": [");
-        for (const std::string& good : saved.goodWindows)
-            files.write("windows/" + good + ".json", "{\"Section\": \"blending\"}");
+        files.write("windows/DAMAGED.json", saved.damaged);
+        for (const std::string& name : saved.goodWindows)
+            files.write("windows/" + name + ".json", good.dump());
 
         for (const char* launchNumber : {"first launch", "next launch"}) {
             SCOPED_TRACE(launchNumber);
             launch();
             ASSERT_EQ(documents().size(), 1u);
             EXPECT_TRUE(documentWindow()->isVisible());
+            EXPECT_EQ(document().section(), saved.goodWindows.empty() ? DocumentContentSection::frames : DocumentContentSection::blending);
             ASSERT_NO_FATAL_FAILURE(quit());
             if (HasFatalFailure())
                 return;
