@@ -15,17 +15,19 @@ int runEditBench(const QStringList& arguments);
 int runExportBench(const QStringList& arguments);
 int runGridBench(const QStringList& arguments);
 int runPreviewBench(const QStringList& arguments);
+int runScaleBench(const QStringList& arguments);
 int runScrubBench(const QStringList& arguments);
 
 namespace {
 
 // Each mode adds itself here.
-const std::array<GuiBenchCommand, 6> commands{{
+const std::array<GuiBenchCommand, 7> commands{{
     {"chart", "[FRAMES]", &runChartBench},
     {"edit", "FOLDER [--save-delay MS | --no-save]", &runEditBench},
     {"export", "FOLDER --edition EDITION.json --export EXPORT.json", &runExportBench},
     {"grid", "FOLDER", &runGridBench},
     {"preview", "FOLDER [--edition EDITION.json]", &runPreviewBench},
+    {"scale", "JPEG [FRAMES...]", &runScaleBench},
     {"scrub", "FOLDER", &runScrubBench},
 }};
 
