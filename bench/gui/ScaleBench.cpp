@@ -55,16 +55,23 @@ struct StepFigures {
     double longestPause = 0;
 };
 
-// Makes `count` hard links to `jpeg` in `folder`, frame_0000001.jpg upwards.
+// Makes `count` hard links to `jpeg` in `folder`, frame_0000001.jpg upwards,
+// to a new copy of it every 50,000 links: a file system holds only so many
+// links to one file.
 bool makeFolder(const std::filesystem::path& jpeg, const std::filesystem::path& folder, int count)
 {
+    constexpr int linksPerCopy = 50000;
     std::error_code error;
-    const std::filesystem::path original = folder / "original.jpg.source";
-    std::filesystem::copy_file(jpeg, original, error);
-    for (int index = 1; index <= count && !error; ++index) {
+    std::filesystem::path original;
+    for (int index = 0; index < count && !error; ++index) {
+        if (index % linksPerCopy == 0) {
+            original = folder / ("original-" + std::to_string(index / linksPerCopy) + ".jpg.source");
+            std::filesystem::copy_file(jpeg, original, error);
+        }
         char name[32];
-        std::snprintf(name, sizeof name, "frame_%07d.jpg", index);
-        std::filesystem::create_hard_link(original, folder / name, error);
+        std::snprintf(name, sizeof name, "frame_%07d.jpg", index + 1);
+        if (!error)
+            std::filesystem::create_hard_link(original, folder / name, error);
     }
     if (error)
         std::fprintf(stderr, "scale: %s\n", error.message().c_str());
