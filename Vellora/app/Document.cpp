@@ -63,14 +63,20 @@ std::optional<T> decodedValue(const corvane::Json& state, const char* key)
     }
 }
 
-// The saved frame list: file URLs only, and only when it is a list of a sane length.
-std::optional<QList<QUrl>> decodedFrames(const corvane::Json& state)
+// The saved frame list, only when it is a list of a sane length.
+const corvane::Json* savedFrames(const corvane::Json& state)
 {
     const auto found = state.find(Document::framesKey);
     if (found == state.end() || !found->is_array() || found->size() > Document::maximumRestoredFrameCount)
-        return std::nullopt;
+        return nullptr;
+    return &*found;
+}
+
+// The file URLs of a saved frame list, in its order.
+QList<QUrl> decodedFrames(const corvane::Json& frames)
+{
     QList<QUrl> urls;
-    for (const auto& entry : *found) {
+    for (const auto& entry : frames) {
         if (!entry.is_string())
             continue;
         const QUrl url(QString::fromStdString(entry.get<std::string>()), QUrl::StrictMode);
@@ -278,7 +284,7 @@ void Document::restoreState(const corvane::Json& state)
 {
     if (!state.is_object())
         return;
-    const auto frames = decodedFrames(state);
+    const corvane::Json* frames = savedFrames(state);
     restoredEdition = decodedValue<TimelapseEdition>(state, editionKey);
     const auto timelapseExport = decodedValue<TimelapseExport>(state, exportKey);
     const auto sectionValue = state.find(sectionKey);
@@ -306,11 +312,11 @@ void Document::restoreState(const corvane::Json& state)
     // The window's own list, not an import: every saved frame still there
     // comes back in its saved place, duplicates included, whatever the import
     // preferences filter or sort. Which files are still there is a question
-    // for the disk, not for the main loop.
-    QThreadPool::globalInstance()->start([document = QPointer<Document>(this), urls = *frames] {
+    // for the disk, not for the main loop; so is reading the saved URLs.
+    QThreadPool::globalInstance()->start([document = QPointer<Document>(this), saved = *frames] {
         std::vector<TimelapseFrame> kept;
         QList<QUrl> missing;
-        for (const QUrl& url : urls) {
+        for (const QUrl& url : decodedFrames(saved)) {
             if (url.isLocalFile() && FrameImporter::isPictureFile(url))
                 kept.emplace_back(url);
             else
