@@ -22,13 +22,16 @@
 #include "Vellora/model/Timelapse.h"
 
 #include "Platform/appkit/WindowRestoration.h"
+#include "Platform/foundation/IndexSet.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
+#include <QtCore/QItemSelectionModel>
 #include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtCore/QUrl>
 #include <QtWidgets/QAbstractItemView>
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 #include "Vellora/app/sections/frames/FramesItemModel.h"
 #include "Vellora/model/Timelapse.h"
 
+#include "Platform/foundation/IndexSet.h"
 #include "Platform/foundation/NotificationCenter.h"
 #include "testing/TemporaryFolder.h"
 
