@@ -6,12 +6,19 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <mutex>
 
 namespace platform {
 
 namespace {
+
+// The calls a helper makes before it hands its pool thread back: the pool
+// also runs the system's own short tasks, such as the parallel fills of a
+// window's painting, which the main thread waits for; a helper that kept its
+// thread until all the work was done would hold the window that long.
+constexpr std::size_t callsPerTurn = 16;
 
 // Shared with the helpers: a helper that starts after the work is exhausted
 // only touches this block, which it keeps alive.
@@ -24,12 +31,13 @@ struct PerformState {
     std::mutex mutex;
     std::condition_variable done;
 
-    void drain()
+    // Makes calls until the work is exhausted, or `limit` of them; true when work may be left.
+    bool drain(std::size_t limit = std::numeric_limits<std::size_t>::max())
     {
-        for (;;) {
+        for (std::size_t made = 0; made < limit; ++made) {
             const auto index = next.fetch_add(1);
             if (index >= iterations)
-                return;
+                return false;
             std::exception_ptr thrown;
             try {
                 (*body)(index);
@@ -42,8 +50,16 @@ struct PerformState {
             if (++finished == iterations)
                 done.notify_all();
         }
+        return true;
     }
 };
+
+// Takes a turn of the work, then queues itself again behind whatever the pool took meanwhile.
+void help(QThreadPool& pool, const std::shared_ptr<PerformState>& state)
+{
+    if (state->drain(callsPerTurn))
+        pool.start([&pool, state] { help(pool, state); });
+}
 
 } // namespace
 
@@ -57,7 +73,7 @@ void concurrentPerform(std::size_t iterations, const std::function<void(std::siz
     auto* pool = QThreadPool::globalInstance();
     const auto helpers = std::min<std::size_t>(iterations - 1, static_cast<std::size_t>(std::max(pool->maxThreadCount() - 1, 0)));
     for (std::size_t i = 0; i < helpers; ++i)
-        pool->start([state] { state->drain(); });
+        pool->start([pool, state] { help(*pool, state); });
     state->drain();
     std::unique_lock lock(state->mutex);
     state->done.wait(lock, [&] { return state->finished == state->iterations; });

@@ -73,7 +73,7 @@ struct ListedFrame {
     QUrl url;
 };
 
-// The saved frame list, when it is a list of a sane length.
+// The saved frame list, only when it is a list of a sane length.
 const corvane::Json* savedFrameList(const corvane::Json& state)
 {
     const auto found = state.find(Document::framesKey);
@@ -93,14 +93,12 @@ std::optional<QUrl> decodedFrame(const corvane::Json& entry)
     return url;
 }
 
-std::optional<std::vector<ListedFrame>> decodedFrames(const corvane::Json& state)
+// The file URLs of a saved frame list, in its order, each with its place there.
+std::vector<ListedFrame> decodedFrames(const corvane::Json& list)
 {
-    const corvane::Json* list = savedFrameList(state);
-    if (!list)
-        return std::nullopt;
     std::vector<ListedFrame> frames;
     KeyframeIndex savedIndex = 0;
-    for (const auto& entry : *list) {
+    for (const auto& entry : list) {
         if (auto url = decodedFrame(entry))
             frames.push_back({savedIndex, std::move(*url)});
         ++savedIndex;
@@ -340,7 +338,7 @@ void Document::restoreState(const corvane::Json& state)
 {
     if (!state.is_object())
         return;
-    const auto frames = decodedFrames(state);
+    const corvane::Json* frames = savedFrameList(state);
     restoredEdition = decodedValue<TimelapseEdition>(state, editionKey);
     const auto timelapseExport = decodedValue<TimelapseExport>(state, exportKey);
     const auto sectionValue = state.find(sectionKey);
@@ -372,12 +370,12 @@ void Document::restoreState(const corvane::Json& state)
     // The window's own list, not an import: every saved frame still there
     // comes back in its saved place, duplicates included, whatever the import
     // preferences filter or sort. Which files are still there is a question
-    // for the disk, not for the main loop.
-    QThreadPool::globalInstance()->start([document = QPointer<Document>(this), listed = *frames] {
+    // for the disk, not for the main loop; so is reading the saved URLs.
+    QThreadPool::globalInstance()->start([document = QPointer<Document>(this), saved = *frames] {
         std::vector<TimelapseFrame> kept;
         std::vector<KeyframeIndex> savedIndexes;
         QList<QUrl> missing;
-        for (const ListedFrame& frame : listed) {
+        for (const ListedFrame& frame : decodedFrames(saved)) {
             if (FrameImporter::isPictureFile(frame.url)) {
                 kept.emplace_back(frame.url);
                 savedIndexes.push_back(frame.savedIndex);

@@ -30,13 +30,12 @@ namespace {
 
 using Actions = DocumentWindowActions;
 
-// Orders frames by a name, in Finder order, with one collator for the whole sort.
-Timelapse::FrameOrdering byName(QString (*nameOf)(const TimelapseFrame&))
+// Orders frames by a name, in Finder order: each frame's name becomes its
+// collation key once, through one collator for the whole sort.
+Timelapse::FrameSortKey byName(QString (*nameOf)(const TimelapseFrame&))
 {
     auto collator = std::make_shared<corvane::FinderCollator>();
-    return [collator, nameOf](const TimelapseFrame& first, const TimelapseFrame& second) {
-        return collator->lessThan(nameOf(first), nameOf(second));
-    };
+    return [collator, nameOf](const TimelapseFrame& frame) { return collator->sortKey(nameOf(frame)); };
 }
 
 QString pathOf(const TimelapseFrame& frame)
@@ -321,12 +320,12 @@ void DocumentWindowController::removeAfterSelection(QObject*)
 
 void DocumentWindowController::sortByPath(QObject*)
 {
-    timelapse().sortFrames(byName(&pathOf));
+    timelapse().sortFramesByKey(byName(&pathOf));
 }
 
 void DocumentWindowController::sortByFilename(QObject*)
 {
-    timelapse().sortFrames(byName(&titleOf));
+    timelapse().sortFramesByKey(byName(&titleOf));
 }
 
 // Dates compare strictly, so that frames of the same second keep their order.

@@ -160,6 +160,11 @@ void Timelapse::sortFrames(const FrameOrdering& isBefore)
     privateFrameEntries.sort(isBefore);
 }
 
+void Timelapse::sortFramesByKey(const FrameSortKey& keyOf)
+{
+    privateFrameEntries.sortByKey(keyOf);
+}
+
 void Timelapse::reverseFramesOrder()
 {
     privateFrameEntries.reverseElementsOrder();

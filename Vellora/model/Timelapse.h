@@ -11,6 +11,8 @@
 #include "Platform/foundation/IndexSet.h"
 #include "Platform/foundation/UndoManager.h"
 
+#include <QtCore/QByteArray>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +34,8 @@ namespace vellora {
 class Timelapse {
 public:
     using FrameOrdering = std::function<bool(const TimelapseFrame&, const TimelapseFrame&)>;
+    // A frame's place in a sort, as bytes that compare with <.
+    using FrameSortKey = std::function<QByteArray(const TimelapseFrame&)>;
 
     Timelapse();
     Timelapse(const Timelapse&) = delete;
@@ -116,6 +120,8 @@ public:
     void reduceAmountOfFrames(int n);
     // A stable sort; flags travel with their frames. Posts reload.
     void sortFrames(const FrameOrdering& isBefore);
+    // The same by the frames' keys, each frame's made once.
+    void sortFramesByKey(const FrameSortKey& keyOf);
     void reverseFramesOrder();
 
     // --- Selection changes, posted as select and not undoable ---

@@ -47,7 +47,12 @@ LuminanceReader::~LuminanceReader()
 
 bool LuminanceReader::hasSameFrames() const
 {
-    return frameURLs(state().frames) == frameURLs(privateTimelapse->frames());
+    // Every change of the frames asks; the sets are made only when the lists differ and neither is empty.
+    const std::vector<TimelapseFrame> read = state().frames;
+    const auto& frames = privateTimelapse->frames();
+    if (read.empty() || frames.empty())
+        return read.empty() == frames.empty();
+    return read == frames || frameURLs(read) == frameURLs(frames);
 }
 
 bool LuminanceReader::hasSameDeflickering() const
@@ -65,6 +70,8 @@ bool LuminanceReader::holdsEveryValue(const ProcessStateData& data) const
 {
     // Counted against distinct frames: a time-lapse may show a file twice,
     // and its value is kept once.
+    if (data.originalLuminances.empty())
+        return privateTimelapse->frames().empty();
     return static_cast<std::size_t>(data.originalLuminances.size()) == static_cast<std::size_t>(frameURLs(privateTimelapse->frames()).size());
 }
 

@@ -16,20 +16,22 @@ int runExportBench(const QStringList& arguments);
 int runFeedbackPasteBench(const QStringList& arguments);
 int runGridBench(const QStringList& arguments);
 int runPreviewBench(const QStringList& arguments);
+int runScaleBench(const QStringList& arguments);
 int runScrubBench(const QStringList& arguments);
 
 namespace {
 
 // Each mode adds itself here.
-const std::array<GuiBenchCommand, 7> commands{{
+const auto commands = std::to_array<GuiBenchCommand>({
     {"chart", "[FRAMES]", &runChartBench},
     {"edit", "FOLDER [--save-delay MS | --no-save]", &runEditBench},
     {"export", "FOLDER --edition EDITION.json --export EXPORT.json", &runExportBench},
     {"feedback-paste", "[PASTED [SET]]", &runFeedbackPasteBench},
     {"grid", "FOLDER", &runGridBench},
     {"preview", "FOLDER [--edition EDITION.json]", &runPreviewBench},
+    {"scale", "JPEG [FRAMES...]", &runScaleBench},
     {"scrub", "FOLDER", &runScrubBench},
-}};
+});
 
 int usage()
 {

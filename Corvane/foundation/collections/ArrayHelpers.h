@@ -44,40 +44,52 @@ inline void checkCount(long long count, const char* operation)
 
 } // namespace detail
 
-// Removes the elements at the positions of `indexes`, from the highest down:
-// removing {0, 2} from a b c d gives b d.
+// Removes the elements at the positions of `indexes`, in one pass over the
+// array: removing {0, 2} from a b c d gives b d.
 template <typename T>
 void remove(std::vector<T>& array, const platform::IndexSet& indexes)
 {
     detail::checkIndexSet(array, indexes, "remove");
-    const auto& positions = indexes.values();
-    for (auto it = positions.rbegin(); it != positions.rend(); ++it)
-        array.erase(array.begin() + *it);
+    if (indexes.isEmpty())
+        return;
+    auto removed = indexes.begin();
+    auto kept = array.begin() + *removed;
+    for (auto position = kept; position != array.end(); ++position) {
+        if (removed != indexes.end() && *removed == position - array.begin())
+            ++removed;
+        else
+            *kept++ = std::move(*position);
+    }
+    array.erase(kept, array.end());
 }
 
 // Takes the elements of `from` out and puts them back together, in their
 // relative order, at `to` minus the number of positions of `from` below `to`;
 // returns that position. Moving {0, 2} to 4 in a b c d e gives b d a c e and 2.
+// One pass over the array, whatever the number of elements moved.
 template <typename T>
 int move(std::vector<T>& array, const platform::IndexSet& from, int to)
 {
     detail::checkIndexSet(array, from, "move");
     if (to < 0 || to > static_cast<long long>(array.size()))
         qFatal("Corvane/Array: move: destination %d out of range 0...%zu", to, array.size());
+    const int start = to - from.count(platform::IndexRange{0, to});
     std::vector<T> moved;
+    std::vector<T> staying;
     moved.reserve(static_cast<std::size_t>(from.count()));
-    int removed = 0;
-    int below = 0;
-    for (const int position : from) {
-        if (position < to)
-            ++below;
-        const auto at = array.begin() + (position - removed);
-        moved.push_back(std::move(*at));
-        array.erase(at);
-        ++removed;
+    staying.reserve(array.size() - static_cast<std::size_t>(from.count()));
+    auto next = from.begin();
+    for (std::size_t position = 0; position < array.size(); ++position) {
+        if (next != from.end() && static_cast<std::size_t>(*next) == position) {
+            moved.push_back(std::move(array[position]));
+            ++next;
+        } else {
+            staying.push_back(std::move(array[position]));
+        }
     }
-    array.insert(array.begin() + (to - below), std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
-    return to - below;
+    staying.insert(staying.begin() + start, std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
+    array = std::move(staying);
+    return start;
 }
 
 // Removes and gives the first element, or nothing when empty.

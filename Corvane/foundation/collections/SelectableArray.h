@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -142,6 +143,31 @@ public:
             return;
         perform([this, isBefore = std::move(isBefore)] {
             std::stable_sort(entryList.begin(), entryList.end(), [&](const Entry& a, const Entry& b) { return isBefore(a.element, b.element); });
+            updateElementsAndSelection();
+            return SelectableArrayEdition::reload(selectedIndexes);
+        });
+    }
+
+    // Sorts the entries (stably) by the keys that `keyOf` gives for their
+    // elements, compared with <; each element's key is made once. Flags
+    // travel with their elements. Reports reload with the new selection.
+    template <typename KeyOf>
+    void sortByKey(KeyOf keyOf)
+    {
+        if (entryList.empty())
+            return;
+        perform([this, keyOf = std::move(keyOf)] {
+            using Key = std::decay_t<std::invoke_result_t<const KeyOf&, const T&>>;
+            std::vector<std::pair<Key, std::size_t>> keyed;
+            keyed.reserve(entryList.size());
+            for (std::size_t position = 0; position < entryList.size(); ++position)
+                keyed.emplace_back(std::invoke(keyOf, std::as_const(entryList[position].element)), position);
+            std::stable_sort(keyed.begin(), keyed.end(), [](const auto& first, const auto& second) { return first.first < second.first; });
+            std::vector<Entry> sorted;
+            sorted.reserve(entryList.size());
+            for (const auto& [key, position] : keyed)
+                sorted.push_back(std::move(entryList[position]));
+            entryList = std::move(sorted);
             updateElementsAndSelection();
             return SelectableArrayEdition::reload(selectedIndexes);
         });

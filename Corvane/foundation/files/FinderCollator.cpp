@@ -6,6 +6,7 @@
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace corvane {
@@ -85,6 +86,20 @@ ComparisonResult FinderCollator::compare(QStringView first, QStringView second) 
     return fromICU(ucol_strcoll(impl->collator,
         first.utf16(), icuLength(first.size()),
         second.utf16(), icuLength(second.size())));
+}
+
+QByteArray FinderCollator::sortKey(QStringView text) const
+{
+    const int32_t length = icuLength(text.size());
+    QByteArray key(64, Qt::Uninitialized);
+    // The length ICU gives counts the key's closing zero byte, which no key holds elsewhere.
+    int32_t needed = ucol_getSortKey(impl->collator, text.utf16(), length, reinterpret_cast<uint8_t*>(key.data()), icuLength(key.size()));
+    if (needed > key.size()) {
+        key.resize(needed);
+        needed = ucol_getSortKey(impl->collator, text.utf16(), length, reinterpret_cast<uint8_t*>(key.data()), needed);
+    }
+    key.resize(std::max(needed - 1, 0));
+    return key;
 }
 
 ComparisonResult FinderCollator::compare(std::string_view first, std::string_view second) const

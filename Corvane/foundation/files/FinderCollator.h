@@ -2,6 +2,7 @@
 
 #include "Corvane/foundation/collections/ComparisonResult.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QLocale>
 #include <QtCore/QStringView>
 
@@ -32,6 +33,11 @@ public:
     ComparisonResult compare(std::string_view first, std::string_view second) const;
 
     bool lessThan(QStringView first, QStringView second) const { return compare(first, second) == ComparisonResult::orderedAscending; }
+
+    // The text's collation key: two keys compare bytewise (QByteArray's <)
+    // as compare() compares their texts, equal keys for texts it finds the
+    // same. A sort that makes one key per name compares names without ICU.
+    QByteArray sortKey(QStringView text) const;
 
 private:
     struct Impl;

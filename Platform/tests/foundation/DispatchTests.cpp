@@ -4,9 +4,11 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <stdexcept>
 #include <string>
@@ -83,6 +85,29 @@ TEST(ConcurrentPerform, NestedCallsFromPoolThreadsFinish)
         platform::concurrentPerform(64, [&](std::size_t) { total.fetch_add(1); });
     });
     EXPECT_EQ(total.load(), 64 * 64);
+}
+
+// A long run started from a pool thread, as an import's is, leaves the pool
+// to a task queued meanwhile (the window's painting queues some and waits).
+TEST(ConcurrentPerform, ATaskQueuedMeanwhileRunsBeforeTheWorkEnds)
+{
+    constexpr std::size_t count = 4000;
+    std::atomic<bool> queuedRan{false};
+    std::atomic<int> callsAfterIt{0};
+    std::promise<void> finished;
+    QThreadPool::globalInstance()->start([&] {
+        platform::concurrentPerform(count, [&](std::size_t i) {
+            if (i == 100)
+                QThreadPool::globalInstance()->start([&] { queuedRan = true; }, 1);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (queuedRan)
+                callsAfterIt.fetch_add(1);
+        });
+        finished.set_value();
+    });
+    finished.get_future().wait();
+    EXPECT_TRUE(queuedRan.load());
+    EXPECT_GT(callsAfterIt.load(), static_cast<int>(count / 4)) << "the queued task waited for the work to run out";
 }
 
 TEST(ConcurrentPerform, RethrowsTheBodysException)

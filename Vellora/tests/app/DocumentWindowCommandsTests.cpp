@@ -137,6 +137,46 @@ TEST_F(DocumentWindowCommandsTest, SortsByNameFollowNumbersAndReverseTurnsTheOrd
     EXPECT_EQ(names(timelapse()), framesNamed({1, 2, 10, 11}));
 }
 
+// Names that Finder order takes as the same keep the order they had; the
+// selected frames stay selected where they go.
+TEST_F(DocumentWindowCommandsTest, NameSortsKeepTiesInOrderAndTheSelectionWithItsFrames)
+{
+    const QStringList paths = {"/shoot/b/IMG_10.jpg", "/shoot/a/IMG_9.jpg", "/shoot/c/img_9.png", "/shoot/a/Résumé.jpg", "/shoot/b/resume.jpg",
+        "/shoot/a/IMG_2.tar.jpg"};
+    const struct {
+        const char* sort;
+        bool reversedFirst;
+        void (vellora::DocumentWindowController::*command)(QObject*);
+        std::vector<int> order;
+        platform::IndexSet selection;
+    } cases[] = {
+        {"by file name", false, &vellora::DocumentWindowController::sortFramesByFilename, {5, 1, 2, 0, 3, 4}, {1, 5}},
+        {"by file name from the reversed order", true, &vellora::DocumentWindowController::sortFramesByFilename, {5, 2, 1, 0, 4, 3}, {2, 4}},
+        {"by path", false, &vellora::DocumentWindowController::sortFramesByPath, {5, 1, 3, 0, 4, 2}, {1, 4}},
+        {"by path from the reversed order", true, &vellora::DocumentWindowController::sortFramesByPath, {5, 1, 3, 0, 4, 2}, {1, 4}},
+    };
+    std::vector<vellora::TimelapseFrame> frames;
+    for (const QString& path : paths)
+        frames.emplace_back(QUrl::fromLocalFile(path));
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.sort);
+        timelapse().setFrames(frames);
+        timelapse().selectFrames({1, 4});
+        controller().showSection(DocumentContentSection::frames);
+        if (example.reversedFirst)
+            controller().reverseFramesOrder(nullptr);
+        (controller().*example.command)(nullptr);
+        std::vector<QUrl> sorted;
+        for (const auto& frame : timelapse().frames())
+            sorted.push_back(frame.url());
+        std::vector<QUrl> expected;
+        for (const int index : example.order)
+            expected.push_back(frames[static_cast<std::size_t>(index)].url());
+        EXPECT_EQ(sorted, expected);
+        EXPECT_EQ(timelapse().selection(), example.selection);
+    }
+}
+
 TEST_F(DocumentWindowCommandsTest, ImportingNamesTheExportAfterTheFirstFolderOnce)
 {
     makeFrames(2, "Harbour");

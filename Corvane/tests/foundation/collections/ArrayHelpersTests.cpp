@@ -17,13 +17,86 @@
 
 using platform::IndexSet;
 
-TEST(ArrayHelpers, RemoveAtAnIndexSet)
+namespace {
+
+// An element that counts the moves and copies made of all its kind.
+struct CountedElement {
+    static inline int transfers = 0;
+    int value = 0;
+    explicit CountedElement(int v) : value(v) {}
+    CountedElement(const CountedElement& other) : value(other.value) { ++transfers; }
+    CountedElement(CountedElement&& other) noexcept : value(other.value) { ++transfers; }
+    CountedElement& operator=(const CountedElement& other)
+    {
+        value = other.value;
+        ++transfers;
+        return *this;
+    }
+    CountedElement& operator=(CountedElement&& other) noexcept
+    {
+        value = other.value;
+        ++transfers;
+        return *this;
+    }
+};
+
+std::vector<CountedElement> countedElements(int count)
 {
-    auto array = letters("abcd");
-    corvane::remove(array, IndexSet{0, 2});
-    EXPECT_EQ(array, letters("bd"));
-    corvane::remove(array, IndexSet{});
-    EXPECT_EQ(array, letters("bd"));
+    std::vector<CountedElement> elements;
+    elements.reserve(static_cast<std::size_t>(count));
+    for (int value = 0; value < count; ++value)
+        elements.emplace_back(value);
+    return elements;
+}
+
+} // namespace
+
+TEST(ArrayHelpers, RemoveTable)
+{
+    const struct {
+        std::string before;
+        IndexSet at;
+        std::string after;
+    } cases[] = {
+        {"abcd", {0, 2}, "bd"},
+        {"abcd", {}, "abcd"},
+        {"abcd", {0}, "bcd"},
+        {"abcd", {3}, "abc"},
+        {"abcd", {0, 1, 2, 3}, ""},
+        {"abcdefg", {1, 2, 4, 6}, "adf"},
+        {"abcdefg", {0, 1, 5, 6}, "cde"},
+    };
+    for (const auto& c : cases) {
+        auto array = letters(c.before);
+        corvane::remove(array, c.at);
+        EXPECT_EQ(array, letters(c.after)) << c.before;
+    }
+}
+
+// Each element moves a bounded number of times, however many positions go:
+// taking them out one at a time moved the rest of the array for each.
+TEST(ArrayHelpers, RemoveAndMoveTakeOnePassOverTheArray)
+{
+    constexpr int count = 1000;
+    IndexSet everyOther;
+    for (int position = 0; position < count; position += 2)
+        everyOther.insert(position);
+
+    auto removed = countedElements(count);
+    CountedElement::transfers = 0;
+    corvane::remove(removed, everyOther);
+    EXPECT_LE(CountedElement::transfers, count);
+    ASSERT_EQ(removed.size(), static_cast<std::size_t>(count / 2));
+    EXPECT_EQ(removed.front().value, 1);
+    EXPECT_EQ(removed.back().value, count - 1);
+
+    auto moved = countedElements(count);
+    CountedElement::transfers = 0;
+    EXPECT_EQ(corvane::move(moved, everyOther, count / 2), count / 4);
+    EXPECT_LE(CountedElement::transfers, 3 * count);
+    ASSERT_EQ(moved.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(moved[count / 4].value, 0) << "the moved block starts where the return says";
+    EXPECT_EQ(moved[count / 4 - 1].value, count / 2 - 1);
 }
 
 TEST(ArrayHelpers, MoveTable)
@@ -42,6 +115,9 @@ TEST(ArrayHelpers, MoveTable)
         {"abcde", {1, 3}, 5, "acebd", 3},
         {"abcd", {0}, 4, "bcda", 3}, // a destination equal to the length moves to the end
         {"abcd", {}, 2, "abcd", 2}, // an empty set changes nothing and returns the destination
+        {"abcdefgh", {1, 3, 4, 7}, 6, "acfbdehg", 3},
+        {"abcdefgh", {0, 1, 2, 3, 4, 5, 6, 7}, 3, "abcdefgh", 0},
+        {"abcdefgh", {2, 5, 6}, 0, "cfgabdeh", 0},
     };
     for (const auto& c : cases) {
         auto array = letters(c.before);

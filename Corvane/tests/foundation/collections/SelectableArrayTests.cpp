@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,21 @@ TEST(SelectableArray, SortAndReverseReportReloadWithTheNewPositions)
     EXPECT_EQ(a.array.elements(), letters("dcba"));
     EXPECT_EQ(a.array.selection(), IndexSet{3});
     EXPECT_EQ(a.records, (std::vector<std::string>{"reload(selection: {0, 3})", "select(selection: {0})", "reload(selection: {3})"}));
+}
+
+TEST(SelectableArray, AKeyedSortMakesEachKeyOnceAndKeepsEqualKeysInOrder)
+{
+    // Keyed by the letter's case-folded form: "B" and "b" tie and keep their order.
+    RecordedArray a("cBab", {1, 3});
+    int keysMade = 0;
+    a.array.sortByKey([&](const std::string& letter) {
+        ++keysMade;
+        return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(letter[0]))));
+    });
+    EXPECT_EQ(keysMade, 4);
+    EXPECT_EQ(a.array.elements(), letters("aBbc"));
+    EXPECT_EQ(a.array.selection(), (IndexSet{1, 2}));
+    EXPECT_EQ(a.records, std::vector<std::string>{"reload(selection: {1, 2})"});
 }
 
 TEST(SelectableArray, ChangesThatChangeNothingDoNotCallTheHandler)

@@ -1,7 +1,9 @@
+#include "Corvane/foundation/files/FinderCollator.h"
 #include "Corvane/foundation/files/FinderOrder.h"
 
 #include "Corvane/tests/foundation/DefaultLocale.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QLocale>
 #include <QtCore/QString>
 #include <gtest/gtest.h>
@@ -37,12 +39,9 @@ const char* describe(ComparisonResult result)
     return "?";
 }
 
-} // namespace
-
-TEST(FinderOrder, ComparisonTable)
+const std::vector<ComparisonCase>& comparisonCases()
 {
-    const DefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
-    const std::vector<ComparisonCase> cases = {
+    static const std::vector<ComparisonCase> cases = {
         {"IMG_9.jpg", "IMG_10.jpg", ComparisonResult::orderedAscending},
         {"IMG_10.jpg", "IMG_9.jpg", ComparisonResult::orderedDescending},
         {"frame2", "frame10", ComparisonResult::orderedAscending},
@@ -58,6 +57,15 @@ TEST(FinderOrder, ComparisonTable)
         {"B", "a", ComparisonResult::orderedDescending},
         {"zebra", "Äpfel", ComparisonResult::orderedDescending},
     };
+    return cases;
+}
+
+} // namespace
+
+TEST(FinderOrder, ComparisonTable)
+{
+    const DefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto& cases = comparisonCases();
     for (const auto& c : cases) {
         // Both the UTF-8 and the UTF-16 forms follow the same rule.
         EXPECT_EQ(finderCompare(std::string_view(c.first), std::string_view(c.second)), c.expected)
@@ -67,6 +75,23 @@ TEST(FinderOrder, ComparisonTable)
         // Swapping the arguments swaps the result.
         EXPECT_EQ(finderCompare(std::string_view(c.second), std::string_view(c.first)), static_cast<ComparisonResult>(-static_cast<int>(c.expected)))
             << c.second << " vs " << c.first;
+    }
+}
+
+TEST(FinderOrder, SortKeysCompareAsTheirNames)
+{
+    const DefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    const corvane::FinderCollator collator;
+    const auto order = [](const QByteArray& first, const QByteArray& second) {
+        return first < second ? ComparisonResult::orderedAscending
+            : second < first  ? ComparisonResult::orderedDescending
+                              : ComparisonResult::orderedSame;
+    };
+    for (const auto& c : comparisonCases()) {
+        const QString first = QString::fromUtf8(c.first);
+        const QString second = QString::fromUtf8(c.second);
+        EXPECT_EQ(order(collator.sortKey(first), collator.sortKey(second)), c.expected)
+            << c.first << " vs " << c.second << " expected " << describe(c.expected);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Vellora/app/sections/frames/FramesListColumn.h"
 #include "Vellora/model/Timelapse.h"
 
+#include "Corvane/foundation/collections/ArrayHelpers.h"
 #include "Corvane/foundation/collections/Overloaded.h"
 #include "Corvane/foundation/collections/RowMoves.h"
 
@@ -13,6 +14,15 @@
 #include <numeric>
 
 namespace vellora {
+
+namespace {
+
+// Up to this many runs of removed rows, or moved rows, go one at a time, as
+// the views show each; every one costs the views and the selection a pass
+// over all rows, so more go as one reordering.
+constexpr int separateEditLimit = 16;
+
+} // namespace
 
 FramesItemModel::FramesItemModel(Timelapse& timelapse_, QString dragType, bool dropsOnItems_, QObject* parent)
     : QAbstractTableModel(parent)
@@ -64,10 +74,24 @@ void FramesItemModel::insertRows(int count, int at)
 
 void FramesItemModel::removeRowSet(const platform::IndexSet& rows)
 {
+    if (rows.isEmpty() || *rows.first() < 0 || *rows.last() >= rowCount())
+        return;
     const auto ranges = rows.ranges();
+    if (static_cast<int>(ranges.size()) > separateEditLimit) {
+        // The rows that stay close up in one reordering, which leaves the
+        // removed rows last, where they go in one removal.
+        const int kept = rowCount() - rows.count();
+        std::vector<int> order(shownFrames.size());
+        std::iota(order.begin(), order.end(), 0);
+        corvane::move(order, rows, rowCount());
+        reorderRows(order);
+        beginRemoveRows({}, kept, rowCount() - 1);
+        shownFrames.erase(shownFrames.begin() + kept, shownFrames.end());
+        shownNumbers.resize(static_cast<std::size_t>(kept));
+        endRemoveRows();
+        return;
+    }
     for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
-        if (range->lower < 0 || range->upper > rowCount())
-            return;
         beginRemoveRows({}, range->lower, range->upper - 1);
         shownFrames.erase(shownFrames.begin() + range->lower, shownFrames.begin() + range->upper);
         shownNumbers.erase(shownNumbers.begin() + range->lower, shownNumbers.begin() + range->upper);
@@ -79,6 +103,13 @@ void FramesItemModel::moveRowSet(const platform::IndexSet& rows, int to)
 {
     if (rows.isEmpty() || *rows.first() < 0 || *rows.last() >= rowCount() || to < 0 || to > rowCount())
         return;
+    if (rows.count() > separateEditLimit) {
+        std::vector<int> order(shownFrames.size());
+        std::iota(order.begin(), order.end(), 0);
+        corvane::move(order, rows, to);
+        reorderRows(order);
+        return;
+    }
     for (const corvane::RowMove& move : corvane::rowMoves(rows, to)) {
         if (move.from == move.to)
             continue;
@@ -93,6 +124,31 @@ void FramesItemModel::moveRowSet(const platform::IndexSet& rows, int to)
         shownNumbers.insert(shownNumbers.begin() + move.to, number);
         endMoveRows();
     }
+}
+
+void FramesItemModel::reorderRows(const std::vector<int>& order)
+{
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRows(order.size());
+    std::vector<TimelapseFrame> frames;
+    std::vector<int> numbers;
+    frames.reserve(order.size());
+    numbers.reserve(order.size());
+    for (std::size_t row = 0; row < order.size(); ++row) {
+        const auto oldRow = static_cast<std::size_t>(order[row]);
+        newRows[oldRow] = static_cast<int>(row);
+        frames.push_back(std::move(shownFrames[oldRow]));
+        numbers.push_back(shownNumbers[oldRow]);
+    }
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& persistent : before)
+        after.append(index(newRows[static_cast<std::size_t>(persistent.row())], persistent.column()));
+    changePersistentIndexList(before, after);
+    shownFrames = std::move(frames);
+    shownNumbers = std::move(numbers);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void FramesItemModel::reloadRows()

@@ -16,7 +16,10 @@ class Timelapse;
 // The frames of a time-lapse as rows of an item model, one column per list
 // column (the grid shows column 0). The model keeps its own copy of the
 // frames, so that it can announce each change before making it: a frames
-// edition becomes inserted, removed, moved or changed rows, never a reset.
+// edition becomes inserted, removed, moved or changed rows, never a reset. A
+// removal or move of many scattered rows is one reordering of the rows (a
+// layout change, which the selection and the current row follow), then for
+// a removal one removal of the rows it left last.
 //
 // Frames dragged within the display travel as DraggedFrames under the
 // display's private type; a drop moves them through the time-lapse (one undo
@@ -57,6 +60,8 @@ private:
     void insertRows(int count, int at);
     void removeRowSet(const platform::IndexSet& rows);
     void moveRowSet(const platform::IndexSet& rows, int to);
+    // Puts the rows in `order` (order[new row] = old row) as one layout change.
+    void reorderRows(const std::vector<int>& order);
     // Any difference left (a reload) becomes row inserts or removals at the
     // end and one change of every row.
     void reloadRows();

@@ -2,12 +2,14 @@
 #include "Vellora/app/sections/frames/FramesItemModel.h"
 #include "Vellora/model/Timelapse.h"
 
+#include "Platform/foundation/IndexSet.h"
 #include "Platform/foundation/NotificationCenter.h"
 #include "testing/TemporaryFolder.h"
 
 #include <QtCore/QDataStream>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QItemSelectionModel>
 #include <QtCore/QMimeData>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <memory>
 
 using vellora::DraggedFrames;
@@ -123,6 +126,67 @@ TEST_F(FramesItemModelTest, EditionsBecomeRowEditsAndTheNumbersFollow)
     }
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(layouts.count(), 0);
+}
+
+// Many scattered rows go in one reordering (and one removal) instead of one
+// edit per row; the rows, their numbers, the selected frames and the current
+// frame come out as the row-by-row edits left them.
+TEST_F(FramesItemModelTest, ManyScatteredRowsMoveOrGoInOneReordering)
+{
+    const auto names = [](std::initializer_list<int> indexes) {
+        QStringList made;
+        for (const int index : indexes)
+            made.append(QStringLiteral("f%1").arg(index, 2, 10, QLatin1Char('0')));
+        return made;
+    };
+    platform::IndexSet everyOther;
+    for (int row = 0; row < 40; row += 2)
+        everyOther.insert(row);
+    const struct {
+        const char* edit;
+        std::function<void()> change;
+        QStringList firstRows;
+        int layouts, removals, moves;
+        QStringList selected;
+        QString current;
+    } cases[] = {
+        {"remove of every other frame", [&] { timelapse.removeFrames(everyOther); }, names({1, 3, 5, 7}), 1, 1, 0, names({3, 7}), "f07"},
+        {"move of every other frame to the middle", [&] { timelapse.moveFrames(everyOther, 21); }, names({1, 3, 5, 7}), 1, 0, 0,
+            names({3, 4, 7}), "f07"},
+        {"move of every other frame to the top", [&] { timelapse.moveFrames(everyOther, 0); }, names({0, 2, 4, 6}), 1, 0, 0, names({3, 4, 7}),
+            "f07"},
+        {"remove of a few runs", [&] { timelapse.removeFrames({0, 1, 2, 4}); }, names({3, 5, 6, 7}), 0, 2, 0, names({3, 7}), "f07"},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.edit);
+        timelapse.setFrames(frames(0, 40));
+        makeModel();
+        QItemSelectionModel selection(model.get());
+        for (const int row : {3, 4, 7})
+            selection.select(model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection.setCurrentIndex(model->index(7, 1), QItemSelectionModel::NoUpdate);
+        QSignalSpy layouts(model.get(), &QAbstractItemModel::layoutChanged);
+        QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(model.get(), &QAbstractItemModel::rowsMoved);
+
+        example.change();
+        EXPECT_EQ(shownNames(), modelNames());
+        EXPECT_EQ(shownNames().mid(0, 4), example.firstRows);
+        EXPECT_EQ(layouts.count(), example.layouts);
+        EXPECT_EQ(removed.count(), example.removals);
+        EXPECT_EQ(moved.count(), example.moves);
+        QList<int> expected;
+        for (int number = 1; number <= model->rowCount(); ++number)
+            expected.append(number);
+        EXPECT_EQ(numbers(), expected);
+        QStringList selectedNames;
+        for (const QModelIndex& row : selection.selectedRows(1))
+            selectedNames.append(row.data().toString());
+        selectedNames.sort();
+        EXPECT_EQ(selectedNames, example.selected);
+        EXPECT_EQ(selection.currentIndex().data().toString(), example.current);
+        EXPECT_EQ(selection.currentIndex().column(), 1);
+    }
 }
 
 TEST_F(FramesItemModelTest, AReloadChangesRowsWithoutAReset)
