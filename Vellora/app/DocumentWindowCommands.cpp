@@ -31,11 +31,14 @@ namespace {
 using Actions = DocumentWindowActions;
 
 // Orders frames by a name, in Finder order: each frame's name becomes its
-// collation key once, through one collator for the whole sort.
-Timelapse::FrameSortKey byName(QString (*nameOf)(const TimelapseFrame&))
+// collation key once, through a collator of each key function's own (one is
+// used from one thread at a time).
+Timelapse::FrameSortKeys byName(QString (*nameOf)(const TimelapseFrame&))
 {
-    auto collator = std::make_shared<corvane::FinderCollator>();
-    return [collator, nameOf](const TimelapseFrame& frame) { return collator->sortKey(nameOf(frame)); };
+    return [nameOf]() -> Timelapse::FrameSortKey {
+        auto collator = std::make_shared<corvane::FinderCollator>();
+        return [collator, nameOf](const TimelapseFrame& frame) { return collator->sortKey(nameOf(frame)); };
+    };
 }
 
 QString pathOf(const TimelapseFrame& frame)

@@ -160,9 +160,9 @@ void Timelapse::sortFrames(const FrameOrdering& isBefore)
     privateFrameEntries.sort(isBefore);
 }
 
-void Timelapse::sortFramesByKey(const FrameSortKey& keyOf)
+void Timelapse::sortFramesByKey(const FrameSortKeys& makeKeyOf)
 {
-    privateFrameEntries.sortByKey(keyOf);
+    privateFrameEntries.sortByKey(makeKeyOf);
 }
 
 void Timelapse::reverseFramesOrder()

@@ -36,6 +36,8 @@ public:
     using FrameOrdering = std::function<bool(const TimelapseFrame&, const TimelapseFrame&)>;
     // A frame's place in a sort, as bytes that compare with <.
     using FrameSortKey = std::function<QByteArray(const TimelapseFrame&)>;
+    // Makes a key function for the frames of one thread.
+    using FrameSortKeys = std::function<FrameSortKey()>;
 
     Timelapse();
     Timelapse(const Timelapse&) = delete;
@@ -120,8 +122,9 @@ public:
     void reduceAmountOfFrames(int n);
     // A stable sort; flags travel with their frames. Posts reload.
     void sortFrames(const FrameOrdering& isBefore);
-    // The same by the frames' keys, each frame's made once.
-    void sortFramesByKey(const FrameSortKey& keyOf);
+    // The same by the frames' keys, each frame's made once, in parallel by
+    // key functions that `makeKeyOf` makes.
+    void sortFramesByKey(const FrameSortKeys& makeKeyOf);
     void reverseFramesOrder();
 
     // --- Selection changes, posted as select and not undoable ---

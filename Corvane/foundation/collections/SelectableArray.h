@@ -20,6 +20,7 @@
 #include "Corvane/foundation/collections/IndexSetHelpers.h"
 #include "Corvane/foundation/collections/SelectableArrayEdition.h"
 #include "Corvane/foundation/collections/SequenceHelpers.h"
+#include "Platform/foundation/ConcurrentPerform.h"
 #include "Platform/foundation/IndexSet.h"
 
 #include <QtCore/QtGlobal>
@@ -148,20 +149,28 @@ public:
         });
     }
 
-    // Sorts the entries (stably) by the keys that `keyOf` gives for their
-    // elements, compared with <; each element's key is made once. Flags
-    // travel with their elements. Reports reload with the new selection.
-    template <typename KeyOf>
-    void sortByKey(KeyOf keyOf)
+    // Sorts the entries (stably) by the keys that the key functions
+    // `makeKeyOf` makes give for their elements, compared with <. Each
+    // element's key is made once; the keys are made in parallel, in runs of
+    // elements that each take a key function of their own, so that none is
+    // called from two threads at once. Flags travel with their elements.
+    // Reports reload with the new selection.
+    template <typename MakeKeyOf>
+    void sortByKey(MakeKeyOf makeKeyOf)
     {
         if (entryList.empty())
             return;
-        perform([this, keyOf = std::move(keyOf)] {
-            using Key = std::decay_t<std::invoke_result_t<const KeyOf&, const T&>>;
-            std::vector<std::pair<Key, std::size_t>> keyed;
-            keyed.reserve(entryList.size());
-            for (std::size_t position = 0; position < entryList.size(); ++position)
-                keyed.emplace_back(std::invoke(keyOf, std::as_const(entryList[position].element)), position);
+        perform([this, makeKeyOf = std::move(makeKeyOf)] {
+            using KeyOf = std::invoke_result_t<const MakeKeyOf&>;
+            using Key = std::decay_t<std::invoke_result_t<KeyOf&, const T&>>;
+            constexpr std::size_t run = 2048;
+            std::vector<std::pair<Key, std::size_t>> keyed(entryList.size());
+            platform::concurrentPerform((entryList.size() + run - 1) / run, [&](std::size_t index) {
+                KeyOf keyOf = std::invoke(makeKeyOf);
+                const std::size_t end = std::min(entryList.size(), (index + 1) * run);
+                for (std::size_t position = index * run; position < end; ++position)
+                    keyed[position] = {std::invoke(keyOf, std::as_const(entryList[position].element)), position};
+            });
             std::stable_sort(keyed.begin(), keyed.end(), [](const auto& first, const auto& second) { return first.first < second.first; });
             std::vector<Entry> sorted;
             sorted.reserve(entryList.size());

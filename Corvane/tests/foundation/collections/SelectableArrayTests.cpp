@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+
 #include <cctype>
 #include <string>
 #include <vector>
@@ -132,15 +135,38 @@ TEST(SelectableArray, AKeyedSortMakesEachKeyOnceAndKeepsEqualKeysInOrder)
 {
     // Keyed by the letter's case-folded form: "B" and "b" tie and keep their order.
     RecordedArray a("cBab", {1, 3});
-    int keysMade = 0;
-    a.array.sortByKey([&](const std::string& letter) {
-        ++keysMade;
-        return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(letter[0]))));
-    });
-    EXPECT_EQ(keysMade, 4);
+    std::atomic<int> keysMade = 0;
+    const auto caseFolded = [&] {
+        return [&](const std::string& letter) {
+            ++keysMade;
+            return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(letter[0]))));
+        };
+    };
+    a.array.sortByKey(caseFolded);
+    EXPECT_EQ(keysMade.load(), 4);
     EXPECT_EQ(a.array.elements(), letters("aBbc"));
     EXPECT_EQ(a.array.selection(), (IndexSet{1, 2}));
     EXPECT_EQ(a.records, std::vector<std::string>{"reload(selection: {1, 2})"});
+
+    // Past one run of keys, each run takes a key function of its own, and the
+    // order is that of one sort: by key, ties in their order.
+    std::string many;
+    for (int i = 0; i < 10000; ++i)
+        many += static_cast<char>((i % 2 ? 'A' : 'a') + (i * 7919) % 26);
+    RecordedArray large(many);
+    std::vector<std::string> expected = large.array.elements();
+    std::stable_sort(expected.begin(), expected.end(), [](const std::string& x, const std::string& y) {
+        return std::tolower(static_cast<unsigned char>(x[0])) < std::tolower(static_cast<unsigned char>(y[0]));
+    });
+    std::atomic<int> keyFunctionsMade = 0;
+    keysMade = 0;
+    large.array.sortByKey([&] {
+        ++keyFunctionsMade;
+        return caseFolded();
+    });
+    EXPECT_EQ(keysMade.load(), 10000);
+    EXPECT_GT(keyFunctionsMade.load(), 1);
+    EXPECT_EQ(large.array.elements(), expected);
 }
 
 TEST(SelectableArray, ChangesThatChangeNothingDoNotCallTheHandler)
