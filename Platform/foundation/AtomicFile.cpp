@@ -85,7 +85,9 @@ int createLockedNamed(std::string& pattern, mode_t mode)
 // folder takes.
 std::string temporaryPattern(const std::filesystem::path& folder, const std::string& stem)
 {
-    const std::string suffix = "." + std::to_string(::getpid()) + ".XXXXXX";
+    std::string suffix = ".";
+    suffix += std::to_string(::getpid());
+    suffix += ".XXXXXX";
     const long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     const std::size_t room = longestName > static_cast<long>(suffix.size()) ? static_cast<std::size_t>(longestName) - suffix.size()
                                                                             : std::size_t{NAME_MAX} - suffix.size();

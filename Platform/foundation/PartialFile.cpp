@@ -72,7 +72,10 @@ std::filesystem::path PartialFile::pathBeside(const std::filesystem::path& desti
     char suffix[64];
     std::snprintf(suffix, sizeof suffix, ".%ld.%016" PRIx64 ".partial", static_cast<long>(::getpid()), random);
     // Short enough for any file system, whatever the destination's own name.
-    return destination.parent_path() / ("." + fileNamePrefix(destination.filename().string(), keptNameBytes) + suffix);
+    std::string name = ".";
+    name += fileNamePrefix(destination.filename().string(), keptNameBytes);
+    name += suffix;
+    return destination.parent_path() / name;
 }
 
 void PartialFile::removeAbandoned(const std::filesystem::path& folder)

@@ -37,8 +37,11 @@ const std::regex& framePattern()
 {
     static const std::regex pattern = [] {
         std::string extensions;
-        for (const auto format : corvane::ImageExportFormat::allCases())
-            extensions += (extensions.empty() ? "" : "|") + corvane::ImageExportFormat(format).pathExtension().toStdString();
+        for (const auto format : corvane::ImageExportFormat::allCases()) {
+            if (!extensions.empty())
+                extensions += '|';
+            extensions += corvane::ImageExportFormat(format).pathExtension().toStdString();
+        }
         return std::regex("^(0|[1-9][0-9]{0,17})\\.(" + extensions + ")(\\.[0-9]{1,10}\\.[A-Za-z0-9]{6})?$");
     }();
     return pattern;
