@@ -1,6 +1,7 @@
 #include "Platform/foundation/PartialFile.h"
 
 #include "Platform/foundation/FileNamePrefix.h"
+#include "Platform/foundation/PlainFileName.h"
 #include "Platform/foundation/WriterLock.h"
 
 #include <unistd.h>
@@ -54,8 +55,7 @@ std::optional<std::string> PartialFile::destinationNameOf(const std::string& nam
     // A cut name ends at most three bytes short of the limit, at a
     // character's start; a shorter one is whole. Only a plain name stands
     // for a destination beside the partial file.
-    if (!parsed || parsed->temporaryWriter || parsed->destinationName.size() + 3 >= keptNameBytes || parsed->destinationName == "."
-        || parsed->destinationName == ".." || parsed->destinationName.find('/') != std::string::npos)
+    if (!parsed || parsed->temporaryWriter || parsed->destinationName.size() + 3 >= keptNameBytes || !isPlainFileName(parsed->destinationName))
         return std::nullopt;
     return parsed->destinationName;
 }

@@ -1,5 +1,7 @@
 #include "Platform/foundation/UserDefaultsSuites.h"
 
+#include "Platform/foundation/PlainFileName.h"
+
 #include "Platform/foundation/UserDefaults.h"
 
 #include <QtCore/QCoreApplication>
@@ -40,8 +42,7 @@ UserDefaultsSuites::~UserDefaultsSuites()
 
 bool UserDefaultsSuites::isPlainFileName(const std::string& name)
 {
-    return !name.empty() && name.size() <= 200 && name != "." && name != ".." && name.find('/') == std::string::npos
-        && name.find('\0') == std::string::npos;
+    return name.size() <= 200 && platform::isPlainFileName(name);
 }
 
 std::filesystem::path UserDefaultsSuites::folder()

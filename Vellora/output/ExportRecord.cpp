@@ -4,6 +4,7 @@
 
 #include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/PartialFile.h"
+#include "Platform/foundation/PlainFileName.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -50,11 +51,6 @@ std::optional<std::string> recordText(const fs::path& path)
     return text;
 }
 
-bool isPlainName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
-}
-
 } // namespace
 
 void ExportRecord::write(const fs::path& folder) const
@@ -79,12 +75,12 @@ std::optional<ExportRecord> ExportRecord::read(const fs::path& folder, const std
         return std::nullopt;
     ExportRecord record{text->substr(0, divide), text->substr(divide + 1, last - divide - 1),
         last == std::string::npos ? std::string() : text->substr(last + 1)};
-    if (!isPlainName(record.stagingName) || !platform::PartialFile::writerOf(record.stagingName))
+    if (!platform::isPlainFileName(record.stagingName) || !platform::PartialFile::writerOf(record.stagingName))
         return std::nullopt;
-    if (last != std::string::npos && !isPlainName(record.renamedInto))
+    if (last != std::string::npos && !platform::isPlainFileName(record.renamedInto))
         return std::nullopt;
     const auto& place = record.trashPlace;
-    if (!place.empty() && (!trashPlaces || place.parent_path() != *trashPlaces || !isPlainName(place.filename().string())))
+    if (!place.empty() && (!trashPlaces || place.parent_path() != *trashPlaces || !platform::isPlainFileName(place.filename().string())))
         return std::nullopt;
     return record;
 }
