@@ -81,10 +81,7 @@ void FramesItemModel::removeRowSet(const platform::IndexSet& rows)
         // The rows that stay close up in one reordering, which leaves the
         // removed rows last, where they go in one removal.
         const int kept = rowCount() - rows.count();
-        std::vector<int> order(shownFrames.size());
-        std::iota(order.begin(), order.end(), 0);
-        corvane::move(order, rows, rowCount());
-        reorderRows(order);
+        reorderRows(rowsMoved(rows, rowCount()));
         beginRemoveRows({}, kept, rowCount() - 1);
         shownFrames.erase(shownFrames.begin() + kept, shownFrames.end());
         shownNumbers.resize(static_cast<std::size_t>(kept));
@@ -104,10 +101,7 @@ void FramesItemModel::moveRowSet(const platform::IndexSet& rows, int to)
     if (rows.isEmpty() || *rows.first() < 0 || *rows.last() >= rowCount() || to < 0 || to > rowCount())
         return;
     if (rows.count() > separateEditLimit) {
-        std::vector<int> order(shownFrames.size());
-        std::iota(order.begin(), order.end(), 0);
-        corvane::move(order, rows, to);
-        reorderRows(order);
+        reorderRows(rowsMoved(rows, to));
         return;
     }
     for (const corvane::RowMove& move : corvane::rowMoves(rows, to)) {
@@ -124,6 +118,14 @@ void FramesItemModel::moveRowSet(const platform::IndexSet& rows, int to)
         shownNumbers.insert(shownNumbers.begin() + move.to, number);
         endMoveRows();
     }
+}
+
+std::vector<int> FramesItemModel::rowsMoved(const platform::IndexSet& rows, int to) const
+{
+    std::vector<int> order(shownFrames.size());
+    std::iota(order.begin(), order.end(), 0);
+    corvane::move(order, rows, to);
+    return order;
 }
 
 void FramesItemModel::reorderRows(const std::vector<int>& order)

@@ -60,6 +60,8 @@ private:
     void insertRows(int count, int at);
     void removeRowSet(const platform::IndexSet& rows);
     void moveRowSet(const platform::IndexSet& rows, int to);
+    // The rows' order (order[new row] = old row) once `rows` moved before `to`.
+    std::vector<int> rowsMoved(const platform::IndexSet& rows, int to) const;
     // Puts the rows in `order` (order[new row] = old row) as one layout change.
     void reorderRows(const std::vector<int>& order);
     // Any difference left (a reload) becomes row inserts or removals at the
