@@ -117,6 +117,16 @@ void importThroughPanel(const ProfileWindowController& controller, const QString
     static_cast<QDialog*>(panel)->accept();
 }
 
+// Names `path` in the export panel as a user does.
+void exportThroughPanel(const ProfileWindowController& controller, const QString& path)
+{
+    chooseMenuItem(controller, ProfileWindowController::Actions::exportProfiles);
+    auto* panel = controller.window()->findChild<QFileDialog*>(QStringLiteral("profiles.exportPanel"));
+    ASSERT_NE(panel, nullptr);
+    panel->selectFile(path);
+    static_cast<QDialog*>(panel)->accept();
+}
+
 // The alert over the sheet once it shows, or none when it does not within `timeoutMs`.
 QMessageBox* shownAlert(const ProfileWindowController& controller, int timeoutMs = 5000)
 {
@@ -626,11 +636,7 @@ TEST_F(ProfileWindowTest, ExportWritesEveryProfile)
     selectRow(*controller, 1);
     const vellora_testing::TemporaryFolder folder;
     const QString path = QString::fromStdString((folder.path() / "shared.json").string());
-    chooseMenuItem(*controller, ProfileWindowController::Actions::exportProfiles);
-    auto* panel = controller->window()->findChild<QFileDialog*>(QStringLiteral("profiles.exportPanel"));
-    ASSERT_NE(panel, nullptr);
-    panel->selectFile(path);
-    static_cast<QDialog*>(panel)->accept();
+    exportThroughPanel(*controller, path);
     const vellora::ProfileFile written = vellora::ProfileFile::read(path);
     EXPECT_EQ(written.description, QString());
     ASSERT_EQ(written.profiles.size(), 3u);
@@ -646,11 +652,7 @@ TEST_F(ProfileWindowTest, AnExportThatNoImportWouldTakeIsRefusedBeforeAnythingIs
     selectRow(*controller, 0);
     const vellora_testing::TemporaryFolder folder;
     const QString path = QString::fromStdString((folder.path() / "all.json").string());
-    chooseMenuItem(*controller, ProfileWindowController::Actions::exportProfiles);
-    auto* panel = controller->window()->findChild<QFileDialog*>(QStringLiteral("profiles.exportPanel"));
-    ASSERT_NE(panel, nullptr);
-    panel->selectFile(path);
-    static_cast<QDialog*>(panel)->accept();
+    exportThroughPanel(*controller, path);
     QMessageBox* alert = shownAlert(*controller);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->text(), QStringLiteral("The profiles could not be exported."));
