@@ -10,7 +10,9 @@
 #include <QtCore/QThreadPool>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -187,10 +189,15 @@ void WindowRestoration::write(const QString& identifier)
     const auto registration = registrations.constFind(identifier);
     if (registration == registrations.cend() || registration->owner.isNull())
         return;
-    // Taken on the main thread, where the window lives; turned into text and written off it.
-    writer->start([this, identifier, folder = stateFolder, path = filePath(identifier), state = registration->provider()] {
-        // Text that is not valid UTF-8 is replaced rather than losing the whole window.
-        const auto failure = writeFile(folder, path, state.dump(-1, ' ', false, State::error_handler_t::replace));
+    // Taken on the main thread, where the window lives; made, turned into text and written off it.
+    writer->start([this, identifier, folder = stateFolder, path = filePath(identifier), makeState = registration->provider()] {
+        std::optional<std::string> failure;
+        try {
+            // Text that is not valid UTF-8 is replaced rather than losing the whole window.
+            failure = writeFile(folder, path, makeState().dump(-1, ' ', false, State::error_handler_t::replace));
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
         if (failure) {
             QMetaObject::invokeMethod(this, [this, identifier, reason = QString::fromStdString(*failure)] {
                 Q_EMIT stateNotWritten(identifier, reason);

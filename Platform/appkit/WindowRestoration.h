@@ -19,7 +19,7 @@ namespace platform {
 
 // The restorable state of the application's windows: one JSON object per
 // window, kept as "<identifier>.json" in one folder. A window registers with
-// the function that gives its state and says when that state changed; the
+// the function that takes its state and says when that state changed; the
 // change is written a little later (changes in between are written
 // together), and every registered window is written when the application
 // quits. Writing replaces the file atomically on a background thread, so a
@@ -36,7 +36,11 @@ class WindowRestoration : public QObject {
 
 public:
     using State = nlohmann::ordered_json;
-    using StateProvider = std::function<State()>;
+    // Makes a window's state on the writing thread from what its provider
+    // took on the main thread, so that a window of many frames is never held
+    // while its state is turned into JSON.
+    using StateMaker = std::function<State()>;
+    using StateProvider = std::function<StateMaker()>;
 
     struct SavedWindow {
         QString identifier;

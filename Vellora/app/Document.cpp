@@ -294,33 +294,41 @@ void Document::importChosenFrames(const QList<QUrl>& urls)
     frameImporter().importFrames(urls);
 }
 
-corvane::Json Document::encodeRestorableState() const
+std::function<corvane::Json()> Document::restorableState() const
 {
     // Until it is all back, the window still is what was saved.
     if (restoredState)
-        return *restoredState;
-    corvane::Json state = corvane::Json::object();
-    corvane::Json frames = corvane::Json::array();
-    for (const TimelapseFrame& frame : privateTimelapse->frames())
-        frames.push_back(frame.url().toString(QUrl::FullyEncoded).toStdString());
-    state[framesKey] = std::move(frames);
+        return [restored = restoredState] { return *restored; };
+    std::optional<std::string> shownSection;
+    std::optional<corvane::Json> windowFrame;
     if (windowController) {
-        state[sectionKey] = section().rawValue().toStdString();
+        shownSection = section().rawValue().toStdString();
         const QRect frame = windowController->windowFrame();
-        if (auto encoded = encodedValue(platform::Rect(frame.x(), frame.y(), frame.width(), frame.height())))
-            state[windowFrameKey] = std::move(*encoded);
+        windowFrame = encodedValue(platform::Rect(frame.x(), frame.y(), frame.width(), frame.height()));
     }
-    TimelapseEdition edition = privateTimelapse->edition();
-    // Frames on a disk that is away come back with it, each with its keyframes.
-    if (keepsSavedFrames()) {
-        state[framesKey] = keptState->frames;
-        edition.colorAdjustment = savedKeyframes(edition.colorAdjustment);
-    }
-    if (auto encoded = encodedValue(edition))
-        state[editionKey] = std::move(*encoded);
-    if (auto timelapseExport = encodedValue(privateTimelapse->timelapseExport()))
-        state[exportKey] = std::move(*timelapseExport);
-    return state;
+    return [frames = privateTimelapse->frames(), edition = privateTimelapse->edition(), timelapseExport = privateTimelapse->timelapseExport(),
+               shownSection = std::move(shownSection), windowFrame = std::move(windowFrame), kept = keptState]() mutable {
+        corvane::Json state = corvane::Json::object();
+        // Frames on a disk that is away come back with it, each with its keyframes.
+        if (kept && frames == kept->restoredFrames) {
+            state[framesKey] = kept->saved->at(framesKey);
+            edition.colorAdjustment = savedKeyframes(*kept, edition.colorAdjustment);
+        } else {
+            corvane::Json list = corvane::Json::array();
+            for (const TimelapseFrame& frame : frames)
+                list.push_back(frame.url().toString(QUrl::FullyEncoded).toStdString());
+            state[framesKey] = std::move(list);
+        }
+        if (shownSection)
+            state[sectionKey] = std::move(*shownSection);
+        if (windowFrame)
+            state[windowFrameKey] = std::move(*windowFrame);
+        if (auto encoded = encodedValue(edition))
+            state[editionKey] = std::move(*encoded);
+        if (auto encoded = encodedValue(timelapseExport))
+            state[exportKey] = std::move(*encoded);
+        return state;
+    };
 }
 
 bool Document::restoresAnything(const corvane::Json& state)
@@ -348,7 +356,7 @@ void Document::restoreState(const corvane::Json& state)
 
     const auto windowFrame = decodedWindowFrame(state);
 
-    restoredState = state;
+    restoredState = std::make_shared<const corvane::Json>(state);
     if (windowFrame && windowController)
         windowController->setWindowFrame(*windowFrame);
     platform::UndoManager& undoManager = privateTimelapse->undoManager();
@@ -371,11 +379,11 @@ void Document::restoreState(const corvane::Json& state)
     // comes back in its saved place, duplicates included, whatever the import
     // preferences filter or sort. Which files are still there is a question
     // for the disk, not for the main loop; so is reading the saved URLs.
-    QThreadPool::globalInstance()->start([document = QPointer<Document>(this), saved = *frames] {
+    QThreadPool::globalInstance()->start([document = QPointer<Document>(this), saved = restoredState] {
         std::vector<TimelapseFrame> kept;
         std::vector<KeyframeIndex> savedIndexes;
         QList<QUrl> missing;
-        for (const ListedFrame& frame : decodedFrames(saved)) {
+        for (const ListedFrame& frame : decodedFrames(*savedFrameList(*saved))) {
             if (FrameImporter::isPictureFile(frame.url)) {
                 kept.emplace_back(frame.url);
                 savedIndexes.push_back(frame.savedIndex);
@@ -394,7 +402,7 @@ void Document::finishRestoration(const std::vector<TimelapseFrame>& frames, cons
 {
     if (!restoredState)
         return;
-    const corvane::Json saved = *std::exchange(restoredState, std::nullopt);
+    const std::shared_ptr<const corvane::Json> saved = std::exchange(restoredState, nullptr);
     // The saved keyframes move from their places in the saved list to those of their frames now.
     const TimelapseEdition applied = *std::exchange(appliedEdition, std::nullopt);
     TimelapseEdition restored = applied;
@@ -424,7 +432,7 @@ void Document::finishRestoration(const std::vector<TimelapseFrame>& frames, cons
         ColorAdjustment awayKeyframes = restoredEdition ? movedKeyframes(restoredEdition->colorAdjustment, [&](KeyframeIndex savedIndex) {
             return restoredPlace(savedIndexes, savedIndex) ? std::nullopt : std::optional(savedIndex);
         }) : ColorAdjustment();
-        keptState = KeptState{saved.at(framesKey), frames, savedIndexes, std::move(awayKeyframes)};
+        keptState = std::make_shared<const KeptState>(KeptState{saved, frames, savedIndexes, std::move(awayKeyframes)});
         if (windowController)
             corvane::safeBeginSheetModal(MissingFramesAlert::alert(missing), windowController->window());
     }
@@ -438,13 +446,13 @@ bool Document::keepsSavedFrames() const
     return keptState && privateTimelapse->frames() == keptState->restoredFrames;
 }
 
-ColorAdjustment Document::savedKeyframes(const ColorAdjustment& adjustment) const
+ColorAdjustment Document::savedKeyframes(const KeptState& kept, const ColorAdjustment& adjustment)
 {
-    const std::vector<KeyframeIndex>& savedIndexes = keptState->savedIndexes;
+    const std::vector<KeyframeIndex>& savedIndexes = kept.savedIndexes;
     ColorAdjustment saved = movedKeyframes(adjustment, [&](KeyframeIndex index) {
         return index < static_cast<KeyframeIndex>(savedIndexes.size()) ? std::optional(savedIndexes[static_cast<std::size_t>(index)]) : std::nullopt;
     });
-    ColorAdjustment away = keptState->awayKeyframes;
+    ColorAdjustment away = kept.awayKeyframes;
     corvane::recordFields::forEach<ColorAdjustment>([&](const auto& field) { (saved.*field.member).filters.merge((away.*field.member).filters); });
     return saved;
 }

@@ -18,6 +18,7 @@
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -103,8 +104,12 @@ public:
     void importChosenFrames(const QList<QUrl>& urls);
 
     // The window's state to save: every frame's file URL, the section, the
-    // edit and export settings, the window's place and size.
-    corvane::Json encodeRestorableState() const;
+    // edit and export settings, the window's place and size. What it holds
+    // is taken at once; the function given turns it into JSON on any thread,
+    // which for a window of many frames is most of the work.
+    std::function<corvane::Json()> restorableState() const;
+    // The same, made at once.
+    corvane::Json encodeRestorableState() const { return restorableState()(); }
     // Brings saved state back. Each value that is missing or does not decode
     // is left out on its own; unreadable and non-file frames are dropped; the
     // window is placed at once, on a screen that exists. The frames are
@@ -139,7 +144,7 @@ public:
     // and settings ask for it on their own.
     void invalidateRestorableState();
     // True from restoreState until the restored frames and edit settings are in.
-    bool isRestoring() const { return restoredState.has_value(); }
+    bool isRestoring() const { return restoredState != nullptr; }
 
 Q_SIGNALS:
     void restorableStateInvalidated();
@@ -153,7 +158,8 @@ private:
     // The saved frame list of a restoration that could not find all its
     // frames, with the frames that came back and their keyframes' places in it.
     struct KeptState {
-        corvane::Json frames;
+        // The state restored, with the saved frame list.
+        std::shared_ptr<const corvane::Json> saved;
         std::vector<TimelapseFrame> restoredFrames;
         // Where each restored frame stands in the saved list, in increasing order.
         std::vector<ColorAdjustment::Index> savedIndexes;
@@ -167,7 +173,7 @@ private:
     // The window's frames are still those a restoration that missed some brought back.
     bool keepsSavedFrames() const;
     // The window's keyframes in their places in the saved frame list, with those of the frames still away.
-    ColorAdjustment savedKeyframes(const ColorAdjustment& adjustment) const;
+    static ColorAdjustment savedKeyframes(const KeptState& kept, const ColorAdjustment& adjustment);
 
     std::shared_ptr<Timelapse> privateTimelapse;
     QString privateIdentifier;
@@ -184,8 +190,9 @@ private:
     std::optional<TimelapseEdition> appliedEdition;
     std::optional<TimelapseExport> appliedExport;
     // The state being restored, from restoreState until it is all back.
-    std::optional<corvane::Json> restoredState;
-    std::optional<KeptState> keptState;
+    std::shared_ptr<const corvane::Json> restoredState;
+    // Shared with the saves under way, which read it off the main thread.
+    std::shared_ptr<const KeptState> keptState;
     std::vector<platform::NotificationCenter::ObserverToken> timelapseTokens;
 };
 

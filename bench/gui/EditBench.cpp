@@ -100,7 +100,7 @@ int runEditBench(const QStringList& arguments)
         restoration = std::make_unique<platform::WindowRestoration>(stateFolder.path(), saveDelay);
         restoration->registerWindow(document.identifier(), &document, [&] {
             ++saves;
-            return document.encodeRestorableState();
+            return document.restorableState();
         });
         QObject::connect(&document, &Document::restorableStateInvalidated, restoration.get(),
             [&] { restoration->invalidate(document.identifier()); });

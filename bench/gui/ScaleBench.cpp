@@ -4,8 +4,8 @@
 // folder does and runs the frames commands a user runs on a large
 // time-lapse: Keep One Frame in > 2 with nothing and with everything
 // selected, a drag of 1,000 selected frames (500 of 1,000), Sort by file name from name order
-// and from the reversed order (all selected), remove all and Undo, and a
-// relaunch of the window from its saved state. Each step runs from the main
+// and from the reversed order (all selected), remove all and Undo, a save
+// of the window's state and a relaunch of the window from it. Each step runs from the main
 // loop, as a menu command does; it prints the step's time (until the list
 // shows its result) and the main loop's longest pause meanwhile (the list's
 // repaints after it included). Last, the growth of each step's time from
@@ -35,6 +35,7 @@
 #include <QtWidgets/QAbstractItemView>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -186,9 +187,11 @@ public:
         // made and its state restored.
         QTemporaryDir stateFolder;
         {
-            platform::WindowRestoration saving(stateFolder.path());
-            saving.registerWindow(document->identifier(), document.get(), [&] { return document->encodeRestorableState(); });
-            saving.saveAll();
+            platform::WindowRestoration saving(stateFolder.path(), std::chrono::milliseconds(0));
+            saving.registerWindow(document->identifier(), document.get(), [&] { return document->restorableState(); });
+            const QString savedFile = QDir(stateFolder.path()).filePath(document->identifier() + QStringLiteral(".json"));
+            record("save of the window's state", [&] { saving.invalidate(document->identifier()); },
+                [&] { return QFileInfo::exists(savedFile); });
             saving.waitForWrites();
         }
         document.reset();

@@ -2,9 +2,11 @@
 #include "testing/EventLoop.h"
 #include "testing/TemporaryFolder.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThread>
 #include <QtTest/QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -12,11 +14,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 
 using platform::WindowRestoration;
 using vellora_testing::processEventsUntil;
@@ -44,13 +48,18 @@ protected:
     {
         ASSERT_TRUE(restoration.registerWindow(identifier, owner, [this, state] {
             ++provided;
-            return state;
+            return [this, state] {
+                if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                    madeOnMainThread = true;
+                return state;
+            };
         }));
     }
 
     vellora_testing::TemporaryFolder temporary;
     QObject window;
     int provided = 0;
+    std::atomic<bool> madeOnMainThread = false;
 };
 
 const State savedState = {{"Frames", {"file:///photos/IMG_1.JPG", "file:///photos/IMG_2.JPG"}}, {"Section", "speed"}};
@@ -73,6 +82,8 @@ TEST_F(WindowRestorationTest, ChangesAreWrittenTogetherAfterTheDelayAsOneWholePr
         return QFileInfo::exists(filePath(QStringLiteral("window-1")));
     }));
     EXPECT_EQ(provided, 1);
+    // Made off the main thread, so that a window of many frames never waits for it.
+    EXPECT_FALSE(madeOnMainThread);
     EXPECT_EQ(read(filePath(QStringLiteral("window-1"))), savedState);
     // Only the file itself: the temporary it was written to has been renamed over it.
     EXPECT_EQ(QDir(folderPath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("window-1.json")});
@@ -251,6 +262,22 @@ TEST_F(WindowRestorationTest, ASaveThatCannotBeWrittenIsToldWithTheReasonAndTrie
     EXPECT_EQ(failures.count(), 1);
 }
 
+TEST_F(WindowRestorationTest, AStateThatCannotBeMadeIsToldAndTheFileKeepsTheStateWrittenLast)
+{
+    WindowRestoration restoration(folderPath(), 20ms);
+    QSignalSpy failures(&restoration, &WindowRestoration::stateNotWritten);
+    registerWindow(restoration, QStringLiteral("window-1"), &window, savedState);
+    restoration.saveAll();
+    ASSERT_TRUE(restoration.registerWindow(QStringLiteral("window-1"), &window, [] {
+        return []() -> State { throw std::bad_alloc(); };
+    }));
+
+    restoration.saveAll();
+    ASSERT_TRUE(processEventsUntil([&] { return failures.count() == 1; }));
+    EXPECT_EQ(failures[0][1].toString(), QString::fromLatin1(std::bad_alloc().what()));
+    EXPECT_EQ(read(filePath(QStringLiteral("window-1"))), savedState);
+}
+
 TEST_F(WindowRestorationTest, AForgottenWindowLosesItsFileAndItsPendingSave)
 {
     WindowRestoration restoration(folderPath(), 20ms);
@@ -273,7 +300,7 @@ TEST_F(WindowRestorationTest, QuittingWritesEveryRegisteredWindowWhoseOwnerIsAli
     auto gone = std::make_unique<QObject>();
     registerWindow(restoration, QStringLiteral("open"), &window, savedState);
     registerWindow(restoration, QStringLiteral("gone"), gone.get(), savedState);
-    EXPECT_FALSE(restoration.registerWindow(QStringLiteral("../escape"), &window, [] { return State::object(); }));
+    EXPECT_FALSE(restoration.registerWindow(QStringLiteral("../escape"), &window, [] { return [] { return State::object(); }; }));
     restoration.invalidate(QStringLiteral("gone"));
     gone.reset();
 

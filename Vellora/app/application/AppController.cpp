@@ -241,7 +241,7 @@ void AppController::registerForRestoration(Document& document, const QString& id
     restorationIdentifiers.insert(&document, identifier);
     const QPointer<Document> guarded(&document);
     services.restoration.registerWindow(identifier, &document, [guarded] {
-        return guarded ? guarded->encodeRestorableState() : platform::WindowRestoration::State::object();
+        return guarded ? guarded->restorableState() : [] { return platform::WindowRestoration::State::object(); };
     });
     connect(&document, &Document::restorableStateInvalidated, this, [this, identifier] { services.restoration.invalidate(identifier); });
     // A window the user closes does not come back; the windows open at a quit

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <set>
 #include <utility>
@@ -84,6 +85,18 @@ corvane::Json savedState(vellora::Document& saved, std::vector<vellora::Timelaps
     saved.timelapse().setExport(named);
     saved.setSection(DocumentContentSection::preview);
     return saved.encodeRestorableState();
+}
+
+TEST_F(DocumentTest, AStateTakenForSavingIsTheWindowAsItWasWhenTakenWhereverItIsMade)
+{
+    Document saved;
+    const corvane::Json state = savedState(saved, makeFrames(3));
+    const auto taken = saved.restorableState();
+    saved.timelapse().setFrames({});
+    saved.timelapse().setEdition({});
+    saved.setSection(DocumentContentSection::frames);
+
+    EXPECT_EQ(std::async(std::launch::async, taken).get(), state);
 }
 
 TEST_F(DocumentTest, ARestoredWindowGetsItsReadableFramesTheirKeyframesAndItsSectionBack)
