@@ -5,7 +5,8 @@
 // time-lapse: Keep One Frame in > 2 with nothing and with everything
 // selected, a drag of 1,000 selected frames (500 of 1,000), Sort by file name from name order
 // and from the reversed order (all selected), remove all and Undo, a save
-// of the window's state and a relaunch of the window from it. Each step runs from the main
+// of the window's state, its reading at a launch and the relaunch of the
+// window from it. Each step runs from the main
 // loop, as a menu command does; it prints the step's time (until the list
 // shows its result) and the main loop's longest pause meanwhile (the list's
 // repaints after it included). Last, the growth of each step's time from
@@ -196,15 +197,18 @@ public:
         }
         document.reset();
         serveMainLoopUntil([] { return false; }, settleMilliseconds);
+        // The saved windows are read at launch before any window shows.
+        std::vector<platform::WindowRestoration::SavedWindow> savedWindows;
+        record("read of the saved window", [&] { savedWindows = platform::WindowRestoration(stateFolder.path()).savedWindows(); },
+            [&] { return !savedWindows.empty(); });
         std::unique_ptr<Document> relaunched;
         record("relaunch", [&] {
-            platform::WindowRestoration restoration(stateFolder.path());
-            for (const auto& saved : restoration.savedWindows()) {
+            for (auto& saved : savedWindows) {
                 if (!saved.state)
                     continue;
                 relaunched = std::make_unique<Document>();
                 relaunched->makeWindowControllers();
-                relaunched->restoreState(*saved.state);
+                relaunched->restoreState(std::move(*saved.state));
                 relaunched->documentWindowController().window()->resize(1280, 800);
                 relaunched->showWindows();
             }
