@@ -342,11 +342,11 @@ bool Document::restoresAnything(const corvane::Json& state)
     return decodedValue<TimelapseEdition>(state, editionKey) || decodedValue<TimelapseExport>(state, exportKey);
 }
 
-void Document::restoreState(const corvane::Json& state)
+void Document::restoreState(corvane::Json state)
 {
     if (!state.is_object())
         return;
-    const corvane::Json* frames = savedFrameList(state);
+    const bool listsFrames = savedFrameList(state) != nullptr;
     restoredEdition = decodedValue<TimelapseEdition>(state, editionKey);
     const auto timelapseExport = decodedValue<TimelapseExport>(state, exportKey);
     const auto sectionValue = state.find(sectionKey);
@@ -356,7 +356,7 @@ void Document::restoreState(const corvane::Json& state)
 
     const auto windowFrame = decodedWindowFrame(state);
 
-    restoredState = std::make_shared<const corvane::Json>(state);
+    restoredState = std::make_shared<const corvane::Json>(std::move(state));
     if (windowFrame && windowController)
         windowController->setWindowFrame(*windowFrame);
     platform::UndoManager& undoManager = privateTimelapse->undoManager();
@@ -371,7 +371,7 @@ void Document::restoreState(const corvane::Json& state)
     appliedExport = privateTimelapse->timelapseExport();
     if (section)
         setSection(*section);
-    if (!frames) {
+    if (!listsFrames) {
         finishRestoration({}, {}, {});
         return;
     }
@@ -391,14 +391,14 @@ void Document::restoreState(const corvane::Json& state)
                 missing.append(frame.url);
             }
         }
-        QMetaObject::invokeMethod(qApp, [document, kept = std::move(kept), savedIndexes = std::move(savedIndexes), missing = std::move(missing)] {
+        QMetaObject::invokeMethod(qApp, [document, kept = std::move(kept), savedIndexes = std::move(savedIndexes), missing = std::move(missing)]() mutable {
             if (document)
-                document->finishRestoration(kept, savedIndexes, missing);
+                document->finishRestoration(std::move(kept), savedIndexes, missing);
         }, Qt::QueuedConnection);
     });
 }
 
-void Document::finishRestoration(const std::vector<TimelapseFrame>& frames, const std::vector<KeyframeIndex>& savedIndexes, const QList<QUrl>& missing)
+void Document::finishRestoration(std::vector<TimelapseFrame> frames, const std::vector<KeyframeIndex>& savedIndexes, const QList<QUrl>& missing)
 {
     if (!restoredState)
         return;
@@ -421,8 +421,9 @@ void Document::finishRestoration(const std::vector<TimelapseFrame>& frames, cons
     platform::UndoManager& undoManager = privateTimelapse->undoManager();
     undoManager.removeAllActions();
     undoManager.disableUndoRegistration();
+    // The frames stay here only for a saved list that still misses some.
     if (!frames.empty())
-        privateTimelapse->appendFrames(frames);
+        privateTimelapse->appendFrames(missing.isEmpty() ? std::move(frames) : frames);
     privateTimelapse->setEdition(restored);
     privateTimelapse->setExport(restoredExport);
     undoManager.enableUndoRegistration();

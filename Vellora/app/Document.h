@@ -126,7 +126,7 @@ public:
     // restoration can be undone: the user's history starts there, and an
     // edit made before the frames were back is one step from the restored
     // settings.
-    void restoreState(const corvane::Json& state);
+    void restoreState(corvane::Json state);
     // Whether `state` brings a window anything back: a frame, edit or export settings.
     static bool restoresAnything(const corvane::Json& state);
     // No frames and none on the way (neither restoring nor importing), and
@@ -168,7 +168,7 @@ private:
     };
 
     // `savedIndexes` says where each of `frames` stands in the saved list.
-    void finishRestoration(const std::vector<TimelapseFrame>& frames, const std::vector<ColorAdjustment::Index>& savedIndexes,
+    void finishRestoration(std::vector<TimelapseFrame> frames, const std::vector<ColorAdjustment::Index>& savedIndexes,
                            const QList<QUrl>& missing);
     // The window's frames are still those a restoration that missed some brought back.
     bool keepsSavedFrames() const;

@@ -132,7 +132,7 @@ void FrameImporter::importFrames(const QList<QUrl>& urls)
                 // Whatever went wrong, the task must end so the window stops waiting.
                 frames.clear();
             }
-            platform::MainThread::async([importer, frames = std::move(frames)] { importer->handOver(frames); });
+            platform::MainThread::async([importer, frames = std::move(frames)]() mutable { importer->handOver(std::move(frames)); });
         });
 }
 
@@ -148,10 +148,10 @@ void FrameImporter::endTask()
     platform::NotificationCenter::defaultCenter().post(didChangeStateNotification(), this);
 }
 
-void FrameImporter::handOver(const std::vector<TimelapseFrame>& frames)
+void FrameImporter::handOver(std::vector<TimelapseFrame> frames)
 {
     if (!frames.empty())
-        privateTimelapse->insertFrames(frames, static_cast<int>(privateTimelapse->frames().size()));
+        privateTimelapse->insertFrames(std::move(frames), static_cast<int>(privateTimelapse->frames().size()));
     endTask();
 }
 

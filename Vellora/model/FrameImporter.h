@@ -49,7 +49,7 @@ private:
 
     void beginTask();
     void endTask();
-    void handOver(const std::vector<TimelapseFrame>& frames);
+    void handOver(std::vector<TimelapseFrame> frames);
 
     std::shared_ptr<Timelapse> privateTimelapse;
     int privateTaskCount = 0;

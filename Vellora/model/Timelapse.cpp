@@ -99,14 +99,14 @@ void Timelapse::setSelection(const platform::IndexSet& selection)
     replaceFrameEntries(std::move(entries));
 }
 
-void Timelapse::insertFrames(const std::vector<TimelapseFrame>& frames, int at)
+void Timelapse::insertFrames(std::vector<TimelapseFrame> frames, int at)
 {
-    privateFrameEntries.insert(frames, at);
+    privateFrameEntries.insert(std::move(frames), at);
 }
 
-void Timelapse::appendFrames(const std::vector<TimelapseFrame>& frames)
+void Timelapse::appendFrames(std::vector<TimelapseFrame> frames)
 {
-    privateFrameEntries.append(frames);
+    privateFrameEntries.append(std::move(frames));
 }
 
 void Timelapse::prependFrames(const std::vector<TimelapseFrame>& frames)

@@ -106,8 +106,8 @@ public:
 
     // --- Frame edits, each one undo step ---
     // New frames come unselected.
-    void insertFrames(const std::vector<TimelapseFrame>& frames, int at);
-    void appendFrames(const std::vector<TimelapseFrame>& frames);
+    void insertFrames(std::vector<TimelapseFrame> frames, int at);
+    void appendFrames(std::vector<TimelapseFrame> frames);
     void prependFrames(const std::vector<TimelapseFrame>& frames);
     // The frame at `at` becomes `frame` and keeps its selection flag.
     void replaceFrames(const TimelapseFrame& frame, int at);

@@ -30,6 +30,7 @@
 #include <functional>
 #include <optional>
 #include <type_traits>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -89,7 +90,7 @@ public:
             added.reserve(newElements.size());
             for (const auto& element : newElements)
                 added.push_back(Entry{false, element});
-            entryList.insert(entryList.begin() + at, added.begin(), added.end());
+            entryList.insert(entryList.begin() + at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
             updateElementsAndSelection();
             return SelectableArrayEdition::insert(static_cast<int>(newElements.size()), at);
         });

@@ -213,7 +213,7 @@ quillory::ReleaseConfiguration AppController::makeReleaseConfiguration()
 
 void AppController::restoreWindows()
 {
-    for (const auto& saved : services.restoration.savedWindows()) {
+    for (auto& saved : services.restoration.savedWindows()) {
         // A file set aside (or unreadable) brings back no window, which would
         // otherwise come back empty at every launch under its name.
         if (!saved.state)
@@ -231,7 +231,7 @@ void AppController::restoreWindows()
         registerForRestoration(*document, saved.identifier);
         services.documents.addDocument(std::move(made));
         document->makeWindowControllers();
-        document->restoreState(*saved.state);
+        document->restoreState(std::move(*saved.state));
         document->showWindows();
     }
 }
