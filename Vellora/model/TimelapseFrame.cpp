@@ -8,20 +8,20 @@
 namespace vellora {
 
 TimelapseFrame::TimelapseFrame(QUrl url)
-    : fileURL(std::move(url))
-    , created(corvane::createDateForFile(fileURL).value_or(QDateTime::currentDateTime()))
-    , modified(corvane::modifyDateForFile(fileURL).value_or(QDateTime::currentDateTime()))
 {
+    QDateTime created = corvane::createDateForFile(url).value_or(QDateTime::currentDateTime());
+    QDateTime modified = corvane::modifyDateForFile(url).value_or(QDateTime::currentDateTime());
+    held = std::make_shared<const Held>(Held{std::move(url), std::move(created), std::move(modified)});
 }
 
 QString TimelapseFrame::filename() const
 {
-    return corvane::lastPathTitle(fileURL);
+    return corvane::lastPathTitle(url());
 }
 
 void TimelapseFrame::encode(corvane::KeyedEncoder& container) const
 {
-    container.encode("url", fileURL);
+    container.encode("url", url());
 }
 
 TimelapseFrame TimelapseFrame::decode(const corvane::KeyedDecoder& container)

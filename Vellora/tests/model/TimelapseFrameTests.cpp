@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <thread>
 #include <unordered_set>
+#include <utility>
 
 #include <sys/time.h>
 
@@ -40,6 +41,12 @@ TEST(TimelapseFrame, IdentityIsTheURLAlone)
     EXPECT_EQ(std::hash<TimelapseFrame>()(before), std::hash<TimelapseFrame>()(after));
     EXPECT_EQ(std::unordered_set<TimelapseFrame>({before, after}).size(), 1u);
     EXPECT_NE(before, TimelapseFrame(platform::fileURL(folder.write("IMG_2.jpg"))));
+
+    // Lists of frames move their frames about; one moved from is still the frame.
+    TimelapseFrame moved = after;
+    const TimelapseFrame taken = std::move(moved);
+    EXPECT_EQ(moved.url(), taken.url());
+    EXPECT_EQ(moved.modificationDate(), after.modificationDate());
 }
 
 TEST(TimelapseFrame, FilenameDropsOnlyTheLastExtension)
