@@ -5,13 +5,10 @@
 #include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/PartialFile.h"
 #include "Platform/foundation/PlainFileName.h"
+#include "Platform/foundation/SmallFileText.h"
 
-#include <fcntl.h>
 #include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <stdexcept>
 
 namespace vellora {
@@ -23,33 +20,6 @@ namespace {
 // A staging folder's name, a path and a frames folder's name, divided by NUL
 // bytes (no name holds one).
 constexpr std::size_t longestRecord = NAME_MAX + 1 + PATH_MAX + 1 + NAME_MAX;
-
-// The whole regular file at `path` when it is this user's and at most
-// `longestRecord` bytes; none for anything else.
-std::optional<std::string> recordText(const fs::path& path)
-{
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::nullopt;
-    struct stat status {};
-    std::optional<std::string> text;
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
-        && status.st_size <= static_cast<off_t>(longestRecord)) {
-        // One byte more than a record holds tells a file that grew since.
-        std::string read(longestRecord + 1, '\0');
-        std::size_t length = 0;
-        ssize_t count = 0;
-        while (length < read.size() && (count = ::read(descriptor, read.data() + length, read.size() - length)) != 0) {
-            if (count < 0 && errno != EINTR)
-                break;
-            length += count > 0 ? static_cast<std::size_t>(count) : 0;
-        }
-        if (count == 0 && length <= longestRecord)
-            text = read.substr(0, length);
-    }
-    ::close(descriptor);
-    return text;
-}
 
 } // namespace
 
@@ -65,7 +35,7 @@ void ExportRecord::write(const fs::path& folder) const
 
 std::optional<ExportRecord> ExportRecord::read(const fs::path& folder, const std::optional<fs::path>& trashPlaces)
 {
-    const auto text = recordText(folder / ImageFolderStaging::recordName);
+    const auto text = platform::smallFileText(folder / ImageFolderStaging::recordName, longestRecord);
     const auto divide = text ? text->find('\0') : std::string::npos;
     if (divide == std::string::npos)
         return std::nullopt;

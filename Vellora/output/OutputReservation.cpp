@@ -3,13 +3,13 @@
 #include "Vellora/output/ImageFolderStaging.h"
 
 #include "Platform/foundation/PartialFile.h"
+#include "Platform/foundation/SmallFileText.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -22,7 +22,7 @@ namespace {
 
 constexpr char markerPrefix[] = "vellora reservation ";
 // The marker line at its longest: the prefix, ten digits and a line break.
-constexpr std::uintmax_t longestMarker = sizeof markerPrefix - 1 + 10 + 1;
+constexpr std::size_t longestMarker = sizeof markerPrefix - 1 + 10 + 1;
 
 std::string markerOf(long processId)
 {
@@ -38,19 +38,10 @@ bool writeMarker(int descriptor)
 // The process a reserved file names; none for anything else.
 std::optional<long> reservationOwner(const fs::path& path)
 {
-    std::error_code error;
-    if (!fs::is_regular_file(fs::symlink_status(path, error)))
+    const auto read = platform::smallFileText(path, longestMarker);
+    if (!read)
         return std::nullopt;
-    const auto size = fs::file_size(path, error);
-    if (error || size > longestMarker)
-        return std::nullopt;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return std::nullopt;
-    char text[longestMarker + 1] = {};
-    const std::size_t read = std::fread(text, 1, longestMarker, file);
-    std::fclose(file);
-    const std::string content(text, read);
+    const std::string& content = *read;
     const std::string prefix = markerPrefix;
     if (content.size() < prefix.size() + 2 || content.compare(0, prefix.size(), prefix) != 0 || content.back() != '\n')
         return std::nullopt;
