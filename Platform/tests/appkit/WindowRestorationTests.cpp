@@ -168,7 +168,7 @@ TEST_F(WindowRestorationTest, AFileIsReadInTimeLinearInItsSizeAndOneBeyondTheVal
     constexpr std::size_t members = 300'000;
     std::string named = R"({"Edition":{)";
     for (std::size_t index = 0; index < members; ++index)
-        named += "\"" + std::to_string(index) + "\":" + std::to_string(index) + ",";
+        named.append("\"").append(std::to_string(index)).append("\":").append(std::to_string(index)).append(",");
     named += R"("0":"last"},"Frames":[)";
     temporary.write("state/windows/named.json", repeated(named, "{}", "]}", 500'000));
 

@@ -6,6 +6,8 @@
 
 #include <QtCore/QTimer>
 
+#include <string>
+
 using namespace quillory;
 
 namespace quillory_testing {
@@ -82,8 +84,9 @@ FeedbackTestKit::FeedbackTestKit(std::optional<std::vector<QString>> productName
         for (const QString& name : *productNames) {
             if (table.size() > 1)
                 table += ",";
-            table += "\"" + name.toStdString() + "Name\": \"" + name.toStdString() + "\", \"" + name.toStdString()
-                + "Motto\": \"Made by the makers of Vellora.\"";
+            const std::string product = name.toStdString();
+            table.append("\"").append(product).append("Name\": \"").append(product).append("\", \"").append(product)
+                .append("Motto\": \"Made by the makers of Vellora.\"");
         }
         resources.write("Catalogue.json", table + "}");
         resources.write("acknowledgements.html",

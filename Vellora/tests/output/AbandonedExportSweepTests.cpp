@@ -13,6 +13,7 @@
 #include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/TrashReservation.h"
 #include "Platform/foundation/URLPath.h"
+#include "testing/FrameFileName.h"
 #include "testing/NamedPipe.h"
 #include "testing/TemporaryFolder.h"
 
@@ -62,7 +63,7 @@ void writeFrames(const fs::path& root, int count, int shade)
     for (int i = 0; i < count; ++i) {
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(qRgb(40 * i, shade, 200));
-        image.save(QString::fromStdString((root / "in" / ("f" + std::to_string(i) + ".png")).string()));
+        image.save(QString::fromStdString((root / "in" / vellora_testing::frameFileName(i)).string()));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Vellora/model/TimelapseFrame.h"
 
 #include "Platform/foundation/URLPath.h"
+#include "testing/FrameFileName.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ inline std::shared_ptr<vellora::ProcessState> overwritingFolderJob(const std::fi
     data.edition.contentEncoding.resolution = vellora::ContentEncoding::Resolution::custom(width, height);
     std::vector<vellora::TimelapseFrame> frames;
     for (int i = 0; i < frameCount; ++i)
-        frames.emplace_back(platform::fileURL(root / "in" / ("f" + std::to_string(i) + ".png")));
+        frames.emplace_back(platform::fileURL(root / "in" / vellora_testing::frameFileName(i)));
     data.frames = std::move(frames);
     return vellora::ProcessState::make(data);
 }

@@ -4,6 +4,7 @@
 
 #include "Corvane/foundation/collections/ArrayHelpers.h"
 #include "Corvane/graphics/ImageRecipeHelpers.h"
+#include "testing/FrameFileName.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ struct PipelineTest : ::testing::Test {
         vellora::ProcessStateData data;
         std::vector<vellora::TimelapseFrame> frames;
         for (int number = 0; number < frameCount; ++number) {
-            const std::string name = "f" + std::to_string(number) + ".png";
+            const std::string name = vellora_testing::frameFileName(number);
             frames.emplace_back(output_test::writtenFile(folder, name.c_str(), output_test::encoded(detailedFrame(number), "public.png")));
         }
         data.frames = std::move(frames);

@@ -18,6 +18,7 @@
 #include "Platform/imaging/Bitmap.h"
 #include "Platform/imaging/Image.h"
 #include "testing/EventLoop.h"
+#include "testing/FrameFileName.h"
 #include "testing/NamedPipe.h"
 #include "testing/TemporaryFolder.h"
 
@@ -647,7 +648,7 @@ protected:
         const auto state = makeState(TimelapseExport::Content::images);
         std::vector<TimelapseFrame> frames;
         for (int i = 0; i < frameCount; ++i) {
-            const auto path = folder.path() / "in" / ("f" + std::to_string(i) + ".png");
+            const auto path = folder.path() / "in" / vellora_testing::frameFileName(i);
             fs::create_directories(path.parent_path());
             if (std::find(broken.begin(), broken.end(), i) != broken.end()) {
                 folder.write("in/f" + std::to_string(i) + ".png", "not a picture");
@@ -1323,7 +1324,7 @@ TEST(ImageFolderCrashTest, AKilledOverwritingExportLeavesTheOldFramesWholeAndThe
                 }
             }
             fs::create_directories(parentFolder->path() / "in");
-            image.save(QString::fromStdString((parentFolder->path() / "in" / ("f" + std::to_string(i) + ".png")).string()));
+            image.save(QString::fromStdString((parentFolder->path() / "in" / vellora_testing::frameFileName(i)).string()));
         }
         qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
     }
@@ -1367,7 +1368,7 @@ std::shared_ptr<ProcessState> shadedFolderJob(const fs::path& root, int shade, c
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(qRgb(40 * i, shade, 200));
         fs::create_directories(root / "in");
-        image.save(QString::fromStdString((root / "in" / ("f" + std::to_string(i) + ".png")).string()));
+        image.save(QString::fromStdString((root / "in" / vellora_testing::frameFileName(i)).string()));
     }
     const auto state = overwritingFolderJob(root, 4, 40, 30);
     state->mutate([&](ProcessStateData& data) { data.timelapseExport.filename = QString::fromStdString(framesName); });
@@ -1743,7 +1744,7 @@ TEST(ImageFolderNamespaceTest, AnExportSweptFromAnotherProcessIdNamespaceWhileIt
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(qRgb(40 * i, 100, 200));
         fs::create_directories(root.path() / "in");
-        image.save(QString::fromStdString((root.path() / "in" / ("f" + std::to_string(i) + ".png")).string()));
+        image.save(QString::fromStdString((root.path() / "in" / vellora_testing::frameFileName(i)).string()));
     }
     for (int i = 0; i < 9; ++i)
         root.write("out/frames/" + std::to_string(i) + ".png", "old");

@@ -5,6 +5,7 @@
 #include "Platform/foundation/TemporaryDirectory.h"
 #include "Platform/foundation/URLPath.h"
 #include "testing/EventLoop.h"
+#include "testing/FrameFileName.h"
 #include "testing/MovieProbe.h"
 #include "testing/TemporaryFolder.h"
 #include "testing/TestMovies.h"
@@ -320,7 +321,7 @@ TEST(VideoPreviewerMovie, TheFramesBecomeA720pMovieAt60FpsThatPlaysAndGoesWithTh
     const auto timelapse = std::make_shared<Timelapse>();
     std::vector<TimelapseFrame> timelapseFrames;
     for (int i = 0; i < 6; ++i) {
-        const auto path = frames.path() / ("f" + std::to_string(i) + ".png");
+        const auto path = frames.path() / vellora_testing::frameFileName(i);
         QImage image(160, 120, QImage::Format_RGB32);
         image.fill(qRgb(frameColours[i][0], frameColours[i][1], frameColours[i][2]));
         image.save(QString::fromStdString(path.string()));
