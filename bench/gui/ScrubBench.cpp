@@ -103,9 +103,11 @@ int runScrubBench(const QStringList& arguments)
         return 1;
     }
 
-    // One render at the player's size, on an idle window, timed through the player.
+    // One render at the player's size, on an idle window, timed through the
+    // player: of the middle frame, then of frames a quarter before and after it.
     std::vector<double> renders;
-    for (const std::int64_t index : {std::int64_t(100), std::int64_t(50), std::int64_t(150)}) {
+    const auto count = static_cast<std::int64_t>(frames.size());
+    for (const std::int64_t index : {count / 2, count / 4, count * 3 / 4}) {
         QElapsedTimer clock;
         clock.start();
         player.setIndex(index);
