@@ -16,6 +16,17 @@
 
 namespace platform {
 
+namespace {
+
+// The image library notes its install folder in the environment (VIPSHOME)
+// when it first starts, unless the note is there. It starts on whichever
+// thread first reads an image, and writing the environment while other
+// threads read it can crash them; the note is made as this library loads,
+// while the process has one thread.
+[[maybe_unused]] const char* const installFolderNoted = vips_guess_prefix("vellora", "VIPSHOME");
+
+} // namespace
+
 void ImagingRuntime::ensureStarted()
 {
     static std::once_flag started;
