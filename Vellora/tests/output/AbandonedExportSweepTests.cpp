@@ -23,7 +23,6 @@
 #include <QtCore/QScopeGuard>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
-#include <QtGui/QImage>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -35,6 +34,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -55,18 +55,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The frames root/in/f0.png, f1.png... that `output_test::overwritingFolderJob`
-// exports, their colour set by `shade`.
-void writeFrames(const fs::path& root, int count, int shade)
-{
-    fs::create_directories(root / "in");
-    for (int i = 0; i < count; ++i) {
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(qRgb(40 * i, shade, 200));
-        image.save(QString::fromStdString((root / "in" / vellora_testing::frameFileName(i)).string()));
-    }
-}
-
 void exportFrames(const fs::path& root)
 {
     FileWritingProcess(output_test::overwritingFolderJob(root, 2, 40, 30)).perform();
@@ -85,9 +73,12 @@ std::shared_ptr<ProcessState> tableJob(const fs::path& destination, const QStrin
     return ProcessState::make(data);
 }
 
-std::string record(const std::string& stagingName, const fs::path& trashPlace)
+std::string record(const std::string& stagingName, const fs::path& trashPlace, const std::string& renamedInto = {})
 {
-    return stagingName + '\0' + trashPlace.string();
+    std::string text = stagingName + '\0' + trashPlace.string();
+    if (!renamedInto.empty())
+        text.append(1, '\0').append(renamedInto);
+    return text;
 }
 
 // A staging folder's name for a process that has ended.
@@ -143,7 +134,7 @@ TEST(AbandonedExportSweepTest, ANamedPipeOrADeviceWhereARecordIsReadIsLeftAloneA
         for (const bool inStaging : {false, true}) {
             SCOPED_TRACE(std::string(kind.what) + (inStaging ? " in a staging folder" : " in a folder of the destination"));
             vellora_testing::TemporaryFolder root;
-            writeFrames(root.path(), 2, 0);
+            output_test::writeFrames(root.path(), 2, 0);
             const auto stagingName = deadStagingName("frames", '0');
             root.write("out/photos/holiday.jpg", "a photo");
             root.write("out/" + stagingName + "/.vellora-export.lock");
@@ -175,7 +166,7 @@ TEST(AbandonedExportSweepTest, ANamedPipeOrADeviceWhereTheLockBelongsFailsTheExp
     for (const auto& kind : plantedKinds()) {
         SCOPED_TRACE(kind.what);
         vellora_testing::TemporaryFolder root;
-        writeFrames(root.path(), 2, 0);
+        output_test::writeFrames(root.path(), 2, 0);
         const auto framesFolder = root.path() / "out" / "frames";
         fs::create_directories(framesFolder);
         const auto lock = framesFolder / ImageFolderStaging::lockName;
@@ -204,13 +195,25 @@ TEST(AbandonedExportSweepTest, RecordsFoundInTheDestinationNeverMakeTheSweepActO
     // Records copied or restored with old leftovers, or planted in a shared
     // destination, each naming something outside it: a free lock, an empty
     // place with its information file as a trash holds them, and one beside
-    // the working folder. The sweep of the next export into the destination
-    // leaves everything as it is.
+    // the working folder. Where a record names something else outside, its
+    // trash place is one of the destination's own trash, so that the trash
+    // place is not what keeps the sweep in. The sweep of the next export
+    // into the destination leaves everything as it is.
     struct Case {
         const char* what;
         std::function<void(const vellora_testing::TemporaryFolder& root)> plant;
     };
     const auto outside = [](const vellora_testing::TemporaryFolder& root) { return root.path() / "outside"; };
+    // A place of the destination's own trash that holds earlier frames.
+    const auto keptPlace = [](const vellora_testing::TemporaryFolder& root) {
+        fs::create_directories(root.path() / "shared");
+        const auto places = platform::TrashReservation::placesFolderFor(root.path() / "shared");
+        EXPECT_TRUE(places);
+        const auto place = places.value_or(root.path() / "data") / "place";
+        fs::create_directories(place);
+        std::ofstream(place / "0.png") << "an earlier frame";
+        return place;
+    };
     const std::vector<Case> cases{
         {"a lock outside",
          [&](const auto& root) { root.write("shared/photos/.vellora-export.record", record(deadStagingName("photos", '1'), outside(root))); }},
@@ -232,7 +235,17 @@ TEST(AbandonedExportSweepTest, RecordsFoundInTheDestinationNeverMakeTheSweepActO
          [&](const auto& root) { root.write("shared/photos/.vellora-export.record", record(deadStagingName("photos", '4'), "relative")); }},
         {"a staging name with a slash",
          [&](const auto& root) {
-             root.write("shared/photos/.vellora-export.record", record("../outside/" + deadStagingName("frames", '5'), outside(root)));
+             const auto staging = deadStagingName("frames", '5');
+             root.write("outside/" + staging + "/.vellora-export.lock");
+             root.write("outside/" + staging + "/0.png", "their frame");
+             root.write("shared/photos/.vellora-export.record", record("../outside/" + staging, keptPlace(root)));
+         }},
+        {"a frames folder outside to go in place by renames",
+         [&](const auto& root) {
+             const auto staging = deadStagingName("frames", '6');
+             root.write("shared/" + staging + "/.vellora-export.lock");
+             root.write("shared/" + staging + "/secret.txt", "theirs");
+             root.write("shared/" + staging + "/.vellora-export.record", record(staging, keptPlace(root), "../escaped"));
          }},
     };
     const auto workingFolder = fs::current_path();
@@ -240,6 +253,7 @@ TEST(AbandonedExportSweepTest, RecordsFoundInTheDestinationNeverMakeTheSweepActO
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
         vellora_testing::TemporaryFolder root;
+        const output_test::ScopedDataHome dataHome(root.path() / "data");
         root.write("outside/.vellora-export.lock");
         fs::create_directories(root.path() / "outside" / "files" / "place");
         root.write("outside/info/place.trashinfo", "[Trash Info]\nPath=place\nDeletionDate=2026-01-01T00:00:00\n");
@@ -269,9 +283,9 @@ TEST(AbandonedExportSweepTest, TwoExportsSharingATrashEachTrashTheirEarlierFrame
     if (!qEnvironmentVariableIsSet(folderVariable)) {
         parentFolder.emplace();
         for (const char* name : {"one", "two"}) {
-            writeFrames(parentFolder->path() / name, 2, 50);
+            output_test::writeFrames(parentFolder->path() / name, 2, 50);
             exportFrames(parentFolder->path() / name);
-            writeFrames(parentFolder->path() / name, 2, 0);
+            output_test::writeFrames(parentFolder->path() / name, 2, 0);
         }
         qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
     }
@@ -371,7 +385,7 @@ TEST(AbandonedExportSweepTest, TheNextExportIntoTheDestinationRemovesWhatAKilled
     if (!qEnvironmentVariableIsSet(folderVariable)) {
         parentFolder.emplace();
         for (const auto& point : points) {
-            writeFrames(parentFolder->path() / point.name, 2, 0);
+            output_test::writeFrames(parentFolder->path() / point.name, 2, 0);
             for (const auto& name : lookAlikes)
                 parentFolder->write(point.name + "/out/" + name);
             for (const auto& name : point.usersOwn)

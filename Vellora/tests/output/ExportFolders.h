@@ -13,6 +13,8 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QString>
+#include <QtGui/QImage>
 
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -55,6 +57,18 @@ inline pid_t endedProcessId()
         ::_exit(0);
     ::waitpid(child, nullptr, 0);
     return child;
+}
+
+// The frames root/in/f0.png, f1.png... of 40 x 30 that `overwritingFolderJob`
+// exports, their colour set by `shade`.
+inline void writeFrames(const std::filesystem::path& root, int count, int shade)
+{
+    std::filesystem::create_directories(root / "in");
+    for (int i = 0; i < count; ++i) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(qRgb(40 * i, shade, 200));
+        image.save(QString::fromStdString((root / "in" / vellora_testing::frameFileName(i)).string()));
+    }
 }
 
 // An overwriting PNG export of the frames root/in/f0.png, f1.png... into

@@ -958,7 +958,6 @@ TEST_F(ImageFolderTest, ATrashThatCannotTakeTheEarlierFramesFailsTheExportBefore
     fs::current_path(workingFolder);
     const auto backToWorkingFolder = qScopeGuard([&] { fs::current_path(previousWorkingFolder); });
     const auto workingItems = folderItems(workingFolder);
-    const auto dataHome = qgetenv("XDG_DATA_HOME");
     const auto earlier = earlierExport(4);
     struct Case {
         const char* name;
@@ -978,7 +977,7 @@ TEST_F(ImageFolderTest, ATrashThatCannotTakeTheEarlierFramesFailsTheExportBefore
          },
          [&] { ::umount(trashFolder.c_str()); }, EROFS},
     };
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((folder.path() / "data").string()));
+    const output_test::ScopedDataHome dataHome(folder.path() / "data");
     std::string skipped;
     for (const auto& trashCase : cases) {
         SCOPED_TRACE(trashCase.name);
@@ -998,7 +997,6 @@ TEST_F(ImageFolderTest, ATrashThatCannotTakeTheEarlierFramesFailsTheExportBefore
         EXPECT_EQ(folderItems(folder.path() / "out"), std::vector<std::string>{"frames"});
         EXPECT_EQ(folderItems(workingFolder), workingItems) << "nothing is written into the working folder";
     }
-    qputenv("XDG_DATA_HOME", dataHome);
     if (!skipped.empty())
         GTEST_SKIP() << "not checked: " << skipped;
 }
@@ -1225,26 +1223,6 @@ TEST_F(FileWritingProcessTest, FoldersPlantedUnderStagingNamesNeverSendAnythingO
         EXPECT_TRUE(fs::is_empty(destination / name)) << name;
 }
 
-TEST_F(FileWritingProcessTest, AStagingRecordNamingAFramesFolderOutsideTheDestinationSendsNothingThere)
-{
-    // A planted staging folder whose record says its frames were going in
-    // place by renames into "../escaped", with a trash place that holds
-    // something, as one the earlier frames went into would.
-    const auto destination = folder.path() / "shared";
-    const std::string staging = ".frames.3999994.0123456789abcdef.partial";
-    folder.write("kept/0.png", "a frame");
-    folder.write("shared/" + staging + "/secret.txt", "theirs");
-    folder.write("shared/" + staging + "/.vellora-export.lock");
-    folder.write("shared/" + staging + "/.vellora-export.record", staging + '\0' + (folder.path() / "kept").string() + '\0' + "../escaped");
-
-    const auto state = makeState(TimelapseExport::Content::tables);
-    state->mutate([&](ProcessStateData& data) { data.timelapseExport.destinationURL = platform::fileURL(destination); });
-    FileWritingProcess(state).perform();
-
-    EXPECT_EQ(folderItems(folder.path()), (std::vector<std::string>{"kept", "shared"})) << "nothing lands beside the destination";
-    EXPECT_EQ(contents(destination / staging / "secret.txt"), "theirs");
-}
-
 TEST_F(ImageFolderTest, AnUnreadableFrameFailsTheJobWithThatFramesError)
 {
     const auto state = imageJob(5, ContentEncoding::ImageType::png, {2});
@@ -1364,12 +1342,7 @@ platform::TrashReservation::Step killedReservationStep;
 // over root/out/<framesName>.
 std::shared_ptr<ProcessState> shadedFolderJob(const fs::path& root, int shade, const std::string& framesName = "frames")
 {
-    for (int i = 0; i < 4; ++i) {
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(qRgb(40 * i, shade, 200));
-        fs::create_directories(root / "in");
-        image.save(QString::fromStdString((root / "in" / vellora_testing::frameFileName(i)).string()));
-    }
+    output_test::writeFrames(root, 4, shade);
     const auto state = overwritingFolderJob(root, 4, 40, 30);
     state->mutate([&](ProcessStateData& data) { data.timelapseExport.filename = QString::fromStdString(framesName); });
     return state;
