@@ -127,9 +127,10 @@ void LuminanceReader::timelapseDidChange()
         readLuminances();
         return;
     }
-    // The values held for the frames follow the settings; a time-lapse
-    // without frames has none to hold, nor to read.
-    if (!privateTimelapse->frames().empty() && hasSameFrames() && holdsEveryValue(state()))
+    // The values held for the frames follow the deflickering settings; a
+    // time-lapse without frames has none to hold, nor to read. Any other
+    // change leaves them as they are, without a look at every frame.
+    if (!privateTimelapse->frames().empty() && !hasSameDeflickering() && hasSameFrames() && holdsEveryValue(state()))
         readLuminances();
 }
 
