@@ -5,6 +5,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QString>
 #include <QtCore/QThreadPool>
 #include <gmock/gmock.h>
@@ -80,6 +81,12 @@ TEST(SystemSound, SoundsPlayOneAtATimeOnAThreadOfTheirOwnThatNothingWaitsFor)
     ASSERT_TRUE(tink.has_value());
     const auto output = std::make_shared<BlockingOutput>();
     SystemSound::Player previous = SystemSound::setPlayer([output](const SystemSound& sound) { output->play(sound); });
+    // Put back whatever ends the test, so that later tests play as ever.
+    const auto restore = qScopeGuard([&] {
+        output->release();
+        SystemSound::setPlayer(std::move(previous));
+        qputenv("XDG_DATA_HOME", previousData);
+    });
 
     // A sound of an earlier test may still be on its way out.
     ASSERT_TRUE(handOver([&] { return tink->play(); }));
@@ -95,8 +102,6 @@ TEST(SystemSound, SoundsPlayOneAtATimeOnAThreadOfTheirOwnThatNothingWaitsFor)
     ASSERT_TRUE(output->waitForPlayed(2));
     EXPECT_EQ(output->played, (std::vector<QString>{QStringLiteral("Tink"), QStringLiteral("Tink")}));
     EXPECT_EQ(output->threads[1], output->threads[0]);
-    SystemSound::setPlayer(std::move(previous));
-    qputenv("XDG_DATA_HOME", previousData);
 }
 
 TEST(SystemSound, WhereNoSoundOutputOpensNothingPlaysAndNothingIsSaid)
