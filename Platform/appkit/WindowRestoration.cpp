@@ -160,20 +160,21 @@ void WindowRestoration::waitForWrites()
 
 void WindowRestoration::forget(const QString& identifier)
 {
-    registrations.remove(identifier);
-    pending.removeAll(identifier);
-    if (!isValidIdentifier(identifier))
-        return;
-    writer->start([path = filePath(identifier)] { QFile::remove(path); });
+    unregister(identifier, [](const QString& path) { QFile::remove(path); });
 }
 
 void WindowRestoration::setAside(const QString& identifier)
+{
+    unregister(identifier, setAsideFile);
+}
+
+void WindowRestoration::unregister(const QString& identifier, void (*fileStep)(const QString& path))
 {
     registrations.remove(identifier);
     pending.removeAll(identifier);
     if (!isValidIdentifier(identifier))
         return;
-    writer->start([path = filePath(identifier)] { setAsideFile(path); });
+    writer->start([path = filePath(identifier), fileStep] { fileStep(path); });
 }
 
 void WindowRestoration::savePending()

@@ -100,6 +100,8 @@ private:
 
     void savePending();
     void write(const QString& identifier);
+    // Ends the window's registration, then does `fileStep` to its file on the writing thread.
+    void unregister(const QString& identifier, void (*fileStep)(const QString& path));
     QString filePath(const QString& identifier) const;
 
     QString stateFolder;

@@ -30,8 +30,7 @@ bool isOpenableLink(const QUrl& url)
 
 QString shownHost(const QUrl& url)
 {
-    const QString host = url.host();
-    return isAscii(host) ? host : url.host(QUrl::EncodeUnicode);
+    return url.host(QUrl::EncodeUnicode);
 }
 
 QString shownAddress(const QUrl& url)

@@ -11,7 +11,7 @@ namespace {
 std::optional<UpdateFeed::UnusableLink> unusableLink(const QUrl& page)
 {
     using UnusableLink = UpdateFeed::UnusableLink;
-    if (!page.isValid() || page.isEmpty())
+    if (!page.isValid())
         return UnusableLink::notAnAddress;
     if (page.scheme().toLower() != QLatin1String("https"))
         return UnusableLink::notSecureWebPage;
@@ -59,13 +59,13 @@ std::optional<UpdateFeed> UpdateFeed::parse(const QByteArray& data)
 
 std::optional<UpdateFeed::Release> UpdateFeed::newestAfter(const FeedVersion& current) const
 {
+    // One that can be offered ranks above one that cannot, else the newer one does.
+    const auto ranksAbove = [](const Release& release, const Release& other) {
+        return release.unusableLink.has_value() != other.unusableLink.has_value() ? !release.unusableLink : release.version > other.version;
+    };
     std::optional<Release> newest;
     for (const Release& release : releases) {
-        if (release.version <= current)
-            continue;
-        const bool offerable = !release.unusableLink;
-        const bool newestOfferable = newest && !newest->unusableLink;
-        if (!newest || (offerable && !newestOfferable) || (offerable == newestOfferable && release.version > newest->version))
+        if (release.version > current && (!newest || ranksAbove(release, *newest)))
             newest = release;
     }
     return newest;

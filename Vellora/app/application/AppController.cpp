@@ -470,7 +470,7 @@ void AppController::applicationWillTerminate()
             continue;
         corvane::forceEndEditing(*window);
         // A sheet left open closes as dismissed; the window saves what it holds.
-        platform::Sheet::end(platform::Sheet::attachedSheet(window), 0);
+        platform::Sheet::end(platform::Sheet::attachedSheet(window), platform::ModalResponse::cancel);
     }
     services.restoration.saveAll();
     endRunningJobs();
