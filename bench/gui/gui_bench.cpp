@@ -13,6 +13,7 @@
 int runChartBench(const QStringList& arguments);
 int runEditBench(const QStringList& arguments);
 int runExportBench(const QStringList& arguments);
+int runFeedBench(const QStringList& arguments);
 int runFeedbackPasteBench(const QStringList& arguments);
 int runGridBench(const QStringList& arguments);
 int runPreviewBench(const QStringList& arguments);
@@ -26,6 +27,7 @@ const auto commands = std::to_array<GuiBenchCommand>({
     {"chart", "[FRAMES]", &runChartBench},
     {"edit", "FOLDER [--save-delay MS | --no-save]", &runEditBench},
     {"export", "FOLDER --edition EDITION.json --export EXPORT.json", &runExportBench},
+    {"feed", "[SHAPE...]", &runFeedBench},
     {"feedback-paste", "[PASTED [SET]]", &runFeedbackPasteBench},
     {"grid", "FOLDER", &runGridBench},
     {"preview", "FOLDER [--edition EDITION.json]", &runPreviewBench},
