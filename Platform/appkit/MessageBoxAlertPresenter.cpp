@@ -4,8 +4,10 @@
 #include "Platform/appkit/ModalRun.h"
 #include "Platform/appkit/Sheet.h"
 
+#include <QtCore/QTextBoundaryFinder>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -26,6 +28,23 @@ QMessageBox::Icon iconOf(Alert::Style style)
         return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
+}
+
+// Shows `text` whole when it is short, else its start and its end: a text
+// from a file, a feed or a server can be of any length, and a box laid out
+// around a megabyte takes seconds and outgrows the screen.
+QString shownText(const QString& text)
+{
+    constexpr qsizetype shownLength = 2000;
+    if (text.size() <= shownLength)
+        return text;
+    // Never half a character: the start ends, and the end starts, where one does.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    characters.setPosition(shownLength / 2);
+    const qsizetype startEnd = characters.isAtBoundary() ? characters.position() : characters.toPreviousBoundary();
+    characters.setPosition(text.size() - shownLength / 2);
+    const qsizetype endStart = characters.isAtBoundary() ? characters.position() : characters.toNextBoundary();
+    return text.first(startEnd) + QChar(0x2026) + text.sliced(endStart);
 }
 
 // Puts the accessory view between the texts and the buttons.
@@ -50,8 +69,13 @@ QMessageBox* MessageBoxAlertPresenter::makeMessageBox(const Alert& alert, QWidge
     auto* box = new QMessageBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(iconOf(alert.style));
-    box->setText(alert.messageText);
-    box->setInformativeText(alert.informativeText);
+    box->setText(shownText(alert.messageText));
+    box->setInformativeText(shownText(alert.informativeText));
+    // Texts are shown as written: markup in them, from a feed or a server,
+    // neither formats them nor makes a link. The box makes a label for each
+    // text, and sets the format only of the first itself.
+    for (auto* label : box->findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     // An alert without buttons gets the one OK button an alert always has.
     const QStringList titles = alert.buttonTitles.isEmpty() ? QStringList{QMessageBox::tr("OK")} : alert.buttonTitles;
     for (int index = 0; index < titles.size(); ++index) {

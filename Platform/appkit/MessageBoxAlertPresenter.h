@@ -9,6 +9,8 @@ namespace platform {
 // Shows an alert in a QMessageBox: a window-modal sheet of the window, or an
 // application-modal run. Escape answers as the button titled "Cancel" (or the
 // only button); an alert ended without a button answers ModalResponse::abort.
+// Its texts are shown as plain text, never as markup, and a text of more than
+// 2,000 characters by its start and end around an ellipsis.
 class MessageBoxAlertPresenter : public AlertPresenter {
 public:
     void beginSheet(const Alert& alert, QWidget* window, std::function<void(int)> completion) override;

@@ -6,15 +6,18 @@
 #include "testing/WindowGrab.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -92,6 +95,42 @@ TEST(MessageBoxAlertPresenter, AModalRunAnswersTheChosenButtonOrAbort)
     });
     presenter.beginSheet(quitAlert(), nullptr, [&response](int answer) { response = answer; });
     EXPECT_EQ(response, platform::ModalResponse::alertSecondButton);
+}
+
+TEST(MessageBoxAlertPresenter, TextsAreShownAsWrittenAndALongOneByItsStartAndEnd)
+{
+    // Flags of four code units each after one letter: half of the bound falls inside a flag.
+    const QString flag = QString::fromUtf8("\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7");
+    const QString flags = QStringLiteral("x") + flag.repeated(300000) + QStringLiteral(" Do you want to continue?");
+    const QString markup = QStringLiteral("2.0<a href=\"http://evil.example/x\">Click here</a> <b>now</b>");
+    const struct {
+        const char* name;
+        QString written;
+        // What the alert's labels show; empty: the text as written.
+        QString start;
+        QString end;
+    } cases[] = {
+        {"markup", markup, QString(), QString()},
+        {"a long text", flags, QStringLiteral("x") + flag.repeated(249), flag.repeated(243) + QStringLiteral(" Do you want to continue?")},
+    };
+    for (const auto& entry : cases) {
+        platform::Alert alert = quitAlert();
+        alert.messageText = entry.written;
+        alert.informativeText = entry.written;
+        std::unique_ptr<QMessageBox> box(platform::MessageBoxAlertPresenter::makeMessageBox(alert, nullptr));
+        box->setAttribute(Qt::WA_DeleteOnClose, false);
+        const QString ellipsis(QChar(0x2026));
+        const QString shown = entry.start.isEmpty() ? entry.written : entry.start + ellipsis + entry.end;
+        for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+            const auto* label = box->findChild<QLabel*>(QLatin1String(name));
+            ASSERT_NE(label, nullptr) << name;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << entry.name << ", " << name;
+            EXPECT_EQ(label->text(), shown) << entry.name << ", " << name;
+        }
+        box->setObjectName(QStringLiteral("Alert"));
+        vellora_testing::saveWindowGrab(box.get(), QString::fromLatin1(entry.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        EXPECT_LE(box->height(), box->screen()->availableSize().height()) << entry.name << ": the buttons stay on the screen";
+    }
 }
 
 TEST(AlertPresenter, ATestPresenterStandsInWhileItLives)
