@@ -122,7 +122,8 @@ void DesktopSendMessageWindowController::setupWindow()
     layout->addLayout(buttons);
 
     connect(messageTextView, &QTextEdit::textChanged, this, [this] {
-        messageLimitTextField->setVisible(messageTextView->document()->characterCount() - 1 >= maximumMessageLength);
+        messageLimitTextField->setVisible(
+            messageTextView->lastChangeWasCut() || messageTextView->document()->characterCount() - 1 >= maximumMessageLength);
         storeUnsentMessage();
     });
     connect(includeInformationButton, &QCheckBox::toggled, this, &DesktopSendMessageWindowController::storeUnsentMessage);

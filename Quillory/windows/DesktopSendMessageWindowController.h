@@ -48,7 +48,8 @@ public:
     DesktopValidationTextField* emailTextField = nullptr;
     DesktopValidationTextView* messageTextView = nullptr;
     DesktopValidationBoxView* messageBoxView = nullptr;
-    // Shown while the message is as long as it can be.
+    // Shown while the message is as long as it can be, and after a change
+    // that lost what did not fit, even a character that would not fit whole.
     QLabel* messageLimitTextField = nullptr;
     // Off until the user turns it on, or an unsent message kept it on.
     QCheckBox* includeInformationButton = nullptr;

@@ -1,5 +1,6 @@
 #include "Quillory/windows/DesktopValidationTextView.h"
 
+#include "Corvane/foundation/text/CharacterBoundaries.h"
 #include "Quillory/windows/DesktopValidationBoxView.h"
 
 #include <QtGui/QTextCursor>
@@ -7,6 +8,8 @@
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace quillory {
 
@@ -30,26 +33,35 @@ DesktopValidationTextView::DesktopValidationTextView(QWidget* parent) : QTextEdi
     });
     // Cut before the document is laid out, which is what takes long: a line
     // of 300,000 characters takes seconds.
-    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) { cutToMaximumLength(position, added); });
+    connect(document(), &QTextDocument::contentsChange, this,
+        [this](int position, int, int added) { lastChangeCut = cutToMaximumLength(position, added); });
 }
 
-void DesktopValidationTextView::cutToMaximumLength(int position, int added)
+bool DesktopValidationTextView::cutToMaximumLength(int position, int added)
 {
     if (!maximumLength || added <= 0)
-        return;
+        return false;
     // The document counts its closing paragraph separator, and a change of
     // the whole document counts it among what was added.
     const int length = document()->characterCount() - 1;
     const int excess = length - *maximumLength;
     if (excess <= 0)
-        return;
-    // Only what this change added is cut, from its end, and never half a surrogate pair.
+        return false;
+    // Only what this change added is cut, from its end, and never inside a
+    // character: an accent, a flag's second half, a skin tone or a joined
+    // person goes with the character it belongs to.
     const int end = std::min(position + added, length);
     int cutFrom = std::max(position, end - excess);
-    if (cutFrom > position && document()->characterAt(cutFrom - 1).isHighSurrogate())
-        --cutFrom;
     if (cutFrom >= end)
-        return;
+        return false;
+    if (cutFrom > position) {
+        // What is kept of the change is within the bound; one more code point tells whether a character goes on.
+        QTextCursor kept(document());
+        kept.setPosition(position);
+        kept.setPosition(std::min(length, cutFrom + 2), QTextCursor::KeepAnchor);
+        const std::vector<qsizetype> starts = corvane::characterBoundaries(kept.selectedText());
+        cutFrom = position + int(*std::prev(std::upper_bound(starts.begin(), starts.end(), qsizetype(cutFrom - position))));
+    }
     QTextCursor cut(document());
     cut.setPosition(cutFrom);
     cut.setPosition(end, QTextCursor::KeepAnchor);
@@ -57,6 +69,7 @@ void DesktopValidationTextView::cutToMaximumLength(int position, int added)
     cut.joinPreviousEditBlock();
     cut.removeSelectedText();
     cut.endEditBlock();
+    return true;
 }
 
 void DesktopValidationTextView::replaceText(const QString& newText)
@@ -97,10 +110,13 @@ void DesktopValidationTextView::reloadTextColor()
     format.setForeground(colour);
     const bool wasWriting = ownerIsWriting;
     ownerIsWriting = true;
+    // A new colour changes no text: what the last change lost stays told.
+    const bool wasCut = lastChangeCut;
     QTextCursor all(document());
     all.select(QTextCursor::Document);
     all.mergeCharFormat(format);
     mergeCurrentCharFormat(format);
+    lastChangeCut = wasCut;
     ownerIsWriting = wasWriting;
 }
 

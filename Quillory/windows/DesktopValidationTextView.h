@@ -15,7 +15,7 @@ class DesktopValidationBoxView;
 // system font of 13 pixels, tested on every change, shown red once an edit
 // ends with faulty text, with its frame drawn by `validationBoxView`. With a
 // maximum length, whatever would make the text longer (typing, a paste, a
-// drop, the accessibility interfaces) keeps only what fits.
+// drop, the accessibility interfaces) keeps only the whole characters that fit.
 class DesktopValidationTextView : public QTextEdit, public TextValidation {
     Q_OBJECT
 
@@ -27,6 +27,9 @@ public:
     std::optional<int> maximumLength;
 
     QString text() const { return toPlainText(); }
+    // Whether the last change of the text lost what did not fit the maximum
+    // length, however little: the owner tells the user so.
+    bool lastChangeWasCut() const { return lastChangeCut; }
     // Puts text in as the owner, not as an edit of the user.
     void replaceText(const QString& text);
 
@@ -42,9 +45,11 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void cutToMaximumLength(int position, int added);
+    // Whether it cut what the change added.
+    bool cutToMaximumLength(int position, int added);
 
     bool ownerIsWriting = false;
+    bool lastChangeCut = false;
 };
 
 } // namespace quillory

@@ -463,6 +463,14 @@ TEST(SendMessageWindowTests, AMessagePastItsLengthKeepsWhatFitsAndSaysSo)
 
     QTest::keyClick(window.messageTextView, Qt::Key_Backspace);
     EXPECT_FALSE(window.messageLimitTextField->isVisible()) << "below the limit again";
+
+    // A character that does not fit whole is not kept, and that is told too.
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("\xF0\x9F\x98\x80"));
+    QTest::keyClick(window.messageTextView, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window.messageTextView->text(), QString(limit - 1, QLatin1Char('b')));
+    EXPECT_TRUE(window.messageLimitTextField->isVisible()) << "a cut one short of the limit";
+    QTest::keyClick(window.messageTextView, Qt::Key_Backspace);
+    EXPECT_FALSE(window.messageLimitTextField->isVisible());
     finishGathering();
     window.dismissWindow();
 }

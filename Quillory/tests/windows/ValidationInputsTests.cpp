@@ -156,6 +156,38 @@ TEST(ValidationInputsTests, ATextViewKeepsWhatFitsItsMaximumLengthByEveryRoute)
         view.moveCursor(QTextCursor::End);
         entry.change(view);
         EXPECT_EQ(view.text(), entry.after) << entry.name;
+        EXPECT_TRUE(view.lastChangeWasCut()) << entry.name;
+        view.moveCursor(QTextCursor::End);
+        QTest::keyClick(&view, Qt::Key_Backspace);
+        EXPECT_FALSE(view.lastChangeWasCut()) << entry.name << ", then a change that fits";
+    }
+
+    // What is kept ends with a whole character, however many code units it takes.
+    const struct {
+        const char* name;
+        QString before;
+        QString pasted;
+        QString after;
+    } characters[] = {
+        {"an accent stays with its letter", QStringLiteral("abcdefghi"), QStringLiteral("e\u0301"), QStringLiteral("abcdefghi")},
+        {"a flag is never half a flag", QStringLiteral("abcdefgh"), QString::fromUtf8("\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"), QStringLiteral("abcdefgh")},
+        {"a skin tone stays with its hand", QStringLiteral("abcdefgh"), QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"),
+            QStringLiteral("abcdefgh")},
+        {"a family keeps no stray joiner", QStringLiteral("abc"),
+            QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\xE2\x80\x8D\xF0\x9F\x91\xA6"),
+            QStringLiteral("abc")},
+        {"the whole characters that fit are kept", QStringLiteral("abcdef"),
+            QStringLiteral("e\u0301") + QString::fromUtf8("\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7") + QStringLiteral("x"), QStringLiteral("abcdefe\u0301")},
+    };
+    for (const auto& entry : characters) {
+        DesktopValidationTextView view;
+        view.maximumLength = 10;
+        view.replaceText(entry.before);
+        view.moveCursor(QTextCursor::End);
+        QGuiApplication::clipboard()->setText(entry.pasted);
+        view.paste();
+        EXPECT_EQ(view.text(), entry.after) << entry.name;
+        EXPECT_TRUE(view.lastChangeWasCut()) << entry.name;
     }
 
     // A paste cut to the bound is one step of undo.
