@@ -8,6 +8,8 @@
 #include "Quillory/release/LocalizerDumbClass.h"
 #include "Quillory/release/UrlOpening.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThreadPool>
 #include <QtGui/QDesktopServices>
 #include <QtNetwork/QNetworkRequest>
 
@@ -26,16 +28,18 @@ void reportFailure(const QString& reason)
     tell(platform::Alert::Style::warning, QStringLiteral("UpdateCheckFailedMessageText"), reason);
 }
 
-QString reasonKey(UpdateFeed::UnusableLink reason)
+QString reasonKey(UpdateFeed::Unofferable reason)
 {
     switch (reason) {
-    case UpdateFeed::UnusableLink::notAnAddress:
+    case UpdateFeed::Unofferable::unreadableVersion:
+        return QStringLiteral("UpdateVersionUnreadableText");
+    case UpdateFeed::Unofferable::notAnAddress:
         return QStringLiteral("UpdateLinkNotAnAddressText");
-    case UpdateFeed::UnusableLink::notSecureWebPage:
+    case UpdateFeed::Unofferable::notSecureWebPage:
         return QStringLiteral("UpdateLinkNotSecureText");
-    case UpdateFeed::UnusableLink::noHost:
+    case UpdateFeed::Unofferable::noHost:
         return QStringLiteral("UpdateLinkNoHostText");
-    case UpdateFeed::UnusableLink::signsIn:
+    case UpdateFeed::Unofferable::signsIn:
         return QStringLiteral("UpdateLinkSignsInText");
     }
     return {};
@@ -106,25 +110,42 @@ void FeedUpdater::check(bool interactive)
         automaticTimer.start(automaticCheckIntervalMs);
     const std::weak_ptr<bool> stillAlive = alive;
     NetworkExchange::send(QNetworkRequest(feedURL), std::nullopt, rules, [this, stillAlive](const NetworkExchange::Outcome& outcome) {
-        if (stillAlive.expired())
-            return;
-        checking = false;
-        checkDidEnd(outcome, interactiveRequested);
+        if (!stillAlive.expired())
+            readAnswer(outcome);
     });
 }
 
-void FeedUpdater::checkDidEnd(const NetworkExchange::Outcome& outcome, bool tellsOutcome)
+void FeedUpdater::readAnswer(const NetworkExchange::Outcome& outcome)
 {
-    const std::optional<UpdateFeed> feed = outcome.transportError || outcome.answerTooLarge ? std::nullopt : UpdateFeed::parse(outcome.answer);
+    if (outcome.transportError || outcome.answerTooLarge) {
+        checkDidEnd(std::nullopt, outcome.transportError);
+        return;
+    }
+    QThreadPool::globalInstance()->start([this, stillAlive = std::weak_ptr<bool>(alive), answer = outcome.answer] {
+        std::optional<UpdateFeed> feed = UpdateFeed::parse(answer);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, stillAlive, feed = std::move(feed)] {
+                if (!stillAlive.expired())
+                    checkDidEnd(feed, std::nullopt);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void FeedUpdater::checkDidEnd(const std::optional<UpdateFeed>& feed, const std::optional<QString>& transportError)
+{
+    checking = false;
+    const bool tellsOutcome = interactiveRequested;
     if (!feed) {
         if (tellsOutcome)
-            reportFailure(outcome.transportError.value_or(LocalizerDumbClass::localized(QStringLiteral("UpdateFeedUnreadableText"))));
+            reportFailure(transportError.value_or(LocalizerDumbClass::localized(QStringLiteral("UpdateFeedUnreadableText"))));
         return;
     }
     // A newer release is told in any check, whether it can be offered or not.
     if (const auto newest = feed->newestAfter(currentVersion)) {
-        if (newest->unusableLink)
-            tellUnoffered(newest->version, *newest->unusableLink);
+        if (newest->unofferable)
+            tellUnoffered(newest->version, *newest->unofferable);
         else
             offer(newest->version, newest->downloadPage);
     } else if (tellsOutcome) {
@@ -148,7 +169,7 @@ void FeedUpdater::offer(const FeedVersion& version, const QUrl& downloadPage)
             LocalizerDumbClass::localized(QStringLiteral("UpdateDownloadPageNotOpenedInformativeText")).arg(shownAddress(downloadPage)));
 }
 
-void FeedUpdater::tellUnoffered(const FeedVersion& version, UpdateFeed::UnusableLink reason)
+void FeedUpdater::tellUnoffered(const FeedVersion& version, UpdateFeed::Unofferable reason)
 {
     tell(platform::Alert::Style::warning, QStringLiteral("UpdateNotOfferedMessageText"),
         LocalizerDumbClass::localized(QStringLiteral("UpdateNotOfferedInformativeText"))

@@ -20,12 +20,13 @@ inline constexpr const char* QYLastUpdateCheckDateKey = "VoxtrelLastUpdateCheckD
 
 // The updater: reads the update feed over https, compares the newest release
 // with the running version and offers to open that release's download page,
-// in an alert of the shared alert presenter; a newer release whose page
-// cannot be offered is told, with the reason. It downloads and runs nothing.
+// in an alert of the shared alert presenter; a newer release that cannot be
+// offered is told, with the reason. It downloads and runs nothing.
 // One check runs at a time; a check asked for meanwhile is answered by it.
 // Automatic checks run in the background once a day: every check records
 // when it ran, so a launch a day or more after the last check checks at once,
-// and one before that waits for the rest of the day. Main thread only.
+// and one before that waits for the rest of the day. Main thread only; the
+// feed is read on a pool thread.
 class FeedUpdater : public SoftwareUpdater {
 public:
     static constexpr int automaticCheckIntervalMs = 24 * 3600 * 1000;
@@ -45,11 +46,15 @@ public:
 
 private:
     void check(bool interactive);
-    // From the answer to the check that ran, told when the user asked.
-    void checkDidEnd(const NetworkExchange::Outcome& outcome, bool tellsOutcome);
+    // Reads the answer to the running check on a pool thread: a feed near
+    // the largest answer takes long enough to read to hold the window.
+    void readAnswer(const NetworkExchange::Outcome& outcome);
+    // Ends the running check with the feed read, or without one and the
+    // transport's reason, if any; told when the user asked.
+    void checkDidEnd(const std::optional<UpdateFeed>& feed, const std::optional<QString>& transportError);
     void offer(const FeedVersion& version, const QUrl& downloadPage);
-    // A newer release whose download page is never offered, and why.
-    void tellUnoffered(const FeedVersion& version, UpdateFeed::UnusableLink reason);
+    // A newer release that is never offered, and why.
+    void tellUnoffered(const FeedVersion& version, UpdateFeed::Unofferable reason);
     // Checks now when a day or more has passed since the last check, else
     // when it has.
     void scheduleAutomaticCheck();

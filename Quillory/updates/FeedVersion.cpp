@@ -92,6 +92,23 @@ std::optional<FeedVersion> FeedVersion::fromString(const QString& text)
     return FeedVersion(written, std::move(numbers), std::move(preRelease));
 }
 
+std::optional<FeedVersion> FeedVersion::fromFirstNumber(const QString& text)
+{
+    // Compatibility forms (full-width digits and stops) become their plain
+    // ones; digits of other scripts become ASCII digits.
+    QString digits = text.normalized(QString::NormalizationForm_KC);
+    for (QChar& character : digits) {
+        if (character.isDigit())
+            character = QChar(u'0' + character.digitValue());
+    }
+    const auto first = std::find_if(digits.cbegin(), digits.cend(), isAsciiDigit);
+    if (first == digits.cend())
+        return std::nullopt;
+    std::optional<FeedVersion> read = fromString(digits.sliced(first - digits.cbegin()));
+    read->writtenText = text.trimmed();
+    return read;
+}
+
 std::weak_ordering operator<=>(const FeedVersion& left, const FeedVersion& right)
 {
     for (qsizetype index = 0; index < std::max(left.numbers.size(), right.numbers.size()); ++index) {

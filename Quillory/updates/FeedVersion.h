@@ -20,6 +20,10 @@ public:
     // None when no number follows the optional "v"; white space around the
     // text is left out.
     static std::optional<FeedVersion> fromString(const QString& text);
+    // For a text fromString cannot read ("Vellora 2.0", "٢.٠", full-width
+    // digits): its first number, in decimal digits of any script, read as
+    // fromString reads it, with the text as written. None without a digit.
+    static std::optional<FeedVersion> fromFirstNumber(const QString& text);
 
     const QString& text() const { return writtenText; }
 

@@ -2,30 +2,96 @@
 
 #include "Quillory/release/UrlOpening.h"
 
+#include <QtCore/QByteArrayView>
 #include <QtCore/QXmlStreamReader>
 
 namespace quillory {
 
 namespace {
 
-std::optional<UpdateFeed::UnusableLink> unusableLink(const QUrl& page)
+std::optional<UpdateFeed::Unofferable> unusableLink(const QUrl& page)
 {
-    using UnusableLink = UpdateFeed::UnusableLink;
+    using Unofferable = UpdateFeed::Unofferable;
     if (!page.isValid())
-        return UnusableLink::notAnAddress;
+        return Unofferable::notAnAddress;
     if (page.scheme().toLower() != QLatin1String("https"))
-        return UnusableLink::notSecureWebPage;
+        return Unofferable::notSecureWebPage;
     if (!isOpenableLink(page))
-        return UnusableLink::noHost;
+        return Unofferable::noHost;
     if (!page.userInfo().isEmpty())
-        return UnusableLink::signsIn;
+        return Unofferable::signsIn;
     return std::nullopt;
+}
+
+// The position just past the first `end` at or after `from`; the data's size
+// when there is none.
+qsizetype pastNext(QByteArrayView data, qsizetype from, QByteArrayView end)
+{
+    const qsizetype found = data.indexOf(end, from);
+    return found < 0 ? data.size() : found + end.size();
+}
+
+// The position just past the markup that starts at `from` with "<", counting
+// its name=value pairs (outside quoted values) into `pairs`. A declaration's
+// internal subset may hold comments, processing instructions and literals,
+// none of which ends it.
+qsizetype pastMarkup(QByteArrayView data, qsizetype from, qsizetype& pairs)
+{
+    const QByteArrayView rest = data.sliced(from);
+    if (rest.startsWith("<!--"))
+        return pastNext(data, from + 4, "-->");
+    if (rest.startsWith("<![CDATA["))
+        return pastNext(data, from + 9, "]]>");
+    if (rest.startsWith("<?"))
+        return pastNext(data, from + 2, "?>");
+    int subsetDepth = 0;
+    qsizetype position = from + 1;
+    while (position < data.size()) {
+        const char character = data[position];
+        if (character == '"' || character == '\'') {
+            position = pastNext(data, position + 1, QByteArrayView(&character, 1));
+            continue;
+        }
+        if (subsetDepth > 0 && character == '<') {
+            const QByteArrayView inner = data.sliced(position);
+            if (inner.startsWith("<!--") || inner.startsWith("<?")) {
+                position = pastMarkup(data, position, pairs);
+                continue;
+            }
+        }
+        if (character == '=')
+            ++pairs;
+        else if (character == '[')
+            ++subsetDepth;
+        else if (character == ']')
+            --subsetDepth;
+        else if (character == '>' && subsetDepth <= 0)
+            return position + 1;
+        ++position;
+    }
+    return position;
+}
+
+// Whether an element of the data has more than `maximum` attributes, told
+// apart in one pass over the data, without the XML reader.
+bool hasElementWithMoreAttributes(QByteArrayView data, qsizetype maximum)
+{
+    qsizetype position = 0;
+    while ((position = data.indexOf('<', position)) >= 0) {
+        qsizetype pairs = 0;
+        position = pastMarkup(data, position, pairs);
+        if (pairs > maximum)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
 std::optional<UpdateFeed> UpdateFeed::parse(const QByteArray& data)
 {
+    if (hasElementWithMoreAttributes(data, maximumAttributes))
+        return std::nullopt;
     QXmlStreamReader reader(data);
     if (!reader.readNextStartElement() || reader.name() != QLatin1String("rss"))
         return std::nullopt;
@@ -42,14 +108,19 @@ std::optional<UpdateFeed> UpdateFeed::parse(const QByteArray& data)
                 link.reset();
             } else if (inItem && reader.name() == QLatin1String("version")) {
                 version = reader.readElementText();
+                if (version->size() > maximumVersionLength)
+                    return std::nullopt;
             } else if (inItem && reader.name() == QLatin1String("link")) {
                 link = reader.readElementText().trimmed();
             }
         } else if (reader.isEndElement() && reader.name() == QLatin1String("item")) {
             inItem = false;
             const QUrl page(link.value_or(QString()), QUrl::StrictMode);
-            if (const auto readable = FeedVersion::fromString(version.value_or(QString())))
+            const QString written = version.value_or(QString());
+            if (const auto readable = FeedVersion::fromString(written))
                 feed.releases.push_back({*readable, page, unusableLink(page)});
+            else if (const auto guessed = FeedVersion::fromFirstNumber(written))
+                feed.releases.push_back({*guessed, page, Unofferable::unreadableVersion});
         }
     }
     if (reader.hasError())
@@ -61,7 +132,7 @@ std::optional<UpdateFeed::Release> UpdateFeed::newestAfter(const FeedVersion& cu
 {
     // One that can be offered ranks above one that cannot, else the newer one does.
     const auto ranksAbove = [](const Release& release, const Release& other) {
-        return release.unusableLink.has_value() != other.unusableLink.has_value() ? !release.unusableLink : release.version > other.version;
+        return release.unofferable.has_value() != other.unofferable.has_value() ? !release.unofferable : release.version > other.version;
     };
     std::optional<Release> newest;
     for (const Release& release : releases) {

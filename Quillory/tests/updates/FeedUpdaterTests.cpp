@@ -5,12 +5,19 @@
 #include "Quillory/updates/UpdateFeed.h"
 #include "testing/EventLoop.h"
 #include "testing/ScriptedAlertPresenter.h"
+#include "testing/WindowGrab.h"
 
 #include "Corvane/foundation/defaults/TypedUserDefaults.h"
 #include "Platform/appkit/ModalResponse.h"
 #include "Platform/foundation/UserDefaults.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -236,7 +243,7 @@ TEST(FeedUpdaterTests, AnOfferableReleaseIsOfferedOverANewerOneThatIsNot)
     ASSERT_TRUE(feed->newestAfter(version("1.0")));
     EXPECT_EQ(feed->newestAfter(version("1.0"))->version.text(), QStringLiteral("2.1"));
     ASSERT_TRUE(feed->newestAfter(version("2.1")));
-    EXPECT_EQ(feed->newestAfter(version("2.1"))->unusableLink, UpdateFeed::UnusableLink::notSecureWebPage);
+    EXPECT_EQ(feed->newestAfter(version("2.1"))->unofferable, UpdateFeed::Unofferable::notSecureWebPage);
     EXPECT_FALSE(feed->newestAfter(version("3.0")));
 
     EXPECT_FALSE(UpdateFeed::parse("<html></html>"));
@@ -337,4 +344,135 @@ TEST(FeedUpdaterTests, ALaunchADayAfterTheLastCheckChecksAtOnceAndOneBeforeDoesN
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !alerts.shown().empty(); }));
     EXPECT_EQ(defaults.date(QYLastUpdateCheckDateKey), later);
     platform::UserDefaults::standard().removeObjectForKey(QYLastUpdateCheckDateKey);
+}
+
+TEST(FeedUpdaterTests, AFeedWithMoreAttributesOrALongerVersionThanAnyReleaseNeedsCannotBeRead)
+{
+    const auto attributes = [](int count) {
+        QByteArray written;
+        for (int index = 0; index < count; ++index)
+            written += " a" + QByteArray::number(index) + "=\"\"";
+        return written;
+    };
+    const QByteArray equalSigns(UpdateFeed::maximumAttributes + 1, '=');
+    const auto declared = [](QByteArray feed) { return feed.replace("<rss ", "<!DOCTYPE rss [<!ENTITY maker \"Orvalent\"><!-- it's -->]><rss "); };
+    const QByteArray releases = item("2.0", "https://orvalent.example/vellora/2.0");
+    const struct {
+        const char* name;
+        QByteArray feed;
+        bool readable;
+    } cases[] = {
+        {"as many attributes as allowed", feedListing("<item" + attributes(UpdateFeed::maximumAttributes) + "/>" + releases), true},
+        {"one attribute more", feedListing("<item" + attributes(UpdateFeed::maximumAttributes + 1) + "/>" + releases), false},
+        {"one more on the feed's root",
+            "<rss version=\"2.0\"" + attributes(UpdateFeed::maximumAttributes) + "><channel>" + releases + "</channel></rss>", false},
+        {"signs in a quoted value", feedListing("<item title=\"" + equalSigns + "\"/>" + releases), true},
+        {"signs in a comment", feedListing("<!-- " + equalSigns + " -->" + releases), true},
+        {"signs in character data", feedListing("<title><![CDATA[" + equalSigns + "]]></title>" + releases), true},
+        {"signs in a processing instruction", feedListing("<?note " + equalSigns + "?>" + releases), true},
+        {"a declaration's comment with a quote", declared(feedListing(releases)), true},
+        {"a quote in a declaration's comment hides no element",
+            declared(feedListing("<item" + attributes(UpdateFeed::maximumAttributes + 1) + "/>" + releases)), false},
+        {"as long a version as allowed", feedListing(item("2." + QByteArray(UpdateFeed::maximumVersionLength - 2, '0'), "https://orvalent.example/2")), true},
+        {"one character longer", feedListing(item("2." + QByteArray(UpdateFeed::maximumVersionLength - 1, '0'), "https://orvalent.example/2")), false},
+    };
+    for (const auto& entry : cases) {
+        const auto feed = UpdateFeed::parse(entry.feed);
+        EXPECT_EQ(feed.has_value(), entry.readable) << entry.name;
+        if (feed) {
+            EXPECT_EQ(feed->releases.size(), 1u) << entry.name;
+        }
+    }
+
+    // Told as a feed that could not be read.
+    LoopbackServer server([&](const LoopbackServer::Request&) { return LoopbackServer::httpAnswer(cases[1].feed); });
+    vellora_testing::ScriptedAlertPresenter alerts;
+    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), version("1.4.0"), loopbackRules());
+    updater.checkForUpdates();
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !alerts.shown().empty(); }));
+    EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("Updates could not be checked"));
+    EXPECT_EQ(alerts.shown()[0].alert.informativeText, QStringLiteral("The update feed could not be read."));
+}
+
+TEST(FeedUpdaterTests, ANewerLookingVersionWrittenInAFormThatCannotBeComparedIsToldAsWritten)
+{
+    const struct {
+        const char* written;
+        // Whether it is told as a release that cannot be offered; else the check is up to date.
+        bool told;
+    } cases[] = {
+        {"Vellora 2.0", true},
+        {"\u0662.\u0660", true},
+        {"\uFF12.0", true},
+        {"\uFF12\uFF0E\uFF10", true},
+        {"Vellora 1.4", false},
+        {"\u0661.\u0664", false},
+        {"latest", false},
+    };
+    for (const auto& entry : cases) {
+        const QByteArray listing = feedListing(item("1.4.0", "https://orvalent.example/vellora/1.4") + item(entry.written, "https://orvalent.example/vellora/next"));
+        LoopbackServer server([&](const LoopbackServer::Request&) { return LoopbackServer::httpAnswer(listing); });
+        vellora_testing::ScriptedAlertPresenter alerts;
+        FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), version("1.4.0"), loopbackRules());
+        updater.checkForUpdates();
+        ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !alerts.shown().empty(); })) << entry.written;
+        const platform::Alert& told = alerts.shown()[0].alert;
+        if (!entry.told) {
+            EXPECT_EQ(told.messageText, QStringLiteral("You're up to date")) << entry.written;
+            continue;
+        }
+        EXPECT_EQ(told.messageText, QStringLiteral("A new version cannot be offered")) << entry.written;
+        EXPECT_EQ(told.informativeText,
+            QStringLiteral("Version ") + QString::fromUtf8(entry.written)
+                + QStringLiteral(" is listed in the update feed, but its download page is not offered: its version is written in a form that cannot be compared with this one."))
+            << entry.written;
+    }
+
+    // A release that can be offered still ranks above it.
+    const auto feed = UpdateFeed::parse(feedListing(item("Vellora 3.0", "https://orvalent.example/3.0") + item("2.0", "https://orvalent.example/2.0")));
+    ASSERT_TRUE(feed && feed->newestAfter(version("1.0")));
+    EXPECT_EQ(feed->newestAfter(version("1.0"))->version.text(), QStringLiteral("2.0"));
+}
+
+TEST(FeedUpdaterTests, MarkupInAFeedsVersionIsShownAsTextAndOpensNothing)
+{
+    const QByteArray listing = feedListing("<item><version><![CDATA[2.0<a href=\"http://evil.example/x\">Click here for the safe download</a>]]></version>"
+                                           "<link>https://orvalent.example/vellora/2.0</link></item>");
+    LoopbackServer server([&](const LoopbackServer::Request&) { return LoopbackServer::httpAnswer(listing); });
+    quillory_testing::OpenedLinks desktop;
+    FeedUpdater updater(server.url(QStringLiteral("/appcast.xml")), version("1.4.0"), loopbackRules());
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    // The message box of the shared presenter, clicked all over as a user might, then declined.
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        clicker.stop();
+        box->setObjectName(QStringLiteral("UpdateAlert"));
+        vellora_testing::saveWindowGrab(box, QStringLiteral("markup-in-version"));
+        auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        if (!informative) {
+            box->reject();
+            return;
+        }
+        shown = informative->text();
+        format = informative->textFormat();
+        for (int y = 2; y < informative->height(); y += 4) {
+            for (int x = 2; x < informative->width(); x += 8)
+                QTest::mouseClick(informative, Qt::LeftButton, {}, QPoint(x, y));
+        }
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == QStringLiteral("Later"))
+                button->click();
+        }
+    });
+    clicker.start(10);
+    updater.checkForUpdates();
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !clicker.isActive(); }));
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Version 2.0<a href=\"http://evil.example/x\">Click here for the safe download</a> can be downloaded")))
+        << shown.toStdString();
+    EXPECT_TRUE(desktop.links.empty()) << desktop.links.front().toString().toStdString();
 }
