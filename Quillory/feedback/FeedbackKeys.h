@@ -10,6 +10,8 @@ inline constexpr const char* QYUserEmailKey = "VoxtrelUserEmail";
 inline constexpr const char* QYUnsentMessageKey = "VoxtrelUnsentMessage";
 inline constexpr const char* QYUnsentMessageKindKey = "VoxtrelUnsentMessageKind";
 inline constexpr const char* QYUnsentMessageIncludesInformationKey = "VoxtrelUnsentMessageIncludesInformation";
+// The address typed into the newsletter window, kept until it is subscribed.
+inline constexpr const char* QYUnsubscribedEmailKey = "VoxtrelUnsubscribedEmail";
 
 inline constexpr const char* QYPlatformKey = "Platform";
 inline constexpr const char* QYPostBundleNameKey = "bundle_name";

@@ -553,7 +553,8 @@ QString QYSystemProfile::retrievePreferences()
     if (entries.empty())
         return {};
     std::vector<QString> excluded = excludedPreferencesKeys();
-    for (const char* key : {QYUserNameKey, QYUserEmailKey, QYUnsentMessageKey, QYUnsentMessageKindKey, QYUnsentMessageIncludesInformationKey})
+    for (const char* key :
+        {QYUserNameKey, QYUserEmailKey, QYUnsentMessageKey, QYUnsentMessageKindKey, QYUnsentMessageIncludesInformationKey, QYUnsubscribedEmailKey})
         excluded.push_back(QString::fromLatin1(key));
     for (const QString& key : excluded)
         entries.erase(key);

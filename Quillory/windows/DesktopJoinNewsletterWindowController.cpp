@@ -6,6 +6,7 @@
 #include "Platform/foundation/Diagnostics.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Quillory/feedback/DesktopFeedbackInterfaceController.h"
+#include "Quillory/feedback/FeedbackKeys.h"
 #include "Quillory/feedback/FeedbackReporter.h"
 #include "Quillory/release/LocalizerDumbClass.h"
 #include "Quillory/windows/KitAlerts.h"
@@ -18,8 +19,9 @@ DesktopJoinNewsletterWindowController::DesktopJoinNewsletterWindowController() :
 {
     setupWindow();
     dynamicTouchBar.reloadDisplayedItems();
-    resetInterface();
+    // The kept address is tested as it is put back.
     setupValidation();
+    resetInterface();
 }
 
 DesktopJoinNewsletterWindowController::~DesktopJoinNewsletterWindowController() = default;
@@ -41,6 +43,7 @@ void DesktopJoinNewsletterWindowController::setupWindow()
     emailTextField->setPlaceholderText(LocalizerDumbClass::localized("JoinNewsletterWindowEmailPlaceholder"));
     emailTextField->setAccessibleName(LocalizerDumbClass::localized("JoinNewsletterWindowEmailName"));
     emailTextField->setMinimumWidth(260);
+    connect(emailTextField, &QLineEdit::textChanged, this, &DesktopJoinNewsletterWindowController::keepAddress);
     sendNewsletterButton = new QPushButton(LocalizerDumbClass::localized("JoinNewsletterWindowSubscribeButton"));
     sendNewsletterButton->setDefault(true);
     connect(sendNewsletterButton, &QPushButton::clicked, this, &DesktopJoinNewsletterWindowController::sendFeedback);
@@ -114,11 +117,21 @@ void DesktopJoinNewsletterWindowController::showValidationMessage(bool shown)
 
 void DesktopJoinNewsletterWindowController::resetInterface()
 {
-    emailTextField->replaceText(QString());
+    emailTextField->replaceText(platform::UserDefaults::standard().stringForKey(QYUnsubscribedEmailKey).value_or(QString()));
+    emailTextField->validateText();
     showValidationMessage(false);
-    emailTextField->isValidText = false;
     emailTextField->isValidField = true;
     unlockInterface(false);
+}
+
+void DesktopJoinNewsletterWindowController::keepAddress()
+{
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    const QString address = emailTextField->text();
+    if (address.isEmpty())
+        defaults.removeObjectForKey(QYUnsubscribedEmailKey);
+    else
+        defaults.setObject(QYUnsubscribedEmailKey, address);
 }
 
 void DesktopJoinNewsletterWindowController::lockInterface()
@@ -195,6 +208,7 @@ void DesktopJoinNewsletterWindowController::finishSubscribing(const std::optiona
     if (!error) {
         platform::UserDefaults& defaults = platform::UserDefaults::standard();
         defaults.setBool(QYHasRegisteredEmailKey, true);
+        defaults.removeObjectForKey(QYUnsubscribedEmailKey);
         defaults.synchronize();
         return;
     }

@@ -19,7 +19,8 @@ class DesktopFeedbackInterfaceController;
 // The small window in which the user subscribes to the maker's newsletter
 // with an e-mail address. A successful sign-up shows a thank-you text in
 // place of the field and records that the user has registered, which ends
-// the newsletter invitations.
+// the newsletter invitations. The address typed is kept until it is
+// subscribed: a window closed before, or a quit, brings it back in the next.
 class DesktopJoinNewsletterWindowController : public DesktopPopUpWindowController {
     Q_OBJECT
 
@@ -38,7 +39,7 @@ public:
     corvane::DynamicTouchBar dynamicTouchBar;
     bool isSending = false;
 
-    // The entry state with an empty field.
+    // The entry state, with the address kept from an earlier window, if any.
     void resetInterface();
 
 public Q_SLOTS:
@@ -56,6 +57,8 @@ private:
     void lockInterface();
     void unlockInterface(bool succeeded);
     void showValidationMessage(bool shown);
+    // Keeps the field's address for the next window.
+    void keepAddress();
     void subscribe(std::unique_ptr<FeedbackUploader> madeUploader);
     void hostChecked(bool reachable);
     void finishSubscribing(const std::optional<FeedbackUploader::UploadError>& error);

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QThreadPool>
+#include <QtTest/QTest>
 
 #include <cstdint>
 #include <limits>
@@ -191,6 +193,31 @@ TEST(FeedbackReporterTests, QuitAsksOncePerOpenWindowAndTwiceWhileSending)
     EXPECT_TRUE(kit.reporter().isProcessing());
     window.isSending = false;
     window.dismissWindow();
+}
+
+TEST(FeedbackReporterTests, TheQuitAlertSaysWhatIsKeptAndTheNextWindowsShowIt)
+{
+    FeedbackTestKit kit;
+    kit.reporter().showFeedbackControl(FeedbackContent::Kind::bugReport);
+    DesktopSendMessageWindowController& message = *kit.windows().sendMessageWindowController();
+    message.messageTextView->setFocus();
+    QTest::keyClicks(message.messageTextView, QStringLiteral("The export stops at frame 12."));
+    kit.reporter().showNewsletterControl(false);
+    QTest::keyClicks(kit.windows().joinNewsletterWindowController()->emailTextField, QStringLiteral("ada@orvalent.example"));
+    {
+        vellora_testing::ScriptedAlertPresenter alerts;
+        alerts.answer(alertSecondButton);
+        EXPECT_TRUE(kit.reporter().askCanQuitApplication());
+        ASSERT_EQ(alerts.shown().size(), 1u);
+        EXPECT_EQ(alerts.shown()[0].alert.informativeText,
+            QStringLiteral("If you quit now, a message or newsletter address you have not sent is kept and comes back the next time you open its window."));
+    }
+    // As the next launch makes them.
+    EXPECT_EQ(DesktopSendMessageWindowController().messageTextView->text(), QStringLiteral("The export stops at frame 12."));
+    EXPECT_EQ(DesktopJoinNewsletterWindowController().emailTextField->text(), QStringLiteral("ada@orvalent.example"));
+    QThreadPool::globalInstance()->waitForDone();
+    message.dismissWindow();
+    kit.windows().joinNewsletterWindowController()->dismissWindow();
 }
 
 TEST(FeedbackReporterTests, NameLookupNeverAnswersOnTheCallersStack)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtGui/QAccessible>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
@@ -158,6 +160,42 @@ TEST(NewsletterWindowTests, FailurePrintsOneLineAndShowsTheSheet)
     EXPECT_EQ(window.emailTextField->text(), QStringLiteral("ada@orvalent.example"));
     EXPECT_FALSE(platform::UserDefaults::standard().boolForKey(QYHasRegisteredEmailKey));
     window.dismissWindow();
+}
+
+TEST(NewsletterWindowTests, AnAddressComesBackInTheNextWindowUntilItIsSubscribed)
+{
+    FeedbackTestKit kit;
+    const QString address = QStringLiteral("ada@orvalent.example");
+    const auto reopened = [&kit]() -> DesktopJoinNewsletterWindowController& {
+        kit.windows().joinNewsletterWindowController()->closeWindow();
+        EXPECT_EQ(kit.windows().joinNewsletterWindowController(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return shownNewsletterWindow(kit);
+    };
+    {
+        kit.service.outcome = FeedbackUploader::UploadError(FeedbackUploader::UploadError::Kind::serverHandlingFailed);
+        vellora_testing::ScriptedAlertPresenter alerts;
+        sendValidAddress(kit, shownNewsletterWindow(kit));
+        ASSERT_EQ(alerts.shown().size(), 1u) << "the failure is told";
+    }
+    DesktopJoinNewsletterWindowController& afterFailure = reopened();
+    EXPECT_EQ(afterFailure.emailTextField->text(), address);
+    vellora_testing::saveWindowGrab(afterFailure.window(), QStringLiteral("address-kept"));
+
+    // Kept without a close too, as a quit leaves it: a window made next shows it.
+    QTest::keyClicks(afterFailure.emailTextField, QStringLiteral("m"));
+    EXPECT_EQ(DesktopJoinNewsletterWindowController().emailTextField->text(), address + QStringLiteral("m"));
+    QTest::keyClick(afterFailure.emailTextField, Qt::Key_Backspace);
+
+    // The address put back subscribes as typed.
+    kit.service.outcome.reset();
+    afterFailure.sendFeedback();
+    kit.reachability->answer(true);
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !afterFailure.isSending; }));
+    ASSERT_EQ(kit.service.received.size(), 2u);
+    EXPECT_EQ(kit.service.received[1].userEmail, address);
+    EXPECT_TRUE(reopened().emailTextField->text().isEmpty()) << "once subscribed, it is not kept";
+    kit.windows().joinNewsletterWindowController()->dismissWindow();
 }
 
 TEST(NewsletterWindowTests, UnreachableHostAsksApplicationModally)
