@@ -19,9 +19,11 @@
 #include <cerrno>
 #include <optional>
 #include <regex>
+#include <string>
 #include <system_error>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace vellora {
 
@@ -415,12 +417,7 @@ fs::path ImageFolderStaging::stagedPath(const std::string& name)
 
 bool ImageFolderStaging::replacesEarlierFrames() const
 {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(framesFolder, error)) {
-        if (isFrameName(entry.path().filename().string()))
-            return true;
-    }
-    return false;
+    return holdsFrames(framesFolder);
 }
 
 void ImageFolderStaging::recordTrashPlace(const fs::path& place) const
@@ -510,22 +507,25 @@ void ImageFolderStaging::publishByRenames(platform::TrashReservation* earlierFra
     ExportRecord{staging.filename().string(), earlierFrames ? earlierFrames->trashedPath() : fs::path(), framesFolder.filename().string()}.write(staging);
     // Every step goes through the destination and the two folders as they
     // are open here: a link put at a name meanwhile sends nothing elsewhere.
-    const int destination = ::open(framesFolder.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const auto framesName = framesFolder.filename().string();
     const auto stagingName = staging.filename().string();
-    const int frames = ::openat(destination, framesName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int error = errno;
-    const int staged = ::openat(destination, stagingName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    std::vector<int> opened;
     const auto closeFolders = qScopeGuard([&] {
-        for (const int descriptor : {staged, frames, destination}) {
-            if (descriptor >= 0)
-                ::close(descriptor);
-        }
+        for (const int descriptor : opened)
+            ::close(descriptor);
     });
-    if (frames < 0)
-        platform::throwSystemError("Cannot put the frames folder in place", framesFolder, error);
-    if (staged < 0)
-        platform::throwSystemError("Cannot put the frames folder in place", staging, errno);
+    // The destination as its path leads, the folders in it only as the real
+    // folders there.
+    const auto open = [&](const fs::path& path, std::optional<int> parent) {
+        constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+        const int descriptor = parent ? ::openat(*parent, path.filename().c_str(), flags | O_NOFOLLOW) : ::open(path.c_str(), flags);
+        if (descriptor < 0)
+            platform::throwSystemError("Cannot put the frames folder in place", path, errno);
+        return opened.emplace_back(descriptor);
+    };
+    const int destination = open(framesFolder.parent_path(), std::nullopt);
+    const int frames = open(framesFolder, destination);
+    const int staged = open(staging, destination);
     const auto kept = otherItems(pathThrough(frames));
     if (const int failure = moveItems(pathThrough(frames), pathThrough(staged), kept))
         platform::throwSystemError("Cannot keep the other items of the frames folder", framesFolder, failure);
