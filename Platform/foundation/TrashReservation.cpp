@@ -24,6 +24,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -162,18 +163,28 @@ int writeInformation(int descriptor, const std::string& text)
     return error;
 }
 
-// The trash at `location` open, as a reservation takes it: the user's own
-// as it is, one at a mount's top only as a real folder of this user's; -1
-// for anything else there.
-int openTrash(const TrashLocation& location)
+// The folders `files` and `info` of the trash at `location`, open, as a
+// reservation takes the trash: the user's own as it is, one at a mount's top
+// only as a real folder of this user's. Neither is taken through a link, nor
+// is anything else there; the descriptors go into `opened`, and false tells
+// a trash left alone.
+bool openTrash(const TrashLocation& location, std::vector<int>& opened)
 {
-    const int descriptor = ::open(location.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (location.top ? O_NOFOLLOW : 0));
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    const int trash = ::open(location.folder.c_str(), flags | (location.top ? O_NOFOLLOW : 0));
+    if (trash < 0)
+        return false;
+    opened.push_back(trash);
     struct stat status {};
-    if (descriptor >= 0 && location.top && (::fstat(descriptor, &status) != 0 || status.st_uid != ::geteuid())) {
-        ::close(descriptor);
-        return -1;
+    if (location.top && (::fstat(trash, &status) != 0 || status.st_uid != ::geteuid()))
+        return false;
+    for (const char* part : {"files", "info"}) {
+        const int descriptor = ::openat(trash, part, flags | O_NOFOLLOW);
+        if (descriptor < 0)
+            return false;
+        opened.push_back(descriptor);
     }
-    return descriptor;
+    return true;
 }
 
 // A place a killed process kept, reached through its trash, open.
@@ -186,10 +197,10 @@ struct AbandonedPlace {
 };
 
 // Calls `act` with the place `place`, kept for a folder whose folder is
-// `parent`, once its trash is open (`openTrash`) and its information file
-// locked; false without it when the trash is not the one a reservation
-// takes for that folder, `place` is none of its places, or a running
-// reservation holds it.
+// `parent`, reached through its trash open (`openTrash`), once its
+// information file is locked; false without it when the trash is not the
+// one a reservation takes for that folder, `place` is none of its places,
+// or a running reservation holds it.
 bool actOnAbandoned(const fs::path& place, const fs::path& parent, const std::function<bool(const AbandonedPlace&)>& act)
 {
     const auto mount = Mount::of(parent);
@@ -203,15 +214,20 @@ bool actOnAbandoned(const fs::path& place, const fs::path& parent, const std::fu
     }
     if (place.parent_path() != location->folder / "files")
         return false;
-    const int trash = openTrash(*location);
-    if (trash < 0)
+    std::vector<int> opened;
+    const auto closeTrash = qScopeGuard([&] {
+        for (const int descriptor : opened)
+            ::close(descriptor);
+    });
+    if (!openTrash(*location, opened))
         return false;
-    const auto closeTrash = qScopeGuard([trash] { ::close(trash); });
-    const fs::path through = "/proc/self/fd/" + std::to_string(trash);
+    // In the order `openTrash` opened them.
+    const auto through = [&](int descriptor) { return fs::path("/proc/self/fd/" + std::to_string(descriptor)); };
+    const auto files = through(opened[1]);
+    const auto info = through(opened[2]);
     const auto name = place.filename().string();
-    const auto information = through / "info" / (name + ".trashinfo");
-    auto holder = WriterLock::takeOver(information);
-    return holder && act({through / "files" / name, information, std::move(*holder), *location});
+    auto holder = WriterLock::takeOver(info / (name + ".trashinfo"));
+    return holder && act({files / name, info / (name + ".trashinfo"), std::move(*holder), *location});
 }
 
 // Whether the information file `place` holds names the folder `folder`, or
