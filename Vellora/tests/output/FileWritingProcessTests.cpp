@@ -1562,6 +1562,7 @@ TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceByRenamesLeav
     // trash before the new one takes its name.
     expectEachKillLeavesTheEarlierOrTheNewExportWhole("VELLORA_KILLED_RENAMING_FOLDER",
         {
+            {"staging made", killAt(Step::stagingMade), false},
             {"staged", killAt(Step::framesStaged), false},
             {"trash place recorded", killAsTheTrashPlaceIsRecorded(), false},
             {"trash name taken", killInTheTrashAt(ReservationStep::nameTaken), false},
