@@ -3,6 +3,7 @@
 #include "Vellora/output/ExportRecord.h"
 
 #include "Corvane/graphics/ImageExportFormat.h"
+#include "Platform/foundation/FileNamePrefix.h"
 #include "Platform/foundation/FolderSync.h"
 #include "Platform/foundation/PartialFile.h"
 #include "Platform/foundation/SystemError.h"
@@ -173,6 +174,27 @@ std::optional<fs::path> framesFolderOf(const fs::path& staging)
     return staging.parent_path() / *name;
 }
 
+// The frames folder a staging folder was made for: the one its name gives,
+// or, where that name may have been cut, the one item beside it whose name
+// it was cut from; none when several are.
+std::optional<fs::path> framesFolderFor(const fs::path& staging)
+{
+    if (auto framesFolder = framesFolderOf(staging))
+        return framesFolder;
+    const auto stagingName = staging.filename().string();
+    std::optional<fs::path> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(staging.parent_path(), error)) {
+        const auto name = entry.path().filename().string();
+        if (name.starts_with('.') || !stagingName.starts_with("." + platform::fileNamePrefix(name, platform::PartialFile::keptNameBytes) + "."))
+            continue;
+        if (found)
+            return std::nullopt;
+        found = entry.path();
+    }
+    return found;
+}
+
 // Removes the frames from the staging folder reached through `items`, and
 // with `ownItemsToo` the export's own items too.
 void removeFrames(const fs::path& items, bool ownItemsToo)
@@ -307,7 +329,7 @@ void removeStaging(const fs::path& folder, const std::optional<fs::path>& trashP
         // folder.
         lock.reset();
         removeExportItems(opened, folder);
-        const auto keptFor = record->renamedInto.empty() ? framesFolderOf(folder) : folder.parent_path() / record->renamedInto;
+        const auto keptFor = record->renamedInto.empty() ? framesFolderFor(folder) : folder.parent_path() / record->renamedInto;
         if (!record->trashPlace.empty() && keptFor)
             platform::TrashReservation::giveBackAbandoned(record->trashPlace, *keptFor);
         return;

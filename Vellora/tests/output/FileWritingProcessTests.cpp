@@ -1572,6 +1572,7 @@ TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceByRenamesLeav
             {"trashed", killAt(Step::earlierFramesTrashed), true},
             {"renamed", killAt(Step::framesRenamed), true},
             {"retired", killAt(Step::earlierFramesRetired), true},
+            {"trash place kept under a long name", killInTheTrashAt(ReservationStep::placeKept), false, longFramesName},
             {"trashed under a long name", killAt(Step::earlierFramesTrashed), true, longFramesName},
             {"staged over the user's file alone", killAt(Step::framesStaged), false, "frames", false},
             {"moved from the user's file alone", killAt(Step::otherItemsMoved), false, "frames", false},
