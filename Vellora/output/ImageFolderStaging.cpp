@@ -524,9 +524,6 @@ void ImageFolderStaging::retireEarlierExport(platform::TrashReservation* earlier
 
 void ImageFolderStaging::publishByRenames(platform::TrashReservation* earlierFrames, std::optional<platform::WriterLock>& framesFolderLock)
 {
-    // From here the record tells a sweep after a kill to finish the job once
-    // the earlier frames are in the trash, and to undo it before.
-    ExportRecord{staging.filename().string(), earlierFrames ? earlierFrames->trashedPath() : fs::path(), framesFolder.filename().string()}.write(staging);
     // Every step goes through the destination and the two folders as they
     // are open here: a link put at a name meanwhile sends nothing elsewhere.
     const auto framesName = framesFolder.filename().string();
@@ -548,6 +545,9 @@ void ImageFolderStaging::publishByRenames(platform::TrashReservation* earlierFra
     const int destination = open(framesFolder.parent_path(), std::nullopt);
     const int frames = open(framesFolder, destination);
     const int staged = open(staging, destination);
+    // From here the record tells a sweep after a kill to finish the job once
+    // the earlier frames are in the trash, and to undo it before.
+    ExportRecord{stagingName, earlierFrames ? earlierFrames->trashedPath() : fs::path(), framesName}.write(pathThrough(staged));
     const auto kept = otherItems(pathThrough(frames));
     if (const int failure = moveItems(pathThrough(frames), pathThrough(staged), kept))
         platform::throwSystemError("Cannot keep the other items of the frames folder", framesFolder, failure);
