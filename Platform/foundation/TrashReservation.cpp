@@ -3,20 +3,28 @@
 #include "Platform/foundation/DescriptorWriting.h"
 #include "Platform/foundation/FileNamePrefix.h"
 #include "Platform/foundation/Mount.h"
+#include "Platform/foundation/SmallFileText.h"
 #include "Platform/foundation/SystemError.h"
 #include "Platform/foundation/WriterLock.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QString>
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
+#include <functional>
 #include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -30,6 +38,9 @@ namespace {
 constexpr int lastNameNumber = 10000;
 // Leaves room in a file name for the number and ".trashinfo".
 constexpr std::size_t keptNameBytes = 200;
+// An information file: its heading, a path each byte of which may be
+// percent-encoded, and a date.
+constexpr std::size_t longestInformation = 3 * PATH_MAX + 128;
 
 // A folder of the trash, made private when missing; whatever else is there
 // (a plain file, a dangling link) stops the move.
@@ -75,8 +86,9 @@ Mount mountOf(const fs::path& path)
 }
 
 // The trash on `mount`: the user's own when the user's data folder (or its
-// nearest existing folder) is there, else the one at the top of the mount.
-// Its folders are made only when `makes`.
+// nearest existing folder) is there, else the one at the top of the mount,
+// only while it is a real folder of this user's. Its folders are made only
+// when `makes`.
 TrashLocation trashFor(const Mount& mount, bool makes)
 {
     const fs::path dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
@@ -100,7 +112,7 @@ TrashLocation trashFor(const Mount& mount, bool makes)
     if (sharedIsSafe && ownFolder(shared / user, makes) == 0)
         return {shared / user, top};
     const auto own = top / (".Trash-" + user);
-    if (const int error = ownFolder(own, makes); error && makes)
+    if (const int error = ownFolder(own, makes))
         throwSystemError("No trash can take a folder of this file system", own, error);
     return {own, top};
 }
@@ -115,11 +127,19 @@ std::string deletionDate()
     return text;
 }
 
-std::string informationText(const fs::path& folder, const TrashLocation& location)
+// The line of an information file that names the folder at `folder` (its
+// canonical path).
+std::string pathLine(const fs::path& folder, const TrashLocation& location)
 {
     const auto recorded = location.top ? folder.lexically_relative(*location.top) : folder;
-    const auto encoded = QByteArray::fromStdString(recorded.string()).toPercentEncoding("/");
-    return "[Trash Info]\nPath=" + encoded.toStdString() + "\nDeletionDate=" + deletionDate() + "\n";
+    return "Path=" + QByteArray::fromStdString(recorded.string()).toPercentEncoding("/").toStdString() + "\n";
+}
+
+constexpr char informationHeading[] = "[Trash Info]\n";
+
+std::string informationText(const fs::path& folder, const TrashLocation& location)
+{
+    return informationHeading + pathLine(folder, location) + "DeletionDate=" + deletionDate() + "\n";
 }
 
 fs::path informationPath(const fs::path& place)
@@ -141,6 +161,84 @@ int writeInformation(int descriptor, const std::string& text)
     if (::close(descriptor) != 0 && error == 0)
         error = errno;
     return error;
+}
+
+// The folders `files` and `info` of the trash at `location`, open, as a
+// reservation takes the trash: the user's own as it is, one at a mount's top
+// only as a real folder of this user's. Neither is taken through a link, nor
+// is anything else there; the descriptors go into `opened`, and false tells
+// a trash left alone.
+bool openTrash(const TrashLocation& location, std::vector<int>& opened)
+{
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    const int trash = ::open(location.folder.c_str(), flags | (location.top ? O_NOFOLLOW : 0));
+    if (trash < 0)
+        return false;
+    opened.push_back(trash);
+    struct stat status {};
+    if (location.top && (::fstat(trash, &status) != 0 || status.st_uid != ::geteuid()))
+        return false;
+    for (const char* part : {"files", "info"}) {
+        const int descriptor = ::openat(trash, part, flags | O_NOFOLLOW);
+        if (descriptor < 0)
+            return false;
+        opened.push_back(descriptor);
+    }
+    return true;
+}
+
+// A place a killed process kept, reached through its trash, open.
+struct AbandonedPlace {
+    fs::path folder;
+    fs::path information;
+    // Held while the place is acted on: a running reservation holds it.
+    WriterLock holder;
+    TrashLocation location;
+};
+
+// Calls `act` with the place `place`, kept for a folder whose folder is
+// `parent`, reached through its trash open (`openTrash`), once its
+// information file is locked; false without it when the trash is not the
+// one a reservation takes for that folder, `place` is none of its places,
+// or a running reservation holds it.
+bool actOnAbandoned(const fs::path& place, const fs::path& parent, const std::function<bool(const AbandonedPlace&)>& act)
+{
+    const auto mount = Mount::of(parent);
+    if (!mount)
+        return false;
+    std::optional<TrashLocation> location;
+    try {
+        location = trashFor(*mount, false);
+    } catch (const fs::filesystem_error&) {
+        return false;
+    }
+    if (place.parent_path() != location->folder / "files")
+        return false;
+    std::vector<int> opened;
+    const auto closeTrash = qScopeGuard([&] {
+        for (const int descriptor : opened)
+            ::close(descriptor);
+    });
+    if (!openTrash(*location, opened))
+        return false;
+    // In the order `openTrash` opened them.
+    const auto through = [&](int descriptor) { return fs::path("/proc/self/fd/" + std::to_string(descriptor)); };
+    const auto files = through(opened[1]);
+    const auto info = through(opened[2]);
+    const auto name = place.filename().string();
+    auto holder = WriterLock::takeOver(info / (name + ".trashinfo"));
+    return holder && act({files / name, info / (name + ".trashinfo"), std::move(*holder), *location});
+}
+
+// Whether the information file `place` holds names the folder `folder`, or
+// is empty, as a reservation killed before it wrote it leaves it.
+bool namesFolder(const AbandonedPlace& place, const fs::path& folder)
+{
+    const auto text = smallFileText(place.information, longestInformation);
+    std::error_code error;
+    const auto canonical = fs::weakly_canonical(folder, error);
+    return text && !error
+        && (text->empty() || (text->starts_with(informationHeading) && text->find("\n" + pathLine(canonical, place.location)) != std::string::npos));
 }
 
 } // namespace
@@ -174,6 +272,14 @@ TrashReservation::TrashReservation(const fs::path& folder, const std::function<v
         const auto name = number == 1 ? base : base + "." + std::to_string(number);
         const auto place = location.folder / "files" / name;
         const auto info = informationPath(place);
+        // A name whose information file is there is someone else's. The
+        // place is recorded before its file is made, so that a process
+        // killed meanwhile leaves a record of what to give back.
+        struct stat existing {};
+        if (::lstat(info.c_str(), &existing) == 0)
+            continue;
+        if (taken)
+            taken(place);
         // The name is taken by creating the file and locking it, then filled
         // in; one a sweep took before the lock is left to it.
         const int descriptor = ::open(info.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -193,14 +299,6 @@ TrashReservation::TrashReservation(const fs::path& folder, const std::function<v
             ::unlink(info.c_str());
             releaseInformationLock();
         };
-        try {
-            if (taken)
-                taken(place);
-        } catch (...) {
-            ::close(descriptor);
-            giveNameBack();
-            throw;
-        }
         reach(Step::nameTaken);
         if (const int failure = writeInformation(descriptor, text)) {
             giveNameBack();
@@ -251,35 +349,45 @@ void TrashReservation::releaseInformationLock()
     informationLock = -1;
 }
 
-void TrashReservation::putBack(const fs::path& current)
+bool TrashReservation::putBack(const fs::path& current)
 {
     if (::rename(trashed.c_str(), current.c_str()) == 0)
         moved = false;
+    return !moved;
 }
 
 bool TrashReservation::takeAbandoned(const fs::path& place, const fs::path& current)
 {
     // Without its folder or its information file the place was given back,
-    // and a folder moved there would be lost to the trash; a place whose
-    // information file is locked is a running export's.
-    const auto info = informationPath(place);
-    const auto holder = WriterLock::takeOver(info);
-    struct stat status {};
-    if (!holder || ::lstat(place.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || ::lstat(info.c_str(), &status) != 0
-        || status.st_size == 0)
-        return false;
-    return ::rename(current.c_str(), place.c_str()) == 0;
+    // and a folder moved there would be lost to the trash.
+    return actOnAbandoned(place, current.parent_path(), [&](const AbandonedPlace& abandoned) {
+        struct stat status {};
+        return ::lstat(abandoned.folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && ::lstat(abandoned.information.c_str(), &status) == 0
+            && status.st_size > 0 && ::rename(current.c_str(), abandoned.folder.c_str()) == 0;
+    });
 }
 
-void TrashReservation::giveBackAbandoned(const fs::path& place)
+bool TrashReservation::putBackAbandoned(const fs::path& place, const fs::path& current)
 {
-    // Only the place of a reservation that ended: its information file's
-    // lock is free. A folder the trash holds is not empty; an information
-    // file alone is one whose place was never made.
-    const auto info = informationPath(place);
-    const auto holder = WriterLock::takeOver(info);
-    if (holder && (::rmdir(place.c_str()) == 0 || errno == ENOENT))
-        holder->removeFile(info);
+    return actOnAbandoned(place, current.parent_path(), [&](const AbandonedPlace& abandoned) {
+        struct stat status {};
+        if (::lstat(abandoned.information.c_str(), &status) != 0 || status.st_size == 0 || !namesFolder(abandoned, current)
+            || ::rename(abandoned.folder.c_str(), current.c_str()) != 0)
+            return false;
+        abandoned.holder.removeFile(abandoned.information);
+        return true;
+    });
+}
+
+void TrashReservation::giveBackAbandoned(const fs::path& place, const fs::path& folder)
+{
+    // A folder the trash holds is not empty; an information file alone is
+    // one whose place was never made.
+    actOnAbandoned(place, folder.parent_path(), [&](const AbandonedPlace& abandoned) {
+        if (namesFolder(abandoned, folder) && (::rmdir(abandoned.folder.c_str()) == 0 || errno == ENOENT))
+            abandoned.holder.removeFile(abandoned.information);
+        return true;
+    });
 }
 
 std::optional<fs::path> TrashReservation::placesFolderFor(const fs::path& path)

@@ -24,12 +24,12 @@ public:
     static void (*stepReached)(Step step);
 
     // Writes the folder's information file and keeps a free name for it in
-    // the trash. Once a name is taken (its information file created, and
-    // locked for as long as this object lives), `taken` learns the place
-    // (`trashedPath`), so that a process killed meanwhile leaves a record of
-    // what to give back, and never names a place it does not hold. Throws
-    // `std::filesystem::filesystem_error` with the system's reason when no
-    // trash can take it; what `taken` throws is given back and thrown on.
+    // the trash. A free name is given to `taken` before its information file
+    // is made (then locked for as long as this object lives), so that a
+    // process killed meanwhile leaves a record of what to give back; a name
+    // whose file someone else made first is passed over, and the next one
+    // given. Throws `std::filesystem::filesystem_error` with the system's
+    // reason when no trash can take it, and what `taken` throws.
     explicit TrashReservation(const std::filesystem::path& folder,
         const std::function<void(const std::filesystem::path& place)>& taken = {});
     // Gives the place back unless the folder was moved there.
@@ -42,23 +42,33 @@ public:
     // and the place stays kept.
     void take(const std::filesystem::path& current);
     // Moves the folder `take` moved into the place back to `current`, and
-    // the place is then given back with this object; where it cannot, the
-    // folder stays in the trash.
-    void putBack(const std::filesystem::path& current);
+    // the place is then given back with this object; false where it cannot,
+    // and the folder stays in the trash.
+    bool putBack(const std::filesystem::path& current);
     // Where the folder is (or will be) in the trash.
     const std::filesystem::path& trashedPath() const { return trashed; }
 
-    // Moves the folder at `current` into the place a killed process kept
-    // (its `trashedPath`); false, with the folder where it is, when that
-    // place is no longer kept or a running reservation holds it.
+    // What a sweep does with a place a killed process kept (its
+    // `trashedPath`). Each acts only in the trash a reservation for a folder
+    // beside `current` (or `folder`) would take, opened as a reservation
+    // takes it, and leaves a place a running reservation holds alone.
+    //
+    // Moves the folder at `current` into the place; false, with the folder
+    // where it is, when that place is no longer kept.
     static bool takeAbandoned(const std::filesystem::path& place, const std::filesystem::path& current);
-    // Gives back a place a killed process kept: its still empty folder and
-    // its information file go; a place the trash holds a folder in, and one
-    // a running reservation holds, stay.
-    static void giveBackAbandoned(const std::filesystem::path& place);
+    // Moves the folder the place holds back to `current` when its
+    // information file names `current`, and the information file goes;
+    // false, with the folder in the trash, otherwise.
+    static bool putBackAbandoned(const std::filesystem::path& place, const std::filesystem::path& current);
+    // Gives the place back: its still empty folder and its information
+    // file go, when that file names `folder` (the folder the place was kept
+    // for) or was never filled. A place the trash holds a folder in, and any
+    // other, stay.
+    static void giveBackAbandoned(const std::filesystem::path& place, const std::filesystem::path& folder);
     // The `files` folder of the trash a folder at `path` would go to, where
     // every place kept for it lies; nothing is made. None when the system
-    // cannot tell the mount.
+    // cannot tell the mount, and where the trash at the mount's top is not a
+    // real folder of this user's.
     static std::optional<std::filesystem::path> placesFolderFor(const std::filesystem::path& path);
 
 private:

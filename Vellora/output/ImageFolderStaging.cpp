@@ -3,6 +3,7 @@
 #include "Vellora/output/ExportRecord.h"
 
 #include "Corvane/graphics/ImageExportFormat.h"
+#include "Platform/foundation/FileNamePrefix.h"
 #include "Platform/foundation/FolderSync.h"
 #include "Platform/foundation/PartialFile.h"
 #include "Platform/foundation/SystemError.h"
@@ -19,9 +20,11 @@
 #include <cerrno>
 #include <optional>
 #include <regex>
+#include <string>
 #include <system_error>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace vellora {
 
@@ -115,6 +118,16 @@ int openFolder(const fs::path& path)
     return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+// Whether `name` in the folder open at `folder` is the folder open at
+// `opened`, and no other item put there meanwhile.
+bool isFolderAt(int folder, const std::string& name, int opened)
+{
+    struct stat atTheName {};
+    struct stat held {};
+    return ::fstatat(folder, name.c_str(), &atTheName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(opened, &held) == 0
+        && S_ISDIR(atTheName.st_mode) && atTheName.st_dev == held.st_dev && atTheName.st_ino == held.st_ino;
+}
+
 // The folder open at `descriptor`, wherever it is now: a folder swapped for
 // a link after its opening sends nothing elsewhere.
 fs::path pathThrough(int descriptor)
@@ -123,14 +136,32 @@ fs::path pathThrough(int descriptor)
 }
 
 // Moves the other items of the staging folder open at `staging` into the
-// frames folder at `framesFolder`, when that is a real folder.
-void moveOtherItems(const fs::path& staging, const fs::path& framesFolder)
+// frames folder at `framesFolder`, made again where it went (a sweep removes
+// the one an export left empty), when that is a real folder. True when
+// every one is there.
+bool moveOtherItems(const fs::path& staging, const fs::path& framesFolder)
 {
+    const auto names = otherItems(staging);
+    if (names.empty())
+        return true;
+    if (::mkdir(framesFolder.c_str(), 0777) != 0 && errno != EEXIST)
+        return false;
     const int descriptor = openFolder(framesFolder);
     if (descriptor < 0)
-        return;
-    moveItems(staging, pathThrough(descriptor), otherItems(staging));
+        return false;
+    const int error = moveItems(staging, pathThrough(descriptor), names);
     ::close(descriptor);
+    return error == 0;
+}
+
+bool holdsFrames(const fs::path& folder)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (ImageFolderStaging::isFrameName(entry.path().filename().string()))
+            return true;
+    }
+    return false;
 }
 
 // The frames folder a staging folder was made for, from its name; none when
@@ -143,17 +174,45 @@ std::optional<fs::path> framesFolderOf(const fs::path& staging)
     return staging.parent_path() / *name;
 }
 
+// The frames folder a staging folder was made for: the one its name gives,
+// or, where that name may have been cut, the one item beside it whose name
+// it was cut from; none when several are.
+std::optional<fs::path> framesFolderFor(const fs::path& staging)
+{
+    if (auto framesFolder = framesFolderOf(staging))
+        return framesFolder;
+    const auto stagingName = staging.filename().string();
+    std::optional<fs::path> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(staging.parent_path(), error)) {
+        const auto name = entry.path().filename().string();
+        if (name.starts_with('.') || !stagingName.starts_with("." + platform::fileNamePrefix(name, platform::PartialFile::keptNameBytes) + "."))
+            continue;
+        if (found)
+            return std::nullopt;
+        found = entry.path();
+    }
+    return found;
+}
+
+// Removes the frames from the staging folder reached through `items`, and
+// with `ownItemsToo` the export's own items too.
+void removeFrames(const fs::path& items, bool ownItemsToo)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(items, error)) {
+        const auto name = entry.path().filename().string();
+        if ((isFrameOrItsTemporary(name) || (ownItemsToo && isOwnItem(name))) && entry.is_regular_file(error))
+            fs::remove(entry.path(), error);
+    }
+}
+
 // Removes the frames and the export's own items from the staging folder
 // `folder` (reached through `items`), and the folder when nothing else is in
 // it.
 void removeExportItems(const fs::path& items, const fs::path& folder)
 {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(items, error)) {
-        const auto name = entry.path().filename().string();
-        if ((isFrameOrItsTemporary(name) || isOwnItem(name)) && entry.is_regular_file(error))
-            fs::remove(entry.path(), error);
-    }
+    removeFrames(items, true);
     ::rmdir(folder.c_str());
 }
 
@@ -193,27 +252,46 @@ std::optional<std::pair<fs::path, ExportRecord>> recordingFramesFolder(const fs:
 
 void removeFinishedRecord(const fs::path& folder, const std::optional<fs::path>& trashPlaces);
 
+// How a sweep leaves a staging folder of an export that put its frames in
+// place by renames.
+enum class RenamesEnd {
+    // It took the frames folder's name.
+    published,
+    // The frames folder has back what it took; it goes.
+    undone,
+    // Something of the frames folder's could not go back: it stays, with
+    // its record, for a later sweep.
+    kept,
+};
+
 // The staging folder `staging` (reached through `opened`, its `lock` taken
-// over) of an export killed while it put the frames in place by renames, as
-// its own `record` says: once the earlier frames are in the kept trash
-// place, it takes the frames folder's free name and the job is finished,
-// the lock gone; before then, the frames folder's other items it took go
-// back. True when it took the name.
-bool finishPublishingByRenames(const fs::path& opened, const fs::path& staging, const ExportRecord& record,
+// over) of an export killed while it put the frames in place by renames, or
+// whose publish failed, as its own `record` says: once the earlier frames
+// are in the kept trash place, it takes the frames folder's free name and
+// the job is finished, the lock gone. Before then, and where a failed
+// publish left it without its frames, the frames folder's other items it
+// took go back, after the earlier frames.
+RenamesEnd finishPublishingByRenames(const fs::path& opened, const fs::path& staging, const ExportRecord& record,
     std::optional<platform::WriterLock>& lock, const std::optional<fs::path>& trashPlaces)
 {
     const auto framesFolder = staging.parent_path() / record.renamedInto;
     std::error_code error;
     const bool earlierFramesTrashed = !record.trashPlace.empty() && fs::is_directory(fs::symlink_status(record.trashPlace, error))
         && !fs::is_empty(record.trashPlace, error) && !error;
-    if (earlierFramesTrashed && renameWithoutReplacing(staging, framesFolder)) {
+    const bool holdsNewFrames = holdsFrames(opened);
+    if (earlierFramesTrashed && holdsNewFrames && renameWithoutReplacing(staging, framesFolder)) {
         lock.reset();
         platform::WriterLock::removeIfFree(framesFolder / ImageFolderStaging::lockName);
         removeFinishedRecord(framesFolder, trashPlaces);
-        return true;
+        return RenamesEnd::published;
     }
-    moveOtherItems(opened, framesFolder);
-    return false;
+    if (earlierFramesTrashed && !holdsNewFrames) {
+        if (!platform::TrashReservation::putBackAbandoned(record.trashPlace, framesFolder))
+            return RenamesEnd::kept;
+        // It went to the trash with the earlier frames.
+        platform::WriterLock::removeIfFree(framesFolder / ImageFolderStaging::lockName);
+    }
+    return moveOtherItems(opened, framesFolder) ? RenamesEnd::undone : RenamesEnd::kept;
 }
 
 // A staging folder whose export was killed, taken only when it holds the
@@ -244,15 +322,16 @@ void removeStaging(const fs::path& folder, const std::optional<fs::path>& trashP
     // A record naming another staging folder came with an earlier export
     // swapped in here.
     if (const auto record = ExportRecord::read(opened, trashPlaces); record && record->stagingName == folder.filename().string()) {
-        if (!record->renamedInto.empty() && finishPublishingByRenames(opened, folder, *record, lock, trashPlaces))
+        if (!record->renamedInto.empty() && finishPublishingByRenames(opened, folder, *record, lock, trashPlaces) != RenamesEnd::undone)
             return;
         // Released before its file goes, which a file system that keeps a
         // removed file still open under a hidden name (NFS) would keep in the
         // folder.
         lock.reset();
         removeExportItems(opened, folder);
-        if (!record->trashPlace.empty())
-            platform::TrashReservation::giveBackAbandoned(record->trashPlace);
+        const auto keptFor = record->renamedInto.empty() ? framesFolderFor(folder) : folder.parent_path() / record->renamedInto;
+        if (!record->trashPlace.empty() && keptFor)
+            platform::TrashReservation::giveBackAbandoned(record->trashPlace, *keptFor);
         return;
     }
     const auto recording = recordingFramesFolder(folder, trashPlaces);
@@ -266,7 +345,7 @@ void removeStaging(const fs::path& folder, const std::optional<fs::path>& trashP
     if (holdsOnlyOwnItems(opened)) {
         removeExportItems(opened, folder);
         if (!record.trashPlace.empty())
-            platform::TrashReservation::giveBackAbandoned(record.trashPlace);
+            platform::TrashReservation::giveBackAbandoned(record.trashPlace, framesFolder);
     } else if (!record.trashPlace.empty() && platform::TrashReservation::takeAbandoned(record.trashPlace, folder)) {
         // The frames folder's lock went along; it is no part of the earlier export.
         ::unlink((record.trashPlace / ImageFolderStaging::lockName).c_str());
@@ -345,7 +424,10 @@ ImageFolderStaging::~ImageFolderStaging()
         // removed file still open under a hidden name (NFS) would keep in the
         // folder.
         stagingLock.reset();
-        removeExportItems(staging, staging);
+        if (leavesUndoToSweep)
+            removeFrames(staging, false);
+        else
+            removeExportItems(staging, staging);
     }
 }
 
@@ -357,12 +439,7 @@ fs::path ImageFolderStaging::stagedPath(const std::string& name)
 
 bool ImageFolderStaging::replacesEarlierFrames() const
 {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(framesFolder, error)) {
-        if (isFrameName(entry.path().filename().string()))
-            return true;
-    }
-    return false;
+    return holdsFrames(framesFolder);
 }
 
 void ImageFolderStaging::recordTrashPlace(const fs::path& place) const
@@ -447,13 +524,35 @@ void ImageFolderStaging::retireEarlierExport(platform::TrashReservation* earlier
 
 void ImageFolderStaging::publishByRenames(platform::TrashReservation* earlierFrames, std::optional<platform::WriterLock>& framesFolderLock)
 {
+    // Every step goes through the destination and the two folders as they
+    // are open here: a link put at a name meanwhile sends nothing elsewhere.
+    const auto framesName = framesFolder.filename().string();
+    const auto stagingName = staging.filename().string();
+    std::vector<int> opened;
+    const auto closeFolders = qScopeGuard([&] {
+        for (const int descriptor : opened)
+            ::close(descriptor);
+    });
+    // The destination as its path leads, the folders in it only as the real
+    // folders there.
+    const auto open = [&](const fs::path& path, std::optional<int> parent) {
+        constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+        const int descriptor = parent ? ::openat(*parent, path.filename().c_str(), flags | O_NOFOLLOW) : ::open(path.c_str(), flags);
+        if (descriptor < 0)
+            platform::throwSystemError("Cannot put the frames folder in place", path, errno);
+        return opened.emplace_back(descriptor);
+    };
+    const int destination = open(framesFolder.parent_path(), std::nullopt);
+    const int frames = open(framesFolder, destination);
+    const int staged = open(staging, destination);
     // From here the record tells a sweep after a kill to finish the job once
     // the earlier frames are in the trash, and to undo it before.
-    ExportRecord{staging.filename().string(), earlierFrames ? earlierFrames->trashedPath() : fs::path(), framesFolder.filename().string()}.write(staging);
-    const auto kept = otherItems(framesFolder);
-    if (const int error = moveItems(framesFolder, staging, kept))
-        platform::throwSystemError("Cannot keep the other items of the frames folder", framesFolder, error);
+    ExportRecord{stagingName, earlierFrames ? earlierFrames->trashedPath() : fs::path(), framesName}.write(pathThrough(staged));
+    const auto kept = otherItems(pathThrough(frames));
+    if (const int failure = moveItems(pathThrough(frames), pathThrough(staged), kept))
+        platform::throwSystemError("Cannot keep the other items of the frames folder", framesFolder, failure);
     reach(Step::otherItemsMoved);
+    const auto atTheFramesName = pathThrough(destination) / framesName;
     bool earlierFramesTaken = false;
     try {
         // The earlier frames take the frames folder's lock into the trash;
@@ -461,31 +560,35 @@ void ImageFolderStaging::publishByRenames(platform::TrashReservation* earlierFra
         // system that keeps a removed file still open under a hidden name
         // (NFS) would keep in the folder, and the folder is left empty.
         if (earlierFrames) {
-            earlierFrames->take(framesFolder);
+            if (!isFolderAt(destination, framesName, frames))
+                platform::throwSystemError("Cannot move a folder to the trash", framesFolder, ENOTDIR);
+            earlierFrames->take(atTheFramesName);
             earlierFramesTaken = true;
             reach(Step::earlierFramesTrashed);
         } else {
             framesFolderLock.reset();
-            ::unlink((framesFolder / lockName).c_str());
+            ::unlinkat(frames, lockName, 0);
         }
-        if (::rename(staging.c_str(), framesFolder.c_str()) != 0)
+        if (::renameat(destination, stagingName.c_str(), destination, framesName.c_str()) != 0)
             platform::throwSystemError("Cannot put the frames folder in place", framesFolder, errno);
     } catch (...) {
-        // Where even putting it back fails, the earlier export stays whole
-        // in the trash.
-        if (earlierFramesTaken)
-            earlierFrames->putBack(framesFolder);
-        moveItems(staging, framesFolder, kept);
+        // The items go back only into the folder they came from, once it is
+        // at its name again. Where that fails they stay here with the
+        // record, which a sweep follows to put back the earlier frames and
+        // then them; the earlier frames stay whole in the trash meanwhile.
+        const bool earlierFramesBack = !earlierFramesTaken || earlierFrames->putBack(atTheFramesName);
+        leavesUndoToSweep = !earlierFramesBack || !isFolderAt(destination, framesName, frames)
+            || moveItems(pathThrough(staged), pathThrough(frames), kept) != 0;
         throw;
     }
     published = true;
     reach(Step::framesRenamed);
     if (earlierFrames) {
         framesFolderLock.reset();
-        ::unlink((earlierFrames->trashedPath() / lockName).c_str());
+        ::unlinkat(frames, lockName, 0);
     }
     reach(Step::earlierFramesRetired);
-    ::unlink((framesFolder / recordName).c_str());
+    ::unlinkat(staged, recordName, 0);
 }
 
 bool ImageFolderStaging::isFrameName(const std::string& name)

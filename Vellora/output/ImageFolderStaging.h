@@ -65,9 +65,11 @@ public:
     // frames folder that went meanwhile is replaced by a rename. Where the
     // file system cannot swap two folders, the other items move first, then
     // the frames folder into `earlierFrames` (or, without earlier frames, its
-    // lock goes, released), and the staged folder takes its name. Throws the
-    // system's reason, and then the frames folder is as it was, or, where
-    // even putting it back fails, whole in the trash.
+    // lock goes, released), and the staged folder takes its name, each step
+    // through the folders as they were open. Throws the system's reason, and
+    // then the frames folder is as it was, or, where even putting it back
+    // fails, whole in the trash, and what it had moved waits in the staging
+    // folder with its record for a sweep, which puts it back.
     void publish(platform::TrashReservation* earlierFrames, std::optional<platform::WriterLock>& framesFolderLock);
     // Brings the published folder's new place to the disk.
     void flushPublished() const;
@@ -79,8 +81,11 @@ public:
     // writer held, now free, and either its own record, a record in a folder
     // beside it naming it, or nothing else of an export's. Still holding new
     // frames, it goes, with the trash place it kept, and the frames folder's
-    // items it took go back; once the earlier frames are in that place, it
-    // takes the frames folder's name instead. One the earlier export
+    // items it took go back, into the frames folder made again where it
+    // went; once the earlier frames are in that place, it takes the frames
+    // folder's name instead. Without its frames, as a failed publish leaves
+    // it, the earlier frames come back from that place first; what cannot go
+    // back waits there, with the record. One the earlier export
     // was swapped into gives the frames folder its other items and goes into
     // the kept place, never removed. The free locks and the records of ended
     // exports in its folders go too, with a folder that held nothing else,
@@ -105,6 +110,10 @@ private:
     std::optional<platform::WriterLock> stagingLock;
     std::vector<std::string> stagedNames;
     bool published = false;
+    // A publish by renames failed and could not put back all it took from
+    // the frames folder (its other items, the earlier frames): the staging
+    // folder keeps its record and lock file, which a sweep follows.
+    bool leavesUndoToSweep = false;
 };
 
 } // namespace vellora

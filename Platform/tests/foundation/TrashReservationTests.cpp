@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +109,34 @@ TEST(TrashReservationTest, AnInformationFileThatCannotBeWrittenGivesTheSystemsRe
     }
     if (!skipped.empty())
         GTEST_SKIP() << "not checked: " << skipped;
+}
+
+TEST(TrashReservationTest, AProcessKilledAsItRecordsItsPlaceLeavesNothingInTheTrash)
+{
+    // The reservation runs in a child process (this test run again), killed
+    // as it records its place, which it does before anything of the place
+    // is made; the folder and the trash are the parent's.
+    constexpr char folderVariable[] = "VELLORA_KILLED_RESERVATION_FOLDER";
+    std::optional<vellora_testing::TemporaryFolder> parentFolder;
+    if (!qEnvironmentVariableIsSet(folderVariable)) {
+        parentFolder.emplace();
+        parentFolder->write("frames/0.png", "a frame");
+        qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
+    }
+    const fs::path root = qEnvironmentVariable(folderVariable).toStdString();
+    const auto killedAsItRecords = [&] {
+        rlimit limit{};
+        ::setrlimit(RLIMIT_CORE, &limit);
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root / "data").string()));
+        platform::TrashReservation reservation(root / "frames", [](const fs::path&) { ::raise(SIGKILL); });
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(killedAsItRecords(), testing::KilledBySignal(SIGKILL), "");
+    qunsetenv(folderVariable);
+    for (const char* part : {"info", "files"}) {
+        const auto folder = root / "data" / "Trash" / part;
+        EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder)) << folder;
+    }
 }
 
 } // namespace

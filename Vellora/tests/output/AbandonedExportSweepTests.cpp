@@ -87,19 +87,6 @@ std::string deadStagingName(const std::string& framesName, char mark)
     return "." + framesName + "." + std::to_string(output_test::endedProcessId()) + ".0123456789abcde" + mark + ".partial";
 }
 
-// Every item under `root` by its relative path: a file's bytes, else the
-// kind of item.
-std::map<std::string, std::string> treeContents(const fs::path& root)
-{
-    std::map<std::string, std::string> items;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const auto name = entry.path().lexically_relative(root).string();
-        const auto status = entry.symlink_status();
-        items[name] = fs::is_regular_file(status) ? output_test::contents(entry.path()) : fs::is_directory(status) ? "<folder>" : "<other>";
-    }
-    return items;
-}
-
 // What can be planted where the sweep reads: a named pipe, or a device,
 // which only the superuser can make.
 struct Planted {
@@ -260,12 +247,12 @@ TEST(AbandonedExportSweepTest, RecordsFoundInTheDestinationNeverMakeTheSweepActO
         root.write("working/relative/.vellora-export.lock");
         entry.plant(root);
         fs::current_path(root.path() / "working");
-        auto expected = treeContents(root.path());
+        auto expected = output_test::treeContents(root.path());
 
         FileWritingProcess(tableJob(root.path() / "shared", QStringLiteral("tables"))).perform();
 
         expected["shared/tables.csv"] = output_test::contents(root.path() / "shared" / "tables.csv");
-        EXPECT_EQ(treeContents(root.path()), expected);
+        EXPECT_EQ(output_test::treeContents(root.path()), expected);
     }
 }
 

@@ -49,6 +49,19 @@ inline std::map<std::string, std::string> folderContents(const std::filesystem::
     return items;
 }
 
+// Every item under `root` by its relative path: a file's bytes, else the
+// kind of item.
+inline std::map<std::string, std::string> treeContents(const std::filesystem::path& root)
+{
+    std::map<std::string, std::string> items;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const auto name = entry.path().lexically_relative(root).string();
+        const auto status = entry.symlink_status();
+        items[name] = std::filesystem::is_regular_file(status) ? contents(entry.path()) : std::filesystem::is_directory(status) ? "<folder>" : "<other>";
+    }
+    return items;
+}
+
 // A process id that no process has any more.
 inline pid_t endedProcessId()
 {

@@ -10,6 +10,7 @@
 #include "Vellora/tests/output/OutputTestFixtures.h"
 #include "Vellora/tests/output/ScopedDataHome.h"
 
+#include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/PartialFile.h"
 #include "Platform/foundation/Rect.h"
 #include "Platform/foundation/TrashReservation.h"
@@ -1428,6 +1429,9 @@ struct KillPoint {
     // the earlier frames in the trash, or it puts the earlier export back.
     bool newExportInPlace;
     std::string framesName = "frames";
+    // Whether the frames folder holds an earlier export besides the user's
+    // file, or that file alone.
+    bool holdsEarlierFrames = true;
 };
 
 // Each overwriting export runs in a child process (this test run again),
@@ -1446,9 +1450,11 @@ void expectEachKillLeavesTheEarlierOrTheNewExportWhole(const char* folderVariabl
         FileWritingProcess(shadedFolderJob(parentFolder->path() / "reference", 0)).perform();
         reference = folderChecksums(parentFolder->path() / "reference" / "out" / "frames");
         for (const auto& point : points) {
-            FileWritingProcess(shadedFolderJob(parentFolder->path() / point.name, 50, point.framesName)).perform();
+            if (point.holdsEarlierFrames)
+                FileWritingProcess(shadedFolderJob(parentFolder->path() / point.name, 50, point.framesName)).perform();
             parentFolder->write(point.name + "/out/" + point.framesName + "/holiday.txt", "the photographer's");
-            earlier = folderChecksums(parentFolder->path() / point.name / "out" / point.framesName);
+            if (point.holdsEarlierFrames)
+                earlier = folderChecksums(parentFolder->path() / point.name / "out" / point.framesName);
         }
         reference["holiday.txt"] = earlier["holiday.txt"];
         qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
@@ -1477,10 +1483,13 @@ void expectEachKillLeavesTheEarlierOrTheNewExportWhole(const char* folderVariabl
         };
         EXPECT_EXIT(sweptThere(), testing::ExitedWithCode(0), "");
         EXPECT_EQ(folderItems(destination), std::vector<std::string>{point.framesName});
-        EXPECT_EQ(folderChecksums(destination / point.framesName), point.newExportInPlace ? reference : earlier);
+        auto usersFileAlone = earlier;
+        std::erase_if(usersFileAlone, [](const auto& item) { return item.first != "holiday.txt"; });
+        EXPECT_EQ(folderChecksums(destination / point.framesName),
+            point.newExportInPlace ? reference : point.holdsEarlierFrames ? earlier : usersFileAlone);
         const auto trashed = trashedFolders(trash);
         const auto [first, end] = trashed.equal_range(fs::canonical(destination / point.framesName));
-        EXPECT_EQ(std::distance(first, end), point.newExportInPlace ? 1 : 0);
+        EXPECT_EQ(std::distance(first, end), point.newExportInPlace && point.holdsEarlierFrames ? 1 : 0);
         if (point.newExportInPlace && first != end) {
             auto earlierFrames = earlier;
             earlierFrames.erase("holiday.txt");
@@ -1515,6 +1524,18 @@ std::function<void()> killInTheTrashAt(ReservationStep step)
     };
 }
 
+// Kills the process as it writes the next record of the staging folder,
+// once the frames are staged: the record of the place kept in the trash.
+std::function<void()> killAsTheTrashPlaceIsRecorded()
+{
+    return [] {
+        ImageFolderStaging::stepReached = [](Step reached) {
+            if (reached == Step::framesStaged)
+                platform::AtomicFile::stepReached = [](platform::AtomicFile::Step) { ::raise(SIGKILL); };
+        };
+    };
+}
+
 // Longer than the staging folder's name keeps of it.
 const std::string longFramesName(120, 'f');
 
@@ -1541,13 +1562,22 @@ TEST(ImageFolderCrashTest, AKillAtEachStepOfPuttingTheFramesInPlaceByRenamesLeav
     // trash before the new one takes its name.
     expectEachKillLeavesTheEarlierOrTheNewExportWhole("VELLORA_KILLED_RENAMING_FOLDER",
         {
+            {"staging made", killAt(Step::stagingMade), false},
             {"staged", killAt(Step::framesStaged), false},
+            {"trash place recorded", killAsTheTrashPlaceIsRecorded(), false},
+            {"trash name taken", killInTheTrashAt(ReservationStep::nameTaken), false},
+            {"trash information written", killInTheTrashAt(ReservationStep::informationWritten), false},
             {"trash place kept", killInTheTrashAt(ReservationStep::placeKept), false},
             {"moved", killAt(Step::otherItemsMoved), false},
             {"trashed", killAt(Step::earlierFramesTrashed), true},
             {"renamed", killAt(Step::framesRenamed), true},
             {"retired", killAt(Step::earlierFramesRetired), true},
+            {"trash place kept under a long name", killInTheTrashAt(ReservationStep::placeKept), false, longFramesName},
             {"trashed under a long name", killAt(Step::earlierFramesTrashed), true, longFramesName},
+            {"staged over the user's file alone", killAt(Step::framesStaged), false, "frames", false},
+            {"moved from the user's file alone", killAt(Step::otherItemsMoved), false, "frames", false},
+            {"renamed over the user's file alone", killAt(Step::framesRenamed), true, "frames", false},
+            {"retired over the user's file alone", killAt(Step::earlierFramesRetired), true, "frames", false},
         },
         true);
 }
@@ -1638,7 +1668,8 @@ TEST(ImageFolderNetworkFileSystemTest, AFirstAndAnOverwritingExportCompleteWitho
     EXPECT_EQ(folderChecksums(destination / "frames"), reference);
 
     // Staged frames moved away once the earlier ones were in the trash: those
-    // come back, and the trash gives their place back.
+    // come back, with the frames folder's items the staging folder took
+    // wherever it went, and the trash gives their place back.
     runAsOnANetworkFileSystem(root, [&] {
         lostFramePath = destination;
         ImageFolderStaging::stepReached = [](ImageFolderStaging::Step step) {
@@ -1655,11 +1686,143 @@ TEST(ImageFolderNetworkFileSystemTest, AFirstAndAnOverwritingExportCompleteWitho
         throw std::runtime_error("an export without its staged frames completed");
     });
     EXPECT_EQ(folderItems(destination), std::vector<std::string>{"frames"});
-    auto withoutTheirItems = reference;
-    withoutTheirItems.erase("holiday.txt");
-    EXPECT_EQ(folderChecksums(destination / "frames"), withoutTheirItems);
+    EXPECT_EQ(folderChecksums(destination / "frames"), reference);
     EXPECT_EQ(trashedFolders(root / "data" / "Trash").size(), 1u) << "only the first overwrite's frames";
     qunsetenv(folderVariable);
+}
+
+// What a failing publish meets at its step, and how it is undone once the
+// export has failed.
+fs::path failingDestination;
+std::optional<UnwritableFolder> madeUnwritable;
+struct FailingPublish {
+    const char* what;
+    Step step;
+    void (*meet)();
+    void (*undo)();
+};
+const FailingPublish* failingPublish = nullptr;
+
+TEST(ImageFolderNetworkFileSystemTest, AFailedPublishGivesTheUserTheirFileBackAndSendsNothingOutside)
+{
+    // Each overwriting export, in a child process as on a network file
+    // system, meets a failure at one step of putting its frames in place by
+    // renames; a link to a folder outside stands for another user of a
+    // shared destination. Once that is undone, the sweep of the next export
+    // gives back the earlier frames with the user's file and nothing of the
+    // export's.
+    constexpr char folderVariable[] = "VELLORA_FAILED_PUBLISH_FOLDER";
+    static const FailingPublish cases[] = {
+        {"the frames folder unwritable once its items moved", Step::otherItemsMoved,
+         [] { madeUnwritable.emplace(failingDestination / "frames"); }, [] { madeUnwritable.reset(); }},
+        {"the destination unwritable once the earlier frames are in the trash", Step::earlierFramesTrashed,
+         [] { madeUnwritable.emplace(failingDestination); }, [] { madeUnwritable.reset(); }},
+        {"a link to a folder outside at the free name", Step::earlierFramesTrashed,
+         [] { fs::create_directory_symlink(failingDestination.parent_path().parent_path() / "elsewhere", failingDestination / "frames"); },
+         [] { fs::remove(failingDestination / "frames"); }},
+    };
+    std::optional<vellora_testing::TemporaryFolder> parentFolder;
+    std::map<std::string, std::string> earlier;
+    if (!qEnvironmentVariableIsSet(folderVariable)) {
+        parentFolder.emplace();
+        fs::create_directory(parentFolder->path() / "elsewhere");
+        for (const auto& failing : cases) {
+            FileWritingProcess(shadedFolderJob(parentFolder->path() / failing.what, 50)).perform();
+            parentFolder->write(std::string(failing.what) + "/out/frames/holiday.txt", "the photographer's");
+            earlier = folderChecksums(parentFolder->path() / failing.what / "out" / "frames");
+        }
+        qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
+    }
+    const fs::path root = qEnvironmentVariable(folderVariable).toStdString();
+    for (const auto& failing : cases) {
+        SCOPED_TRACE(failing.what);
+        const auto destination = root / failing.what / "out";
+        runAsOnANetworkFileSystem(root, [&] {
+            failingDestination = destination;
+            failingPublish = &failing;
+            ImageFolderStaging::stepReached = [](Step step) {
+                if (step == failingPublish->step)
+                    failingPublish->meet();
+            };
+            std::optional<std::string> failure;
+            try {
+                FileWritingProcess(shadedFolderJob(root / failing.what, 0)).perform();
+            } catch (const std::exception& error) {
+                failure = error.what();
+            }
+            failing.undo();
+            if (!failure)
+                throw std::runtime_error("the export completed");
+        });
+        EXPECT_TRUE(fs::is_empty(root / "elsewhere")) << "nothing moved outside";
+        runAsOnANetworkFileSystem(root, [&] { vellora::OutputReservation::removeAbandoned(destination); });
+        ASSERT_EQ(folderItems(destination), std::vector<std::string>{"frames"});
+        EXPECT_EQ(folderChecksums(destination / "frames"), earlier) << "the earlier frames with the user's file, and no lock";
+        EXPECT_EQ(trashedFolders(root / "data" / "Trash").count(fs::canonical(destination / "frames")), 0u);
+    }
+    qunsetenv(folderVariable);
+}
+
+TEST(ImageFolderNetworkFileSystemTest, ARecordNamingATrashPlaceNoExportKeptLeavesItAsItIs)
+{
+    // A killed export's staging folder, with its free lock and a new frame,
+    // holds a record of this user's naming an empty folder of a trash and
+    // its information file: one the user trashed themselves, or one in a
+    // decoy that the file system's own trash was replaced with a link to.
+    // The sweep, as on a network file system, leaves each trash as it is.
+    constexpr char folderVariable[] = "VELLORA_TRASH_RECORD_FOLDER";
+    struct Case {
+        const char* what;
+        fs::path destination;
+        // The trash the record names a place of, and the folder to keep.
+        fs::path trash;
+        fs::path kept;
+        std::string name;
+        std::string recordedPath;
+    };
+    std::optional<vellora_testing::TemporaryFolder> parentFolder;
+    if (!qEnvironmentVariableIsSet(folderVariable)) {
+        parentFolder.emplace();
+        qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
+    }
+    const fs::path root = qEnvironmentVariable(folderVariable).toStdString();
+    const auto disk = root / "disk";
+    const std::vector<Case> cases{
+        {"a folder the user trashed", root / "shared" / "out", root / "data" / "Trash", root / "data" / "Trash", "EmptyOne", "/home/someone/EmptyOne"},
+        {"a file system's trash that is a link", disk / "out", disk / (".Trash-" + std::to_string(::geteuid())), disk / "decoy", "frames", "out/frames"},
+    };
+    bool mounted = false;
+    if (parentFolder) {
+        fs::create_directory(disk);
+        mounted = ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=4m") == 0;
+        if (mounted)
+            fs::create_directory_symlink(disk / "decoy", cases[1].trash);
+        const auto write = [&](const fs::path& path, const std::string& text) { parentFolder->write(path.lexically_relative(root).string(), text); };
+        for (const auto& trashCase : cases) {
+            fs::create_directories(trashCase.kept / "files" / trashCase.name);
+            write(trashCase.kept / "info" / (trashCase.name + ".trashinfo"),
+                "[Trash Info]\nPath=" + trashCase.recordedPath + "\nDeletionDate=2026-01-01T00:00:00\n");
+            const auto staging = ".frames." + std::to_string(endedProcessId()) + ".0123456789abcdef.partial";
+            write(trashCase.destination / staging / ImageFolderStaging::lockName, {});
+            write(trashCase.destination / staging / "0.png", "a new frame");
+            write(trashCase.destination / staging / ImageFolderStaging::recordName, staging + '\0' + (trashCase.trash / "files" / trashCase.name).string());
+        }
+    }
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            ::umount(disk.c_str());
+    });
+    for (const auto& trashCase : cases) {
+        SCOPED_TRACE(trashCase.what);
+        if (parentFolder && !mounted && trashCase.destination.native().starts_with(disk.native()))
+            continue;
+        const auto before = output_test::treeContents(trashCase.kept);
+        runAsOnANetworkFileSystem(root, [&] { vellora::OutputReservation::removeAbandoned(trashCase.destination); });
+        EXPECT_EQ(output_test::treeContents(trashCase.kept), before);
+    }
+    qunsetenv(folderVariable);
+    if (parentFolder && !mounted)
+        GTEST_SKIP() << "not checked: " << cases[1].what << " (mounting needs the superuser)";
 }
 
 TEST_F(ImageFolderTest, AFrameLostFromTheStagingFolderFailsTheExportAndKeepsTheEarlierOne)
