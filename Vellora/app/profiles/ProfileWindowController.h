@@ -26,6 +26,7 @@ class EditionItemModel;
 
 namespace vellora {
 
+class PopUpButton;
 class Profile;
 class ProfileManager;
 struct ProfileFile;
@@ -106,6 +107,7 @@ private:
     void windowDidLoad();
     void setUpTouchBar();
     void profilesDidChange(const platform::Notification& note);
+    void profileNameDidChange(const platform::Notification& note);
     void tableSelectionDidChange();
     void rowsDropped(const platform::IndexSet& rows, int beforeRow);
     void showError(const char* keyPrefix, const QString& reason);
@@ -126,7 +128,7 @@ private:
     QTableWidget* contentTable = nullptr;
     QLabel* noProfileTextField = nullptr;
     QLabel* noContentTextField = nullptr;
-    QPushButton* editPopUpButton = nullptr;
+    PopUpButton* editPopUpButton = nullptr;
     QPushButton* closeButton = nullptr;
     QPushButton* useProfileButton = nullptr;
     corvane::EditionItemModel* profileModel = nullptr;
@@ -134,6 +136,7 @@ private:
     std::vector<KeyValueEntry> entries;
     corvane::DynamicTouchBar touchBar;
     std::optional<platform::NotificationCenter::ObserverToken> managerDidChangeProfilesSubscriber;
+    std::optional<platform::NotificationCenter::ObserverToken> profileDidChangeNameSubscriber;
 };
 
 } // namespace vellora
