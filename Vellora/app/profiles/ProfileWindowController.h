@@ -37,7 +37,8 @@ class Timelapse;
 // on the left, the settings of the first selected profile on the right, and
 // the actions that save the time-lapse's settings as a new profile, rename,
 // delete, import, export, use a profile and close the sheet. Every open sheet
-// follows the shared profile manager's notifications. Main thread only.
+// follows the shared profile manager's notifications and the renames of its
+// profiles. Main thread only.
 class ProfileWindowController : public QObject {
     Q_OBJECT
 
