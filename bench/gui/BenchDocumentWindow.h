@@ -33,6 +33,25 @@ inline bool serveMainLoopUntil(const std::function<bool()>& condition, qint64 ti
     return true;
 }
 
+// Runs `step` from the main loop and serves the loop for a while after it,
+// so that what the step left for later (layout, painting) is measured too.
+// Gives how long the step itself took, in milliseconds.
+inline double runFromMainLoop(const std::function<void()>& step)
+{
+    double took = 0;
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        QElapsedTimer clock;
+        clock.start();
+        step();
+        took = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        ran = true;
+    });
+    serveMainLoopUntil([&] { return ran; }, 600000);
+    serveMainLoopUntil([] { return false; }, 500);
+    return took;
+}
+
 // Held beside a bench's document: a render that ends after the application
 // is gone could not hand its frame over, so whichever way the bench returns,
 // the document's renders end first.

@@ -11,38 +11,12 @@
 
 #include "Quillory/windows/DesktopSendMessageWindowController.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QThreadPool>
-#include <QtCore/QTimer>
 #include <QtGui/QAccessible>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 
 #include <cstdio>
-#include <functional>
-
-namespace {
-
-// Runs `step` from the main loop and serves the loop for a while after it,
-// so that what the step left for later (layout, painting) is measured too.
-// Gives how long the step itself took, in milliseconds.
-double runFromMainLoop(const std::function<void()>& step)
-{
-    double took = 0;
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        QElapsedTimer clock;
-        clock.start();
-        step();
-        took = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        ran = true;
-    });
-    serveMainLoopUntil([&] { return ran; }, 600000);
-    serveMainLoopUntil([] { return false; }, 500);
-    return took;
-}
-
-} // namespace
 
 int runFeedbackPasteBench(const QStringList& arguments)
 {

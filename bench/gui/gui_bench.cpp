@@ -17,6 +17,7 @@ int runFeedBench(const QStringList& arguments);
 int runFeedbackPasteBench(const QStringList& arguments);
 int runGridBench(const QStringList& arguments);
 int runPreviewBench(const QStringList& arguments);
+int runProfileRenameBench(const QStringList& arguments);
 int runScaleBench(const QStringList& arguments);
 int runScrubBench(const QStringList& arguments);
 
@@ -31,6 +32,7 @@ const auto commands = std::to_array<GuiBenchCommand>({
     {"feedback-paste", "[PASTED [SET]]", &runFeedbackPasteBench},
     {"grid", "FOLDER", &runGridBench},
     {"preview", "FOLDER [--edition EDITION.json]", &runPreviewBench},
+    {"profile-rename", "[CHARACTERS]", &runProfileRenameBench},
     {"scale", "JPEG [FRAMES...]", &runScaleBench},
     {"scrub", "FOLDER", &runScrubBench},
 });

@@ -2,6 +2,7 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtGui/QAccessible>
 #include <QtGui/QDrag>
 #include <QtGui/QDragMoveEvent>
 #include <QtGui/QPainter>
@@ -60,6 +61,25 @@ std::optional<platform::IndexSet> ProfileTableView::droppedRows(const QMimeData*
             return std::nullopt;
     }
     return platform::IndexSet(rows.begin(), rows.end());
+}
+
+void ProfileTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+    if (!cells)
+        return;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
+            if (QAccessibleInterface* cell = cells->cellAt(row, column)) {
+                QAccessibleEvent nameChange(cell, QAccessible::NameChanged);
+                QAccessible::updateAccessibility(&nameChange);
+            }
+        }
+    }
 }
 
 void ProfileTableView::startDrag(Qt::DropActions)

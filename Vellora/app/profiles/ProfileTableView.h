@@ -32,6 +32,8 @@ Q_SIGNALS:
     void rowsDropped(const platform::IndexSet& rows, int beforeRow);
 
 protected:
+    // Screen readers keep the names they have read until told that one changed.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles = QList<int>()) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

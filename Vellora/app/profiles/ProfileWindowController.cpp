@@ -8,6 +8,7 @@
 #include "Vellora/app/profiles/ProfileNameTableCellView.h"
 #include "Vellora/app/profiles/ProfilePropertyTableCellView.h"
 #include "Vellora/app/profiles/ProfileTableView.h"
+#include "Vellora/app/views/common/PopUpButton.h"
 #include "Vellora/model/SettingsKeys.h"
 #include "Vellora/model/TextLocalizer.h"
 #include "Vellora/model/Timelapse.h"
@@ -17,12 +18,14 @@
 
 #include "Corvane/controls/AlertHelpers.h"
 #include "Corvane/controls/EditionItemModel.h"
+#include "Corvane/foundation/collections/SelectableArrayEdition.h"
 #include "Platform/appkit/RoutedAction.h"
 #include "Corvane/foundation/dispatch/WeakTargetHandler.h"
 #include "Platform/appkit/Sheet.h"
 #include "Platform/foundation/MainThread.h"
 #include "Platform/foundation/NotificationCenter.h"
 
+#include <QtCore/QTextBoundaryFinder>
 #include <QtCore/QThreadPool>
 #include <QtCore/QUuid>
 #include <QtWidgets/QDialog>
@@ -35,12 +38,30 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
+
 namespace vellora {
 
 namespace {
 
 constexpr int profileRowHeight = 24;
 constexpr int contentRowHeight = 28;
+// Names come from files too: past this many UTF-16 units a row shows, and a
+// screen reader reads, only the start of a name, so no name holds the window
+// however long it is. The profile and its rename keep it whole.
+constexpr qsizetype shownNameLength = 1000;
+
+QString shownName(const QString& name)
+{
+    if (name.size() <= shownNameLength)
+        return name;
+    QString start = name.left(shownNameLength);
+    // The cut may have split the last character: it goes, and the ellipsis tells the rest is not shown.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, start);
+    characters.toEnd();
+    start.truncate(characters.toPreviousBoundary());
+    return start + QChar(0x2026);
+}
 
 // A table and the placeholder shown over it while it is empty.
 QWidget* withPlaceholder(QWidget* table, QLabel* placeholder)
@@ -97,8 +118,9 @@ ProfileWindowController::ProfileWindowController(ProfileManager& manager)
 
 ProfileWindowController::~ProfileWindowController()
 {
-    if (managerDidChangeProfilesSubscriber)
-        platform::NotificationCenter::defaultCenter().removeObserver(*managerDidChangeProfilesSubscriber);
+    for (const auto& subscriber : {managerDidChangeProfilesSubscriber, profileDidChangeNameSubscriber})
+        if (subscriber)
+            platform::NotificationCenter::defaultCenter().removeObserver(*subscriber);
     delete sheetWindow;
 }
 
@@ -122,6 +144,8 @@ void ProfileWindowController::buildWindow()
     profileTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     profileTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     profileTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    // The arrow keys move between rows; Tab goes on to the window's buttons.
+    profileTable->setTabKeyNavigation(false);
     profileTable->setItemDelegate(new ProfileNameDelegate(
         this, [this](int row) { return profileManager.profiles().at(static_cast<std::size_t>(row)); }, profileTable));
 
@@ -142,8 +166,7 @@ void ProfileWindowController::buildWindow()
     noContentTextField = new QLabel(TextLocalizer::localize("ProfileWindowNoContentText"));
     noContentTextField->setObjectName(QStringLiteral("profiles.noContent"));
 
-    // A push button's menu opens by its accessible action too, and the menu is its child in the tree.
-    editPopUpButton = new QPushButton(TextLocalizer::localize("ProfileWindowEditButton"));
+    editPopUpButton = new PopUpButton(TextLocalizer::localize("ProfileWindowEditButton"));
     nameControl(editPopUpButton, QStringLiteral("profiles.edit"), editPopUpButton->text());
     editPopUpButton->setAutoDefault(false);
     auto* menu = new QMenu(editPopUpButton);
@@ -202,7 +225,7 @@ void ProfileWindowController::windowDidLoad()
         if (role == Qt::EditRole)
             return profile->name();
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-            return profile->name().trimmed().isEmpty() ? TextLocalizer::localize("ProfileUntitled") : profile->name();
+            return profile->name().trimmed().isEmpty() ? TextLocalizer::localize("ProfileUntitled") : shownName(profile->name());
         return {};
     };
     source.flags = [](int, int) {
@@ -220,6 +243,11 @@ void ProfileWindowController::windowDidLoad()
         ProfileManager::didChangeProfilesNotification(), &profileManager,
         corvane::weakTargetHandler(this, [](ProfileWindowController& controller, const platform::Notification& note) {
             controller.profilesDidChange(note);
+        }));
+    // A rename changes the profile the list holds, and the manager posts nothing for it.
+    profileDidChangeNameSubscriber = platform::NotificationCenter::defaultCenter().addObserver(Profile::didChangeNameNotification(), nullptr,
+        corvane::weakTargetHandler(this, [](ProfileWindowController& controller, const platform::Notification& note) {
+            controller.profileNameDidChange(note);
         }));
     refreshControls();
 }
@@ -307,6 +335,14 @@ void ProfileWindowController::profilesDidChange(const platform::Notification& no
     profileModel->applyEdition(note);
     reloadContentEntries();
     refreshControls();
+}
+
+void ProfileWindowController::profileNameDidChange(const platform::Notification& note)
+{
+    const auto& profiles = profileManager.profiles();
+    const auto renamed = std::find_if(profiles.begin(), profiles.end(), [&](const auto& profile) { return profile.get() == note.sender; });
+    if (renamed != profiles.end())
+        profileModel->applyEdition(corvane::SelectableArrayEdition::replace(static_cast<int>(renamed - profiles.begin())));
 }
 
 void ProfileWindowController::tableSelectionDidChange()

@@ -26,6 +26,7 @@ class EditionItemModel;
 
 namespace vellora {
 
+class PopUpButton;
 class Profile;
 class ProfileManager;
 struct ProfileFile;
@@ -36,7 +37,8 @@ class Timelapse;
 // on the left, the settings of the first selected profile on the right, and
 // the actions that save the time-lapse's settings as a new profile, rename,
 // delete, import, export, use a profile and close the sheet. Every open sheet
-// follows the shared profile manager's notifications. Main thread only.
+// follows the shared profile manager's notifications and the renames of its
+// profiles. Main thread only.
 class ProfileWindowController : public QObject {
     Q_OBJECT
 
@@ -106,6 +108,7 @@ private:
     void windowDidLoad();
     void setUpTouchBar();
     void profilesDidChange(const platform::Notification& note);
+    void profileNameDidChange(const platform::Notification& note);
     void tableSelectionDidChange();
     void rowsDropped(const platform::IndexSet& rows, int beforeRow);
     void showError(const char* keyPrefix, const QString& reason);
@@ -126,7 +129,7 @@ private:
     QTableWidget* contentTable = nullptr;
     QLabel* noProfileTextField = nullptr;
     QLabel* noContentTextField = nullptr;
-    QPushButton* editPopUpButton = nullptr;
+    PopUpButton* editPopUpButton = nullptr;
     QPushButton* closeButton = nullptr;
     QPushButton* useProfileButton = nullptr;
     corvane::EditionItemModel* profileModel = nullptr;
@@ -134,6 +137,7 @@ private:
     std::vector<KeyValueEntry> entries;
     corvane::DynamicTouchBar touchBar;
     std::optional<platform::NotificationCenter::ObserverToken> managerDidChangeProfilesSubscriber;
+    std::optional<platform::NotificationCenter::ObserverToken> profileDidChangeNameSubscriber;
 };
 
 } // namespace vellora

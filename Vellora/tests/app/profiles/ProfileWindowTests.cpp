@@ -34,6 +34,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAccessible>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -60,7 +61,9 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 using vellora::Profile;
 using vellora::ProfileManager;
@@ -318,6 +321,105 @@ TEST_F(ProfileWindowTest, ARenameKeepsEveryCharacterOfALongName)
     EXPECT_EQ(manager().profiles()[0]->name(), longName.chopped(1) + QStringLiteral("!"));
 }
 
+TEST_F(ProfileWindowTest, ALongNameIsShownAndReadCutAndKeptWhole)
+{
+    // U+1F305 (sunrise) is two UTF-16 units: a cut never splits one.
+    const QString sunrises = QString::fromUtf8("\xF0\x9F\x8C\x85").repeated(100000);
+    const struct {
+        const char* kind;
+        QString name;
+        bool cut;
+    } cases[] = {
+        {"a short name", QStringLiteral("Dawn"), false},
+        {"200,000 letters", QString(200000, QLatin1Char('n')), true},
+        {"100,000 characters of two units each", sunrises, true},
+    };
+    for (const auto& [kind, name, cut] : cases) {
+        SCOPED_TRACE(kind);
+        manager().setProfiles({named(name)});
+        auto controller = openSheet();
+        const QModelIndex row = controller->profileTableView()->model()->index(0, 0);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(controller->profileTableView());
+        const QString shown = row.data(Qt::DisplayRole).toString();
+        EXPECT_EQ(row.data(Qt::AccessibleTextRole).toString(), shown);
+        EXPECT_EQ(list->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), shown) << "a screen reader reads what the row shows";
+        EXPECT_EQ(row.data(Qt::EditRole).toString(), name) << "the rename starts from the whole name";
+        if (!cut) {
+            EXPECT_EQ(shown, name);
+        } else {
+            EXPECT_LE(shown.size(), 1001);
+            ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
+            const QString kept = shown.chopped(1);
+            EXPECT_TRUE(name.startsWith(kept));
+            EXPECT_FALSE(kept.back().isHighSurrogate());
+        }
+        if (cut && name.front() == QLatin1Char('n')) {
+            EXPECT_FALSE(vellora_testing::saveWindowGrab(controller->window(), QStringLiteral("long-name")).isEmpty());
+        }
+        controller->closeSheet();
+    }
+    EXPECT_EQ(manager().profiles()[0]->name(), sunrises) << "the list keeps the whole name";
+}
+
+TEST_F(ProfileWindowTest, TabMovesBetweenTheListAndTheButtonsAndTheArrowsBetweenRows)
+{
+    manager().setProfiles({named("Dawn"), named("Dusk"), named("Noon")});
+    auto controller = openSheet();
+    controller->window()->activateWindow();
+    vellora_testing::processEventsUntil([&] { return QApplication::activeWindow() == controller->window(); });
+    auto* list = controller->profileTableView();
+    selectRow(*controller, 0);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), 1) << "Down moves to the next row";
+
+    const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string(); };
+    std::vector<std::string> forward;
+    for (int press = 0; press < 4; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward.push_back(focused());
+        if (press == 0) {
+            EXPECT_FALSE(vellora_testing::saveWindowGrab(controller->window(), QStringLiteral("tab-to-edit")).isEmpty());
+        }
+    }
+    EXPECT_EQ(forward, (std::vector<std::string>{"profiles.edit", "profiles.close", "profiles.use", "profiles.list"}));
+    EXPECT_EQ(list->currentIndex().row(), 1) << "Tab leaves the current row where it was";
+    QTest::keyClick(list, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "profiles.use") << "Shift+Tab leaves the list backwards";
+}
+
+TEST_F(ProfileWindowTest, ARenameIsAnnouncedByItsRowInEverySheet)
+{
+    manager().setProfiles({named("Dawn"), named("Dusk")});
+    manager().save();
+    QMainWindow secondParent;
+    secondParent.show();
+    auto other = std::make_unique<ProfileWindowController>();
+    other->beginSheet(&secondParent);
+    auto controller = openSheet();
+    const ProfileWindowController* sheets[] = {controller.get(), other.get()};
+    std::vector<std::unique_ptr<QSignalSpy>> rowChanges;
+    for (const auto* sheet : sheets)
+        rowChanges.push_back(std::make_unique<QSignalSpy>(sheet->profileTableView()->model(), &QAbstractItemModel::dataChanged));
+
+    auto* cell = startRenaming(*controller, 1);
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(cell, QStringLiteral("Blue hour"));
+    QTest::keyClick(cell, Qt::Key_Return);
+    ASSERT_EQ(manager().profiles()[1]->name(), QStringLiteral("Blue hour"));
+
+    for (std::size_t index = 0; index < std::size(sheets); ++index) {
+        SCOPED_TRACE(index == 0 ? "the renaming sheet" : "another sheet");
+        auto* list = sheets[index]->profileTableView();
+        ASSERT_EQ(rowChanges[index]->size(), 1);
+        EXPECT_EQ(rowChanges[index]->at(0).at(0).toModelIndex().row(), 1);
+        // The row's change is what tells the view, and through it a screen reader, the new name.
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(list)->tableInterface()->cellAt(1, 0);
+        EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("Blue hour"));
+    }
+}
+
 TEST_F(ProfileWindowTest, ANameSetThroughTheAccessibilityInterfaceIsStored)
 {
     manager().setProfiles({named("Dawn"), named("Dusk")});
@@ -340,7 +442,7 @@ TEST_F(ProfileWindowTest, ANameSetThroughTheAccessibilityInterfaceIsStored)
     EXPECT_EQ(storedNames(), (QStringList{"Dawn", "Golden hour"}));
 }
 
-TEST_F(ProfileWindowTest, TheEditButtonsAccessibleActionOpensItsMenuWhoseItemsActByTheirOwn)
+TEST_F(ProfileWindowTest, TheEditButtonsAccessibleActionOpensItsMenuInTheTreeWhoseItemsActByTheirOwn)
 {
     manager().append({named("Dawn"), named("Dusk")});
     auto controller = openSheet();
@@ -348,36 +450,52 @@ TEST_F(ProfileWindowTest, TheEditButtonsAccessibleActionOpensItsMenuWhoseItemsAc
     auto* edit = controller->window()->findChild<QPushButton*>(QStringLiteral("profiles.edit"));
     ASSERT_NE(edit, nullptr);
     QAccessibleInterface* button = QAccessible::queryAccessibleInterface(edit);
+    EXPECT_EQ(button->role(), QAccessible::ButtonMenu);
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Edit"));
+    EXPECT_TRUE(button->state().hasPopup);
     ASSERT_NE(button->actionInterface(), nullptr);
     ASSERT_TRUE(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
 
-    QStringList items;
-    QPointer<QMenu> shown;
-    // The menu keeps the main loop while it shows: it is read, and its Rename chosen, from there.
+    // A screen reader waits for its call to return: the main loop must not run inside it.
+    bool returned = false;
+    bool loopRanInsideTheCall = false;
     QTimer::singleShot(0, [&] {
-        shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!shown)
+        if (returned)
             return;
-        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(shown);
-        EXPECT_EQ(menu->role(), QAccessible::PopupMenu);
-        QAccessibleInterface* rename = nullptr;
-        for (int index = 0; index < menu->childCount(); ++index) {
-            QAccessibleInterface* item = menu->child(index);
-            if (item->role() == QAccessible::Separator)
-                continue;
-            items << item->text(QAccessible::Name);
-            EXPECT_FALSE(item->state().disabled) << item->text(QAccessible::Name).toStdString();
-            if (item->text(QAccessible::Name) == QStringLiteral("Rename Profile"))
-                rename = item;
-        }
-        EXPECT_FALSE(vellora_testing::saveWindowGrab(shown, QStringLiteral("profiles-edit-menu")).isEmpty());
-        ASSERT_NE(rename, nullptr);
-        rename->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        loopRanInsideTheCall = true;
+        edit->menu()->close();
     });
     button->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
-    vellora_testing::processEventsUntil([&] { return shown && !shown->isVisible(); });
+    returned = true;
+    EXPECT_FALSE(loopRanInsideTheCall) << "ShowMenu returns before the menu is shown";
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return edit->menu()->isVisible(); }));
 
+    // The open menu is read from the button, as a screen reader walks the tree.
+    QAccessibleInterface* menu = nullptr;
+    for (int index = 0; index < button->childCount(); ++index)
+        if (button->child(index)->object() == edit->menu())
+            menu = button->child(index);
+    ASSERT_NE(menu, nullptr) << "the open menu is the button's child";
+    EXPECT_EQ(button->indexOfChild(menu), button->childCount() - 1);
+    EXPECT_EQ(menu->role(), QAccessible::PopupMenu);
+    QStringList items;
+    QAccessibleInterface* rename = nullptr;
+    for (int index = 0; index < menu->childCount(); ++index) {
+        QAccessibleInterface* item = menu->child(index);
+        if (item->role() == QAccessible::Separator)
+            continue;
+        items << item->text(QAccessible::Name);
+        EXPECT_FALSE(item->state().disabled) << item->text(QAccessible::Name).toStdString();
+        if (item->text(QAccessible::Name) == QStringLiteral("Rename Profile"))
+            rename = item;
+    }
     EXPECT_EQ(items, (QStringList{"Save Current Settings as Profile", "Rename Profile", "Delete Profile", "Import Profiles…", "Export Profiles…"}));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(edit->menu(), QStringLiteral("profiles-edit-menu")).isEmpty());
+    ASSERT_NE(rename, nullptr);
+    rename->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(edit->menu()->isVisible());
+    EXPECT_EQ(button->childCount(), 0) << "a closed menu leaves the tree";
+
     auto* cell = controller->profileTableView()->findChild<vellora::ProfileNameTableCellView*>();
     ASSERT_NE(cell, nullptr) << "Rename chosen in the menu edits the selected name";
     EXPECT_EQ(cell->text(), QStringLiteral("Dusk"));
