@@ -276,6 +276,34 @@ TEST_F(RelaunchOwnProcessTest, TheQuitKeyQuitsWhileTheMissingFramesSheetIsOpenAn
     EXPECT_EQ(saved.at(Document::editionKey), before.at(Document::editionKey));
 }
 
+// The folder named at each launch, as from the command line or a file
+// manager's Open With: the window made from it at the first comes back and is
+// brought forward at the next ones; a folder no window shows opens as ever.
+TEST_F(RelaunchOwnProcessTest, AFolderNamedAgainAtEachLaunchBringsForwardTheRestoredWindowMadeFromIt)
+{
+    vellora_testing::writePhotoFrames(files, 3);
+    const QUrl shoot = QUrl::fromLocalFile(QString::fromStdString((files.path() / "photos").string()));
+    launch({shoot});
+    ASSERT_EQ(documents().size(), 1u);
+    ASSERT_TRUE(processEventsUntil([&] { return document().timelapse().frames().size() == 3; }, 20000));
+    ASSERT_NO_FATAL_FAILURE(quit());
+    for (int relaunch = 1; relaunch <= 2; ++relaunch) {
+        SCOPED_TRACE(relaunch);
+        launch({shoot});
+        ASSERT_NO_FATAL_FAILURE(waitForRestoredWindow());
+        EXPECT_EQ(document().timelapse().frames().size(), 3u);
+        EXPECT_TRUE(documentWindow()->isVisible());
+        ASSERT_NO_FATAL_FAILURE(quit());
+    }
+
+    launch({shoot});
+    ASSERT_NO_FATAL_FAILURE(waitForRestoredWindow());
+    controller->openFileURLs({makeFolder("Clouds", 2)});
+    ASSERT_EQ(documents().size(), 2u);
+    EXPECT_TRUE(processEventsUntil([&] { return documents()[1]->timelapse().frames().size() == 2; }));
+    EXPECT_EQ(document().timelapse().frames().size(), 3u);
+}
+
 TEST_F(RelaunchOwnProcessTest, AValueTypedButNotCommittedIsSavedByAQuitAndByATerminationSignal)
 {
     vellora_testing::writePhotoFrames(files, 3);
