@@ -6,6 +6,7 @@
 
 #include "Corvane/foundation/coding/JsonCoding.h"
 #include "Platform/foundation/URLPath.h"
+#include "testing/ChildFailures.h"
 #include "testing/PreloadInChildren.h"
 #include "testing/ScriptedAlertPresenter.h"
 #include "testing/SlowFolder.h"
@@ -385,10 +386,7 @@ TEST_F(DocumentTest, AFolderImportedDuringASlowRestorationLeavesEveryKeyframeOnI
     const vellora_testing::PreloadInChildren slowDisk(VELLORA_SLOW_FOLDER_SHIM);
     for (const bool cAway : {false, true}) {
         SCOPED_TRACE(cAway ? "c away" : "every folder there");
-        EXPECT_EXIT({
-            importDuringSlowRestoration(cAway);
-            std::_Exit(HasFailure() ? 1 : 0);
-        }, testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(std::_Exit(vellora_testing::failuresInChild([&] { importDuringSlowRestoration(cAway); })), testing::ExitedWithCode(0), "");
     }
 }
 #endif
