@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace vellora {
@@ -143,12 +144,18 @@ QList<QUrl> decodedURLs(const corvane::Json& state, const char* key)
     return urls;
 }
 
-// The URLs as a saved list.
+// A URL as a saved list holds it.
+std::string encodedURL(const QUrl& url)
+{
+    return url.toString(QUrl::FullyEncoded).toStdString();
+}
+
+// The URLs of the first `count` frames as a saved list.
 corvane::Json encodedURLs(const std::vector<TimelapseFrame>& frames, std::size_t count)
 {
     corvane::Json list = corvane::Json::array();
     for (std::size_t index = 0; index < count; ++index)
-        list.push_back(frames[index].url().toString(QUrl::FullyEncoded).toStdString());
+        list.push_back(encodedURL(frames[index].url()));
     return list;
 }
 
@@ -352,7 +359,7 @@ std::function<corvane::Json()> Document::restorableState() const
         if (!opened.isEmpty()) {
             corvane::Json list = corvane::Json::array();
             for (const QUrl& url : opened)
-                list.push_back(url.toString(QUrl::FullyEncoded).toStdString());
+                list.push_back(encodedURL(url));
             state[openedKey] = std::move(list);
         }
         if (shownSection)
@@ -528,10 +535,10 @@ Document* Document::firstEmptyDocument(const platform::DocumentController& contr
 
 Document* Document::openFrames(platform::DocumentController& controller, const QList<QUrl>& urls)
 {
-    // Asked again, what a window shows is brought forward rather than opened twice.
+    // Asked again, what a window was made from is brought forward rather than opened twice.
     for (platform::Document* open : controller.documents()) {
         auto* shown = qobject_cast<Document*>(open);
-        if (shown && !shown->isClosed() && !urls.isEmpty() && shown->openedURLs == urls) {
+        if (shown && !shown->isClosed() && !shown->openedURLs.isEmpty() && shown->openedURLs == urls) {
             shown->showWindows();
             return shown;
         }
