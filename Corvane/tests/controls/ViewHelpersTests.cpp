@@ -293,7 +293,7 @@ TEST(WindowHelpers, ACentredFrameIsCentredInTheAvailableAreaAndFittedIntoIt)
 
 TEST(WindowHelpers, AWindowCentredOnTheScreenFitsIntoItsAvailableArea)
 {
-    // The test screen is smaller than the window's minimum.
+    // The test screen is narrower than the window's minimum.
     QWidget window;
     window.setMinimumSize(900, 600);
     centreOnScreen(window, QSize(1180, 760));

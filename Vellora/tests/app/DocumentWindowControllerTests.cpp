@@ -55,7 +55,7 @@ TEST_F(DocumentWindowTest, ANewWindowShowsTheWelcomeSectionUntitledUntilTheExpor
 
 TEST_F(DocumentWindowTest, TheFirstNewWindowOpensInsideTheAvailableAreaItsTitleBarOnScreen)
 {
-    // The test screen is smaller than the window's default size and minimum.
+    // The test screen is narrower than the window's default size and minimum.
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget& window = *controller().window();
     controller().showWindow();
