@@ -16,9 +16,7 @@ namespace corvane {
 void centreOnScreen(QWidget& window, const QSize& size)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen ? screen->geometry().size() : QSize(size);
-    const QPoint origin = screen ? QPoint((screenSize.width() - size.width()) / 2, (screenSize.height() - size.height()) / 2) : QPoint();
-    window.setGeometry(QRect(origin, size));
+    window.setGeometry(screen ? centredFrame(size, frameMargins(window), screen->availableGeometry(), window.minimumSize()) : QRect(QPoint(), size));
 }
 
 namespace {
@@ -72,6 +70,13 @@ QRect fittedFrame(const QRect& frame, const QMargins& margins, const QRect& avai
     kept.moveLeft(within(kept.left(), room.left(), room.right() + 1 - kept.width()));
     kept.moveTop(within(kept.top(), room.top(), room.bottom() + 1 - kept.height()));
     return kept;
+}
+
+QRect centredFrame(const QSize& size, const QMargins& margins, const QRect& available, const QSize& minimumSize)
+{
+    const QRect room = available.marginsRemoved(margins);
+    const QPoint origin(room.left() + (room.width() - size.width()) / 2, room.top() + (room.height() - size.height()) / 2);
+    return fittedFrame(QRect(origin, size), margins, available, minimumSize);
 }
 
 QRect keptOnScreen(const QRect& frame, const QSize& minimumSize, const QMargins& margins)

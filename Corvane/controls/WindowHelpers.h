@@ -19,8 +19,9 @@ class WindowController;
 
 namespace corvane {
 
-// Gives the window a content area of `size`, centred on the primary screen
-// (at the origin when there is no screen).
+// Gives the window a content area of `size`, centred in the available area
+// of the primary screen and fitted into it (centredFrame) with the window's
+// minimum size and decoration; at the origin when there is no screen.
 void centreOnScreen(QWidget& window, const QSize& size);
 // The decoration the system draws around the window's content area (title
 // bar and borders); none before the window is framed.
@@ -31,6 +32,9 @@ QMargins frameMargins(const QWidget& window);
 // needed. A window that the minimum makes larger than the area is placed at
 // the area's left and top edges, as large as the area allows beyond the minimum.
 QRect fittedFrame(const QRect& frame, const QMargins& margins, const QRect& available, const QSize& minimumSize = QSize());
+// A content area of `size` whose decorated window is centred in
+// `available`, then fitted into it (fittedFrame).
+QRect centredFrame(const QSize& size, const QMargins& margins, const QRect& available, const QSize& minimumSize = QSize());
 // `frame` fitted (fittedFrame) into the available area of the screen its
 // decorated window overlaps most, else of the primary screen. Unchanged
 // without a screen.

@@ -95,6 +95,7 @@ void ApplicationLifecycle::endAfterMainLoop(int status)
         documentController.removeDocument(document);
         delete document;
     }
+    Q_EMIT documentsClosed();
     finishBackgroundWorkOrExit(ApplicationEnd::waitLimit(endLimit), status);
 }
 

@@ -66,6 +66,9 @@ public:
 Q_SIGNALS:
     // After the delegate's will-terminate, just before the main loop is left.
     void willTerminate();
+    // Once the main loop has ended, when the documents have gone and before
+    // the work they left running is waited for.
+    void documentsClosed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -52,8 +52,14 @@ SingleInstance::SingleInstance(QString name, const QString& connection, QObject*
 
 SingleInstance::~SingleInstance()
 {
+    release();
+}
+
+void SingleInstance::release()
+{
     if (!registered)
         return;
+    registered = false;
     auto connection = busConnection(connectionName);
     connection.unregisterObject(QString::fromLatin1(objectPath));
     connection.unregisterService(serviceName);

@@ -43,6 +43,9 @@ public:
     // bus and, when forwarding, waits for the running instance's answer: call
     // it at launch, before any window is shown.
     Claim claim(const QList<QUrl>& urls);
+    // Gives the name up, so that a launch from now on runs as the instance of
+    // its own while this one still ends; nothing when it was not claimed.
+    void release();
 
     // The files and folders named by command-line arguments (the first one,
     // the program, is skipped): paths, relative to `workingDirectory` or

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace vellora {
@@ -129,6 +130,42 @@ std::optional<KeyframeIndex> restoredPlace(const std::vector<KeyframeIndex>& sav
     return found - savedIndexes.begin();
 }
 
+// The file URLs of a saved list of URLs, in its order; other entries are dropped.
+QList<QUrl> decodedURLs(const corvane::Json& state, const char* key)
+{
+    QList<QUrl> urls;
+    const auto found = state.find(key);
+    if (found == state.end() || !found->is_array())
+        return urls;
+    for (const auto& entry : *found) {
+        if (auto url = decodedFrame(entry))
+            urls.append(std::move(*url));
+    }
+    return urls;
+}
+
+// A URL as a saved list holds it.
+std::string encodedURL(const QUrl& url)
+{
+    return url.toString(QUrl::FullyEncoded).toStdString();
+}
+
+// The URLs of the first `count` frames as a saved list.
+corvane::Json encodedURLs(const std::vector<TimelapseFrame>& frames, std::size_t count)
+{
+    corvane::Json list = corvane::Json::array();
+    for (std::size_t index = 0; index < count; ++index)
+        list.push_back(encodedURL(frames[index].url()));
+    return list;
+}
+
+// `adjustment`'s keyframes with those of `added` beside them; where both have one, `adjustment`'s stays.
+ColorAdjustment withKeyframesOf(ColorAdjustment adjustment, ColorAdjustment added)
+{
+    corvane::recordFields::forEach<ColorAdjustment>([&](const auto& field) { (adjustment.*field.member).filters.merge((added.*field.member).filters); });
+    return adjustment;
+}
+
 // The saved window frame, when it is a rectangle a window can have.
 std::optional<QRect> decodedWindowFrame(const corvane::Json& state)
 {
@@ -168,6 +205,7 @@ Document::Document(QObject* parent)
 
 Document::~Document()
 {
+    restorationStopped->store(true);
     for (const auto token : timelapseTokens)
         platform::NotificationCenter::defaultCenter().removeObserver(token);
     // The window and its sections go before the services they follow.
@@ -296,9 +334,6 @@ void Document::importChosenFrames(const QList<QUrl>& urls)
 
 std::function<corvane::Json()> Document::restorableState() const
 {
-    // Until it is all back, the window still is what was saved.
-    if (restoredState)
-        return [restored = restoredState] { return *restored; };
     std::optional<std::string> shownSection;
     std::optional<corvane::Json> windowFrame;
     if (windowController) {
@@ -306,18 +341,26 @@ std::function<corvane::Json()> Document::restorableState() const
         const QRect frame = windowController->windowFrame();
         windowFrame = encodedValue(platform::Rect(frame.x(), frame.y(), frame.width(), frame.height()));
     }
+    // Until they are all back, the saved frames are still to come after the window's.
     return [frames = privateTimelapse->frames(), edition = privateTimelapse->edition(), timelapseExport = privateTimelapse->timelapseExport(),
-               shownSection = std::move(shownSection), windowFrame = std::move(windowFrame), kept = keptState]() mutable {
+               shownSection = std::move(shownSection), windowFrame = std::move(windowFrame), kept = restoredState ? restoringState() : keptState,
+               opened = openedURLs]() mutable {
         corvane::Json state = corvane::Json::object();
         // Frames on a disk that is away come back with it, each with its keyframes.
-        if (kept && frames == kept->restoredFrames) {
-            state[framesKey] = kept->saved->at(framesKey);
+        if (kept && frames == kept->frames) {
+            corvane::Json list = encodedURLs(frames, kept->leadingFrameCount);
+            const corvane::Json& saved = kept->saved->at(framesKey);
+            list.insert(list.end(), saved.begin(), saved.end());
+            state[framesKey] = std::move(list);
             edition.colorAdjustment = savedKeyframes(*kept, edition.colorAdjustment);
         } else {
+            state[framesKey] = encodedURLs(frames, frames.size());
+        }
+        if (!opened.isEmpty()) {
             corvane::Json list = corvane::Json::array();
-            for (const TimelapseFrame& frame : frames)
-                list.push_back(frame.url().toString(QUrl::FullyEncoded).toStdString());
-            state[framesKey] = std::move(list);
+            for (const QUrl& url : opened)
+                list.push_back(encodedURL(url));
+            state[openedKey] = std::move(list);
         }
         if (shownSection)
             state[sectionKey] = std::move(*shownSection);
@@ -355,6 +398,7 @@ void Document::restoreState(corvane::Json state)
         : std::nullopt;
 
     const auto windowFrame = decodedWindowFrame(state);
+    openedURLs = decodedURLs(state, openedKey);
 
     restoredState = std::make_shared<const corvane::Json>(std::move(state));
     if (windowFrame && windowController)
@@ -379,11 +423,14 @@ void Document::restoreState(corvane::Json state)
     // comes back in its saved place, duplicates included, whatever the import
     // preferences filter or sort. Which files are still there is a question
     // for the disk, not for the main loop; so is reading the saved URLs.
-    QThreadPool::globalInstance()->start([document = QPointer<Document>(this), saved = restoredState] {
+    QThreadPool::globalInstance()->start([document = QPointer<Document>(this), saved = restoredState, stopped = restorationStopped] {
         std::vector<TimelapseFrame> kept;
         std::vector<KeyframeIndex> savedIndexes;
         QList<QUrl> missing;
         for (const ListedFrame& frame : decodedFrames(*savedFrameList(*saved))) {
+            // Nobody waits for the answer any more: a quit does not wait for the rest of a slow disk.
+            if (stopped->load())
+                return;
             if (FrameImporter::isPictureFile(frame.url)) {
                 kept.emplace_back(frame.url);
                 savedIndexes.push_back(frame.savedIndex);
@@ -403,27 +450,31 @@ void Document::finishRestoration(std::vector<TimelapseFrame> frames, const std::
     if (!restoredState)
         return;
     const std::shared_ptr<const corvane::Json> saved = std::exchange(restoredState, nullptr);
+    // The restored frames come after those an import brought meanwhile.
+    const std::size_t leadingFrameCount = privateTimelapse->frames().size();
+    const auto leading = static_cast<KeyframeIndex>(leadingFrameCount);
     // The saved keyframes move from their places in the saved list to those of their frames now.
     const TimelapseEdition applied = *std::exchange(appliedEdition, std::nullopt);
     TimelapseEdition restored = applied;
     if (restoredEdition) {
-        restored.colorAdjustment = movedKeyframes(restoredEdition->colorAdjustment,
-            [&](KeyframeIndex savedIndex) { return restoredPlace(savedIndexes, savedIndex); });
+        restored.colorAdjustment = movedKeyframes(restoredEdition->colorAdjustment, [&](KeyframeIndex savedIndex) {
+            const std::optional<KeyframeIndex> place = restoredPlace(savedIndexes, savedIndex);
+            return place ? std::optional(leading + *place) : std::nullopt;
+        });
     }
-    // What the user changed meanwhile stays on top, adjustments the user
-    // changed included; as they were changed without the keyframes, their
-    // history goes, and they become one step back to the restored settings.
+    // What the user changed meanwhile stays on top, the keyframes the user
+    // set on an import's frames beside the restored ones; as it was changed
+    // without the keyframes, its history goes, and it becomes one step back
+    // to the restored settings.
     const TimelapseExport restoredExport = *std::exchange(appliedExport, std::nullopt);
     const TimelapseExport userExport = privateTimelapse->timelapseExport();
     TimelapseEdition userEdition = privateTimelapse->edition();
-    if (userEdition.colorAdjustment == applied.colorAdjustment)
-        userEdition.colorAdjustment = restored.colorAdjustment;
+    userEdition.colorAdjustment = withKeyframesOf(userEdition.colorAdjustment, restored.colorAdjustment);
     platform::UndoManager& undoManager = privateTimelapse->undoManager();
     undoManager.removeAllActions();
     undoManager.disableUndoRegistration();
-    // The frames stay here only for a saved list that still misses some.
     if (!frames.empty())
-        privateTimelapse->appendFrames(missing.isEmpty() ? std::move(frames) : frames);
+        privateTimelapse->appendFrames(std::move(frames));
     privateTimelapse->setEdition(restored);
     privateTimelapse->setExport(restoredExport);
     undoManager.enableUndoRegistration();
@@ -433,7 +484,7 @@ void Document::finishRestoration(std::vector<TimelapseFrame> frames, const std::
         ColorAdjustment awayKeyframes = restoredEdition ? movedKeyframes(restoredEdition->colorAdjustment, [&](KeyframeIndex savedIndex) {
             return restoredPlace(savedIndexes, savedIndex) ? std::nullopt : std::optional(savedIndex);
         }) : ColorAdjustment();
-        keptState = std::make_shared<const KeptState>(KeptState{saved, frames, savedIndexes, std::move(awayKeyframes)});
+        keptState = std::make_shared<const KeptState>(KeptState{saved, privateTimelapse->frames(), leadingFrameCount, savedIndexes, std::move(awayKeyframes)});
         if (windowController)
             corvane::safeBeginSheetModal(MissingFramesAlert::alert(missing), windowController->window());
     }
@@ -444,18 +495,27 @@ void Document::finishRestoration(std::vector<TimelapseFrame> frames, const std::
 
 bool Document::keepsSavedFrames() const
 {
-    return keptState && privateTimelapse->frames() == keptState->restoredFrames;
+    return keptState && privateTimelapse->frames() == keptState->frames;
 }
 
 ColorAdjustment Document::savedKeyframes(const KeptState& kept, const ColorAdjustment& adjustment)
 {
     const std::vector<KeyframeIndex>& savedIndexes = kept.savedIndexes;
-    ColorAdjustment saved = movedKeyframes(adjustment, [&](KeyframeIndex index) {
-        return index < static_cast<KeyframeIndex>(savedIndexes.size()) ? std::optional(savedIndexes[static_cast<std::size_t>(index)]) : std::nullopt;
+    const auto leading = static_cast<KeyframeIndex>(kept.leadingFrameCount);
+    const ColorAdjustment saved = movedKeyframes(adjustment, [&](KeyframeIndex index) -> std::optional<KeyframeIndex> {
+        if (index < leading)
+            return index;
+        const auto restored = static_cast<std::size_t>(index - leading);
+        return restored < savedIndexes.size() ? std::optional(leading + savedIndexes[restored]) : std::nullopt;
     });
-    ColorAdjustment away = kept.awayKeyframes;
-    corvane::recordFields::forEach<ColorAdjustment>([&](const auto& field) { (saved.*field.member).filters.merge((away.*field.member).filters); });
-    return saved;
+    return withKeyframesOf(saved, movedKeyframes(kept.awayKeyframes, [&](KeyframeIndex savedIndex) { return std::optional(leading + savedIndex); }));
+}
+
+std::shared_ptr<const Document::KeptState> Document::restoringState() const
+{
+    const std::vector<TimelapseFrame>& frames = privateTimelapse->frames();
+    return std::make_shared<const KeptState>(
+        KeptState{restoredState, frames, frames.size(), {}, restoredEdition ? restoredEdition->colorAdjustment : ColorAdjustment()});
 }
 
 bool Document::isEmpty() const
@@ -475,6 +535,14 @@ Document* Document::firstEmptyDocument(const platform::DocumentController& contr
 
 Document* Document::openFrames(platform::DocumentController& controller, const QList<QUrl>& urls)
 {
+    // Asked again, what a window was made from is brought forward rather than opened twice.
+    for (platform::Document* open : controller.documents()) {
+        auto* shown = qobject_cast<Document*>(open);
+        if (shown && !shown->isClosed() && !shown->openedURLs.isEmpty() && shown->openedURLs == urls) {
+            shown->showWindows();
+            return shown;
+        }
+    }
     Document* document = firstEmptyDocument(controller);
     if (!document) {
         // Through the controller, so the new document is held, has its window and shows it.
@@ -482,6 +550,7 @@ Document* Document::openFrames(platform::DocumentController& controller, const Q
         if (!document)
             return nullptr;
     }
+    document->openedURLs = urls;
     document->showWindows();
     document->importChosenFrames(urls);
     return document;

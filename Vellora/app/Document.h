@@ -18,6 +18,7 @@
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,6 +51,9 @@ public:
     static constexpr const char* exportKey = "Export";
     // The window's place and size: [[x, y], [width, height]].
     static constexpr const char* windowFrameKey = "WindowFrame";
+    // The folders and files the window was made from, when a launch or a file
+    // manager asked for them: a list of file URLs.
+    static constexpr const char* openedKey = "Opened";
     // More saved frames than this is no state this application wrote.
     static constexpr std::size_t maximumRestoredFrameCount = 1'000'000;
 
@@ -114,10 +118,13 @@ public:
     // is left out on its own; unreadable and non-file frames are dropped; the
     // window is placed at once, on a screen that exists. The frames are
     // checked off the main thread and come back as they were listed, without
-    // an import's filter or order. The edit and export settings are applied
-    // at once, so that what the user does meanwhile is done to them; the
-    // keyframes follow once the frames have arrived, each on its own frame.
-    // Until then the state to save is the one being restored. Frames that
+    // an import's filter or order, after any frames an import brought
+    // meanwhile; the check stops when the document goes. The edit and export
+    // settings are applied at once, so that what the user does meanwhile is
+    // done to them; the keyframes follow once the frames have arrived, each
+    // on its own frame, beside those the user set meanwhile. Until then the
+    // state to save is the window's, with the saved frames and their
+    // keyframes still to come after the frames it holds. Frames that
     // could not be found are told in the window; the saved frame list stays
     // the one to save for as long as the window holds what came back of it,
     // and the saved edit settings are the window's with their keyframes on
@@ -134,10 +141,12 @@ public:
     bool isEmpty() const;
     // The open empty document that came first, or nullptr.
     static Document* firstEmptyDocument(const platform::DocumentController& controller);
-    // Hands `urls` to the first empty document, else to a new untitled one
-    // that the controller opens and shows; brings the document's window to the
-    // front and imports the URLs as chosen frames. Gives the document, or
-    // nullptr when none could be found or made.
+    // Brings forward the window made from `urls` when one is open (restored
+    // or not). Else hands them to the first empty document, else to a new
+    // untitled one that the controller opens and shows, which is then the
+    // window made from them; brings its window to the front and imports the
+    // URLs as chosen frames. Gives the document, or nullptr when none could
+    // be found or made.
     static Document* openFrames(platform::DocumentController& controller, const QList<QUrl>& urls);
 
     // Asks for the state to be saved again; the time-lapse's changes of frames
@@ -155,15 +164,19 @@ Q_SIGNALS:
     void restorationFinished();
 
 private:
-    // The saved frame list of a restoration that could not find all its
-    // frames, with the frames that came back and their keyframes' places in it.
+    // The saved frame list of a restoration that is still under way or could
+    // not find all its frames: the window's frames then, the first of them
+    // those that were there before the restored ones, and where the restored
+    // ones and their keyframes stand in the saved list.
     struct KeptState {
         // The state restored, with the saved frame list.
         std::shared_ptr<const corvane::Json> saved;
-        std::vector<TimelapseFrame> restoredFrames;
+        std::vector<TimelapseFrame> frames;
+        // The window's frames before the restored ones (an import's), saved before the saved list.
+        std::size_t leadingFrameCount = 0;
         // Where each restored frame stands in the saved list, in increasing order.
         std::vector<ColorAdjustment::Index> savedIndexes;
-        // The saved keyframes of the frames that did not come back, in their saved places.
+        // The saved keyframes of the frames that are not back, in their saved places.
         ColorAdjustment awayKeyframes;
     };
 
@@ -172,8 +185,11 @@ private:
                            const QList<QUrl>& missing);
     // The window's frames are still those a restoration that missed some brought back.
     bool keepsSavedFrames() const;
-    // The window's keyframes in their places in the saved frame list, with those of the frames still away.
+    // The window's keyframes in their places in the frame list to save (the
+    // leading frames, then the saved list), with those of the frames still away.
     static ColorAdjustment savedKeyframes(const KeptState& kept, const ColorAdjustment& adjustment);
+    // While restoring: the window's frames, all before the saved list, none of which is back yet.
+    std::shared_ptr<const KeptState> restoringState() const;
 
     std::shared_ptr<Timelapse> privateTimelapse;
     QString privateIdentifier;
@@ -193,6 +209,10 @@ private:
     std::shared_ptr<const corvane::Json> restoredState;
     // Shared with the saves under way, which read it off the main thread.
     std::shared_ptr<const KeptState> keptState;
+    // Set as the document goes: the check of the saved frames, which a slow disk may hold, then stops.
+    std::shared_ptr<std::atomic_bool> restorationStopped = std::make_shared<std::atomic_bool>(false);
+    // The folders and files the window was made from (openFrames), restored with it.
+    QList<QUrl> openedURLs;
     std::vector<platform::NotificationCenter::ObserverToken> timelapseTokens;
 };
 

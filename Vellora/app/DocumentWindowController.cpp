@@ -49,10 +49,14 @@ void DocumentWindowController::loadWindow()
     platform::ResponderChain::setController(window, this);
     window->setMinimumSize(900, 600);
     // A new window leaves the front one's title in sight, so that neither hides the other.
-    if (const DocumentWindow* front = DocumentWindow::frontmost())
+    if (const DocumentWindow* front = DocumentWindow::frontmost()) {
         window->setGeometry(corvane::cascadedFrame(front->geometry(), defaultWindowSize, window->minimumSize(), corvane::frameMargins(*front)));
-    else
-        corvane::centreOnScreen(*window, defaultWindowSize);
+        return;
+    }
+    corvane::centreOnScreen(*window, defaultWindowSize);
+    // Not yet framed, its decoration is not known: it is fitted again once it
+    // is, so that its title bar is on screen too.
+    setWindowFrame(window->geometry());
 }
 
 void DocumentWindowController::windowDidLoad()

@@ -6,6 +6,7 @@
 #include "Platform/desktop/SingleInstance.h"
 #include "Platform/desktop/UserNotificationCenter.h"
 #include "Platform/foundation/Diagnostics.h"
+#include "Platform/foundation/UserDefaultsSuites.h"
 #include "Quillory/feedback/QYSystemProfile.h"
 #include "Quillory/release/ReleaseController.h"
 
@@ -50,6 +51,12 @@ int main(int argc, char** argv)
     platform::ApplicationLifecycle lifecycle(controller, documents);
     controller.setLifecycle(&lifecycle);
     QObject::connect(&instance, &platform::SingleInstance::openURLsRequested, &lifecycle, &platform::ApplicationLifecycle::openURLs);
+    // The windows are saved by then: a launch while work left running still
+    // ends (a read on a slow disk) is an instance of its own and shows them.
+    QObject::connect(&lifecycle, &platform::ApplicationLifecycle::documentsClosed, &instance, [&instance] {
+        platform::UserDefaultsSuites::shared().saveAll();
+        instance.release();
+    });
 
     lifecycle.quitOnTerminationSignals();
     lifecycle.finishLaunching(urls);

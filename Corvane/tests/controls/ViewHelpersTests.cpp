@@ -268,6 +268,40 @@ TEST(WindowHelpers, AFittedFrameBringsTheWholeDecoratedWindowIntoTheArea)
         << "an 800 x 600 screen, narrower and lower than the minimum";
 }
 
+TEST(WindowHelpers, ACentredFrameIsCentredInTheAvailableAreaAndFittedIntoIt)
+{
+    // A window of 1180 x 760 at least 900 x 600, framed with a title bar of 30
+    // and borders of 4, on screens whose panel takes some of the height.
+    const QMargins margins(4, 30, 4, 4);
+    const QSize size(1180, 760);
+    const QSize minimumSize(900, 600);
+    const struct {
+        const char* what;
+        QRect available;
+        QRect centred;
+    } cases[] = {
+        {"800 x 600: at the top left, at its minimum", QRect(0, 0, 800, 600), QRect(4, 30, 900, 600)},
+        {"1024 x 768: as large as the area", QRect(0, 0, 1024, 768), QRect(4, 30, 1016, 734)},
+        {"1366 x 768 above a panel: as high as the area", QRect(0, 0, 1366, 740), QRect(93, 30, 1180, 706)},
+        {"1920 x 1080 beside a panel on the left: centred", QRect(48, 0, 1872, 1080), QRect(394, 173, 1180, 760)},
+    };
+    for (const auto& [what, available, centred] : cases) {
+        EXPECT_EQ(centredFrame(size, margins, available, minimumSize), centred) << what;
+        EXPECT_TRUE(available.contains(centred.marginsAdded(margins).topLeft())) << what << ": its title bar on screen";
+    }
+}
+
+TEST(WindowHelpers, AWindowCentredOnTheScreenFitsIntoItsAvailableArea)
+{
+    // The test screen is narrower than the window's minimum.
+    QWidget window;
+    window.setMinimumSize(900, 600);
+    centreOnScreen(window, QSize(1180, 760));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(available.width(), 1180);
+    EXPECT_EQ(window.geometry(), QRect(available.topLeft(), QSize(1180, 760).boundedTo(available.size()).expandedTo(window.minimumSize())));
+}
+
 TEST(WindowHelpers, ACascadedFrameStepsDownAndRightUntilItWouldLeaveTheScreen)
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();

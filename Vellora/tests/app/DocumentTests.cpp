@@ -6,11 +6,15 @@
 
 #include "Corvane/foundation/coding/JsonCoding.h"
 #include "Platform/foundation/URLPath.h"
+#include "testing/ChildFailures.h"
+#include "testing/PreloadInChildren.h"
 #include "testing/ScriptedAlertPresenter.h"
+#include "testing/SlowFolder.h"
 
 #include <QtTest/QSignalSpy>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -271,6 +275,121 @@ TEST_F(DocumentTest, AnEditBeforeTheFramesAreBackStaysOnTheRestoredSettingsAndUn
     EXPECT_EQ(timelapse().imageTransform().rotation, vellora::ImageTransform::Rotation::right);
     EXPECT_EQ(timelapse().colorAdjustment().keyframeIndexes(), savedKeys);
 }
+
+// An edit made while the frames are on their way is what a save then
+// writes, on top of the restored frames and keyframes still to come.
+TEST_F(DocumentTest, AnEditBeforeTheFramesAreBackIsSavedWithTheSavedFramesAndKeyframes)
+{
+    Document saved;
+    saved.makeWindowControllers();
+    saved.timelapse().setFrames(makeFrames(3));
+    auto edition = saved.timelapse().edition();
+    edition.imageTransform.rotation = vellora::ImageTransform::Rotation::left;
+    edition.colorAdjustment.exposureAdjust.toggleKey(2);
+    saved.timelapse().setEdition(edition);
+    const corvane::Json state = saved.encodeRestorableState();
+
+    document->restoreState(state);
+    ASSERT_TRUE(document->isRestoring());
+    timelapse().setImageTransform({});
+    auto named = timelapse().timelapseExport();
+    named.filename = QStringLiteral("Harbour");
+    timelapse().setExport(named);
+
+    const corvane::Json saving = document->encodeRestorableState();
+    EXPECT_EQ(saving.at(Document::framesKey), state.at(Document::framesKey));
+    const auto savedEdition = corvane::JsonCoding<vellora::TimelapseEdition>::decode(saving.at(Document::editionKey), {});
+    EXPECT_EQ(savedEdition.imageTransform, vellora::ImageTransform()) << "the reset is saved";
+    EXPECT_EQ(savedEdition.colorAdjustment.keyframeIndexes(), (std::set<std::int64_t>{2}));
+    EXPECT_EQ(corvane::JsonCoding<vellora::TimelapseExport>::decode(saving.at(Document::exportKey), {}).filename, QStringLiteral("Harbour"));
+}
+
+#ifdef VELLORA_SLOW_FOLDER_SHIM
+// The frames one adjustment has keyframes on.
+template <typename Keyframed>
+std::set<std::int64_t> keysOf(const Keyframed& keyframed)
+{
+    std::set<std::int64_t> keys;
+    for (const auto& entry : keyframed.filters)
+        keys.insert(entry.first);
+    return keys;
+}
+
+// A window of folders a (6 frames), b (6) and c (8), relaunched with a slow
+// to answer; meanwhile the user opens x (4 frames) in it and keys its second
+// frame. Every keyframe ends on its own frame, after x's, those of c's frames
+// too while c is away, and so does a relaunch from what the window saves.
+TEST_F(DocumentTest, AFolderImportedDuringASlowRestorationLeavesEveryKeyframeOnItsOwnFrame)
+{
+    const auto importDuringSlowRestoration = [this](bool cAway) {
+        const auto a = makeFrames(6, "a-slow");
+        const auto b = makeFrames(6, "b");
+        const auto c = makeFrames(8, "c");
+        const auto x = makeFrames(4, "x");
+        std::vector<vellora::TimelapseFrame> frames = a;
+        frames.insert(frames.end(), b.begin(), b.end());
+        frames.insert(frames.end(), c.begin(), c.end());
+        Document saved;
+        saved.makeWindowControllers();
+        saved.timelapse().setFrames(frames);
+        auto edition = saved.timelapse().edition();
+        // A3, B2, C3 and C8 for the exposure, A6 for the motion.
+        for (const std::int64_t key : {2, 7, 14, 19})
+            edition.colorAdjustment.exposureAdjust.toggleKey(key);
+        edition.colorAdjustment.motion.toggleKey(5);
+        saved.timelapse().setEdition(edition);
+        const corvane::Json state = saved.encodeRestorableState();
+        if (cAway)
+            std::filesystem::rename(files.path() / "c", files.path() / "c-unplugged");
+        const vellora_testing::SlowFolder slow(files.path(), "a");
+
+        vellora_testing::ScriptedAlertPresenter alerts;
+        Document restored;
+        restored.makeWindowControllers();
+        QSignalSpy finished(&restored, &Document::restorationFinished);
+        restored.restoreState(state);
+        ASSERT_TRUE(processEventsUntil([&] { return !slow.asked().empty(); }));
+        restored.importChosenFrames({QUrl::fromLocalFile(QString::fromStdString((files.path() / "x").string()))});
+        ASSERT_TRUE(processEventsUntil([&] { return restored.timelapse().frames() == x; }));
+        auto adjustment = restored.timelapse().colorAdjustment();
+        adjustment.exposureAdjust.toggleKey(1);
+        restored.timelapse().setColorAdjustment(adjustment);
+        using Keys = std::set<std::int64_t>;
+        const auto savedKeys = [](const corvane::Json& saving) {
+            const auto adjusted = corvane::JsonCoding<vellora::TimelapseEdition>::decode(saving.at(Document::editionKey), {}).colorAdjustment;
+            return std::pair(keysOf(adjusted.exposureAdjust), keysOf(adjusted.motion));
+        };
+        const std::pair<Keys, Keys> allKeys{{1, 6, 11, 18, 23}, {9}};
+        const corvane::Json whileRestoring = restored.encodeRestorableState();
+        EXPECT_EQ(whileRestoring.at(Document::framesKey).size(), 24u) << "x's frames, then the saved ones";
+        EXPECT_EQ(savedKeys(whileRestoring), allKeys);
+
+        slow.letGo();
+        ASSERT_TRUE(processEventsUntil([&] { return finished.count() == 1; }));
+        std::vector<vellora::TimelapseFrame> shown = x;
+        shown.insert(shown.end(), frames.begin(), frames.end() - (cAway ? 8 : 0));
+        EXPECT_EQ(restored.timelapse().frames(), shown);
+        const auto& now = restored.timelapse().colorAdjustment();
+        EXPECT_EQ(keysOf(now.exposureAdjust), cAway ? Keys({1, 6, 11}) : allKeys.first);
+        EXPECT_EQ(keysOf(now.motion), allKeys.second);
+        const corvane::Json saving = restored.encodeRestorableState();
+        EXPECT_EQ(saving.at(Document::framesKey).size(), 24u) << "c's frames are kept while it is away";
+        EXPECT_EQ(savedKeys(saving), allKeys);
+
+        if (cAway)
+            std::filesystem::rename(files.path() / "c-unplugged", files.path() / "c");
+        const auto relaunched = restoredWindow(saving);
+        EXPECT_EQ(relaunched->timelapse().frames().size(), 24u);
+        EXPECT_EQ(keysOf(relaunched->timelapse().colorAdjustment().exposureAdjust), allKeys.first);
+        EXPECT_EQ(keysOf(relaunched->timelapse().colorAdjustment().motion), allKeys.second);
+    };
+    const vellora_testing::PreloadInChildren slowDisk(VELLORA_SLOW_FOLDER_SHIM);
+    for (const bool cAway : {false, true}) {
+        SCOPED_TRACE(cAway ? "c away" : "every folder there");
+        EXPECT_EXIT(std::_Exit(vellora_testing::failuresInChild([&] { importDuringSlowRestoration(cAway); })), testing::ExitedWithCode(0), "");
+    }
+}
+#endif
 
 TEST_F(DocumentTest, FramesWhoseNamesAreNoUtf8ComeBackWithTheirWindowAndNameIt)
 {

@@ -53,6 +53,20 @@ TEST_F(DocumentWindowTest, ANewWindowShowsTheWelcomeSectionUntitledUntilTheExpor
     }
 }
 
+TEST_F(DocumentWindowTest, TheFirstNewWindowOpensInsideTheAvailableAreaItsTitleBarOnScreen)
+{
+    // The test screen is narrower than the window's default size and minimum.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget& window = *controller().window();
+    controller().showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_FALSE(corvane::frameMargins(window).isNull()) << "the test screen frames its windows";
+    const QRect decorated = window.frameGeometry();
+    EXPECT_EQ(decorated.topLeft(), available.topLeft());
+    EXPECT_LE(decorated.bottom(), available.bottom());
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(&window, QStringLiteral("new-window-on-a-small-screen")).isEmpty());
+}
+
 TEST_F(DocumentWindowTest, ARestoredWindowComesBackWhollyOnScreenAndSavesWhatItRestored)
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();

@@ -21,6 +21,7 @@
 #include "testing/EventLoop.h"
 #include "testing/FrameFileName.h"
 #include "testing/NamedPipe.h"
+#include "testing/PreloadInChildren.h"
 #include "testing/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -1353,21 +1354,9 @@ std::shared_ptr<ProcessState> shadedFolderJob(const fs::path& root, int shade, c
 // them) have their file systems answer as NFS, SMB and FUSE ones do: a
 // rename takes no flags, there are no unnamed files, and a removed file still
 // open keeps a hidden name in its folder until it is closed.
-class NetworkFileSystemInChildren {
+class NetworkFileSystemInChildren : public vellora_testing::PreloadInChildren {
 public:
-    NetworkFileSystemInChildren() : preload(qgetenv("LD_PRELOAD")), sanitizerOptions(qgetenv("ASAN_OPTIONS"))
-    {
-        qputenv("LD_PRELOAD", VELLORA_NETWORK_FILE_SYSTEM_SHIM);
-        // A sanitized build's runtime would refuse to come after the shim.
-        qputenv("ASAN_OPTIONS", sanitizerOptions + ":verify_asan_link_order=0");
-    }
-    ~NetworkFileSystemInChildren()
-    {
-        restore("LD_PRELOAD", preload);
-        restore("ASAN_OPTIONS", sanitizerOptions);
-    }
-    NetworkFileSystemInChildren(const NetworkFileSystemInChildren&) = delete;
-    NetworkFileSystemInChildren& operator=(const NetworkFileSystemInChildren&) = delete;
+    NetworkFileSystemInChildren() : PreloadInChildren(VELLORA_NETWORK_FILE_SYSTEM_SHIM) {}
 
     // Whether this process's file systems answer so.
     static bool answersHere()
@@ -1378,18 +1367,6 @@ public:
             ::close(unnamed);
         return refusesFlags && unnamed < 0 && errno == EOPNOTSUPP;
     }
-
-private:
-    static void restore(const char* name, const QByteArray& value)
-    {
-        if (value.isEmpty())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-
-    const QByteArray preload;
-    const QByteArray sanitizerOptions;
 };
 
 // What a child process (this test run again) does first: it stops where its

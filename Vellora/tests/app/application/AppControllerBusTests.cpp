@@ -3,13 +3,21 @@
 #include "Vellora/model/TextLocalizer.h"
 #include "Vellora/model/Timelapse.h"
 
+#include "Corvane/foundation/coding/Json.h"
 #include "Platform/desktop/SingleInstance.h"
 #include "testing/NotificationServer.h"
+#include "testing/PreloadInChildren.h"
 #include "testing/PrivateSessionBus.h"
+#include "testing/SlowFolder.h"
 
 #include <QtCore/QProcess>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
+
+#include <signal.h>
+#include <set>
+#include <string>
+#include <vector>
 
 using vellora::Document;
 using vellora::TextLocalizer;
@@ -104,6 +112,58 @@ TEST_F(AppControllerBusOwnProcessTest, ASecondLaunchHandsItsFolderToTheRunningIn
 
     ASSERT_EQ(documents().size(), 1u) << "the empty window took the folder";
     EXPECT_TRUE(processEventsUntil([&] { return documents()[0]->timelapse().frames().size() == 4; }));
+}
+#endif
+
+#if defined(VELLORA_APPLICATION_PATH) && defined(VELLORA_SLOW_FOLDER_SHIM)
+// The application restoring a window of 30 frames from a disk that answers
+// only when the test lets it, quit while it waits for the first: the check
+// stops there, and a launch while the quitting process still waits for that
+// answer runs as the instance of its own that shows the window.
+TEST_F(AppControllerBusOwnProcessTest, AQuitDuringASlowRestorationStopsItsCheckAndALaunchMeanwhileRunsOnItsOwn)
+{
+    const vellora_testing::SlowFolder slow(files.path(), "shoot");
+    corvane::Json frames = corvane::Json::array();
+    for (int index = 0; index < 30; ++index)
+        frames.push_back(QUrl::fromLocalFile(QString::fromStdString(files.write("shoot-slow/frame-" + std::to_string(index) + ".jpg", "x").string())).toString().toStdString());
+    files.write("state/vellora/windows/SLOW.json", corvane::Json{{Document::framesKey, frames}}.dump());
+    // Each launch with the window files of the test's own, and the environment that is set when it starts.
+    const auto start = [&](QProcess& process) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), QString::fromStdString((files.path() / "state").string()));
+        process.setProcessEnvironment(environment);
+        process.setProgram(QStringLiteral(VELLORA_APPLICATION_PATH));
+        process.start();
+        return process.waitForStarted();
+    };
+    const QString name = QString::fromLatin1(platform::SingleInstance::defaultServiceName);
+    const auto owner = [&] { return QDBusConnection::sessionBus().interface()->servicePid(name).value(); };
+
+    QProcess quitting;
+    {
+        const vellora_testing::PreloadInChildren slowDisk(VELLORA_SLOW_FOLDER_SHIM);
+        ASSERT_TRUE(start(quitting));
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return !slow.asked().empty() && owner() == static_cast<uint>(quitting.processId()); }, 20000));
+    // A quit the user confirmed, as the quit key's once nothing is asked.
+    ::kill(static_cast<pid_t>(quitting.processId()), SIGTERM);
+    ASSERT_TRUE(processEventsUntil([&] { return !QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value(); }, 20000))
+        << "the quitting process gives its name up";
+
+    QProcess relaunched;
+    ASSERT_TRUE(start(relaunched));
+    EXPECT_TRUE(processEventsUntil([&] { return owner() == static_cast<uint>(relaunched.processId()); }, 20000)) << "the launch runs on its own";
+    EXPECT_EQ(relaunched.state(), QProcess::Running);
+
+    slow.letGo();
+    ASSERT_TRUE(quitting.waitForFinished(20000));
+    EXPECT_EQ(quitting.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(quitting.exitCode(), 0);
+    const std::vector<std::string> asked = slow.asked();
+    EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()).size(), 1u) << "no frame is checked after the quit";
+
+    ::kill(static_cast<pid_t>(relaunched.processId()), SIGTERM);
+    EXPECT_TRUE(relaunched.waitForFinished(20000));
 }
 #endif
 

@@ -13,6 +13,9 @@
 #include "Platform/appkit/MessageBoxAlertPresenter.h"
 #include "Platform/appkit/RoutedAction.h"
 #include "Platform/appkit/Sheet.h"
+#include "testing/ChildFailures.h"
+#include "testing/PreloadInChildren.h"
+#include "testing/SlowFolder.h"
 #include "testing/WindowGrab.h"
 
 #include <QtTest/QTest>
@@ -24,6 +27,7 @@
 #include <QtWidgets/QMessageBox>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -275,6 +279,77 @@ TEST_F(RelaunchOwnProcessTest, TheQuitKeyQuitsWhileTheMissingFramesSheetIsOpenAn
     EXPECT_EQ(saved.at(Document::framesKey), before.at(Document::framesKey));
     EXPECT_EQ(saved.at(Document::editionKey), before.at(Document::editionKey));
 }
+
+// The folder named at each launch, as from the command line or a file
+// manager's Open With: the window made from it at the first comes back and is
+// brought forward at the next ones; a folder no window shows opens as ever.
+TEST_F(RelaunchOwnProcessTest, AFolderNamedAgainAtEachLaunchBringsForwardTheRestoredWindowMadeFromIt)
+{
+    vellora_testing::writePhotoFrames(files, 3);
+    const QUrl shoot = QUrl::fromLocalFile(QString::fromStdString((files.path() / "photos").string()));
+    launch({shoot});
+    ASSERT_EQ(documents().size(), 1u);
+    ASSERT_TRUE(processEventsUntil([&] { return document().timelapse().frames().size() == 3; }, 20000));
+    ASSERT_NO_FATAL_FAILURE(quit());
+    for (int relaunch = 1; relaunch <= 2; ++relaunch) {
+        SCOPED_TRACE(relaunch);
+        launch({shoot});
+        ASSERT_NO_FATAL_FAILURE(waitForRestoredWindow());
+        EXPECT_EQ(document().timelapse().frames().size(), 3u);
+        EXPECT_TRUE(documentWindow()->isVisible());
+        ASSERT_NO_FATAL_FAILURE(quit());
+    }
+
+    launch({shoot});
+    ASSERT_NO_FATAL_FAILURE(waitForRestoredWindow());
+    controller->openFileURLs({makeFolder("Clouds", 2)});
+    ASSERT_EQ(documents().size(), 2u);
+    EXPECT_TRUE(processEventsUntil([&] { return documents()[1]->timelapse().frames().size() == 2; }));
+    EXPECT_EQ(document().timelapse().frames().size(), 3u);
+}
+
+#ifdef VELLORA_SLOW_FOLDER_SHIM
+// Relaunched with its photos on a disk slow to answer, the window's transform
+// is reset from the Edit menu before they are back, and the user quits: the
+// window file holds the reset, with the frames it waits for.
+TEST_F(RelaunchOwnProcessTest, AnEditDuringASlowRestorationIsSavedByAQuitBeforeItEnds)
+{
+    const auto editThenQuit = [this] {
+        const QUrl shoot = makeFolder("shoot-slow", 3);
+        launch();
+        ASSERT_NO_FATAL_FAILURE(openPhotos(shoot.toLocalFile().toStdString(), 3));
+        auto transform = document().timelapse().imageTransform();
+        transform.rotation = vellora::ImageTransform::Rotation::left;
+        document().timelapse().setImageTransform(transform);
+        ASSERT_TRUE(processEventsUntil([&] { return savesEdition(document().timelapse().edition()); }));
+        const corvane::Json before = savedState();
+        ASSERT_NO_FATAL_FAILURE(quit());
+
+        const vellora_testing::SlowFolder slow(files.path(), "shoot");
+        launch();
+        ASSERT_TRUE(processEventsUntil([&] { return !slow.asked().empty(); }));
+        ASSERT_TRUE(document().isRestoring());
+        documentWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(documentWindow()));
+        platform::RoutedAction* reset = nullptr;
+        for (auto* item : documentWindow()->findChild<QMenuBar*>()->findChildren<platform::RoutedAction*>()) {
+            if (item->action() == vellora::DocumentWindowActions::resetTransform)
+                reset = item;
+        }
+        ASSERT_TRUE(reset);
+        reset->validate();
+        ASSERT_TRUE(reset->isEnabled());
+        reset->trigger();
+        ASSERT_NO_FATAL_FAILURE(quit());
+        const corvane::Json saved = savedState();
+        EXPECT_EQ(saved.at(Document::framesKey), before.at(Document::framesKey));
+        EXPECT_EQ(corvane::JsonCoding<vellora::TimelapseEdition>::decode(saved.at(Document::editionKey), {}).imageTransform, vellora::ImageTransform());
+        slow.letGo();
+    };
+    const vellora_testing::PreloadInChildren slowDisk(VELLORA_SLOW_FOLDER_SHIM);
+    EXPECT_EXIT(std::_Exit(vellora_testing::failuresInChild(editThenQuit)), testing::ExitedWithCode(0), "");
+}
+#endif
 
 TEST_F(RelaunchOwnProcessTest, AValueTypedButNotCommittedIsSavedByAQuitAndByATerminationSignal)
 {
