@@ -927,6 +927,24 @@ TEST_F(ImageSourceTest, ACutFrameOfAnyFormatGivesItsOwnReasonAfterAFrameWithAWar
     }
 }
 
+TEST_F(ImageSourceTest, ACutTiffIsToldCutShortWhereverItIsCut)
+{
+    // The TIFF writer puts the directory after the pixels, so a cut takes it
+    // away and no TIFF reader recognises what is left.
+    const auto whole = folder.path() / "whole.tif";
+    detailedPicture(300, 200).tiffsave(whole.c_str(), VImage::option()->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_LZW));
+    const auto bytes = readBytes(whole);
+    for (const int percent : {10, 50, 99}) {
+        SCOPED_TRACE(percent);
+        const auto path = folder.path() / ("cut " + std::to_string(percent) + ".tif");
+        writeBytes(path, {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() * percent / 100)});
+        EXPECT_FALSE(ImageSource::create(path));
+        EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), "the TIFF data is cut short or unreadable");
+        EXPECT_FALSE(platform::ImageRecipe::contentsOf(path));
+        EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), "the TIFF data is cut short or unreadable");
+    }
+}
+
 TEST_F(ImageSourceTest, ALongTrailerIsNeverReadIntoMemory)
 {
     // A picture followed by gigabytes (a movie appended by a phone, here a
