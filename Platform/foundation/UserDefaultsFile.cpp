@@ -55,12 +55,33 @@ std::optional<pid_t> temporaryOwner(const std::string& name, const std::string& 
 
 } // namespace
 
+// The file a save replaces: the suite's path followed through its links, to
+// a file not made yet too; none when the links lead round in a loop.
+std::optional<std::filesystem::path> UserDefaultsFile::savedFile() const
+{
+    constexpr int mostLinksFollowed = 40; // as many as the system follows in a path
+    std::filesystem::path file = filePath;
+    for (int followed = 0; followed < mostLinksFollowed; ++followed) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, error)))
+            return file;
+        const auto linked = std::filesystem::read_symlink(file, error);
+        if (error)
+            return file;
+        // A relative target starts from the link's folder; an absolute one replaces the path.
+        file = file.parent_path() / linked;
+    }
+    return std::nullopt;
+}
+
 void UserDefaultsFile::removeStaleTemporaries()
 {
+    // Temporaries are made beside the file a save replaces.
+    const auto file = savedFile().value_or(filePath);
     std::error_code error;
     const auto now = std::filesystem::file_time_type::clock::now();
-    for (const auto& entry : std::filesystem::directory_iterator(filePath.parent_path(), error)) {
-        const auto owner = temporaryOwner(entry.path().filename().string(), filePath.filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+        const auto owner = temporaryOwner(entry.path().filename().string(), file.filename().string());
         if (!owner || !entry.is_regular_file(error))
             continue;
         // A save killed between naming its file and renaming it leaves that
@@ -173,7 +194,15 @@ std::optional<std::string> UserDefaultsFile::save(const PropertyListValue::Dicti
         return std::string("the file could not be read, so it is not replaced");
     std::error_code error;
     std::filesystem::create_directories(filePath.parent_path(), error);
-    if (auto failure = AtomicFile::write(filePath, PropertyListSerialization::dataFromDictionary(entries))) {
+    // Renamed over a link, the new file would take the link's place and
+    // leave its target as it was.
+    const auto file = savedFile();
+    if (!file) {
+        const std::string failure = std::strerror(ELOOP);
+        reportSaveFailure(failure);
+        return failure;
+    }
+    if (auto failure = AtomicFile::write(*file, PropertyListSerialization::dataFromDictionary(entries))) {
         reportSaveFailure(*failure);
         return failure;
     }

@@ -43,6 +43,8 @@ public:
 
     // Writes the entries to a temporary file in the target's folder, flushes it
     // to disk and renames it over the target, so the file is always whole.
+    // When the path is a link (a dotfiles manager's), the target is the file
+    // it leads to, even one not made yet, and the link stays.
     // Nothing when the entries are on disk; else the reason they are not (also
     // reported on standard error), and the file is as it was.
     std::optional<std::string> save(const PropertyListValue::Dictionary& entries);
@@ -55,6 +57,7 @@ public:
     static constexpr std::chrono::seconds staleTemporaryAge{60};
 
 private:
+    std::optional<std::filesystem::path> savedFile() const;
     void removeStaleTemporaries();
     std::filesystem::path unusedCorruptPath() const;
     void setFileAside(const std::string& reason);

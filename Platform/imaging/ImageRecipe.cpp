@@ -166,7 +166,9 @@ std::optional<ImageRecipe> ImageRecipe::contentsOf(const std::filesystem::path& 
             // JPEG files decode through our reader, at the scale asked for.
             if (jpeg) {
                 // The decoder stops after the last row a rendering needs: a
-                // cut below a crop must fail all the same.
+                // cut below a crop must fail all the same. A file without an
+                // end marker fails here; a scan cut short before one fails
+                // when the rendering reads the rest of the data.
                 if (const auto cutShort = ImageLoader::cutShortJpegReason(path))
                     throw vips::VError(*cutShort);
                 const auto decoded = ImageLoader::open("jpegload", path, shrink);

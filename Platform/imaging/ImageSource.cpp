@@ -124,6 +124,9 @@ std::optional<Bitmap> toBitmap(VImage image)
         ImagingFailure::recordLibraryError();
         return std::nullopt;
     }
+    // A thumbnail may leave the last rows of a JPEG undecoded.
+    if (!ImagingFailure::restOfOpenedDecodesReads())
+        return std::nullopt;
     return bitmap;
 }
 

@@ -105,6 +105,8 @@ bool RenderContext::draw(
         if (!computedAsRgba)
             pixels = ImageRecipePixelPass::toBytes(pixels, rgbaByteIndices(layout));
         computeInto(pixels, threads, destination, bytesPerRow);
+        if (!ImagingFailure::restOfOpenedDecodesReads())
+            return false;
         if (!computedAsRgba || layout == BitmapLayout::rgba)
             return true;
         const auto rowBytes = static_cast<std::size_t>(size->width) * 4;
@@ -133,7 +135,7 @@ bool RenderContext::render(
     try {
         computeInto(imageRecipeSampling::asFloat(evaluated(recipe, rect, *size)).cast(VIPS_FORMAT_FLOAT), threads,
             destination, floatsPerRow * sizeof(float));
-        return true;
+        return ImagingFailure::restOfOpenedDecodesReads();
     } catch (const vips::VError& error) {
         ImagingFailure::recordLibraryError(error);
         return false;

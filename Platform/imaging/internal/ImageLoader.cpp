@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,19 +27,33 @@ namespace platform {
 
 namespace {
 
-std::optional<std::string> acceptedNickname(const char* loaderTypeName)
+// Whether the bytes begin as a TIFF file does, in either byte order, the
+// classic or the big form.
+bool startsAsTiff(std::span<const std::uint8_t> head)
 {
-    if (!loaderTypeName) {
+    static constexpr std::array<std::array<std::uint8_t, 4>, 4> signatures{{
+        {'I', 'I', 42, 0}, {'M', 'M', 0, 42}, {'I', 'I', 43, 0}, {'M', 'M', 0, 43}}};
+    return head.size() >= 4
+        && std::any_of(signatures.begin(), signatures.end(),
+            [head](const auto& signature) { return std::equal(signature.begin(), signature.end(), head.begin()); });
+}
+
+// `head` is the input's first bytes.
+std::optional<std::string> acceptedNickname(const char* loaderTypeName, std::span<const std::uint8_t> head)
+{
+    const char* nickname = loaderTypeName ? vips_nickname_find(g_type_from_name(loaderTypeName)) : nullptr;
+    if (nickname && ImagingRuntime::acceptsLoader(nickname))
+        return std::string(nickname);
+    // The TIFF loader knows a file by its directory, which writers put after
+    // the pixels: cut short, the file goes to another loader or to none.
+    if (startsAsTiff(head))
+        ImagingFailure::record("the TIFF data is cut short or unreadable");
+    else if (!loaderTypeName)
         ImagingFailure::recordLibraryError();
-        return std::nullopt;
-    }
-    const char* nickname = vips_nickname_find(g_type_from_name(loaderTypeName));
-    if (!nickname || !ImagingRuntime::acceptsLoader(nickname)) {
+    else
         ImagingFailure::record(std::string("not an image format frames are read from (")
             + (nickname ? nickname : loaderTypeName) + ")");
-        return std::nullopt;
-    }
-    return std::string(nickname);
+    return std::nullopt;
 }
 
 // Runs the loader on the input `setInput` gives it.
@@ -114,12 +129,16 @@ bool holdsEndOfImage(std::ifstream& file, std::streamoff from, std::streamoff to
 
 std::optional<std::string> ImageLoader::acceptedLoader(const std::filesystem::path& path)
 {
-    return acceptedNickname(vips_foreign_find_load(path.c_str()));
+    std::array<std::uint8_t, 4> head{};
+    std::ifstream file(path, std::ios::binary);
+    file.read(reinterpret_cast<char*>(head.data()), head.size());
+    return acceptedNickname(vips_foreign_find_load(path.c_str()),
+        std::span(head.data(), static_cast<std::size_t>(file.gcount())));
 }
 
 std::optional<std::string> ImageLoader::acceptedLoader(std::span<const std::uint8_t> bytes)
 {
-    return acceptedNickname(vips_foreign_find_load_buffer(bytes.data(), bytes.size()));
+    return acceptedNickname(vips_foreign_find_load_buffer(bytes.data(), bytes.size()), bytes);
 }
 
 std::optional<std::string> ImageLoader::unreadableFileReason(const std::filesystem::path& path)

@@ -41,12 +41,14 @@ public:
         const std::string& loader, const std::filesystem::path& path, int shrink = 1);
     static std::optional<vips::VImage> open(const std::string& loader, std::span<const std::uint8_t> bytes);
 
-    // Whether a JPEG file holds the end of its picture's data. The library
-    // notices a cut-short file only when it has rows left to decode after
-    // running out of data, which a decode at reduced scale may not leave it.
+    // Whether an end marker follows the first scan of a JPEG file, read
+    // without decoding. The library notices a cut-short file only when it has
+    // rows left to decode after running out of data, which a decode at
+    // reduced scale may not leave it. A scan cut short before an end marker
+    // passes here; the decode fails it (`JpegFileDecoder`).
     static bool jpegDataComplete(const std::filesystem::path& path);
-    // Why a JPEG file is cut short; none when it holds the end of its
-    // picture's data. A cut file is decoded whole on the calling thread, so
+    // Why a JPEG file is cut short with no end marker after its first scan;
+    // none when it has one. A cut file is decoded whole on the calling thread, so
     // that the JPEG decoder names the damage, which a decode on the image
     // library's worker threads may fail to pass on; should every row decode
     // anyway, the file is still cut short.

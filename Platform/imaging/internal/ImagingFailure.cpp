@@ -5,6 +5,8 @@
 #include <vips/vips8>
 
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -77,6 +79,22 @@ std::string ImagingFailure::DecodeNote::reason() const
     return text;
 }
 
+void ImagingFailure::DecodeNote::setRestReader(std::function<std::string()> read)
+{
+    const std::lock_guard guard(lock);
+    restReader = std::move(read);
+}
+
+std::string ImagingFailure::DecodeNote::readRest() const
+{
+    std::function<std::string()> read;
+    {
+        const std::lock_guard guard(lock);
+        read = restReader;
+    }
+    return read ? read() : std::string();
+}
+
 void ImagingFailure::clear()
 {
     // What earlier decodes left in the library's buffer (a repaired JPEG's
@@ -101,6 +119,17 @@ std::shared_ptr<ImagingFailure::DecodeNote> ImagingFailure::noteDecode()
     auto note = std::make_shared<DecodeNote>();
     openedDecodes.push_back(note);
     return note;
+}
+
+bool ImagingFailure::restOfOpenedDecodesReads()
+{
+    for (const auto& note : openedDecodes) {
+        if (std::string reason = note->readRest(); !reason.empty()) {
+            lastReason = std::move(reason);
+            return false;
+        }
+    }
+    return true;
 }
 
 void ImagingFailure::recordLibraryError(const std::exception& error)

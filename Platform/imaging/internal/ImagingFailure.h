@@ -3,6 +3,7 @@
 #include "Platform/imaging/internal/ImagingInternal.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,10 +28,16 @@ public:
     public:
         void record(const std::string& why);
         std::string reason() const;
+        // Set by the decode: reads what of its data the reading left unread
+        // (rows below a crop) and gives the reason that fails, empty when it
+        // reads or the decode is gone.
+        void setRestReader(std::function<std::string()> read);
+        std::string readRest() const;
 
     private:
         mutable std::mutex lock;
         std::string text;
+        std::function<std::string()> restReader;
     };
 
     // Also starts the imaging runtime, whose error buffer it marks.
@@ -39,6 +46,10 @@ public:
     // A note for a decode opened by the calling thread, read when the current
     // entry point's reading fails.
     static std::shared_ptr<DecodeNote> noteDecode();
+    // Reads the data the decodes opened since the entry point began left
+    // unread, so that damage below the rows a rendering needed fails it as
+    // damage in them does. False, with the reason recorded, when one fails.
+    static bool restOfOpenedDecodesReads();
     // The reason of a failure the image library raised: a failed decode's own
     // note, else the library's message.
     static void recordLibraryError(const std::exception& error);

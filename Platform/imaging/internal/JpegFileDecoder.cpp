@@ -90,14 +90,19 @@ Decoding& decodingOf(j_decompress_ptr info)
 // Stray bytes before a marker, a damaged restart marker and the like are
 // repaired by the decoder as it goes; the picture is kept, as the image
 // library's loader keeps it when told to fail on a truncated file only, and
-// the first warning says what was repaired. Running out of data fails in
-// `fillInput`.
-void keepFirstWarning(j_common_ptr common, int level)
+// the first warning says what was repaired. A scan whose data ends at a
+// marker before its rows do (a file cut short, then given an end marker)
+// only gets a warning too, its missing rows grey: that fails the decode, as
+// running out of the file does in `fillInput`.
+void onWarning(j_common_ptr common, int level)
 {
-    auto& decoding = decodingOf(reinterpret_cast<j_decompress_ptr>(common));
-    if (level >= 0 || decoding.warning[0] != '\0')
+    if (level >= 0)
         return;
-    (*common->err->format_message)(common, decoding.warning);
+    if (common->err->msg_code == JWRN_HIT_MARKER)
+        failDecoding(common);
+    auto& decoding = decodingOf(reinterpret_cast<j_decompress_ptr>(common));
+    if (decoding.warning[0] == '\0')
+        (*common->err->format_message)(common, decoding.warning);
 }
 
 void startReading(j_decompress_ptr)
@@ -146,7 +151,7 @@ bool open(Decoding& decoding)
     decoding.info.client_data = &decoding;
     decoding.info.err = jpeg_std_error(&decoding.errors);
     decoding.errors.error_exit = failDecoding;
-    decoding.errors.emit_message = keepFirstWarning;
+    decoding.errors.emit_message = onWarning;
     jpeg_create_decompress(&decoding.info);
     decoding.created = true;
     decoding.source.init_source = startReading;
@@ -179,15 +184,37 @@ bool start(Decoding& decoding)
     return true;
 }
 
+// Reads the decoder's rows after those already decoded, and with them the
+// rest of the picture's data, so that a scan cut short there fails too. The
+// rows skipped are only entropy decoded; skipping to the very end would read
+// nothing, so the last row is decoded.
+void readToTheEnd(Decoding& decoding)
+{
+    auto& info = decoding.info;
+    if (info.output_scanline + 1 < info.output_height)
+        jpeg_skip_scanlines(&info, info.output_height - info.output_scanline - 1);
+    if (info.output_scanline < info.output_height) {
+        decoding.wideRow.resize(static_cast<std::size_t>(info.output_width) * info.output_components);
+        JSAMPROW row = decoding.wideRow.data();
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+}
+
+// Ends a decode the decoder failed, keeping its message.
+void keepDecoderFailure(Decoding& decoding)
+{
+    // Never empty: an empty failure would pass the rows as decoded.
+    decoding.failure = decoding.decoderMessage[0] != '\0' ? decoding.decoderMessage : "the JPEG data cannot be decoded";
+    decoding.close();
+}
+
 // Decodes the rows `area` asks for, which follow the rows already decoded.
 // Only plain values live here: a failure jumps back to the `setjmp`, which
 // stands alone as the condition of its `if`, the only place C allows it.
 void decodeRows(Decoding& decoding, VipsRegion* region, const VipsRect& area)
 {
     if (setjmp(decoding.failed) != 0) {
-        // Never empty: an empty failure would pass the rows as decoded.
-        decoding.failure = decoding.decoderMessage[0] != '\0' ? decoding.decoderMessage : "the JPEG data cannot be decoded";
-        decoding.close();
+        keepDecoderFailure(decoding);
         return;
     }
     if (!decoding.created && !start(decoding)) {
@@ -203,10 +230,36 @@ void decodeRows(Decoding& decoding, VipsRegion* region, const VipsRect& area)
             std::memcpy(target, row, rowBytes);
         decoding.nextRow = y + 1;
     }
-    // The rows past the image's own (rounding up at a reduced scale) and the
-    // file's tail are never needed.
-    if (decoding.nextRow == decoding.height)
+    // The rows past the image's own (rounding up at a reduced scale) are
+    // never needed, but their data must be whole; the file's tail is not read.
+    if (decoding.nextRow == decoding.height) {
+        readToTheEnd(decoding);
         decoding.close();
+    }
+}
+
+// Reads the data after the rows the image was asked for: none when it was
+// asked for every row, all of it when for none. Gives the reason it fails,
+// or the reason the decode failed already: a cache in the pipeline may have
+// kept that failure from the reading. Empty when every row reads.
+std::string readRest(Decoding& decoding)
+{
+    if (decoding.abandoned)
+        return decoding.decoderMessage;
+    if (decoding.nextRow == decoding.height || !decoding.failure.empty())
+        return decoding.failure;
+    if (setjmp(decoding.failed) != 0) {
+        keepDecoderFailure(decoding);
+        return decoding.failure;
+    }
+    if (!decoding.created && !start(decoding)) {
+        decoding.close();
+        return decoding.failure;
+    }
+    readToTheEnd(decoding);
+    decoding.nextRow = decoding.height;
+    decoding.close();
+    return {};
 }
 
 // Called from the image library's C code: no exception may leave it.
@@ -288,21 +341,28 @@ VImage JpegFileDecoder::decoded(const std::filesystem::path& path, const VImage&
 {
     if (header.format() != VIPS_FORMAT_UCHAR || (header.bands() != 1 && header.bands() != 3))
         return header;
-    auto* decoding = new Decoding;
-    decoding->path = path.string();
-    decoding->shrink = shrink;
-    decoding->width = header.width();
-    decoding->height = header.height();
-    decoding->bands = header.bands();
-    decoding->note = ImagingFailure::noteDecode();
+    // The image owns the decode; the note reaches it only while it lives.
+    auto owner = std::make_unique<std::shared_ptr<Decoding>>(std::make_shared<Decoding>());
+    Decoding& decoding = **owner;
+    decoding.path = path.string();
+    decoding.shrink = shrink;
+    decoding.width = header.width();
+    decoding.height = header.height();
+    decoding.bands = header.bands();
+    decoding.note = ImagingFailure::noteDecode();
+    decoding.note->setRestReader([living = std::weak_ptr(*owner)] {
+        const auto rest = living.lock();
+        return rest ? readRest(*rest) : std::string();
+    });
 
     VipsImage* image = vips_image_new();
     g_signal_connect(image, "postclose",
-        G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<Decoding*>(data); }), decoding);
+        G_CALLBACK(+[](VipsImage*, gpointer data) { delete static_cast<std::shared_ptr<Decoding>*>(data); }),
+        owner.release());
     const VImage pixels(image);
     // The header's size, metadata and colour profile carry over.
     if (vips_image_pipelinev(image, VIPS_DEMAND_STYLE_FATSTRIP, header.get_image(), nullptr) != 0
-        || vips_image_generate(image, nullptr, generateDecodedRegion, nullptr, decoding, nullptr) != 0)
+        || vips_image_generate(image, nullptr, generateDecodedRegion, nullptr, &decoding, nullptr) != 0)
         throw vips::VError();
     // Rows come strictly in order, one strip at a time, as the decoder gives them.
     return pixels.sequential(VImage::option()->set("tile_height", 8));

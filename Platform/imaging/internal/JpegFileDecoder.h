@@ -33,7 +33,10 @@ public:
     // `header` at 1/`shrink` of its size (1, 2, 4 or 8), with that header's
     // size, metadata and colour profile. They are decoded top to bottom when
     // first asked for; cut-short or unreadable data fails the read, as the
-    // loader does when told to fail on a truncated file, while data the
+    // loader does when told to fail on a truncated file, and so does a scan
+    // that ends before its rows do, which the loader takes for whole. Data
+    // after the rows a rendering asks for is read through the decode's
+    // note (`ImagingFailure`) once the rendering ends. Data the
     // decoder repairs only gives a diagnostic line naming the file and the
     // decoder's first warning. Ink (CMYK) and other
     // files that are not 8-bit RGB or grey give `header` itself, which the

@@ -435,3 +435,47 @@ TEST(UserDefaultsFile, OpeningASuiteRemovesOnlyStaleTemporariesOfItsOwnFile)
         names.insert(entry.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"suite.json.Fresh1", "other.json.a1B2c3", "suite.json.notes", running}));
 }
+
+TEST(UserDefaultsFile, ASaveThroughALinkWritesItsTargetAndKeepsTheLink)
+{
+    // A dotfiles manager's link, to a file or to one not yet made, relative
+    // or through another link: the save goes to the target, in its own folder.
+    const auto root = std::filesystem::path(qgetenv("XDG_CONFIG_HOME").toStdString()) / "linked-saves";
+    const auto dotfiles = root / "dotfiles";
+    const struct {
+        const char* name;
+        std::filesystem::path linkTarget; // as the link holds it
+        std::filesystem::path target;
+        bool targetExists;
+    } cases[] = {
+        {"a link to a file", dotfiles / "file.json", dotfiles / "file.json", true},
+        {"a dangling link", "../dotfiles/dangling.json", dotfiles / "dangling.json", false},
+        {"a link to a link", "chained.json", dotfiles / "file.json", true},
+    };
+    const PropertyListValue::Dictionary oldEntries{{"Saved", QStringLiteral("old")}};
+    const PropertyListValue::Dictionary newEntries{{"Saved", QStringLiteral("new")}};
+    for (const auto& [name, linkTarget, target, targetExists] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "settings");
+        std::filesystem::create_directories(dotfiles);
+        const auto link = root / "settings" / "suite.json";
+        std::filesystem::create_symlink(linkTarget, link);
+        std::filesystem::create_symlink(dotfiles / "file.json", root / "settings" / "chained.json");
+        if (targetExists) {
+            ASSERT_EQ(UserDefaultsFile(target).save(oldEntries), std::nullopt);
+        }
+
+        UserDefaultsFile file(link);
+        EXPECT_EQ(file.load(), targetExists ? oldEntries : PropertyListValue::Dictionary{});
+        ASSERT_EQ(file.save(newEntries), std::nullopt);
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(link, error), linkTarget) << "the link stays";
+        EXPECT_TRUE(std::filesystem::is_symlink(root / "settings" / "chained.json"));
+        EXPECT_EQ(UserDefaultsFile(target).load(), newEntries);
+        std::set<std::string> besideTarget;
+        for (const auto& entry : std::filesystem::directory_iterator(dotfiles))
+            besideTarget.insert(entry.path().filename().string());
+        EXPECT_EQ(besideTarget, std::set<std::string>{target.filename().string()});
+    }
+}

@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <utility>
 #include <numbers>
 #include <string>
@@ -487,4 +490,52 @@ TEST(ImageRecipe, ReducedJpegDecodingMatchesTheFullDecode)
     }
     EXPECT_LT(total / static_cast<double>(reduced.floats.size()), 1.0 / 255);
     EXPECT_LT(largest, 8.0 / 255);
+}
+
+TEST(ImageRecipe, AJpegCutShortBeforeItsEndMarkerFailsUnderACropOfItsTopRows)
+{
+    platform::ImagingRuntime::ensureStarted();
+    vellora_testing::TemporaryFolder folder;
+    // Noise spreads the data evenly over the rows: cut at half, the lower
+    // half of the rows is missing, far below the crop.
+    const auto noise = [] {
+        return vips::VImage::gaussnoise(256, 192, vips::VImage::option()->set("sigma", 60.0)->set("mean", 128.0));
+    };
+    const vips::VImage colour = vips::VImage::bandjoin({noise(), noise(), noise()})
+                                    .cast(VIPS_FORMAT_UCHAR)
+                                    .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    const vips::VImage grey = noise().cast(VIPS_FORMAT_UCHAR).copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W));
+    const struct {
+        const char* name;
+        vips::VImage picture;
+        vips::VOption* options;
+    } kinds[] = {
+        {"full chroma", colour, vips::VImage::option()->set("Q", 95)},
+        {"subsampled chroma", colour, vips::VImage::option()->set("Q", 75)},
+        {"progressive", colour, vips::VImage::option()->set("Q", 90)->set("interlace", true)},
+        {"restart markers", colour, vips::VImage::option()->set("Q", 90)->set("restart_interval", 2)},
+        {"grey", grey, vips::VImage::option()->set("Q", 90)},
+    };
+    const platform::RenderContext context(1);
+    for (const auto& [name, picture, options] : kinds) {
+        SCOPED_TRACE(name);
+        const auto whole = folder.path() / "whole.jpg";
+        picture.jpegsave(whole.c_str(), options);
+        std::ifstream file(whole, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        bytes.resize(bytes.size() / 2);
+        const auto cut = folder.write("cut.jpg", bytes + "\xff\xd9");
+        // The top eighth of the rows, at full size and at a quarter, where
+        // the decoder shrinks.
+        for (const double scale : {1.0, 0.25}) {
+            SCOPED_TRACE(scale);
+            const Rect topRows{0, 168 * scale, 256 * scale, 24 * scale};
+            const auto cropped = [&](const std::filesystem::path& path) {
+                return ImageRecipe::contentsOf(path)->transformed(AffineTransform::scale(scale, scale)).cropped(topRows);
+            };
+            EXPECT_TRUE(context.createBitmap(cropped(whole), topRows)) << platform::ImagingRuntime::lastFailureReason();
+            EXPECT_FALSE(context.createBitmap(cropped(cut), topRows));
+            EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), "Corrupt JPEG data: premature end of data segment");
+        }
+    }
 }

@@ -751,17 +751,39 @@ TEST_F(ImageSourceTest, CutShortJpegGivesNoImageAtAnyDecodeScale)
     // Cut where the library, decoding at an eighth, would run out of data
     // only while giving its last rows, too late to stop.
     const auto whole = readBytes(saveJpeg(folder, "whole.jpg", detailedPicture(1200, 800), 1));
+    const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 3 / 4));
+    // Then the end marker, as a careless repair leaves it.
+    const auto marked = [](std::vector<std::uint8_t> bytes) {
+        bytes.insert(bytes.end(), {0xff, 0xd9});
+        return bytes;
+    };
+    // A header of 1 x 65500, whose short scan the decoder fills with grey rows.
+    const auto tall = readBytes(saveJpeg(folder, "tall.jpg", detailedPicture(1, 65500), 1));
     const auto path = folder.path() / "cut.jpg";
-    writeBytes(path, {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 3 / 4)});
-    const auto source = ImageSource::create(path);
-    ASSERT_TRUE(source);
-    EXPECT_FALSE(source->image(0));
-    const std::string wholeDecodeReason = platform::ImagingRuntime::lastFailureReason();
-    EXPECT_FALSE(wholeDecodeReason.empty());
-    for (const int limit : {1000, 400, 200, 100}) {
-        SCOPED_TRACE(limit);
-        EXPECT_FALSE(source->thumbnail(0, thumbnailOptions(limit, true)));
-        EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), wholeDecodeReason);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;
+        std::vector<int> thumbnailLimits; // none for the tall one, whose thumbnails read rows out of order, whole or cut
+    } cuts[] = {
+        {"cut", cut, "Premature end of input file", {1000, 400, 200, 100}},
+        {"cut, then the end marker", marked(cut), "Corrupt JPEG data: premature end of data segment", {1000, 400, 200, 100}},
+        {"a tall header over a scan cut, then the end marker",
+         marked({tall.begin(), tall.begin() + static_cast<std::ptrdiff_t>(tall.size() / 2)}),
+         "Corrupt JPEG data: premature end of data segment", {}},
+    };
+    for (const auto& [name, bytes, reason, thumbnailLimits] : cuts) {
+        SCOPED_TRACE(name);
+        writeBytes(path, bytes);
+        const auto source = ImageSource::create(path);
+        ASSERT_TRUE(source);
+        EXPECT_FALSE(source->image(0));
+        EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), reason);
+        for (const int limit : thumbnailLimits) {
+            SCOPED_TRACE(limit);
+            EXPECT_FALSE(source->thumbnail(0, thumbnailOptions(limit, true)));
+            EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), reason);
+        }
     }
 
     // Bytes after the end of the picture (a camera's trailer) are no damage.
@@ -924,6 +946,24 @@ TEST_F(ImageSourceTest, ACutFrameOfAnyFormatGivesItsOwnReasonAfterAFrameWithAWar
         EXPECT_EQ(afterWarning, alone);
         for (const auto& reason : afterWarning)
             EXPECT_EQ(reason.find("extraneous bytes"), std::string::npos) << reason;
+    }
+}
+
+TEST_F(ImageSourceTest, ACutTiffIsToldCutShortWhereverItIsCut)
+{
+    // The TIFF writer puts the directory after the pixels, so a cut takes it
+    // away and no TIFF reader recognises what is left.
+    const auto whole = folder.path() / "whole.tif";
+    detailedPicture(300, 200).tiffsave(whole.c_str(), VImage::option()->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_LZW));
+    const auto bytes = readBytes(whole);
+    for (const int percent : {10, 50, 99}) {
+        SCOPED_TRACE(percent);
+        const auto path = folder.path() / ("cut " + std::to_string(percent) + ".tif");
+        writeBytes(path, {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() * percent / 100)});
+        EXPECT_FALSE(ImageSource::create(path));
+        EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), "the TIFF data is cut short or unreadable");
+        EXPECT_FALSE(platform::ImageRecipe::contentsOf(path));
+        EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), "the TIFF data is cut short or unreadable");
     }
 }
 

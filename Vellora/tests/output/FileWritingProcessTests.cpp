@@ -792,47 +792,44 @@ TEST_F(ImageFolderTest, ACropOfATurnedFrameIsTheCropDrawnOnTheTurnedFrame)
 
 TEST_F(ImageFolderTest, ACutShortJpegFailsTheExportWithItsReasonWhateverTheCrop)
 {
-    // Noise spreads the picture's data evenly over its rows: cut at half,
-    // the lower half of the rows is missing.
-    platform::Bitmap noise(640, 400);
-    std::uint32_t seed = 1;
-    for (int y = 0; y < noise.height; ++y) {
-        for (int x = 0; x < noise.width; ++x) {
-            std::uint8_t* pixel = noise.pixel(x, y);
-            for (int channel = 0; channel < 3; ++channel) {
-                seed = seed * 1664525 + 1013904223;
-                pixel[channel] = static_cast<std::uint8_t>(seed >> 24);
-            }
-            pixel[3] = 255;
-        }
-    }
-    auto jpeg = output_test::encoded(platform::Image(std::move(noise)), "public.jpeg");
-    jpeg.resize(jpeg.size() / 2);
-    const QUrl cut = output_test::writtenFile(folder, "cut.jpg", jpeg);
+    const auto whole = output_test::noiseJpeg(640, 400);
+    auto cut = whole;
+    cut.resize(cut.size() / 2);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* reason; // the decoder's words
+    } frames[] = {
+        {"cut.jpg", cut, "Premature end of input file"},
+        {"cut-then-marked.jpg", output_test::halvedWithEndMarker(whole), "Corrupt JPEG data: premature end of data segment"},
+    };
     const std::optional<platform::Rect> crops[] = {
         std::nullopt,
         platform::Rect{0, 0.5, 1, 0.5},     // the top half, y up
         platform::Rect{0.5, 0.8, 0.5, 0.2}, // a corner of the top rows
     };
-    for (const auto& crop : crops) {
-        SCOPED_TRACE(crop ? crop->origin.y : -1);
-        fs::remove_all(folder.path() / "out");
-        const auto state = makeState(TimelapseExport::Content::images);
-        state->mutate([&](ProcessStateData& data) {
-            data.frames = {TimelapseFrame(cut)};
-            data.edition.imageTransform.cropRegion = crop;
-            data.timelapseExport.destinationURL = platform::fileURL(folder.path() / "out");
-        });
-        try {
-            FileWritingProcess(state).perform();
-            ADD_FAILURE() << "a cut-short frame was exported";
-        } catch (const vellora::TimelapseWriterFailure& failure) {
-            // As the whole frame fails: which frame, in the decoder's words.
-            EXPECT_EQ(failure.error(), TimelapseWriterError::imageBitmapCreationFailed);
-            const std::string reason = failure.what();
-            EXPECT_NE(reason.find("cut.jpg): Premature end of input file"), std::string::npos) << reason;
+    for (const auto& [name, bytes, reason] : frames) {
+        const QUrl frame = output_test::writtenFile(folder, name, bytes);
+        for (const auto& crop : crops) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(crop ? crop->origin.y : -1));
+            fs::remove_all(folder.path() / "out");
+            const auto state = makeState(TimelapseExport::Content::images);
+            state->mutate([&](ProcessStateData& data) {
+                data.frames = {TimelapseFrame(frame)};
+                data.edition.imageTransform.cropRegion = crop;
+                data.timelapseExport.destinationURL = platform::fileURL(folder.path() / "out");
+            });
+            try {
+                FileWritingProcess(state).perform();
+                ADD_FAILURE() << "a cut-short frame was exported";
+            } catch (const vellora::TimelapseWriterFailure& failure) {
+                // As the whole frame fails: which frame, in the decoder's words.
+                EXPECT_EQ(failure.error(), TimelapseWriterError::imageBitmapCreationFailed);
+                const std::string what = failure.what();
+                EXPECT_NE(what.find(std::string(name) + "): " + reason), std::string::npos) << what;
+            }
+            EXPECT_TRUE(folderItems(folder.path() / "out").empty()) << "no frame of a failed export";
         }
-        EXPECT_TRUE(folderItems(folder.path() / "out").empty()) << "no frame of a failed export";
     }
 }
 

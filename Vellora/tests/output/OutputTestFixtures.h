@@ -2,6 +2,7 @@
 
 #include "Platform/foundation/Rect.h"
 #include "Platform/foundation/URLPath.h"
+#include "Platform/imaging/Bitmap.h"
 #include "Platform/imaging/Image.h"
 #include "Platform/imaging/ImageDestination.h"
 #include "testing/TemporaryFolder.h"
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Small generated frames for the engine's tests.
@@ -34,6 +36,34 @@ inline std::vector<std::uint8_t> encoded(const platform::Image& image, const cha
     destination->addImage(image, platform::ImageDestinationOptions{1.0, std::nullopt});
     EXPECT_TRUE(destination->finalize());
     return *data;
+}
+
+// A JPEG of random colours, whose data therefore spreads evenly over its
+// rows: cut at half, the lower half of the rows is missing.
+inline std::vector<std::uint8_t> noiseJpeg(int width, int height)
+{
+    platform::Bitmap noise(width, height);
+    std::uint32_t seed = 1;
+    for (int y = 0; y < noise.height; ++y) {
+        for (int x = 0; x < noise.width; ++x) {
+            std::uint8_t* pixel = noise.pixel(x, y);
+            for (int channel = 0; channel < 3; ++channel) {
+                seed = seed * 1664525 + 1013904223;
+                pixel[channel] = static_cast<std::uint8_t>(seed >> 24);
+            }
+            pixel[3] = 255;
+        }
+    }
+    return encoded(platform::Image(std::move(noise)), "public.jpeg");
+}
+
+// The first half of the JPEG, then its end marker, as a copy cut short and
+// mended by a careless tool.
+inline std::vector<std::uint8_t> halvedWithEndMarker(std::vector<std::uint8_t> jpeg)
+{
+    jpeg.resize(jpeg.size() / 2);
+    jpeg.insert(jpeg.end(), {0xff, 0xd9});
+    return jpeg;
 }
 
 // The JPEG with an EXIF block recording `orientation`, right after its start marker.

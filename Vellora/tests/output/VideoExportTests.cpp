@@ -2,6 +2,7 @@
 #include "Vellora/output/ExportFramePipeline.h"
 #include "Vellora/output/FileWritingProcess.h"
 #include "Vellora/tests/output/FolderItems.h"
+#include "Vellora/tests/output/OutputTestFixtures.h"
 
 #include "Corvane/graphics/ImageRecipeHelpers.h"
 #include "Platform/foundation/URLPath.h"
@@ -466,6 +467,19 @@ TEST_F(VideoExportTest, AnUnreadableFrameFailsWithItsErrorAndNoMovie)
     ASSERT_EQ(end.data.errors.size(), 1U);
     const auto message = end.data.errorDescriptions().front();
     EXPECT_TRUE(message.contains(QStringLiteral("f5.png"))) << message.toStdString();
+    EXPECT_TRUE(folderItems(destination()).empty());
+}
+
+TEST_F(VideoExportTest, AJpegCutShortBeforeItsEndMarkerFailsWithItsReasonAndNoMovie)
+{
+    addFrames(3, 64, 48);
+    const QUrl cut = output_test::writtenFile(folder, "in/cut.jpg", output_test::halvedWithEndMarker(output_test::noiseJpeg(64, 48)));
+    timelapse->appendFrames({TimelapseFrame(cut)});
+    const auto end = runExport();
+    EXPECT_EQ(end.data.status, Status::failed);
+    ASSERT_EQ(end.data.errors.size(), 1U);
+    const auto message = end.data.errorDescriptions().front();
+    EXPECT_TRUE(message.contains(QStringLiteral("cut.jpg): Corrupt JPEG data: premature end of data segment"))) << message.toStdString();
     EXPECT_TRUE(folderItems(destination()).empty());
 }
 
