@@ -16,6 +16,7 @@ int runExportBench(const QStringList& arguments);
 int runFeedbackPasteBench(const QStringList& arguments);
 int runGridBench(const QStringList& arguments);
 int runPreviewBench(const QStringList& arguments);
+int runProfilesBench(const QStringList& arguments);
 int runScaleBench(const QStringList& arguments);
 int runScrubBench(const QStringList& arguments);
 
@@ -29,6 +30,7 @@ const auto commands = std::to_array<GuiBenchCommand>({
     {"feedback-paste", "[PASTED [SET]]", &runFeedbackPasteBench},
     {"grid", "FOLDER", &runGridBench},
     {"preview", "FOLDER [--edition EDITION.json]", &runPreviewBench},
+    {"profiles", "[PROFILES]", &runProfilesBench},
     {"scale", "JPEG [FRAMES...]", &runScaleBench},
     {"scrub", "FOLDER", &runScrubBench},
 });
