@@ -195,7 +195,7 @@ void DesktopJoinNewsletterWindowController::finishSubscribing(const std::optiona
     if (!error) {
         platform::UserDefaults& defaults = platform::UserDefaults::standard();
         defaults.setBool(QYHasRegisteredEmailKey, true);
-        defaults.synchronize();
+        defaults.synchronizeInBackground();
         return;
     }
     const QString description = error->errorDescription();

@@ -1,9 +1,10 @@
 // gui_bench profiles [PROFILES]: stores PROFILES profiles (20,000 unless told)
 // in the settings of a fresh configuration folder, then, as a user does,
 // opens the profiles sheet over them, renames the first, exports the list
-// and imports the exported file (which doubles the list). Prints the main
-// loop's longest pause while each one runs to its end (the list shown, the
-// settings written, the file written), and, last, the longest of them all.
+// and imports the exported file (which doubles the list); then the send-message
+// window stores its sender in those large settings. Prints the main loop's
+// longest pause while each one runs to its end (the list shown, the settings
+// written, the file written), and, last, the longest of them all.
 
 #include "BenchDocumentWindow.h"
 #include "MainLoopProbe.h"
@@ -15,8 +16,10 @@
 #include "Vellora/profiles/ProfileManager.h"
 
 #include "Corvane/foundation/coding/JSONEncoder.h"
+#include "Quillory/windows/DesktopSendMessageWindowController.h"
 #include "Platform/foundation/UserDefaults.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
@@ -132,16 +135,28 @@ int runProfilesBench(const QStringList& arguments)
     const double importPause = longestPauseOf([&] { sheet->importProfiles(exported); }, listed(2 * count));
 
     sheet.reset();
+    QFileInfo settingsFile(QDir(home.path()).filePath(QStringLiteral("config/vellora/")) + QString::fromLatin1(platform::UserDefaults::standardSuiteName)
+        + QStringLiteral(".json"));
+    const QDateTime settingsWritten = settingsFile.lastModified();
+    quillory::DesktopSendMessageWindowController sendMessage;
+    sendMessage.presentWindow(false);
+    serveMainLoopUntil([] { return false; }, 200);
+    const double senderPause = longestPauseOf([&] { sendMessage.saveSender(); }, [&] {
+        settingsFile.refresh();
+        return settingsFile.lastModified() != settingsWritten;
+    });
+    sendMessage.dismissWindow();
     const bool renamed = !manager.profiles().empty() && manager.profiles().front()->name() == QStringLiteral("Blue hour");
     std::printf("renamed: %s, listed after import: %zu\n", renamed ? "yes" : "no", manager.profiles().size());
     std::printf("open longest pause ms: %.1f\n", openPause);
     std::printf("rename longest pause ms: %.1f\n", renamePause);
     std::printf("export longest pause ms: %.1f\n", exportPause);
     std::printf("import longest pause ms: %.1f\n", importPause);
-    if (std::min({openPause, renamePause, exportPause, importPause}) < 0) {
+    std::printf("settings MB: %.1f, sender saved longest pause ms: %.1f\n", static_cast<double>(settingsFile.size()) / (1024 * 1024), senderPause);
+    if (std::min({openPause, renamePause, exportPause, importPause, senderPause}) < 0) {
         std::fprintf(stderr, "a step did not end within %lld s\n", static_cast<long long>(stepLimitMs / 1000));
         return 1;
     }
-    std::printf("main-loop longest pause ms: %.1f\n", std::max({openPause, renamePause, exportPause, importPause}));
+    std::printf("main-loop longest pause ms: %.1f\n", std::max({openPause, renamePause, exportPause, importPause, senderPause}));
     return 0;
 }
