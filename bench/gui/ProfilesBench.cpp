@@ -1,5 +1,6 @@
-// gui_bench profiles [PROFILES]: stores PROFILES profiles (20,000 unless told)
-// in the settings of a fresh configuration folder, then, as a user does,
+// gui_bench profiles [PROFILES] [--damaged]: stores PROFILES profiles (20,000
+// unless told) in the settings of a fresh configuration folder, with one more
+// that does not decode when --damaged is given, then, as a user does,
 // opens the profiles sheet over them, renames the first, exports the list
 // and imports the exported file (which doubles the list); then the send-message
 // window stores its sender in those large settings. Prints the main loop's
@@ -81,10 +82,12 @@ double longestPauseOf(const std::function<void()>& step, const std::function<boo
 
 int runProfilesBench(const QStringList& arguments)
 {
+    QStringList rest = arguments;
+    const bool damaged = rest.removeAll(QStringLiteral("--damaged")) > 0;
     bool readable = true;
-    const int count = arguments.isEmpty() ? 20000 : arguments[0].toInt(&readable);
-    if (arguments.size() > 1 || !readable || count < 1) {
-        std::fprintf(stderr, "usage: gui_bench profiles [PROFILES]\n");
+    const int count = rest.isEmpty() ? 20000 : rest[0].toInt(&readable);
+    if (rest.size() > 1 || !readable || count < 1) {
+        std::fprintf(stderr, "usage: gui_bench profiles [PROFILES] [--damaged]\n");
         return 2;
     }
     QTemporaryDir home;
@@ -93,11 +96,14 @@ int runProfilesBench(const QStringList& arguments)
     qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_STATE_HOME", QDir(home.path()).filePath(QStringLiteral("state")).toUtf8());
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
-    const QByteArray stored = corvane::JSONEncoder(corvane::JSONEncoder::prettyPrinted).encode(benchProfiles(count));
+    QByteArray stored = corvane::JSONEncoder(corvane::JSONEncoder::prettyPrinted).encode(benchProfiles(count));
+    // A last profile without its settings: the list is copied aside and the others stored in its place.
+    if (damaged)
+        stored.insert(stored.lastIndexOf(']'), QByteArrayLiteral(",\n  {\"name\": \"Lost\", \"description\": \"\"}\n"));
     defaults.setObject(vellora::ProfileManager::userDefaultsKey(), platform::PropertyListValue(stored));
     if (!defaults.synchronize())
         return 1;
-    std::printf("profiles: %d, stored MB: %.1f\n", count, static_cast<double>(stored.size()) / (1024 * 1024));
+    std::printf("profiles: %d%s, stored MB: %.1f\n", count, damaged ? " and one damaged" : "", static_cast<double>(stored.size()) / (1024 * 1024));
 
     QMainWindow parent;
     parent.resize(1280, 800);

@@ -871,7 +871,8 @@ TEST(ProfileWindowDamagedListOwnProcessTest, TheFirstSheetNamesTheFileADamagedLi
     EXPECT_EQ(alerts.shown().size(), 1u) << "the user is told once";
 }
 
-TEST(ProfileWindowDamagedListOwnProcessTest, AListCopiedAsideWhoseReadableProfilesCannotBeStoredInItsPlaceIsToldSo)
+// Stores "Dawn" and "Noon" with the second's rate no number; gives the stored value.
+QByteArray storeADamagedList()
 {
     {
         ProfileManager saved;
@@ -883,13 +884,23 @@ TEST(ProfileWindowDamagedListOwnProcessTest, AListCopiedAsideWhoseReadableProfil
     list[1]["edition"]["content_encoding"]["fps"] = "fast";
     const QByteArray damaged = QByteArray::fromStdString(list.dump());
     platform::UserDefaults::standard().setObject(ProfileManager::userDefaultsKey(), platform::PropertyListValue(damaged));
-    std::unique_ptr<ProfileManager> damagedManager;
-    {
-        // Room for the copy, not for the settings file, which holds the readable profiles and more.
-        const vellora_testing::FileSizeLimit full(damaged.size());
-        damagedManager = std::make_unique<ProfileManager>();
-        settle();
-    }
+    return damaged;
+}
+
+// A manager that read the stored list while no file could grow past `room` bytes.
+std::unique_ptr<ProfileManager> startedWithRoomFor(qint64 room)
+{
+    const vellora_testing::FileSizeLimit full(room);
+    auto started = std::make_unique<ProfileManager>();
+    settle();
+    return started;
+}
+
+TEST(ProfileWindowDamagedListOwnProcessTest, AListCopiedAsideWhoseReadableProfilesCannotBeStoredInItsPlaceIsToldSo)
+{
+    const QByteArray damaged = storeADamagedList();
+    // Room for the copy, not for the settings file, which holds the readable profiles and more.
+    const std::unique_ptr<ProfileManager> damagedManager = startedWithRoomFor(damaged.size());
     QMainWindow parent;
     parent.show();
     ProfileWindowController controller(*damagedManager);
@@ -910,23 +921,9 @@ TEST(ProfileWindowDamagedListOwnProcessTest, AListCopiedAsideWhoseReadableProfil
 
 TEST(ProfileWindowDamagedListOwnProcessTest, AListThatCannotBeSetAsideIsToldAndNoChangeIsStoredOverIt)
 {
-    {
-        ProfileManager saved;
-        saved.setProfiles({named("Dawn"), named("Noon")});
-        saved.save();
-        settle();
-    }
-    corvane::Json list = corvane::JSONDecoder::parse(*platform::UserDefaults::standard().dataForKey(ProfileManager::userDefaultsKey()));
-    list[1]["edition"]["content_encoding"]["fps"] = "fast";
-    const QByteArray damaged = QByteArray::fromStdString(list.dump());
-    platform::UserDefaults::standard().setObject(ProfileManager::userDefaultsKey(), platform::PropertyListValue(damaged));
-    std::unique_ptr<ProfileManager> damagedManager;
-    {
-        // No file may grow past a few bytes, as on a full disk.
-        const vellora_testing::FileSizeLimit full(64);
-        damagedManager = std::make_unique<ProfileManager>();
-        settle();
-    }
+    const QByteArray damaged = storeADamagedList();
+    // Started while no file may grow past a few bytes, as on a full disk.
+    const std::unique_ptr<ProfileManager> damagedManager = startedWithRoomFor(64);
     QMainWindow parent;
     parent.show();
     ProfileWindowController controller(*damagedManager);
