@@ -3,6 +3,7 @@
 #include "Platform/foundation/UserDefaultsSuites.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QThreadPool>
 
 #include <charconv>
 #include <cmath>
@@ -296,6 +297,12 @@ void UserDefaults::removePersistentDomain(const std::string& domainName)
 {
     if (auto* domain = UserDefaultsSuites::shared().suite(domainName))
         domain->replaceEntries({});
+}
+
+void UserDefaults::synchronizeInBackground()
+{
+    // A suite lives as long as the process.
+    QThreadPool::globalInstance()->start([this] { saveNow(); });
 }
 
 std::optional<std::string> UserDefaults::saveNow()

@@ -18,7 +18,8 @@ class UserDefaultsSuites;
 // after the first read and saved to "$XDG_CONFIG_HOME/vellora/<suite>.json"
 // (~/.config when that is unset). Readers and writers may be on any thread.
 // Saves are coalesced on a background thread shortly after a change, and every
-// unsaved change is written by `synchronize()` and when the process exits.
+// unsaved change is written by `synchronize()` (or on a pool thread by
+// `synchronizeInBackground()`) and when the process exits.
 //
 // The typed reads convert a stored value of another kind the way the settings
 // code expects: numbers, Booleans and numeric strings convert into each other,
@@ -74,6 +75,10 @@ public:
 
     // Writes any unsaved change now; false when the file cannot be written.
     bool synchronize() { return !saveNow(); }
+    // Writes any unsaved change now on a pool thread and returns at once, so
+    // that the main loop never waits for a large settings file; an ending
+    // application lets its pool work end, so the change is written.
+    void synchronizeInBackground();
     // Writes any unsaved change now: nothing when every change is on disk,
     // else the reason it is not (the file keeps what it held).
     std::optional<std::string> saveNow();

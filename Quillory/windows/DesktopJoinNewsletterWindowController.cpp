@@ -209,7 +209,7 @@ void DesktopJoinNewsletterWindowController::finishSubscribing(const std::optiona
         platform::UserDefaults& defaults = platform::UserDefaults::standard();
         defaults.setBool(QYHasRegisteredEmailKey, true);
         defaults.removeObjectForKey(QYUnsubscribedEmailKey);
-        defaults.synchronize();
+        defaults.synchronizeInBackground();
         return;
     }
     const QString description = error->errorDescription();

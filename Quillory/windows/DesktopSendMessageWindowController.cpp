@@ -206,7 +206,7 @@ void DesktopSendMessageWindowController::saveSender()
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     defaults.setObject(QYUserNameKey, nameTextField->text());
     defaults.setObject(QYUserEmailKey, emailTextField->text());
-    defaults.synchronize();
+    defaults.synchronizeInBackground();
 }
 
 bool DesktopSendMessageWindowController::hasMessage() const

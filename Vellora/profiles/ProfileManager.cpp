@@ -1,43 +1,22 @@
 #include "Vellora/profiles/ProfileManager.h"
 
 #include "Corvane/foundation/coding/JSONDecoder.h"
-#include "Corvane/foundation/coding/JSONEncoder.h"
 #include "Corvane/foundation/collections/ArrayHelpers.h"
 #include "Corvane/foundation/collections/IndexSetHelpers.h"
-#include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/Diagnostics.h"
+#include "Platform/foundation/MainThread.h"
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/UserDefaults.h"
 
-#include <QtCore/QDateTime>
-#include <QtCore/QDir>
-#include <QtCore/QStandardPaths>
+#include <QtCore/QThreadPool>
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
 namespace vellora {
 
 namespace {
-
-// Copies a stored list that did not decode to "Profiles <date>.json" beside the
-// settings files, so that no later save can lose it; gives the copy's path.
-// Throws the reason when the copy could not be written.
-QString setAside(const QByteArray& data)
-{
-    const QDir folder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vellora"));
-    if (!folder.mkpath(QStringLiteral(".")))
-        throw std::runtime_error("cannot make the folder " + folder.path().toStdString());
-    const QString stem = QStringLiteral("Profiles ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
-    QString path = folder.filePath(stem + QStringLiteral(".json"));
-    for (int attempt = 2; QFileInfo::exists(path); ++attempt)
-        path = folder.filePath(stem + QStringLiteral(" %1.json").arg(attempt));
-    if (const auto failure = platform::AtomicFile::write(path.toStdString(), std::string_view(data.constData(), static_cast<std::size_t>(data.size()))))
-        throw std::runtime_error(*failure);
-    return path;
-}
 
 // The profiles of a stored list that decode on their own, in their order; none
 // when the value is no JSON array.
@@ -81,79 +60,134 @@ ProfileManager& ProfileManager::shared()
     return manager;
 }
 
+struct ProfileManager::StoredList {
+    std::vector<std::shared_ptr<Profile>> profiles;
+    std::optional<QString> setAsideFile;
+    std::optional<QString> setAsideFailure;
+    std::optional<QString> storeFailure;
+    // The stored value as it was, while it did not decode and is not yet copied aside.
+    std::optional<QByteArray> unkeptStoredList;
+};
+
 ProfileManager::ProfileManager()
 {
-    std::vector<std::shared_ptr<Profile>> loaded;
+    QThreadPool::globalInstance()->start([alive = std::weak_ptr<ProfileManager*>(lifetime)] {
+        platform::MainThread::async([alive, stored = readStoredList()]() mutable {
+            if (const auto manager = alive.lock())
+                (*manager)->joinStoredList(std::move(stored));
+        });
+    });
+}
+
+ProfileManager::StoredList ProfileManager::readStoredList()
+{
+    StoredList stored;
+    const std::optional<QByteArray> data = platform::UserDefaults::standard().dataForKey(userDefaultsKey());
+    if (!data)
+        return stored;
     try {
-        loaded = loadProfiles();
+        stored.profiles = decodeProfiles(*data);
+        return stored;
     } catch (const std::exception& error) {
-        const QByteArray stored = platform::UserDefaults::standard().dataForKey(userDefaultsKey()).value_or(QByteArray());
         // One profile that does not decode costs only itself.
-        loaded = decodableProfiles(stored);
+        stored.profiles = decodableProfiles(*data);
         std::string kept;
         try {
-            unreportedSetAsideFile = setAside(stored);
-            kept = "the list as it was is kept in " + unreportedSetAsideFile->toStdString();
+            stored.setAsideFile = ProfileListWriter::setAside(*data);
+            kept = "the list as it was is kept in " + stored.setAsideFile->toStdString();
         } catch (const std::exception& failure) {
-            unkeptStoredList = stored;
-            unreportedSetAsideFailure = QString::fromStdString(failure.what());
+            stored.unkeptStoredList = *data;
+            stored.setAsideFailure = QString::fromStdString(failure.what());
             kept = std::string("the list as it was could not be copied aside (") + failure.what() + ") and stays stored until it is";
         }
         platform::reportDiagnostic(platform::DiagnosticStream::standardError,
-            std::string("The stored profiles could not all be read (") + error.what() + "); " + std::to_string(loaded.size())
+            std::string("The stored profiles could not all be read (") + error.what() + "); " + std::to_string(stored.profiles.size())
                 + " could; " + kept);
-    }
-    if (!loaded.empty()) {
-        const int loadedCount = static_cast<int>(loaded.size());
-        insertUnselected(loaded, 0);
-        postChange(corvane::SelectableArrayEdition::insert(loadedCount, 0));
     }
     // The list as it was is safe in its copy: the profiles that could be read
     // take its place, so that the next start reads them without a word.
-    if (unreportedSetAsideFile) {
+    if (stored.setAsideFile) {
+        std::vector<ProfileRecord> records;
+        records.reserve(stored.profiles.size());
+        for (const auto& profile : stored.profiles)
+            records.push_back(profile->record());
         try {
-            save();
+            ProfileListWriter::store(records);
         } catch (const std::exception& failure) {
+            stored.storeFailure = QString::fromStdString(failure.what());
             platform::reportDiagnostic(platform::DiagnosticStream::standardError,
                 std::string("The profiles that could be read could not be stored (") + failure.what() + ")");
         }
     }
+    return stored;
 }
 
-void ProfileManager::save()
+void ProfileManager::joinStoredList(StoredList stored)
 {
-    // Nothing is stored over a list that could not be read until it is kept.
-    if (unkeptStoredList) {
-        try {
-            unreportedSetAsideFile = setAside(*unkeptStoredList);
-        } catch (const std::exception& failure) {
-            throw std::runtime_error(std::string("Some stored profiles could not be read, and the list as it was could not be set aside (")
-                + failure.what() + "): it stays stored as it was until it can be.");
-        }
-        unkeptStoredList.reset();
-        unreportedSetAsideFailure.reset();
+    unreportedSetAsideFile = std::move(stored.setAsideFile);
+    unreportedSetAsideFailure = std::move(stored.setAsideFailure);
+    unreportedStoreFailure = std::move(stored.storeFailure);
+    if (stored.unkeptStoredList)
+        writer.keepBeforeWriting(std::move(*stored.unkeptStoredList));
+    isLoaded = true;
+    if (!stored.profiles.empty()) {
+        const int loadedCount = static_cast<int>(stored.profiles.size());
+        insertUnselected(stored.profiles, 0);
+        postChange(corvane::SelectableArrayEdition::insert(loadedCount, 0));
     }
+    if (!savesAwaitingLoad.empty())
+        writeList(std::exchange(savesAwaitingLoad, {}));
+    for (const auto& work : std::exchange(loadWaiters, {}))
+        work();
+}
+
+void ProfileManager::whenLoaded(std::function<void()> work)
+{
+    if (isLoaded)
+        work();
+    else
+        loadWaiters.push_back(std::move(work));
+}
+
+void ProfileManager::save(SaveCompletion completion)
+{
+    // Stored before the list is read, the list would lose the stored profiles.
+    if (!isLoaded) {
+        savesAwaitingLoad.push_back(std::move(completion));
+        return;
+    }
+    writeList({std::move(completion)});
+}
+
+void ProfileManager::writeList(std::vector<SaveCompletion> completions)
+{
     std::vector<ProfileRecord> records;
     records.reserve(profileList.size());
     for (const auto& profile : profileList)
         records.push_back(profile->record());
-    const QByteArray data = corvane::JSONEncoder(corvane::JSONEncoder::prettyPrinted).encode(records);
-    platform::UserDefaults& defaults = platform::UserDefaults::standard();
-    defaults.setObject(userDefaultsKey(), platform::PropertyListValue(data));
-    // Written now rather than by the defaults' background writer, so that a
-    // list that does not reach the disk (a full disk) is told to the user;
-    // the settings file then keeps what it held.
-    if (const auto failure = defaults.saveNow())
-        throw std::runtime_error(*failure);
+    writer.write(std::move(records), [alive = std::weak_ptr<ProfileManager*>(lifetime), completions = std::move(completions)](const ProfileListWriter::Outcome& outcome) {
+        const auto manager = alive.lock();
+        if (manager && outcome.setAsideFile) {
+            (*manager)->unreportedSetAsideFile = outcome.setAsideFile;
+            (*manager)->unreportedSetAsideFailure.reset();
+        }
+        for (const auto& completion : completions) {
+            if (completion)
+                completion(outcome.failure);
+        }
+    });
 }
 
 std::vector<std::shared_ptr<Profile>> ProfileManager::loadProfiles()
 {
     const std::optional<QByteArray> data = platform::UserDefaults::standard().dataForKey(userDefaultsKey());
+    return data ? decodeProfiles(*data) : std::vector<std::shared_ptr<Profile>>();
+}
+
+std::vector<std::shared_ptr<Profile>> ProfileManager::decodeProfiles(const QByteArray& data)
+{
     std::vector<std::shared_ptr<Profile>> profiles;
-    if (!data)
-        return profiles;
-    for (auto& record : corvane::JSONDecoder().decode<std::vector<ProfileRecord>>(*data))
+    for (auto& record : corvane::JSONDecoder().decode<std::vector<ProfileRecord>>(data))
         profiles.push_back(std::make_shared<Profile>(std::move(record)));
     return profiles;
 }
@@ -171,6 +205,11 @@ std::optional<QString> ProfileManager::takeUnreportedSetAsideFile()
 std::optional<QString> ProfileManager::takeUnreportedSetAsideFailure()
 {
     return std::exchange(unreportedSetAsideFailure, std::nullopt);
+}
+
+std::optional<QString> ProfileManager::takeUnreportedStoreFailure()
+{
+    return std::exchange(unreportedStoreFailure, std::nullopt);
 }
 
 void ProfileManager::setProfiles(const std::vector<std::shared_ptr<Profile>>& profiles)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vellora/profiles/Profile.h"
+#include "Vellora/profiles/ProfileListWriter.h"
 
 #include "Corvane/foundation/collections/SelectableArrayEdition.h"
 #include "Platform/foundation/IndexSet.h"
@@ -22,11 +23,14 @@ namespace vellora {
 // pretty-printed JSON data (the selection is not stored). Every change of the
 // list or of the selection posts one "ProfileManagerDidChangeProfilesNotification"
 // with the SelectableArrayEdition that describes it (carrying the selection
-// after the change). Only save() writes the stored value. A stored value that
-// does not decode is never lost: it is copied to a dated file beside the
-// settings, the copy is named once to the user, and only then are the
-// profiles of it that decode stored in its place; while it cannot be copied,
-// nothing is stored over it. Main thread only.
+// after the change). Only save() writes the stored value. The list is read,
+// decoded, encoded and written on a pool thread, so that no size of it holds
+// the main loop; the manager itself changes on the main thread only. A stored
+// value that does not decode is never lost: it is copied to a dated file
+// beside the settings (once: a copy with the same contents is used again),
+// the copy is named to the user, and only then are the profiles of it that
+// decode stored in its place; while it cannot be copied, nothing is stored
+// over it. Main thread only.
 class ProfileManager {
 public:
     struct Entry {
@@ -37,23 +41,38 @@ public:
     static const std::string& didChangeProfilesNotification();
     static const std::string& userDefaultsKey();
 
-    // Made on first use, loading the stored list.
+    // Why a save did not store the list; nothing when it is on disk.
+    using SaveCompletion = std::function<void(const std::optional<std::string>& failure)>;
+
+    // Made on first use, starting to load the stored list.
     static ProfileManager& shared();
-    // A manager loaded from the stored value now (the shared one is made this
-    // way). A stored list that does not decode is copied aside whole, the
-    // profiles of it that decode on their own are loaded, and once the copy
-    // is written they are saved in its place.
+    // A manager that reads the stored value on a pool thread (the shared one
+    // is made this way); the profiles read join the list at its start,
+    // unselected, on the main thread, posted as one insertion. A stored list
+    // that does not decode is copied aside whole, the profiles of it that
+    // decode on their own are loaded, and once the copy is written they are
+    // stored in its place.
     ProfileManager();
+    ProfileManager(const ProfileManager&) = delete;
+    ProfileManager& operator=(const ProfileManager&) = delete;
+
+    // Runs `work` on the main thread once the stored list has joined the
+    // list: at once when it has.
+    void whenLoaded(std::function<void()> work);
 
     const std::vector<std::shared_ptr<Profile>>& profiles() const { return profileList; }
     const platform::IndexSet& selection() const { return selectedPositions; }
 
-    // Encodes the list and stores it, writing the settings file at once;
-    // throws the encoder's error (the stored value is left as it was) or the
-    // reason the file could not be written (the file is left as it was). A
-    // stored list that did not decode and could not be copied aside at start
-    // is copied aside first; while it cannot be, this throws and stores nothing.
-    void save();
+    // Takes the list as it is now and stores it on a pool thread, writing the
+    // settings file; saves asked while one is written join in one write of
+    // the newest list. `completion` gets, on the main thread, the encoder's
+    // error (the stored value is left as it was) or the reason the file could
+    // not be written (the file is left as it was), or nothing once the list is
+    // on disk. A save asked before the stored list is loaded is written after
+    // it joins. A stored list that did not decode and could not be copied
+    // aside at start is copied aside first; while it cannot be, the save fails
+    // and stores nothing.
+    void save(SaveCompletion completion = {});
     // The stored list; none stored (or not data) gives an empty list; throws the decoding error.
     static std::vector<std::shared_ptr<Profile>> loadProfiles();
     static std::optional<corvane::SelectableArrayEdition> edition(const platform::Notification& note);
@@ -66,6 +85,11 @@ public:
     // first time it is asked for while it is still not copied; nothing
     // afterwards, or when it was copied.
     std::optional<QString> takeUnreportedSetAsideFailure();
+    // Why the profiles that could be read of a list copied aside at start
+    // could not be stored in its place (it stays stored, and is found again
+    // at the next start), the first time it is asked for; nothing afterwards,
+    // or when they were stored.
+    std::optional<QString> takeUnreportedStoreFailure();
 
     void setProfiles(const std::vector<std::shared_ptr<Profile>>& profiles);
     void setSelection(const platform::IndexSet& selection);
@@ -112,6 +136,12 @@ public:
     bool canSelectNext(long long by = 1) const;
 
 private:
+    struct StoredList;
+
+    static StoredList readStoredList();
+    static std::vector<std::shared_ptr<Profile>> decodeProfiles(const QByteArray& data);
+    void joinStoredList(StoredList stored);
+    void writeList(std::vector<SaveCompletion> completions);
     int count() const { return static_cast<int>(entries.size()); }
     long long boundedStep(long long by) const;
     void updateProfilesAndSelection();
@@ -123,9 +153,14 @@ private:
     platform::IndexSet selectedPositions;
     std::optional<QString> unreportedSetAsideFile;
     std::optional<QString> unreportedSetAsideFailure;
-    // The stored value as it was, while it did not decode and is not yet
-    // copied aside.
-    std::optional<QByteArray> unkeptStoredList;
+    std::optional<QString> unreportedStoreFailure;
+
+    bool isLoaded = false;
+    std::vector<std::function<void()>> loadWaiters;
+    std::vector<SaveCompletion> savesAwaitingLoad;
+    ProfileListWriter writer;
+    // Work handed back to the main thread runs only while the manager lives.
+    std::shared_ptr<ProfileManager*> lifetime = std::make_shared<ProfileManager*>(this);
 };
 
 } // namespace vellora

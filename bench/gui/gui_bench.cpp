@@ -18,6 +18,7 @@ int runFeedbackPasteBench(const QStringList& arguments);
 int runGridBench(const QStringList& arguments);
 int runPreviewBench(const QStringList& arguments);
 int runProfileRenameBench(const QStringList& arguments);
+int runProfilesBench(const QStringList& arguments);
 int runScaleBench(const QStringList& arguments);
 int runScrubBench(const QStringList& arguments);
 
@@ -33,6 +34,7 @@ const auto commands = std::to_array<GuiBenchCommand>({
     {"grid", "FOLDER", &runGridBench},
     {"preview", "FOLDER [--edition EDITION.json]", &runPreviewBench},
     {"profile-rename", "[CHARACTERS]", &runProfileRenameBench},
+    {"profiles", "[PROFILES]", &runProfilesBench},
     {"scale", "JPEG [FRAMES...]", &runScaleBench},
     {"scrub", "FOLDER", &runScrubBench},
 });

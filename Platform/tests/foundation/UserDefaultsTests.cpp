@@ -1,3 +1,4 @@
+#include "Platform/foundation/BackgroundWork.h"
 #include "Platform/foundation/PropertyListSerialization.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Platform/foundation/UserDefaultsFile.h"
@@ -10,6 +11,7 @@
 #include <QtCore/QStandardPaths>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +113,18 @@ TEST(UserDefaults, ReopenedFromDiskEveryKindReadsBackExactly)
     defaults.setObject("NaN", std::numeric_limits<double>::quiet_NaN());
     ASSERT_TRUE(defaults.synchronize());
     EXPECT_TRUE(std::isnan(*UserDefaultsFile(suiteFile("test.every-kind")).load().at("NaN").real()));
+}
+
+TEST(UserDefaults, AChangeSynchronizedInTheBackgroundIsOnDiskOnceTheBackgroundWorkHasEnded)
+{
+    auto& defaults = *UserDefaults::suite("test.background-synchronize");
+    defaults.setObject("Sender", QStringLiteral("Ada"));
+    defaults.synchronizeInBackground();
+    // Sooner than the coalesced save that any change asks for.
+    ASSERT_TRUE(platform::finishBackgroundWork(std::chrono::seconds(20)));
+    const auto onDisk = UserDefaultsFile(suiteFile("test.background-synchronize")).load();
+    ASSERT_EQ(onDisk.count("Sender"), 1u);
+    EXPECT_EQ(onDisk.at("Sender"), PropertyListValue(QStringLiteral("Ada")));
 }
 
 // Content that does not decode as a whole is set aside and the store starts

@@ -260,11 +260,25 @@ void ProfileWindowController::beginSheet(QWidget* parentWindow, std::function<vo
 
 void ProfileWindowController::showUnreportedStoreProblems()
 {
+    // What went wrong is known once the stored list has been read.
+    profileManager.whenLoaded([controller = QPointer<ProfileWindowController>(this)] {
+        if (controller)
+            controller->showStoreProblems();
+    });
+}
+
+void ProfileWindowController::showStoreProblems()
+{
     // A list that could not be read at start is named to the user once, when a sheet first opens.
-    if (const auto kept = profileManager.takeUnreportedSetAsideFile())
-        showError("ProfileWindowDamagedList", *kept);
-    else if (const auto failure = profileManager.takeUnreportedSetAsideFailure())
-        showError("ProfileWindowUnkeptDamagedList", *failure);
+    const auto unstored = profileManager.takeUnreportedStoreFailure();
+    if (const auto kept = profileManager.takeUnreportedSetAsideFile()) {
+        if (unstored)
+            showError("ProfileWindowUnstoredDamagedList", {*kept, *unstored});
+        else
+            showError("ProfileWindowDamagedList", {*kept});
+    } else if (const auto failure = profileManager.takeUnreportedSetAsideFailure()) {
+        showError("ProfileWindowUnkeptDamagedList", {*failure});
+    }
 }
 
 void ProfileWindowController::setUpTouchBar()
@@ -365,11 +379,15 @@ void ProfileWindowController::rowsDropped(const platform::IndexSet& rows, int be
 
 void ProfileWindowController::saveProfiles()
 {
-    try {
-        profileManager.save();
-    } catch (const std::exception& error) {
-        showSaveError(QString::fromStdString(error.what()));
-    }
+    profileManager.save(showingFailure(&ProfileWindowController::showSaveError));
+}
+
+ProfileManager::SaveCompletion ProfileWindowController::showingFailure(void (ProfileWindowController::*show)(const QString& reason))
+{
+    return [controller = QPointer<ProfileWindowController>(this), show](const std::optional<std::string>& failure) {
+        if (controller && failure)
+            (controller->*show)(QString::fromStdString(*failure));
+    };
 }
 
 void ProfileWindowController::importProfiles(const QString& path)
@@ -396,46 +414,52 @@ void ProfileWindowController::appendImportedProfiles(const std::optional<Profile
         showImportError(failure);
         return;
     }
-    try {
-        profileManager.append(file->profiles);
-        profileManager.save();
-    } catch (const std::exception& error) {
-        showImportError(QString::fromStdString(error.what()));
-    }
+    profileManager.append(file->profiles);
+    profileManager.save(showingFailure(&ProfileWindowController::showImportError));
 }
 
 void ProfileWindowController::exportProfiles(const QString& path)
 {
-    try {
-        ProfileFile{QString(), profileManager.profiles()}.write(path);
-    } catch (const std::exception& error) {
-        showExportError(QString::fromStdString(error.what()));
-    }
+    // The profiles as they are now, copied: the list may change while the file is written.
+    ProfileFile file;
+    file.profiles.reserve(profileManager.profiles().size());
+    for (const auto& profile : profileManager.profiles())
+        file.profiles.push_back(std::make_shared<Profile>(profile->record()));
+    QThreadPool::globalInstance()->start([controller = QPointer<ProfileWindowController>(this), file = std::move(file), path] {
+        try {
+            file.write(path);
+        } catch (const std::exception& error) {
+            platform::MainThread::async([controller, failure = QString::fromStdString(error.what())] {
+                if (controller)
+                    controller->showExportError(failure);
+            });
+        }
+    });
 }
 
-void ProfileWindowController::showError(const char* keyPrefix, const QString& reason)
+void ProfileWindowController::showError(const char* keyPrefix, const std::vector<platform::FormatArgument>& arguments)
 {
     const QString prefix = QString::fromLatin1(keyPrefix);
     platform::Alert alert;
     alert.messageText = TextLocalizer::localize(prefix + QStringLiteral("MessageText"));
-    alert.informativeText = TextLocalizer::localize(prefix + QStringLiteral("InformativeText"), {reason});
+    alert.informativeText = TextLocalizer::localize(prefix + QStringLiteral("InformativeText"), arguments);
     alert.buttonTitles = {TextLocalizer::localize(prefix + QStringLiteral("OKButton"))};
     corvane::safeBeginSheetModal(alert, sheetWindow);
 }
 
 void ProfileWindowController::showSaveError(const QString& reason)
 {
-    showError("ProfileWindowSaveError", reason);
+    showError("ProfileWindowSaveError", {reason});
 }
 
 void ProfileWindowController::showImportError(const QString& reason)
 {
-    showError("ProfileWindowImportError", reason);
+    showError("ProfileWindowImportError", {reason});
 }
 
 void ProfileWindowController::showExportError(const QString& reason)
 {
-    showError("ProfileWindowExportError", reason);
+    showError("ProfileWindowExportError", {reason});
 }
 
 bool ProfileWindowController::canSaveCurrentProfile() const

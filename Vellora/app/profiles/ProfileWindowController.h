@@ -6,6 +6,7 @@
 
 #include "Corvane/controls/DynamicTouchBar.h"
 #include "Platform/foundation/NotificationCenter.h"
+#include "Platform/foundation/StringFormat.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -63,8 +65,9 @@ public:
     // Begins the window as a sheet of `parentWindow`; `completion` gets 1
     // after use and 0 after close.
     void beginSheet(QWidget* parentWindow, std::function<void(int)> completion = {});
-    // Shows over the begun sheet, once, what went wrong in the profile store
-    // before the user could be told (a stored list that could not be read).
+    // Shows over the begun sheet, once the stored list is loaded and once
+    // only, what went wrong in the profile store before the user could be
+    // told (a stored list that could not be read or not be stored again).
     void showUnreportedStoreProblems();
 
     const std::shared_ptr<Profile>& selectedProfile() const { return shownProfile; }
@@ -79,6 +82,8 @@ public:
     // Reads the file off the main thread, then appends its profiles and saves,
     // or shows why it could not be imported.
     void importProfiles(const QString& path);
+    // Writes the profiles as they are now off the main thread, or shows why
+    // they could not be exported.
     void exportProfiles(const QString& path);
     void showSaveError(const QString& reason);
     void showImportError(const QString& reason);
@@ -111,7 +116,10 @@ private:
     void profileNameDidChange(const platform::Notification& note);
     void tableSelectionDidChange();
     void rowsDropped(const platform::IndexSet& rows, int beforeRow);
-    void showError(const char* keyPrefix, const QString& reason);
+    void showStoreProblems();
+    void showError(const char* keyPrefix, const std::vector<platform::FormatArgument>& arguments);
+    // A save's completion that shows its failure, if any, by `show` while the window is there.
+    ProfileManager::SaveCompletion showingFailure(void (ProfileWindowController::*show)(const QString& reason));
     // The end of an import on the main thread: the file read, or why it could not be.
     void appendImportedProfiles(const std::optional<ProfileFile>& file, const QString& failure);
 

@@ -1,6 +1,8 @@
 #include "Vellora/profiles/ProfileManager.h"
 
 #include "Corvane/foundation/coding/JSONDecoder.h"
+#include "Corvane/foundation/coding/JSONEncoder.h"
+#include "Platform/foundation/BackgroundWork.h"
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Platform/foundation/UserDefaultsFile.h"
@@ -45,10 +47,25 @@ std::vector<std::shared_ptr<Profile>> namedProfiles(int count)
     return profiles;
 }
 
+// Serves the main loop until the managers' reads and writes have ended and
+// handed their results over.
+void settle()
+{
+    ASSERT_TRUE(platform::finishBackgroundWork(std::chrono::seconds(20)));
+}
+
 QStringList names(const ProfileManager& manager)
 {
     QStringList result;
     for (const auto& profile : manager.profiles())
+        result << profile->name();
+    return result;
+}
+
+QStringList storedNames()
+{
+    QStringList result;
+    for (const auto& profile : ProfileManager::loadProfiles())
         result << profile->name();
     return result;
 }
@@ -117,6 +134,7 @@ TEST_F(ProfileManagerTest, EachOperationPostsOneEditionWithTheNewSelection)
     };
     for (const auto& operationCase : cases) {
         ProfileManager manager;
+        settle();
         manager.setProfiles(namedProfiles(operationCase.count));
         manager.select(operationCase.selection);
         PostedProfileEditions posted(manager);
@@ -131,19 +149,28 @@ TEST_F(ProfileManagerTest, StartsFromTheStoredListAndOnlySaveWritesIt)
 {
     {
         ProfileManager empty;
+        settle();
         EXPECT_FALSE(empty.hasProfiles());
     }
     platform::UserDefaults::standard().setObject(ProfileManager::userDefaultsKey(), platform::PropertyListValue(QStringLiteral("not data")));
-    EXPECT_FALSE(ProfileManager().hasProfiles());
+    {
+        ProfileManager notData;
+        settle();
+        EXPECT_FALSE(notData.hasProfiles());
+    }
 
     ProfileManager first;
+    settle();
     first.setProfiles(namedProfiles(3));
     first.select(platform::IndexSet{2});
+    settle();
     EXPECT_EQ(platform::UserDefaults::standard().dataForKey(ProfileManager::userDefaultsKey()), std::nullopt)
         << "changes are not saved until asked";
     first.save();
+    settle();
 
     ProfileManager second;
+    settle();
     EXPECT_EQ(names(second), (QStringList{"0", "1", "2"}));
     EXPECT_TRUE(second.selection().isEmpty());
     EXPECT_EQ(second.takeUnreportedSetAsideFile(), std::nullopt);
@@ -156,6 +183,7 @@ TEST_F(ProfileManagerTest, AStoredListThatDoesNotDecodeIsKeptAsideAndNamedOnceAn
         ProfileManager saved;
         saved.setProfiles(namedProfiles(3));
         saved.save();
+        settle();
     }
     corvane::Json list = corvane::JSONDecoder::parse(*platform::UserDefaults::standard().dataForKey(ProfileManager::userDefaultsKey()));
     list[1]["edition"]["content_encoding"]["fps"] = 1e6;
@@ -164,6 +192,7 @@ TEST_F(ProfileManagerTest, AStoredListThatDoesNotDecodeIsKeptAsideAndNamedOnceAn
     platform::UserDefaults::standard().setObject(ProfileManager::userDefaultsKey(), platform::PropertyListValue(damaged));
 
     ProfileManager manager;
+    settle();
     EXPECT_EQ(names(manager), (QStringList{"0", "2"}));
     const auto kept = manager.takeUnreportedSetAsideFile();
     ASSERT_TRUE(kept.has_value());
@@ -174,6 +203,39 @@ TEST_F(ProfileManagerTest, AStoredListThatDoesNotDecodeIsKeptAsideAndNamedOnceAn
     QFile::remove(*kept);
 }
 
+TEST_F(ProfileManagerTest, SavesAskedBeforeTheListIsReadOrWhileOneIsWrittenEachEndWithTheNewestWholeListStored)
+{
+    {
+        ProfileManager saved;
+        settle();
+        saved.setProfiles(namedProfiles(2));
+        saved.save();
+        settle();
+    }
+    std::vector<std::optional<std::string>> outcomes;
+    const auto noteOutcome = [&](const std::optional<std::string>& failure) { outcomes.push_back(failure); };
+    ProfileManager manager;
+    // Before the stored list has joined.
+    manager.append({named("New")});
+    manager.save(noteOutcome);
+    settle();
+    EXPECT_EQ(names(manager), (QStringList{"0", "1", "New"}));
+    EXPECT_EQ(storedNames(), names(manager)) << "the stored profiles are kept";
+
+    for (int round = 0; round < 5; ++round) {
+        manager.append({named(QStringLiteral("Later %1").arg(round))});
+        manager.save(noteOutcome);
+    }
+    settle();
+    EXPECT_EQ(outcomes, std::vector<std::optional<std::string>>(6, std::nullopt));
+    std::vector<vellora::ProfileRecord> records;
+    for (const auto& profile : manager.profiles())
+        records.push_back(profile->record());
+    EXPECT_EQ(platform::UserDefaults::standard().dataForKey(ProfileManager::userDefaultsKey()),
+        corvane::JSONEncoder(corvane::JSONEncoder::prettyPrinted).encode(records))
+        << "the newest list, stored as pretty-printed JSON";
+}
+
 // A stored list of the profiles "0", "1" and "2" whose second one has a rate that is no number.
 QByteArray storedListWithAnUnreadableProfile()
 {
@@ -181,6 +243,7 @@ QByteArray storedListWithAnUnreadableProfile()
         ProfileManager saved;
         saved.setProfiles(namedProfiles(3));
         saved.save();
+        settle();
     }
     corvane::Json list = corvane::JSONDecoder::parse(*platform::UserDefaults::standard().dataForKey(ProfileManager::userDefaultsKey()));
     list[1]["edition"]["content_encoding"]["fps"] = "fast";
@@ -212,12 +275,15 @@ TEST_F(ProfileManagerTest, ADamagedListIsCopiedAsideOnceAndItsReadableProfilesSt
     std::optional<QString> kept;
     {
         ProfileManager first;
+        settle();
         kept = first.takeUnreportedSetAsideFile();
+        EXPECT_EQ(first.takeUnreportedStoreFailure(), std::nullopt);
     }
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(contentsOf(*kept), damaged);
 
     ProfileManager second;
+    settle();
     EXPECT_EQ(names(second), (QStringList{"0", "2"}));
     EXPECT_EQ(second.takeUnreportedSetAsideFile(), std::nullopt) << "the second start finds a list that reads";
     EXPECT_EQ(second.takeUnreportedSetAsideFailure(), std::nullopt);
@@ -234,6 +300,7 @@ TEST_F(ProfileManagerTest, ADamagedListThatCannotBeCopiedAsideIsNeverStoredOverA
         // No file may grow past a few bytes, as on a full disk.
         const vellora_testing::FileSizeLimit full(64);
         manager = std::make_unique<ProfileManager>();
+        settle();
         EXPECT_EQ(names(*manager), (QStringList{"0", "2"}));
         EXPECT_EQ(manager->takeUnreportedSetAsideFile(), std::nullopt);
         const auto failure = manager->takeUnreportedSetAsideFailure();
@@ -242,12 +309,11 @@ TEST_F(ProfileManagerTest, ADamagedListThatCannotBeCopiedAsideIsNeverStoredOverA
         EXPECT_EQ(manager->takeUnreportedSetAsideFailure(), std::nullopt) << "the user is told once";
 
         manager->append({named("New")});
-        try {
-            manager->save();
-            ADD_FAILURE() << "a save stored over the unread list";
-        } catch (const std::runtime_error& error) {
-            EXPECT_NE(std::string(error.what()).find("could not be set aside"), std::string::npos) << error.what();
-        }
+        std::optional<std::string> saveFailure;
+        manager->save([&](const std::optional<std::string>& outcome) { saveFailure = outcome.value_or("stored"); });
+        settle();
+        ASSERT_TRUE(saveFailure.has_value());
+        EXPECT_NE(saveFailure->find("could not be set aside"), std::string::npos) << *saveFailure;
         EXPECT_EQ(platform::UserDefaults::standard().dataForKey(ProfileManager::userDefaultsKey()), damaged)
             << "the list as it was stays stored";
     }
@@ -255,11 +321,45 @@ TEST_F(ProfileManagerTest, ADamagedListThatCannotBeCopiedAsideIsNeverStoredOverA
 
     // Once a copy can be written, the next save writes it first.
     manager->save();
+    settle();
     const auto kept = manager->takeUnreportedSetAsideFile();
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(contentsOf(*kept), damaged);
-    EXPECT_EQ(names(ProfileManager()), (QStringList{"0", "2", "New"}));
+    ProfileManager next;
+    settle();
+    EXPECT_EQ(names(next), (QStringList{"0", "2", "New"}));
     QFile::remove(*kept);
+}
+
+TEST_F(ProfileManagerTest, StartsWhileTheSettingsCannotBeRewrittenUseOneCopyAndTellThatTheReadableProfilesAreNotStored)
+{
+    const QByteArray damaged = storedListWithAnUnreadableProfile();
+    const QStringList copiesBefore = copiesAside();
+    std::optional<QString> firstCopy;
+    // At first there is room for the copy but not for the settings file,
+    // which holds the readable profiles and more; later there is room for neither.
+    for (const qint64 room : {qint64(damaged.size()), qint64(64), qint64(64)}) {
+        SCOPED_TRACE(room);
+        // Each start reads the list that the settings file still holds.
+        platform::UserDefaults::standard().setObject(ProfileManager::userDefaultsKey(), platform::PropertyListValue(damaged));
+        const vellora_testing::FileSizeLimit full(room);
+        ProfileManager manager;
+        settle();
+        EXPECT_EQ(names(manager), (QStringList{"0", "2"}));
+        const auto kept = manager.takeUnreportedSetAsideFile();
+        ASSERT_TRUE(kept.has_value());
+        if (!firstCopy)
+            firstCopy = kept;
+        EXPECT_EQ(kept, firstCopy) << "the copy of the first start keeps the list";
+        EXPECT_EQ(manager.takeUnreportedSetAsideFailure(), std::nullopt);
+        const auto unstored = manager.takeUnreportedStoreFailure();
+        ASSERT_TRUE(unstored.has_value());
+        EXPECT_TRUE(unstored->contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << unstored->toStdString();
+        EXPECT_EQ(manager.takeUnreportedStoreFailure(), std::nullopt) << "the user is told once";
+    }
+    EXPECT_EQ(copiesAside().size(), copiesBefore.size() + 1) << "one copy";
+    EXPECT_EQ(contentsOf(*firstCopy), damaged);
+    QFile::remove(*firstCopy);
 }
 
 std::filesystem::path standardSuiteFile(const QString& configFolder)
@@ -276,7 +376,7 @@ TEST(ProfileManagerKillTest, DISABLED_SavesUntilKilled)
     for (int round = 0;; ++round) {
         manager.setProfiles(namedProfiles(1 + round % 40));
         manager.save();
-        platform::UserDefaults::standard().synchronize();
+        settle();
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "Corvane/foundation/coding/JSONDecoder.h"
 #include "Platform/appkit/RoutedAction.h"
+#include "Platform/foundation/BackgroundWork.h"
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/URLPath.h"
 #include "Platform/foundation/UserDefaults.h"
@@ -32,6 +33,7 @@
 #include <QtCore/QTimeZone>
 #include <QtGui/QDropEvent>
 #include <QtCore/QPointer>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtGui/QAccessible>
 #include <QtTest/QSignalSpy>
@@ -86,8 +88,18 @@ std::shared_ptr<Profile> named(const QString& name, double fps = 30)
     return profile;
 }
 
+// Serves the main loop until the profiles' reads and writes have ended and
+// handed their results over.
+void settle()
+{
+    ASSERT_TRUE(platform::finishBackgroundWork(std::chrono::seconds(20)));
+}
+
+// The names stored once the writes asked so far have ended; no event is
+// served meanwhile, so an editor the test holds stays open.
 QStringList storedNames()
 {
+    QThreadPool::globalInstance()->waitForDone();
     QStringList names;
     for (const auto& profile : ProfileManager::loadProfiles())
         names << profile->name();
@@ -150,6 +162,9 @@ protected:
         icu::Locale::setDefault(icu::Locale("en_GB"), status);
         ASSERT_TRUE(U_SUCCESS(status));
         icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("Europe/Berlin"));
+        // The shared list is read before it is emptied.
+        manager();
+        settle();
         manager().removeAllProfiles();
         manager().save();
         parent.setObjectName(QStringLiteral("DocumentWindow"));
@@ -160,6 +175,7 @@ protected:
     {
         manager().removeAllProfiles();
         manager().save();
+        settle();
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale::setDefault(previousLocale, status);
         icu::TimeZone::adoptDefault(previousZone.release());
@@ -579,6 +595,7 @@ TEST_F(ProfileWindowTest, AListThatCannotBeWrittenIsToldWithTheReasonAndTheFileK
 {
     manager().append({named("Dawn")});
     manager().save();
+    settle();
     // On disk whoever wrote it, so that only the failing save is looked at.
     ASSERT_TRUE(platform::UserDefaults::standard().synchronize());
     const QByteArray before = storedSettings();
@@ -588,6 +605,7 @@ TEST_F(ProfileWindowTest, AListThatCannotBeWrittenIsToldWithTheReasonAndTheFileK
     {
         const vellora_testing::FileSizeLimit full(before.size());
         chooseMenuItem(*controller, ProfileWindowController::Actions::saveCurrentProfile);
+        settle();
     }
     ASSERT_EQ(alerts.shown().size(), 1u);
     EXPECT_TRUE(alerts.shown()[0].asSheet);
@@ -755,10 +773,14 @@ TEST_F(ProfileWindowTest, ExportWritesEveryProfile)
     const vellora_testing::TemporaryFolder folder;
     const QString path = QString::fromStdString((folder.path() / "shared.json").string());
     exportThroughPanel(*controller, path);
+    settle();
     const vellora::ProfileFile written = vellora::ProfileFile::read(path);
     EXPECT_EQ(written.description, QString());
     ASSERT_EQ(written.profiles.size(), 3u);
     EXPECT_EQ(written.profiles[2]->name(), "C");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), (vellora::ProfileFile{QString(), manager().profiles()}.encodedData())) << "the file as it was always written";
 }
 
 TEST_F(ProfileWindowTest, AnExportThatNoImportWouldTakeIsRefusedBeforeAnythingIsWritten)
@@ -925,6 +947,7 @@ TEST(ProfileWindowDamagedListOwnProcessTest, TheWindowsProfilesCommandNamesTheFi
 
     QTest::keyClick(window.window(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(window.hasSheet());
+    settle();
     ASSERT_EQ(alerts.shown().size(), 1u);
     EXPECT_TRUE(alerts.shown()[0].asSheet);
     EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("Some of your saved profiles could not be read."));
@@ -945,6 +968,7 @@ TEST(ProfileWindowDamagedListOwnProcessTest, TheFirstSheetNamesTheFileADamagedLi
     const QByteArray damaged = QByteArrayLiteral(R"([{"name": "Lost?"}])");
     platform::UserDefaults::standard().setObject(ProfileManager::userDefaultsKey(), platform::PropertyListValue(damaged));
     ProfileManager damagedManager;
+    settle();
     platform::UserDefaults::standard().removeObjectForKey(ProfileManager::userDefaultsKey());
     vellora_testing::ScriptedAlertPresenter alerts;
     QMainWindow parent;
@@ -965,23 +989,59 @@ TEST(ProfileWindowDamagedListOwnProcessTest, TheFirstSheetNamesTheFileADamagedLi
     EXPECT_EQ(alerts.shown().size(), 1u) << "the user is told once";
 }
 
-TEST(ProfileWindowDamagedListOwnProcessTest, AListThatCannotBeSetAsideIsToldAndNoChangeIsStoredOverIt)
+// Stores "Dawn" and "Noon" with the second's rate no number; gives the stored value.
+QByteArray storeADamagedList()
 {
     {
         ProfileManager saved;
         saved.setProfiles({named("Dawn"), named("Noon")});
         saved.save();
+        settle();
     }
     corvane::Json list = corvane::JSONDecoder::parse(*platform::UserDefaults::standard().dataForKey(ProfileManager::userDefaultsKey()));
     list[1]["edition"]["content_encoding"]["fps"] = "fast";
     const QByteArray damaged = QByteArray::fromStdString(list.dump());
     platform::UserDefaults::standard().setObject(ProfileManager::userDefaultsKey(), platform::PropertyListValue(damaged));
-    std::unique_ptr<ProfileManager> damagedManager;
-    {
-        // No file may grow past a few bytes, as on a full disk.
-        const vellora_testing::FileSizeLimit full(64);
-        damagedManager = std::make_unique<ProfileManager>();
-    }
+    return damaged;
+}
+
+// A manager that read the stored list while no file could grow past `room` bytes.
+std::unique_ptr<ProfileManager> startedWithRoomFor(qint64 room)
+{
+    const vellora_testing::FileSizeLimit full(room);
+    auto started = std::make_unique<ProfileManager>();
+    settle();
+    return started;
+}
+
+TEST(ProfileWindowDamagedListOwnProcessTest, AListCopiedAsideWhoseReadableProfilesCannotBeStoredInItsPlaceIsToldSo)
+{
+    const QByteArray damaged = storeADamagedList();
+    // Room for the copy, not for the settings file, which holds the readable profiles and more.
+    const std::unique_ptr<ProfileManager> damagedManager = startedWithRoomFor(damaged.size());
+    QMainWindow parent;
+    parent.show();
+    ProfileWindowController controller(*damagedManager);
+    controller.beginSheet(&parent);
+    QMessageBox* alert = shownAlert(controller);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), QStringLiteral("Some of your saved profiles could not be read."));
+    const QString informative = alert->informativeText();
+    QFile kept(keptFile(informative));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << informative.toStdString();
+    EXPECT_EQ(kept.readAll(), damaged);
+    EXPECT_TRUE(informative.contains(QStringLiteral("could not be stored in its place (") + QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << informative.toStdString();
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(alert, QStringLiteral("profiles-readable-profiles-not-stored")).isEmpty());
+    alert->buttons().first()->click();
+    kept.remove();
+}
+
+TEST(ProfileWindowDamagedListOwnProcessTest, AListThatCannotBeSetAsideIsToldAndNoChangeIsStoredOverIt)
+{
+    const QByteArray damaged = storeADamagedList();
+    // Started while no file may grow past a few bytes, as on a full disk.
+    const std::unique_ptr<ProfileManager> damagedManager = startedWithRoomFor(64);
     QMainWindow parent;
     parent.show();
     ProfileWindowController controller(*damagedManager);
@@ -1000,6 +1060,7 @@ TEST(ProfileWindowDamagedListOwnProcessTest, AListThatCannotBeSetAsideIsToldAndN
     {
         const vellora_testing::FileSizeLimit full(64);
         chooseMenuItem(controller, ProfileWindowController::Actions::deleteSelectedProfile);
+        settle();
     }
     ASSERT_EQ(alerts.shown().size(), 1u);
     EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("The profiles could not be saved."));
