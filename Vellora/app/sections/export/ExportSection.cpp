@@ -554,12 +554,20 @@ void ExportSection::cancelRunningExport(QObject*)
 
 void ExportSection::revealOutput(QObject*)
 {
+    // A press while the file manager is still asked, or while a sheet shows
+    // (the alert saying where the export is, say), does nothing.
+    if (isRevealing || platform::Sheet::attachedSheet(sectionWindow()))
+        return;
     const auto outputs = contentExporter().readState([](const ProcessStateData& job) { return job.contentsURLs(); });
     if (outputs.empty())
         return;
+    isRevealing = true;
     platform::FileViewer::shared().activateFileViewerSelectingURLs(QList<QUrl>(outputs.begin(), outputs.end()),
         [guarded = QPointer<ExportSection>(this), output = outputs.front()](bool shown) {
-            if (!shown && guarded)
+            if (!guarded)
+                return;
+            guarded->isRevealing = false;
+            if (!shown)
                 tellWhereTheExportIs(guarded->sectionWindow(), output);
         });
 }

@@ -10,6 +10,7 @@
 #include "Vellora/output/LuminanceReader.h"
 
 #include "Corvane/graphics/SystemSound.h"
+#include "Platform/appkit/Sheet.h"
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/UndoManager.h"
 #include "Platform/foundation/URLPath.h"
@@ -26,6 +27,7 @@
 #include <QtGui/QAccessible>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -500,6 +502,59 @@ TEST_F(ExportRevealOwnProcessTest, WhereNothingCanShowTheExportTheWindowSaysWher
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_TRUE(processEventsUntil([&] { return !controller().window()->findChild<QMessageBox*>(); }));
     EXPECT_EQ(form().sublineTextField().text(), QStringLiteral("Your time-lapse has been exported."));
+}
+
+// Show in Files pressed again while its alert shows, or while the file
+// manager is still being asked, adds no second sheet; an alert that comes
+// while another sheet shows waits for it. Each sheet ends by its keys.
+TEST_F(ExportRevealOwnProcessTest, ShowInFilesKeepsOneSheetAtATimeAndEachSheetEndsByItsKeys)
+{
+    ExportSection* section = showExportSection(imageFrames(3));
+    ASSERT_NE(section, nullptr);
+    prepareVideoExport(folder("out"));
+    QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(document->contentExporter().state().status, Status::completed);
+    QWidget* window = controller().window();
+    const auto shownSheets = [window] {
+        int shown = 0;
+        for (const QDialog* dialog : window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+            shown += dialog->isVisible() ? 1 : 0;
+        return shown;
+    };
+    // Long enough for every look-up asked for to have been answered.
+    const auto settleLookUps = [] { processEventsUntil([] { return false; }, 500); };
+    const auto alertShown = [window] {
+        return processEventsUntil([window] { return qobject_cast<QMessageBox*>(platform::Sheet::attachedSheet(window)) != nullptr; });
+    };
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        QTest::mouseClick(&form().showInFinderButton(), Qt::LeftButton);
+        QTest::mouseClick(&form().showInFinderButton(), Qt::LeftButton);
+        ASSERT_TRUE(alertShown());
+        QTest::mouseClick(&form().showInFinderButton(), Qt::LeftButton);
+        settleLookUps();
+        EXPECT_EQ(shownSheets(), 1);
+        ASSERT_TRUE(vellora_testing::pressKey(platform::Sheet::attachedSheet(window), key));
+        settleLookUps();
+        EXPECT_EQ(shownSheets(), 0);
+    }
+
+    // The alert comes while the folder chooser shows: the chooser keeps the keys.
+    QTest::mouseClick(&form().showInFinderButton(), Qt::LeftButton);
+    QTest::mouseClick(&form().destinationButton(), Qt::LeftButton);
+    auto* chooser = qobject_cast<QFileDialog*>(platform::Sheet::attachedSheet(window));
+    ASSERT_NE(chooser, nullptr);
+    settleLookUps();
+    EXPECT_EQ(shownSheets(), 1);
+    EXPECT_EQ(platform::Sheet::attachedSheet(window), chooser);
+    ASSERT_TRUE(vellora_testing::pressKey(chooser, Qt::Key_Escape));
+    ASSERT_TRUE(alertShown()) << "the alert shows once the chooser has ended";
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(platform::Sheet::attachedSheet(window), QStringLiteral("export-not-shown-after-chooser")).isEmpty());
+    ASSERT_TRUE(vellora_testing::pressKey(platform::Sheet::attachedSheet(window), Qt::Key_Return));
+    settleLookUps();
+    EXPECT_EQ(shownSheets(), 0);
 }
 
 // Records the sounds played while it lives, in place of the sound service.
