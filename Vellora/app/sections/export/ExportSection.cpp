@@ -79,7 +79,7 @@ void tellWhereTheExportIs(QWidget* window, const QUrl& output)
     auto* location = new QLineEdit(output.toLocalFile());
     location->setObjectName(QStringLiteral("exportLocationField"));
     location->setAccessibleName(TextLocalizer::localize("ExportContentLocationTitle"));
-    location->setReadOnly(true);
+    corvane::makeReadOnly(*location);
     location->setMinimumWidth(360);
     location->setCursorPosition(0);
     const platform::Alert alert{platform::Alert::Style::warning, TextLocalizer::localize("ExportContentNotShownMessageText"),
@@ -271,7 +271,7 @@ void ExportSection::reloadInterface()
     form.filenameTextField().setEnabled(formEnabled);
 
     form.destinationButton().setEnabled(formEnabled);
-    form.destinationTextField().setText(exportSettings.destinationURL
+    corvane::showText(form.destinationTextField(), exportSettings.destinationURL
             ? corvane::abreviatingTildeInPath(QString::fromStdString(platform::filePath(*exportSettings.destinationURL).string()))
             : TextLocalizer::localize("ExportContentNoDestination"));
 

@@ -490,6 +490,9 @@ TEST_F(ExportRevealOwnProcessTest, WhereNothingCanShowTheExportTheWindowSaysWher
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(location);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Export location"));
+    // Read-only for a screen reader too.
+    accessible->editableTextInterface()->replaceText(0, accessible->textInterface()->characterCount(), QStringLiteral("/tmp"));
+    EXPECT_EQ(location->text(), movie->toLocalFile());
     // The path can be selected to be copied.
     location->setFocus();
     QTest::keyClick(location, Qt::Key_A, Qt::ControlModifier);
