@@ -24,6 +24,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
+#include <QtCore/QUrl>
 #include <QtGui/QAccessible>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
@@ -39,6 +40,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -465,18 +467,25 @@ protected:
         ExportRunTest::SetUp();
     }
 
+    // Shows the export section and writes a small movie there; gives the
+    // movie, none when the export did not complete.
+    std::optional<QUrl> exportMovie()
+    {
+        if (!showExportSection(imageFrames(3)))
+            return std::nullopt;
+        prepareVideoExport(folder("out"));
+        QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
+        if (!waitForEnd() || document->contentExporter().state().status != Status::completed)
+            return std::nullopt;
+        return document->contentExporter().state().videoFileURL;
+    }
+
     const vellora_testing::TemporaryFolder desktop;
 };
 
 TEST_F(ExportRevealOwnProcessTest, WhereNothingCanShowTheExportTheWindowSaysWhereItIs)
 {
-    ExportSection* section = showExportSection(imageFrames(3));
-    ASSERT_NE(section, nullptr);
-    prepareVideoExport(folder("out"));
-    QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitForEnd());
-    ASSERT_EQ(document->contentExporter().state().status, Status::completed);
-    const auto movie = document->contentExporter().state().videoFileURL;
+    const auto movie = exportMovie();
     ASSERT_TRUE(movie);
 
     QTest::mouseClick(&form().showInFinderButton(), Qt::LeftButton);
@@ -512,12 +521,7 @@ TEST_F(ExportRevealOwnProcessTest, WhereNothingCanShowTheExportTheWindowSaysWher
 // while another sheet shows waits for it. Each sheet ends by its keys.
 TEST_F(ExportRevealOwnProcessTest, ShowInFilesKeepsOneSheetAtATimeAndEachSheetEndsByItsKeys)
 {
-    ExportSection* section = showExportSection(imageFrames(3));
-    ASSERT_NE(section, nullptr);
-    prepareVideoExport(folder("out"));
-    QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitForEnd());
-    ASSERT_EQ(document->contentExporter().state().status, Status::completed);
+    ASSERT_TRUE(exportMovie());
     QWidget* window = controller().window();
     const auto shownSheets = [window] {
         int shown = 0;
