@@ -14,6 +14,8 @@ namespace corvane {
 namespace {
 
 const char* const programChangeProperty = "corvane.programChange";
+// The text the program last showed in a field.
+const char* const shownTextProperty = "corvane.shownText";
 
 bool isProgramChange(const QObject& control)
 {
@@ -115,7 +117,18 @@ void showText(QLineEdit& field, const QString& text)
 {
     if (field.text() == text || isTyped(field, &field))
         return;
+    field.setProperty(shownTextProperty, text);
     changeAsProgram(field, [&] { field.setText(text); });
+}
+
+void makeReadOnly(QLineEdit& field)
+{
+    field.setReadOnly(true);
+    field.setProperty(shownTextProperty, field.text());
+    QObject::connect(&field, &QLineEdit::textChanged, &field, [&field] {
+        if (!isProgramChange(field))
+            changeAsProgram(field, [&] { field.setText(field.property(shownTextProperty).toString()); });
+    });
 }
 
 void showValue(QSpinBox& box, int value)

@@ -35,6 +35,11 @@ void onEditCommitted(QSpinBox& box, const QObject& context, std::function<void()
 // Shows the model's value, except over what the user is typing there and has
 // not committed yet.
 void showText(QLineEdit& field, const QString& text);
+// Makes the field one the user only reads and copies from, by every route: a
+// read-only field ignores keys, but takes any text the accessibility bus
+// sets, so the field puts back the text it showed. Its text changes through
+// showText from then on.
+void makeReadOnly(QLineEdit& field);
 void showValue(QSpinBox& box, int value);
 
 } // namespace corvane

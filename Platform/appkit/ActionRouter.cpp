@@ -1,9 +1,11 @@
 #include "Platform/appkit/ActionRouter.h"
 
 #include "Platform/appkit/ResponderChain.h"
+#include "Platform/appkit/TextFieldUndo.h"
 
 #include <QtCore/QMetaMethod>
 #include <QtCore/QObject>
+#include <QtWidgets/QLineEdit>
 
 #include <optional>
 
@@ -45,6 +47,11 @@ QObject* ActionRouter::targetForAction(const QByteArray& action, QObject* target
     if (target)
         return implements(target, action) ? target : nullptr;
     for (QObject* responder : ResponderChain::actionChain()) {
+        if (QLineEdit* field = TextFieldUndo::textField(responder, action)) {
+            if (TextFieldUndo::hasStep(*field, action))
+                return field;
+            continue;
+        }
         if (implements(responder, action))
             return responder;
     }

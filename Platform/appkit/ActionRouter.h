@@ -9,7 +9,9 @@ namespace platform {
 // Sends actions by name. An action is an invocable method (a slot or a
 // Q_INVOKABLE) of that name taking no argument or the sender as a QObject*.
 // With a target the action goes to it; without one it goes to the first
-// responder of the action chain (ResponderChain::actionChain) that has it.
+// responder of the action chain (ResponderChain::actionChain) that has it;
+// a text field takes Undo and Redo only while it has typing of its own for
+// them (TextFieldUndo), else they go on along the chain.
 // Validation asks that same responder through its invocable
 // `bool validateUserInterfaceItem(QObject* item)` when it has one.
 // Main thread only.

@@ -1,6 +1,7 @@
 #include "Platform/appkit/RoutedAction.h"
 
 #include "Platform/appkit/ActionRouter.h"
+#include "Platform/appkit/TextFieldUndo.h"
 
 #include <QtWidgets/QMenu>
 
@@ -10,6 +11,7 @@ RoutedAction::RoutedAction(const QString& text, QByteArray action, QObject* pare
     : QAction(text, parent), actionName(std::move(action))
 {
     connect(this, &QAction::triggered, this, &RoutedAction::send);
+    TextFieldUndo::passKeysOn();
 }
 
 bool RoutedAction::isValid()

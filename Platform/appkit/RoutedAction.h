@@ -13,7 +13,9 @@ namespace platform {
 // validated through the same route each time it is triggered, so an item whose
 // action nobody may take never runs it, and before its menu shows, for the
 // look of the open menu only: a disabled QAction's shortcut never fires, so
-// the item is enabled again once its menu hides.
+// the item is enabled again once its menu hides. The keys of Undo and Redo
+// reach their items while the focused text field has no typing of its own
+// for them (TextFieldUndo).
 class RoutedAction : public QAction {
     Q_OBJECT
 

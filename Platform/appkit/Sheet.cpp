@@ -1,5 +1,6 @@
 #include "Platform/appkit/Sheet.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
 #include <QtWidgets/QDialog>
@@ -11,6 +12,37 @@ namespace platform {
 namespace {
 
 constexpr const char* sheetProperty = "platformSheet";
+// The turn of a sheet begun while another showed: waiting sheets show in the
+// order they were begun.
+constexpr const char* turnProperty = "platformSheetTurn";
+
+qint64 nextTurn()
+{
+    static qint64 turn = 0;
+    return ++turn;
+}
+
+bool isWaiting(const QDialog& sheet)
+{
+    return sheet.property(turnProperty).isValid();
+}
+
+QDialog* firstWaiting(const QWidget& window)
+{
+    QDialog* first = nullptr;
+    for (auto* dialog : window.findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (isWaiting(*dialog) && (!first || dialog->property(turnProperty).toLongLong() < first->property(turnProperty).toLongLong()))
+            first = dialog;
+    }
+    return first;
+}
+
+void show(QDialog& sheet)
+{
+    sheet.setProperty(turnProperty, QVariant());
+    sheet.open();
+    sheet.activateWindow();
+}
 
 } // namespace
 
@@ -32,20 +64,40 @@ void Sheet::begin(QDialog* sheet, QWidget* window, std::function<void(int)> comp
         }
     }
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(sheet, &QDialog::finished, sheet, [sheet, connection, completion = std::move(completion)](int code) {
-        QObject::disconnect(*connection);
-        sheet->setProperty(sheetProperty, false);
-        if (completion)
-            completion(code);
-    });
-    sheet->open();
-    sheet->activateWindow();
+    *connection = QObject::connect(sheet, &QDialog::finished, sheet,
+        [sheet, connection, window = QPointer<QWidget>(window), completion = std::move(completion)](int code) {
+            QObject::disconnect(*connection);
+            sheet->setProperty(sheetProperty, false);
+            if (completion)
+                completion(code);
+            // The completion may have begun a sheet of its own, which then shows first.
+            if (window && !attachedSheet(window)) {
+                if (QDialog* next = firstWaiting(*window))
+                    show(*next);
+            }
+        });
+    if (window && (attachedSheet(window) || firstWaiting(*window))) {
+        sheet->setProperty(turnProperty, nextTurn());
+        return;
+    }
+    show(*sheet);
 }
 
 void Sheet::end(QDialog* sheet, int code)
 {
-    if (sheet && sheet->isVisible())
-        sheet->done(code);
+    if (!sheet || !(sheet->isVisible() || isWaiting(*sheet)))
+        return;
+    sheet->setProperty(turnProperty, QVariant());
+    sheet->done(code);
+}
+
+void Sheet::endAll(QWidget* window, int code)
+{
+    if (!window)
+        return;
+    while (QDialog* waiting = firstWaiting(*window))
+        end(waiting, code);
+    end(attachedSheet(window), code);
 }
 
 QDialog* Sheet::attachedSheet(const QWidget* window)

@@ -25,6 +25,9 @@ DesktopSystemInfoWindowController::DesktopSystemInfoWindowController() : Desktop
     infoTableView->horizontalHeader()->setStretchLastSection(true);
     infoTableView->verticalHeader()->hide();
     infoTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys move between the facts; Tab leaves for the sheet's
+    // other controls and Ctrl+Tab for its other pages.
+    infoTableView->setTabKeyNavigation(false);
     infoTableView->setColumnWidth(0, 160);
     consoleTextView = new QPlainTextEdit;
     consoleTextView->setReadOnly(true);

@@ -10,6 +10,7 @@
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -92,6 +93,40 @@ TEST_F(UserEditsTest, TypedTextCommitsOnceItsEditEndsAndAnyOtherChangeAtOnceButN
     QAccessible::queryAccessibleInterface(check)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(toggles, (std::vector<bool>{true, true})) << "a key and the bus's toggle, not the model's";
     EXPECT_FALSE(vellora_testing::saveWindowGrab(&window, QStringLiteral("committed")).isEmpty());
+}
+
+// A field made read-only shows the program's text whatever the bus sends it,
+// and can still be selected and copied from.
+TEST_F(UserEditsTest, AReadOnlyFieldKeepsTheProgramsTextAgainstTheBus)
+{
+    auto* location = new QLineEdit(QStringLiteral("~/Movies"));
+    window.layout()->addWidget(location);
+    corvane::makeReadOnly(*location);
+    QAccessibleInterface* onTheBus = QAccessible::queryAccessibleInterface(location);
+    ASSERT_TRUE(onTheBus && onTheBus->editableTextInterface());
+    EXPECT_TRUE(onTheBus->state().readOnly);
+
+    const struct {
+        const char* route;
+        std::function<void()> send;
+    } routes[] = {
+        {"replaceText", [&] { onTheBus->editableTextInterface()->replaceText(0, onTheBus->textInterface()->characterCount(), QStringLiteral("/tmp")); }},
+        {"insertText", [&] { onTheBus->editableTextInterface()->insertText(0, QStringLiteral("/tmp")); }},
+        {"deleteText", [&] { onTheBus->editableTextInterface()->deleteText(0, 2); }},
+        {"setText", [&] { onTheBus->setText(QAccessible::Value, QStringLiteral("/tmp")); }},
+    };
+    for (const QString& shown : {QStringLiteral("~/Movies"), QStringLiteral("~/Pictures")}) {
+        corvane::showText(*location, shown);
+        for (const auto& route : routes) {
+            route.send();
+            EXPECT_EQ(location->text(), shown) << route.route;
+        }
+    }
+    focus(location);
+    QTest::keyClicks(location, QStringLiteral("typed"));
+    EXPECT_EQ(location->text(), QStringLiteral("~/Pictures"));
+    QTest::keyClick(location, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(location->selectedText(), QStringLiteral("~/Pictures"));
 }
 
 } // namespace

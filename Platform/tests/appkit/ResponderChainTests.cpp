@@ -8,15 +8,18 @@
 #include <QtGui/QKeySequence>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -61,16 +64,21 @@ public:
     Q_INVOKABLE void controllerAction(QObject* sender) { log.append(QStringLiteral("controller.controllerAction from ") + (sender ? sender->objectName() : QStringLiteral("none"))); }
     Q_INVOKABLE void refusedAction(QObject*) { log.append(QStringLiteral("controller.refusedAction")); }
     Q_INVOKABLE void switchedAction(QObject*) { log.append(QStringLiteral("controller.switchedAction")); }
+    Q_INVOKABLE void undo(QObject*) { log.append(QStringLiteral("controller.undo")); }
+    Q_INVOKABLE void redo(QObject*) { log.append(QStringLiteral("controller.redo")); }
     Q_INVOKABLE bool validateUserInterfaceItem(QObject* item)
     {
         const auto* routed = qobject_cast<platform::RoutedAction*>(item);
         if (routed && routed->action() == "switchedAction")
             return switchedOn;
+        if (routed && (routed->action() == "undo" || routed->action() == "redo"))
+            return canUndoAndRedo;
         return !routed || routed->action() != "refusedAction";
     }
 
     bool allowClose = true;
     bool switchedOn = false;
+    bool canUndoAndRedo = true;
     int willCloseCount = 0;
 
 protected:
@@ -283,6 +291,81 @@ TEST_F(ResponderChainTest, AnItemActsByEveryRouteWheneverItIsValidAndShowsDisabl
         EXPECT_EQ(runs(), 2);
     }
     EXPECT_TRUE(grabbed);
+}
+
+// A focused text field takes Undo and Redo, by its menu item and by its key,
+// only while it has typing of its own for them; else the window's undo takes
+// them, and the item's enabled state follows the one that will.
+TEST_F(ResponderChainTest, UndoAndRedoGoToTheWindowWhileTheFocusedFieldHasNoTypingOfItsOwn)
+{
+    auto* bar = new QMenuBar(window);
+    bar->show();
+    QMenu* menu = bar->addMenu(QStringLiteral("Edit"));
+    auto* undo = new platform::RoutedAction(QStringLiteral("Undo"), "undo", menu);
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    auto* redo = new platform::RoutedAction(QStringLiteral("Redo"), "redo", menu);
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    menu->addActions({undo, redo});
+    auto* box = new QSpinBox;
+    box->setObjectName(QStringLiteral("box"));
+    box->setMaximum(999);
+    panel->layout()->addWidget(box);
+    box->show();
+
+    const struct {
+        const char* route;
+        std::function<void(QWidget& field, platform::RoutedAction& item)> press;
+    } routes[] = {
+        {"item", [](QWidget&, platform::RoutedAction& item) { item.trigger(); }},
+        {"key", [](QWidget& field, platform::RoutedAction& item) {
+            QTest::keyClick(&field, item.shortcut()[0].key(), item.shortcut()[0].keyboardModifiers());
+        }},
+    };
+    const struct {
+        QWidget* control;
+        QLineEdit* editor;
+    } fields[] = {
+        {edit, edit},
+        {box, box->findChild<QLineEdit*>()},
+    };
+    for (const auto& route : routes) {
+        for (const auto& field : fields) {
+            SCOPED_TRACE(std::string(route.route) + " in " + field.control->objectName().toStdString());
+            edit->setText(QStringLiteral("12"));
+            box->setValue(12);
+            field.control->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), field.control);
+            log.clear();
+            controller->canUndoAndRedo = false;
+            EXPECT_FALSE(undo->isValid()) << "the window's undo, which has nothing to undo, would take it";
+            controller->canUndoAndRedo = true;
+            route.press(*field.control, *undo);
+            EXPECT_EQ(log, QStringList{QStringLiteral("controller.undo")}) << "an untouched field";
+
+            log.clear();
+            QTest::keyClick(field.control, Qt::Key_End);
+            QTest::keyClicks(field.control, QStringLiteral("3"));
+            ASSERT_EQ(field.editor->text(), QStringLiteral("123"));
+            controller->canUndoAndRedo = false;
+            EXPECT_TRUE(undo->isValid()) << "the field would take it";
+            route.press(*field.control, *undo);
+            EXPECT_EQ(field.editor->text(), QStringLiteral("12")) << "the typing is undone first";
+            route.press(*field.control, *redo);
+            EXPECT_EQ(field.editor->text(), QStringLiteral("123"));
+            EXPECT_TRUE(log.isEmpty());
+            controller->canUndoAndRedo = true;
+            route.press(*field.control, *redo);
+            EXPECT_EQ(log, QStringList{QStringLiteral("controller.redo")}) << "the field has nothing left to redo";
+            EXPECT_EQ(field.editor->text(), QStringLiteral("123"));
+
+            // Typing committed is the window's edit.
+            log.clear();
+            field.editor->setModified(false);
+            route.press(*field.control, *undo);
+            EXPECT_EQ(log, QStringList{QStringLiteral("controller.undo")});
+            EXPECT_EQ(field.editor->text(), QStringLiteral("123"));
+        }
+    }
 }
 
 TEST_F(ResponderChainTest, TheChainCanBePrinted)

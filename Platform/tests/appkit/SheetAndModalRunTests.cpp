@@ -19,7 +19,10 @@
 #include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,42 @@ TEST(Sheet, ASheetIsWindowModalAndEndsOnceWithItsCode)
     platform::Sheet::end(sheet, platform::ModalResponse::cancel);
     EXPECT_EQ(codes, std::vector<int>{platform::ModalResponse::ok});
     EXPECT_EQ(platform::Sheet::attachedSheet(window.get()), nullptr);
+}
+
+// A window shows one sheet at a time: the others wait, in the order they were
+// begun, and a waiting sheet can end without ever showing.
+TEST(Sheet, SheetsBegunWhileOneShowsWaitAndShowInTurn)
+{
+    const auto window = shownWindow(QStringLiteral("SheetQueueParent"));
+    std::vector<std::pair<QString, int>> ended;
+    std::map<QString, QDialog*> sheets;
+    for (const QString& name : {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third"), QStringLiteral("fourth")}) {
+        auto* sheet = new QDialog;
+        sheet->setObjectName(name);
+        sheets[name] = sheet;
+        platform::Sheet::begin(sheet, window.get(), [&ended, name](int code) { ended.emplace_back(name, code); });
+    }
+    EXPECT_EQ(platform::Sheet::attachedSheet(window.get()), sheets["first"]);
+    EXPECT_FALSE(sheets["second"]->isVisible());
+    EXPECT_TRUE(platform::Sheet::isSheet(sheets["second"]));
+
+    platform::Sheet::end(sheets["third"], platform::ModalResponse::cancel);
+    EXPECT_FALSE(sheets["third"]->isVisible()) << "a waiting sheet ends without showing";
+    platform::Sheet::end(sheets["first"], platform::ModalResponse::ok);
+    EXPECT_EQ(platform::Sheet::attachedSheet(window.get()), sheets["second"]);
+    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return QApplication::activeWindow() == sheets["second"]; }, 2000))
+        << "the sheet whose turn came has the keys";
+
+    platform::Sheet::endAll(window.get(), platform::ModalResponse::cancel);
+    EXPECT_EQ(platform::Sheet::attachedSheet(window.get()), nullptr);
+    EXPECT_FALSE(sheets["fourth"]->isVisible());
+    const std::vector<std::pair<QString, int>> expected = {
+        {QStringLiteral("third"), platform::ModalResponse::cancel},
+        {QStringLiteral("first"), platform::ModalResponse::ok},
+        {QStringLiteral("fourth"), platform::ModalResponse::cancel},
+        {QStringLiteral("second"), platform::ModalResponse::cancel},
+    };
+    EXPECT_EQ(ended, expected);
 }
 
 // The sheet blocks its window's menu bar: the quit item alone stays in reach.

@@ -2,6 +2,8 @@
 #include "Quillory/windows/DesktopJoinNewsletterWindowController.h"
 #include "Quillory/windows/DesktopPopUpWindowController.h"
 #include "Quillory/windows/DesktopSendMessageWindowController.h"
+#include "Quillory/windows/DesktopSystemInfoWindowController.h"
+#include "testing/EventLoop.h"
 #include "testing/ScriptedAlertPresenter.h"
 #include "testing/WindowGrab.h"
 
@@ -9,10 +11,14 @@
 
 #include <QtCore/QThreadPool>
 #include <QtGui/QAccessible>
+#include <QtGui/QKeySequence>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
 
 #include <functional>
 #include <map>
@@ -173,6 +179,51 @@ TEST(KitWindowsAccessTests, ReturnLeavesADisabledSendANewLineInTheMessageAndAFoc
     EXPECT_TRUE(form.infoWindowController->window()->isVisible()) << "the focused button, not Send";
     EXPECT_TRUE(kit.reachability->askedHosts.empty());
     form.infoWindowController->closeSheet();
+    closeWindow(window);
+}
+
+// The keys that leave a list leave the facts table too: the arrow keys move
+// between its cells, Tab between the sheet's controls, Ctrl+Tab between its pages.
+TEST(KitWindowsAccessTests, TheKeysThatLeaveAListLeaveTheSystemInformationTable)
+{
+    FeedbackTestKit kit;
+    DesktopPopUpWindowController& window = inputWindows[0].show(kit);
+    DesktopSendMessageWindowController& form = sendMessage(window);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    form.showInformation();
+    ASSERT_NE(form.infoWindowController, nullptr);
+    DesktopSystemInfoWindowController& sheet = *form.infoWindowController;
+    QTableWidget* table = sheet.infoTableView;
+    auto* pages = sheet.window()->findChild<QTabWidget*>();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_GT(table->rowCount(), 2);
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return QApplication::activeWindow() == sheet.window(); }));
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* focus;
+        int page;
+        int row;
+    } presses[] = {
+        {Qt::Key_Tab, Qt::NoModifier, sheet.closeButton, 0, 0},
+        {Qt::Key_Backtab, Qt::ShiftModifier, pages->tabBar(), 0, 0},
+        {Qt::Key_Tab, Qt::ControlModifier, pages->widget(1), 1, 0},
+        {Qt::Key_Down, Qt::NoModifier, table, 0, 1},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(QKeySequence(press.key | press.modifiers).toString().toStdString());
+        pages->setCurrentIndex(0);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 1)).center());
+        ASSERT_EQ(QApplication::focusWidget(), table);
+        QTest::keyClick(table, press.key, press.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), press.focus);
+        EXPECT_EQ(pages->currentIndex(), press.page);
+        EXPECT_EQ(table->currentIndex().row(), press.row);
+    }
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(sheet.window(), QStringLiteral("keys-left-the-table")).isEmpty());
+    sheet.closeSheet();
     closeWindow(window);
 }
 

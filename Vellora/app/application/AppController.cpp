@@ -469,8 +469,8 @@ void AppController::applicationWillTerminate()
         if (!window)
             continue;
         corvane::forceEndEditing(*window);
-        // A sheet left open closes as dismissed; the window saves what it holds.
-        platform::Sheet::end(platform::Sheet::attachedSheet(window), platform::ModalResponse::cancel);
+        // Sheets left open, or waiting to show, close as dismissed; the window saves what it holds.
+        platform::Sheet::endAll(window, platform::ModalResponse::cancel);
     }
     services.restoration.saveAll();
     endRunningJobs();

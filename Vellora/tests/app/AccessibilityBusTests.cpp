@@ -18,6 +18,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
+#include <QtCore/QUrl>
 #include <QtCore/QVariant>
 #include <QtGui/QAccessible>
 #include <QtWidgets/QWidget>
@@ -194,6 +195,36 @@ TEST_F(AccessibilityBusTest, EachControlSetOnTheBusReachesItsModelAndShowsWhatIt
         EXPECT_TRUE(processEventsUntil([&] { return shownOnTheBus(widget, row.route) == shownBefore; }))
             << shownOnTheBus(widget, row.route).toString().toStdString();
     }
+}
+
+// The Save in field shows where the export goes and takes no text: what a
+// screen reader sets there neither shows nor moves the export.
+TEST_F(AccessibilityBusTest, TheSaveInFieldRefusesTextFromTheBus)
+{
+    controller().showWindow();
+    giveFrames(3);
+    vellora::TimelapseExport exportSettings = timelapse().timelapseExport();
+    exportSettings.destinationURL = QUrl::fromLocalFile(QString::fromStdString(files.path().string()));
+    timelapse().setExport(exportSettings);
+    controller().showSection(DocumentContentSection::export_);
+    ASSERT_TRUE(waitForContent(DocumentContentSection::export_));
+    auto* field = controller().window()->findChild<QWidget*>(QStringLiteral("export.destination"));
+    ASSERT_TRUE(field);
+    const QString folderName = QString::fromStdString(files.path().filename().string());
+    ASSERT_TRUE(processEventsUntil([&] { return field->isVisible() && shownOnTheBus(field, Route::editableText).toString().endsWith(folderName); }));
+    const QVariant shown = shownOnTheBus(field, Route::editableText);
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(field);
+    ASSERT_TRUE(control);
+    EXPECT_TRUE(control->state().readOnly);
+
+    // Once the reloads the window's opening brings have run.
+    processEventsUntil([] { return false; }, 250);
+
+    send(*control, Route::editableText, QStringLiteral("/tmp/elsewhere"));
+    processEventsUntil([] { return false; }, 250);
+    EXPECT_EQ(shownOnTheBus(field, Route::editableText), shown);
+    EXPECT_EQ(timelapse().timelapseExport().destinationURL, exportSettings.destinationURL);
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("bus-save-in-refused")).isEmpty());
 }
 
 } // namespace

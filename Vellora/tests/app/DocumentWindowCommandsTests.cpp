@@ -4,6 +4,8 @@
 
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/model/FilenameFilterMethod.h"
+#include "Vellora/model/ImageDeflickering.h"
+#include "Vellora/model/ImageTransform.h"
 #include "Vellora/model/SettingsKeys.h"
 
 #include "Platform/appkit/ActionRouter.h"
@@ -14,17 +16,23 @@
 #include "testing/PrivateSessionBus.h"
 #include "testing/WindowGrab.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QFileSystemModel>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QPushButton>
 
+#include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtWidgets/QFileDialog>
+
+#include <functional>
+#include <string>
 
 using vellora::DocumentContentSection;
 using vellora::DocumentWindowActions;
@@ -346,6 +354,127 @@ TEST_F(DocumentWindowCommandsTest, TheEditMenuShownWhileRedoIsDisabledLeavesRedo
     EXPECT_TRUE(processEventsUntil([&] { return timelapse().imageTransform().flip == vellora::ImageTransform::Flip::none; }));
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(processEventsUntil([&] { return timelapse().imageTransform().flip == vellora::ImageTransform::Flip::horizontal; }));
+}
+
+// A focused field that has no typing of its own leaves Undo and Redo, by key
+// and by the Edit menu, to the window: they undo and redo the window's last
+// edit, however the field came to have the focus.
+TEST_F(DocumentWindowCommandsTest, UndoAndRedoActOnTheWindowWhileTheFocusedFieldHasNoTypingOfItsOwn)
+{
+    controller().showWindow();
+    giveFrames(3);
+    auto edition = timelapse().edition();
+    edition.imageDeflickering.method = vellora::ImageDeflickering::Method::luminance;
+    timelapse().setEdition(edition);
+    auto exportSettings = timelapse().timelapseExport();
+    exportSettings.filename = QStringLiteral("harbour");
+    timelapse().setExport(exportSettings);
+    const auto baseEdition = timelapse().edition();
+    const auto baseExport = timelapse().timelapseExport();
+    QWidget* window = controller().window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // Clicks into the section's field of that name, once its section shows.
+    const auto clickInto = [&](DocumentContentSection section, const char* name) -> QLineEdit* {
+        controller().showSection(section);
+        auto* field = waitForContent(section) ? window->findChild<QLineEdit*>(QString::fromLatin1(name)) : nullptr;
+        if (!field || !processEventsUntil([&] { return field->isVisible() && field->isEnabled(); }))
+            return nullptr;
+        QTest::mouseClick(field, Qt::LeftButton);
+        return QApplication::focusWidget() == field ? field : nullptr;
+    };
+
+    const struct {
+        const char* way;
+        // Makes the window's edit and leaves the focus in a field; false when it could not.
+        std::function<bool()> edit;
+        std::function<bool()> edited;
+    } ways[] = {
+        {"an edit elsewhere, then a click into the file name",
+            [&] {
+                auto transform = timelapse().imageTransform();
+                transform.rotation = vellora::ImageTransform::Rotation::right;
+                timelapse().setImageTransform(transform);
+                QCoreApplication::processEvents();
+                return clickInto(DocumentContentSection::export_, "export.filename") != nullptr;
+            },
+            [&] { return timelapse().imageTransform().rotation == vellora::ImageTransform::Rotation::right; }},
+        {"passes typed, then Tab to the next field",
+            [&] {
+                QLineEdit* passes = clickInto(DocumentContentSection::blending, "blending.deflickeringPasses");
+                if (!passes)
+                    return false;
+                passes->selectAll();
+                QTest::keyClicks(passes, QStringLiteral("7"));
+                QTest::keyClick(passes, Qt::Key_Tab);
+                return QApplication::focusWidget() != passes;
+            },
+            [&] { return timelapse().edition().imageDeflickering.passes == 7; }},
+        {"the focused field's text set by a screen reader",
+            [&] {
+                QLineEdit* filename = clickInto(DocumentContentSection::export_, "export.filename");
+                if (!filename)
+                    return false;
+                QAccessibleInterface* onTheBus = QAccessible::queryAccessibleInterface(filename);
+                onTheBus->editableTextInterface()->replaceText(0, onTheBus->textInterface()->characterCount(), QStringLiteral("sunrise"));
+                return true;
+            },
+            [&] { return timelapse().timelapseExport().filename == QStringLiteral("sunrise"); }},
+    };
+    const struct {
+        const char* route;
+        std::function<void(const char* item)> press;
+    } routes[] = {
+        {"keys",
+            [](const char* item) {
+                const bool redo = QByteArray(item).endsWith("redo");
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, redo ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+            }},
+        {"Edit menu", [&](const char* item) { EXPECT_TRUE(vellora_testing::chooseFromMenu(window, QStringLiteral("menu.edit"), QString::fromLatin1(item))); }},
+    };
+    const auto startOver = [&] {
+        timelapse().setEdition(baseEdition);
+        timelapse().setExport(baseExport);
+        timelapse().setImageTransform(vellora::ImageTransform());
+        QCoreApplication::processEvents();
+        timelapse().undoManager().removeAllActions();
+    };
+    for (const auto& route : routes) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(route.route) + " after " + way.way);
+            startOver();
+            ASSERT_TRUE(way.edit());
+            ASSERT_TRUE(processEventsUntil(way.edited));
+            QWidget* focused = QApplication::focusWidget();
+
+            route.press("menu.item.undo");
+            EXPECT_TRUE(processEventsUntil([&] { return !way.edited(); })) << "undone";
+            route.press("menu.item.redo");
+            EXPECT_TRUE(processEventsUntil(way.edited)) << "redone";
+            EXPECT_EQ(QApplication::focusWidget(), focused);
+        }
+    }
+
+    // Typing in the field is undone before the window's edit, by either route
+    // (the menu's opening commits it, which then is the window's last edit).
+    auto* filename = window->findChild<QLineEdit*>(QStringLiteral("export.filename"));
+    ASSERT_TRUE(filename);
+    for (const auto& route : routes) {
+        SCOPED_TRACE(std::string(route.route) + " after typing");
+        startOver();
+        ASSERT_TRUE(ways[0].edit());
+        const auto exported = timelapse().timelapseExport();
+        const QString shown = filename->text();
+        QTest::keyClick(filename, Qt::Key_End);
+        QTest::keyClicks(filename, QStringLiteral("-x"));
+        route.press("menu.item.undo");
+        EXPECT_TRUE(processEventsUntil([&] { return filename->text() == shown; }));
+        EXPECT_TRUE(timelapse().timelapseExport() == exported);
+        EXPECT_TRUE(ways[0].edited()) << "the window's edit waits for the field's typing";
+        route.press("menu.item.undo");
+        EXPECT_TRUE(processEventsUntil([&] { return !ways[0].edited(); }));
+    }
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(window, QStringLiteral("undo-past-a-focused-field")).isEmpty());
 }
 
 TEST_F(DocumentWindowCommandsTest, ResetsUndoAndRedoFollowTheEditSettings)

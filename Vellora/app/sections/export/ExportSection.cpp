@@ -79,7 +79,7 @@ void tellWhereTheExportIs(QWidget* window, const QUrl& output)
     auto* location = new QLineEdit(output.toLocalFile());
     location->setObjectName(QStringLiteral("exportLocationField"));
     location->setAccessibleName(TextLocalizer::localize("ExportContentLocationTitle"));
-    location->setReadOnly(true);
+    corvane::makeReadOnly(*location);
     location->setMinimumWidth(360);
     location->setCursorPosition(0);
     const platform::Alert alert{platform::Alert::Style::warning, TextLocalizer::localize("ExportContentNotShownMessageText"),
@@ -271,7 +271,7 @@ void ExportSection::reloadInterface()
     form.filenameTextField().setEnabled(formEnabled);
 
     form.destinationButton().setEnabled(formEnabled);
-    form.destinationTextField().setText(exportSettings.destinationURL
+    corvane::showText(form.destinationTextField(), exportSettings.destinationURL
             ? corvane::abreviatingTildeInPath(QString::fromStdString(platform::filePath(*exportSettings.destinationURL).string()))
             : TextLocalizer::localize("ExportContentNoDestination"));
 
@@ -554,12 +554,20 @@ void ExportSection::cancelRunningExport(QObject*)
 
 void ExportSection::revealOutput(QObject*)
 {
+    // A press while the file manager is still asked, or while a sheet shows
+    // (the alert saying where the export is, say), does nothing.
+    if (isRevealing || platform::Sheet::attachedSheet(sectionWindow()))
+        return;
     const auto outputs = contentExporter().readState([](const ProcessStateData& job) { return job.contentsURLs(); });
     if (outputs.empty())
         return;
+    isRevealing = true;
     platform::FileViewer::shared().activateFileViewerSelectingURLs(QList<QUrl>(outputs.begin(), outputs.end()),
         [guarded = QPointer<ExportSection>(this), output = outputs.front()](bool shown) {
-            if (!shown && guarded)
+            if (!guarded)
+                return;
+            guarded->isRevealing = false;
+            if (!shown)
                 tellWhereTheExportIs(guarded->sectionWindow(), output);
         });
 }

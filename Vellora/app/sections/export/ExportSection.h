@@ -110,6 +110,8 @@ private:
     void writeDescription(QObject* sender);
 
     ExportView* shownView = nullptr;
+    // Show in Files waits for the file manager's answer.
+    bool isRevealing = false;
 };
 
 } // namespace vellora

@@ -6,6 +6,7 @@
 #include "Vellora/app/views/export/BigProgressIndicator.h"
 #include "Vellora/model/TextLocalizer.h"
 
+#include "Corvane/controls/UserEdits.h"
 #include "Platform/foundation/ValueLimits.h"
 
 #include <QtWidgets/QComboBox>
@@ -164,7 +165,7 @@ QWidget* ExportView::makeSidebar()
     rows->addRow(TextLocalizer::localize("ExportContentFilenameLabel"), filename);
 
     destination = textField("destination", "ExportContentDestinationLabel");
-    destination->setReadOnly(true);
+    corvane::makeReadOnly(*destination);
     destination->setFocusPolicy(Qt::NoFocus);
     chooseDestination = new QPushButton(TextLocalizer::localize("ExportContentChooseDestinationButton"));
     chooseDestination->setFocusPolicy(Qt::TabFocus);

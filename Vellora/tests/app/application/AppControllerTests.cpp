@@ -40,6 +40,7 @@
 #include "Platform/appkit/ModalResponse.h"
 #include "Platform/appkit/ActionRouter.h"
 #include "Platform/appkit/RoutedAction.h"
+#include "Platform/appkit/Sheet.h"
 #include "Platform/foundation/TemporaryDirectory.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Quillory/feedback/QYSystemProfile.h"
@@ -64,6 +65,7 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
@@ -814,6 +816,29 @@ TEST_F(AppControllerOwnProcessTest, QuittingWhileTwoDocumentsProcessAsksFirstAnd
     alerts.answer(platform::ModalResponse::alertSecondButton);
     lifecycle->terminate();
     EXPECT_EQ(exits, 1);
+}
+
+// The quit key reaches the shown sheet; the quit ends it and the sheet
+// waiting behind it, which never shows.
+TEST_F(AppControllerOwnProcessTest, TheQuitKeyQuitsWithASheetShownAndEndsTheSheetWaitingBehindIt)
+{
+    launch();
+    ASSERT_EQ(documents().size(), 1u);
+    ASSERT_TRUE(processEventsUntil([&] { return documentController.processingDocumentsCount() == 0; }));
+    QWidget* documentWindow = window(0);
+    std::vector<int> responses;
+    platform::MessageBoxAlertPresenter presenter;
+    for (const char* message : {"The first alert", "The second alert"}) {
+        presenter.beginSheet({platform::Alert::Style::warning, QString::fromLatin1(message), {}, {}, {}}, documentWindow,
+            [&responses](int response) { responses.push_back(response); });
+    }
+    ASSERT_TRUE(processEventsUntil([] { return platform::Sheet::isSheet(QApplication::activeWindow()); }));
+
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(exits, 1) << "the quit key quits";
+    EXPECT_EQ(responses, std::vector<int>(2, platform::ModalResponse::abort));
+    processEventsUntil([] { return false; }, 200);
+    EXPECT_EQ(platform::Sheet::attachedSheet(documentWindow), nullptr);
 }
 
 TEST_F(AppControllerOwnProcessTest, WithNothingProcessingNoAlertShowsButTheKitCanStillRefuse)

@@ -10,6 +10,7 @@
 #include "Vellora/output/LuminanceReader.h"
 
 #include "Corvane/graphics/SystemSound.h"
+#include "Platform/appkit/Sheet.h"
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/UndoManager.h"
 #include "Platform/foundation/URLPath.h"
@@ -23,9 +24,11 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
+#include <QtCore/QUrl>
 #include <QtGui/QAccessible>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -37,6 +40,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -463,18 +467,25 @@ protected:
         ExportRunTest::SetUp();
     }
 
+    // Shows the export section and writes a small movie there; gives the
+    // movie, none when the export did not complete.
+    std::optional<QUrl> exportMovie()
+    {
+        if (!showExportSection(imageFrames(3)))
+            return std::nullopt;
+        prepareVideoExport(folder("out"));
+        QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
+        if (!waitForEnd() || document->contentExporter().state().status != Status::completed)
+            return std::nullopt;
+        return document->contentExporter().state().videoFileURL;
+    }
+
     const vellora_testing::TemporaryFolder desktop;
 };
 
 TEST_F(ExportRevealOwnProcessTest, WhereNothingCanShowTheExportTheWindowSaysWhereItIs)
 {
-    ExportSection* section = showExportSection(imageFrames(3));
-    ASSERT_NE(section, nullptr);
-    prepareVideoExport(folder("out"));
-    QTest::mouseClick(&form().exportVideoButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitForEnd());
-    ASSERT_EQ(document->contentExporter().state().status, Status::completed);
-    const auto movie = document->contentExporter().state().videoFileURL;
+    const auto movie = exportMovie();
     ASSERT_TRUE(movie);
 
     QTest::mouseClick(&form().showInFinderButton(), Qt::LeftButton);
@@ -488,6 +499,9 @@ TEST_F(ExportRevealOwnProcessTest, WhereNothingCanShowTheExportTheWindowSaysWher
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(location);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Export location"));
+    // Read-only for a screen reader too.
+    accessible->editableTextInterface()->replaceText(0, accessible->textInterface()->characterCount(), QStringLiteral("/tmp"));
+    EXPECT_EQ(location->text(), movie->toLocalFile());
     // The path can be selected to be copied.
     location->setFocus();
     QTest::keyClick(location, Qt::Key_A, Qt::ControlModifier);
@@ -500,6 +514,54 @@ TEST_F(ExportRevealOwnProcessTest, WhereNothingCanShowTheExportTheWindowSaysWher
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_TRUE(processEventsUntil([&] { return !controller().window()->findChild<QMessageBox*>(); }));
     EXPECT_EQ(form().sublineTextField().text(), QStringLiteral("Your time-lapse has been exported."));
+}
+
+// Show in Files pressed again while its alert shows, or while the file
+// manager is still being asked, adds no second sheet; an alert that comes
+// while another sheet shows waits for it. Each sheet ends by its keys.
+TEST_F(ExportRevealOwnProcessTest, ShowInFilesKeepsOneSheetAtATimeAndEachSheetEndsByItsKeys)
+{
+    ASSERT_TRUE(exportMovie());
+    QWidget* window = controller().window();
+    const auto shownSheets = [window] {
+        int shown = 0;
+        for (const QDialog* dialog : window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+            shown += dialog->isVisible() ? 1 : 0;
+        return shown;
+    };
+    // Long enough for every look-up asked for to have been answered.
+    const auto settleLookUps = [] { processEventsUntil([] { return false; }, 500); };
+    const auto alertShown = [window] {
+        return processEventsUntil([window] { return qobject_cast<QMessageBox*>(platform::Sheet::attachedSheet(window)) != nullptr; });
+    };
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        QTest::mouseClick(&form().showInFinderButton(), Qt::LeftButton);
+        QTest::mouseClick(&form().showInFinderButton(), Qt::LeftButton);
+        ASSERT_TRUE(alertShown());
+        QTest::mouseClick(&form().showInFinderButton(), Qt::LeftButton);
+        settleLookUps();
+        EXPECT_EQ(shownSheets(), 1);
+        ASSERT_TRUE(vellora_testing::pressKey(platform::Sheet::attachedSheet(window), key));
+        settleLookUps();
+        EXPECT_EQ(shownSheets(), 0);
+    }
+
+    // The alert comes while the folder chooser shows: the chooser keeps the keys.
+    QTest::mouseClick(&form().showInFinderButton(), Qt::LeftButton);
+    QTest::mouseClick(&form().destinationButton(), Qt::LeftButton);
+    auto* chooser = qobject_cast<QFileDialog*>(platform::Sheet::attachedSheet(window));
+    ASSERT_NE(chooser, nullptr);
+    settleLookUps();
+    EXPECT_EQ(shownSheets(), 1);
+    EXPECT_EQ(platform::Sheet::attachedSheet(window), chooser);
+    ASSERT_TRUE(vellora_testing::pressKey(chooser, Qt::Key_Escape));
+    ASSERT_TRUE(alertShown()) << "the alert shows once the chooser has ended";
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(platform::Sheet::attachedSheet(window), QStringLiteral("export-not-shown-after-chooser")).isEmpty());
+    ASSERT_TRUE(vellora_testing::pressKey(platform::Sheet::attachedSheet(window), Qt::Key_Return));
+    settleLookUps();
+    EXPECT_EQ(shownSheets(), 0);
 }
 
 // Records the sounds played while it lives, in place of the sound service.
