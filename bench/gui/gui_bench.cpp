@@ -16,8 +16,10 @@ int runExportBench(const QStringList& arguments);
 int runFeedbackPasteBench(const QStringList& arguments);
 int runGridBench(const QStringList& arguments);
 int runPreviewBench(const QStringList& arguments);
+int runReadingBench(const QStringList& arguments);
 int runScaleBench(const QStringList& arguments);
 int runScrubBench(const QStringList& arguments);
+int runSortBench(const QStringList& arguments);
 
 namespace {
 
@@ -29,8 +31,10 @@ const auto commands = std::to_array<GuiBenchCommand>({
     {"feedback-paste", "[PASTED [SET]]", &runFeedbackPasteBench},
     {"grid", "FOLDER", &runGridBench},
     {"preview", "FOLDER [--edition EDITION.json]", &runPreviewBench},
+    {"reading", "JPEG [FRAMES...]", &runReadingBench},
     {"scale", "JPEG [FRAMES...]", &runScaleBench},
     {"scrub", "FOLDER", &runScrubBench},
+    {"sort", "JPEG [FRAMES...]", &runSortBench},
 });
 
 int usage()
