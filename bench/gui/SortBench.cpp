@@ -76,8 +76,9 @@ double runSorts(const QString& folder, std::size_t count)
         controller.reverseFramesOrder(nullptr);
         serveMainLoopUntil([] { return false; }, StepFigures::settleMilliseconds);
         const auto reversed = timelapse.frames();
-        record("from reversed, all selected", sort, [&] { return timelapse.frames() != reversed && listsFrames(*document, count); });
-        record("when sorted", sort, [&] { return listsFrames(*document, count); });
+        const auto sorted = [&] { return !controller.isSortingFrames() && listsFrames(*document, count); };
+        record("from reversed, all selected", sort, [&] { return timelapse.frames() != reversed && sorted(); });
+        record("when sorted", sort, sorted);
     }
     return longest;
 }
