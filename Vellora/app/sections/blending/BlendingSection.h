@@ -2,6 +2,8 @@
 
 #include "Vellora/app/sections/DocumentContentViewController.h"
 
+#include <QtCore/QTimer>
+
 #include <cstdint>
 #include <optional>
 
@@ -10,14 +12,15 @@ class QLineEdit;
 namespace vellora {
 
 class BlendingView;
-struct ProcessStateData;
 
 // The blending section: the deflickering and blending settings in the
 // sidebar, and the chart of the frames' measured and corrected luminances,
 // read on request by the document's luminance reader through the round
 // button over the chart (which then follows and cancels the reading). Every
 // setting shows a field of the time-lapse's edition and writes it back as a
-// changed copy; the section keeps no settings of its own.
+// changed copy; the section keeps no settings of its own. While a reading
+// runs, the chart follows it at a bounded rate: its reload costs as much as
+// the frames, and the reading announces every few frames.
 class BlendingSection : public DocumentContentViewController {
     Q_OBJECT
 
@@ -31,7 +34,7 @@ public:
     bool canGenerateChart() const;
     bool canCancelChart() const;
     // The round button's title: the reading's percentage while it runs.
-    static QString previewText(const ProcessStateData& reading);
+    static QString previewText(bool isReading, double progress);
 
     static const ActionTable<BlendingSection>& actions();
     Q_INVOKABLE bool validateUserInterfaceItem(QObject* item) const override;
@@ -64,10 +67,17 @@ private:
     // The field's whole number when it lies in lower...upper; otherwise the
     // field shows the stored value again and nothing is written.
     std::optional<std::int64_t> acceptedNumber(QLineEdit& field, std::int64_t stored, std::int64_t lower, std::int64_t upper);
-    void reloadLuminanceChart(const ProcessStateData& reading);
+    void reloadLuminanceChart();
+    // Reloads the chart when the reader changed since: at once when no
+    // reading runs, else once the wait after the last reload is over.
+    void followReader(bool isReading);
 
     BlendingView* shownView = nullptr;
     std::optional<bool> chartButtonHidden;
+    // The reader's change count when the chart last read it.
+    std::optional<std::uint64_t> chartedChange;
+    QTimer chartReloadTimer;
+    qint64 lastChartReloadNanoseconds = 0;
 };
 
 } // namespace vellora
