@@ -45,11 +45,13 @@ auto byName(QString (*nameOf)(const TimelapseFrame&))
     };
 }
 
-// Orders frames by a date of theirs, oldest first; frames of the same
-// millisecond keep their order, as they do under the dates' own comparison.
+// Orders frames by a date of theirs, oldest first, as the dates compare;
+// frames of the same date keep their order. The dates themselves are the
+// keys: a conversion of each to a count since the epoch would ask the time
+// zone for every frame.
 auto byDate(const QDateTime& (TimelapseFrame::*dateOf)() const)
 {
-    return [dateOf] { return [dateOf](const TimelapseFrame& frame) { return (frame.*dateOf)().toMSecsSinceEpoch(); }; };
+    return [dateOf] { return [dateOf](const TimelapseFrame& frame) { return (frame.*dateOf)(); }; };
 }
 
 QString pathOf(const TimelapseFrame& frame)
