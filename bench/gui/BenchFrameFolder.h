@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QStringList>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 // Makes `count` hard links to `jpeg` in `folder`, frame_0000001.jpg upwards,
 // to a new copy of it every `linksPerCopy` links (a file system holds only so
@@ -31,4 +36,22 @@ inline bool makeBenchFrameFolder(const std::filesystem::path& jpeg, const std::f
     if (error)
         std::fprintf(stderr, "gui_bench: %s\n", error.message().c_str());
     return !error;
+}
+
+// The counts of frames after the JPEG that `arguments` name first (`defaults`
+// when none are given); none, with the mode's usage printed, when the JPEG is
+// no file or a count no positive number.
+inline std::optional<std::vector<int>> benchFrameCounts(const QStringList& arguments, const char* mode, std::vector<int> defaults)
+{
+    std::vector<int> counts;
+    bool readable = !arguments.isEmpty() && QFileInfo(arguments.first()).isFile();
+    for (qsizetype index = 1; index < arguments.size() && readable; ++index) {
+        counts.push_back(arguments[index].toInt(&readable));
+        readable = readable && counts.back() > 0;
+    }
+    if (!readable) {
+        std::fprintf(stderr, "usage: gui_bench %s JPEG [FRAMES...]\n", mode);
+        return std::nullopt;
+    }
+    return counts.empty() ? defaults : counts;
 }

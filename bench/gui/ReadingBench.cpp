@@ -25,7 +25,6 @@
 #include "Vellora/output/LuminanceReader.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
@@ -109,22 +108,13 @@ ReadingFigures readLuminances(const QString& folder, std::size_t count)
 
 int runReadingBench(const QStringList& arguments)
 {
-    std::vector<int> counts;
-    bool readable = !arguments.isEmpty() && QFileInfo(arguments.first()).isFile();
-    for (qsizetype index = 1; index < arguments.size() && readable; ++index) {
-        counts.push_back(arguments[index].toInt(&readable));
-        readable = readable && counts.back() > 0;
-    }
-    if (!readable) {
-        std::fprintf(stderr, "usage: gui_bench reading JPEG [FRAMES...]\n");
+    const auto counts = benchFrameCounts(arguments, "reading", {10000, 100000});
+    if (!counts)
         return 2;
-    }
-    if (counts.empty())
-        counts = {10000, 100000};
 
     std::map<int, ReadingFigures> runs;
     double longest = 0;
-    for (const int count : counts) {
+    for (const int count : *counts) {
         QTemporaryDir folder;
         if (!folder.isValid() || !makeBenchFrameFolder(arguments.first().toStdString(), folder.path().toStdString(), count))
             return 1;

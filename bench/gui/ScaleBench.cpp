@@ -171,21 +171,12 @@ private:
 
 int runScaleBench(const QStringList& arguments)
 {
-    std::vector<int> counts;
-    bool readable = !arguments.isEmpty() && QFileInfo(arguments.first()).isFile();
-    for (qsizetype index = 1; index < arguments.size() && readable; ++index) {
-        counts.push_back(arguments[index].toInt(&readable));
-        readable = readable && counts.back() > 0;
-    }
-    if (!readable) {
-        std::fprintf(stderr, "usage: gui_bench scale JPEG [FRAMES...]\n");
+    const auto counts = benchFrameCounts(arguments, "scale", {1000, 10000, 100000});
+    if (!counts)
         return 2;
-    }
-    if (counts.empty())
-        counts = {1000, 10000, 100000};
 
     std::map<int, std::vector<std::pair<std::string, StepFigures>>> runs;
-    for (const int count : counts) {
+    for (const int count : *counts) {
         QTemporaryDir folder;
         if (!folder.isValid() || !makeBenchFrameFolder(arguments.first().toStdString(), folder.path().toStdString(), count))
             return 1;

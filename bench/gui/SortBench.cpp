@@ -24,7 +24,6 @@
 #include "Vellora/app/sections/frames/FramesSection.h"
 #include "Vellora/model/Timelapse.h"
 
-#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtGui/QAccessible>
@@ -87,22 +86,13 @@ double runSorts(const QString& folder, std::size_t count)
 
 int runSortBench(const QStringList& arguments)
 {
-    std::vector<int> counts;
-    bool readable = !arguments.isEmpty() && QFileInfo(arguments.first()).isFile();
-    for (qsizetype index = 1; index < arguments.size() && readable; ++index) {
-        counts.push_back(arguments[index].toInt(&readable));
-        readable = readable && counts.back() > 0;
-    }
-    if (!readable) {
-        std::fprintf(stderr, "usage: gui_bench sort JPEG [FRAMES...]\n");
+    const auto counts = benchFrameCounts(arguments, "sort", {10000, 100000});
+    if (!counts)
         return 2;
-    }
-    if (counts.empty())
-        counts = {10000, 100000};
 
     double longest = 0;
     double longestAt100000 = 0;
-    for (const int count : counts) {
+    for (const int count : *counts) {
         QTemporaryDir folder;
         if (!folder.isValid() || !makeBenchFrameFolder(arguments.first().toStdString(), folder.path().toStdString(), count, std::max(1, count / 100)))
             return 1;

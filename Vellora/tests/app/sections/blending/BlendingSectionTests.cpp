@@ -19,6 +19,7 @@
 #include <QtWidgets/QLineEdit>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,6 +38,15 @@ protected:
     BlendingSectionTest()
         : SectionFixture(DocumentContentSection::blending)
     {
+    }
+
+    void deflickerLuminance(std::int64_t passes, std::int64_t window)
+    {
+        ImageDeflickering deflickering;
+        deflickering.method = ImageDeflickering::Method::luminance;
+        deflickering.passes = passes;
+        deflickering.window = window;
+        timelapse().setImageDeflickering(deflickering);
     }
 
     // Grey frames whose brightness climbs slowly and flickers from frame to frame.
@@ -108,11 +118,7 @@ TEST_F(BlendingSectionTest, FieldsFollowTheMethodsAndRefuseNumbersOutOfRange)
 
 TEST_F(BlendingSectionTest, TheRoundButtonReadsFollowsAndLeavesTheChart)
 {
-    ImageDeflickering deflickering;
-    deflickering.method = ImageDeflickering::Method::luminance;
-    deflickering.passes = 2;
-    deflickering.window = 9;
-    timelapse().setImageDeflickering(deflickering);
+    deflickerLuminance(2, 9);
     BlendingSection* section = showSection(flickeringFrames(0, 60));
     ASSERT_NE(section, nullptr);
     BlendingView& view = *section->blendingView();
@@ -154,11 +160,7 @@ TEST_F(BlendingSectionTest, TheRoundButtonReadsFollowsAndLeavesTheChart)
 // chart does not show leaves its points as they are, unread.
 TEST_F(BlendingSectionTest, TheChartPlotsEachFrameAtItsPlaceAndReadsAgainOnlyWhenTheReaderChanges)
 {
-    ImageDeflickering deflickering;
-    deflickering.method = ImageDeflickering::Method::luminance;
-    deflickering.passes = 1;
-    deflickering.window = 3;
-    timelapse().setImageDeflickering(deflickering);
+    deflickerLuminance(1, 3);
     const auto frames = flickeringFrames(0, 4);
     const auto unreadable = files.path() / "frames" / "notes.jpg";
     std::ofstream(unreadable) << "not a picture";
