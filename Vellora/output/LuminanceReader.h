@@ -42,6 +42,9 @@ public:
     {
         return privateState->read(std::forward<Reader>(reader));
     }
+    // The current reading's state, for work off the main thread that reads it
+    // in place; a new reading replaces it.
+    std::shared_ptr<const ProcessState> processState() const { return privateState; }
     // The changes announced so far: a view that shows the data as it stood
     // at one count need not read it again before the count moves on.
     std::uint64_t changeCount() const { return announcedChanges; }

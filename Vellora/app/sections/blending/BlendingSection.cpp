@@ -19,7 +19,10 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QLocale>
+#include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
+#include <QtCore/QThreadPool>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -35,8 +38,8 @@ namespace {
 using Actions = DocumentWindowActions;
 using platform::ValueLimits;
 
-// While a reading runs the chart reloads at most this often, and takes at
-// most a tenth of the main thread however many frames it plots.
+// While a reading runs the chart reloads at most this often, and its reloads
+// take at most a tenth of the time however many frames it plots.
 constexpr std::chrono::milliseconds shortestChartReloadInterval(250);
 constexpr qint64 chartReloadsShareDivisor = 10;
 
@@ -66,7 +69,7 @@ BlendingSection::BlendingSection(DocumentWindowController& windowController)
     : DocumentContentViewController(windowController)
 {
     chartReloadTimer.setSingleShot(true);
-    connect(&chartReloadTimer, &QTimer::timeout, this, [this] { reloadLuminanceChart(); });
+    connect(&chartReloadTimer, &QTimer::timeout, this, [this] { makeCurvesInBackground(); });
 }
 
 const ActionTable<BlendingSection>& BlendingSection::actions()
@@ -258,20 +261,48 @@ void BlendingSection::setUpViews()
             });
 }
 
+BlendingSection::Curves BlendingSection::curvesOf(const ProcessStateData& reading)
+{
+    return {curve(reading.frames, reading.originalLuminances), curve(reading.frames, reading.expectedLuminances),
+            static_cast<int>(reading.frames.size())};
+}
+
 void BlendingSection::reloadLuminanceChart()
 {
+    ++chartRequests;
+    curvesInBackground = false;
+    chartReloadTimer.stop();
+    chartedChange = luminanceReader().changeCount();
+    showCurves(luminanceReader().read(&curvesOf));
+}
+
+void BlendingSection::makeCurvesInBackground()
+{
+    const std::uint64_t request = ++chartRequests;
+    curvesInBackground = true;
+    chartedChange = luminanceReader().changeCount();
     QElapsedTimer clock;
     clock.start();
-    chartReloadTimer.stop();
+    QThreadPool::globalInstance()->start(
+        [section = QPointer<BlendingSection>(this), reading = luminanceReader().processState(), request, clock] {
+            Curves curves = reading->read(&curvesOf);
+            QMetaObject::invokeMethod(qApp, [section, request, clock, curves = std::move(curves)]() mutable {
+                if (!section || request != section->chartRequests)
+                    return;
+                section->curvesInBackground = false;
+                section->showCurves(std::move(curves));
+                section->lastChartReloadNanoseconds = clock.nsecsElapsed();
+            }, Qt::QueuedConnection);
+        });
+}
+
+void BlendingSection::showCurves(Curves curves)
+{
     LuminanceChartView& chart = shownView->luminanceChartView();
-    chartedChange = luminanceReader().changeCount();
-    luminanceReader().read([&chart](const ProcessStateData& reading) {
-        chart.setOriginalLuminances(curve(reading.frames, reading.originalLuminances));
-        chart.setExpectedLuminances(curve(reading.frames, reading.expectedLuminances));
-        chart.setLuminanceCount(static_cast<int>(reading.frames.size()));
-    });
+    chart.setOriginalLuminances(std::move(std::get<0>(curves)));
+    chart.setExpectedLuminances(std::move(std::get<1>(curves)));
+    chart.setLuminanceCount(std::get<2>(curves));
     chart.reloadChart();
-    lastChartReloadNanoseconds = clock.nsecsElapsed();
 }
 
 void BlendingSection::followReader(bool isReading)
@@ -282,7 +313,7 @@ void BlendingSection::followReader(bool isReading)
         reloadLuminanceChart();
         return;
     }
-    if (!chartReloadTimer.isActive()) {
+    if (!chartReloadTimer.isActive() && !curvesInBackground) {
         const auto share = std::chrono::nanoseconds(lastChartReloadNanoseconds * chartReloadsShareDivisor);
         chartReloadTimer.start(std::max<std::chrono::milliseconds>(shortestChartReloadInterval,
                                                                    std::chrono::ceil<std::chrono::milliseconds>(share)));

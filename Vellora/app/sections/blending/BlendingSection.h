@@ -2,16 +2,20 @@
 
 #include "Vellora/app/sections/DocumentContentViewController.h"
 
+#include <QtCore/QPointF>
 #include <QtCore/QTimer>
 
 #include <cstdint>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 class QLineEdit;
 
 namespace vellora {
 
 class BlendingView;
+struct ProcessStateData;
 
 // The blending section: the deflickering and blending settings in the
 // sidebar, and the chart of the frames' measured and corrected luminances,
@@ -67,16 +71,27 @@ private:
     // The field's whole number when it lies in lower...upper; otherwise the
     // field shows the stored value again and nothing is written.
     std::optional<std::int64_t> acceptedNumber(QLineEdit& field, std::int64_t stored, std::int64_t lower, std::int64_t upper);
+    // The chart's curves, from the reading's data: the measured one, the
+    // corrected one, and the number of frames.
+    using Curves = std::tuple<std::vector<QPointF>, std::vector<QPointF>, int>;
+    static Curves curvesOf(const ProcessStateData& reading);
+
     void reloadLuminanceChart();
     // Reloads the chart when the reader changed since: at once when no
-    // reading runs, else once the wait after the last reload is over.
+    // reading runs, else from curves made on the pool once the wait after
+    // the last reload is over.
     void followReader(bool isReading);
+    void makeCurvesInBackground();
+    void showCurves(Curves curves);
 
     BlendingView* shownView = nullptr;
     std::optional<bool> chartButtonHidden;
     // The reader's change count when the chart last read it.
     std::optional<std::uint64_t> chartedChange;
     QTimer chartReloadTimer;
+    // Counts the chart's reloads asked for; curves made for an earlier one are dropped.
+    std::uint64_t chartRequests = 0;
+    bool curvesInBackground = false;
     qint64 lastChartReloadNanoseconds = 0;
 };
 
