@@ -2,9 +2,11 @@
 
 #include "Vellora/output/DeflickeringProcess.h"
 
+#include "Platform/foundation/MainThread.h"
 #include "Platform/foundation/NotificationCenter.h"
 
 #include <QtCore/QSet>
+#include <QtCore/QThreadPool>
 
 namespace vellora {
 
@@ -78,6 +80,17 @@ bool LuminanceReader::holdsEveryValue() const
     });
 }
 
+void LuminanceReader::countFramesInBackground(const SharedFrames& frames)
+{
+    QThreadPool::globalInstance()->start([weakSelf = weak_from_this(), frames] {
+        const auto count = static_cast<std::size_t>(frameURLs(frames.vector()).size());
+        platform::MainThread::async([weakSelf, frames, count] {
+            if (const auto self = weakSelf.lock())
+                self->countedFrames.emplace(frames, count);
+        });
+    });
+}
+
 std::size_t LuminanceReader::distinctFrameCount(const SharedFrames& frames) const
 {
     if (!countedFrames || !(countedFrames->first == frames))
@@ -115,6 +128,7 @@ void LuminanceReader::readLuminances()
     });
     privateRunner = ProcessRunner::make(state, {ProcessRunner::step<DeflickeringProcess>()});
     privateState = std::move(state);
+    countFramesInBackground(privateState->frames());
     privateRunner->perform();
     post();
 }

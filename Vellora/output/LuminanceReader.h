@@ -71,6 +71,9 @@ private:
     // Once the frames are the same as the reading's (hasSameFrames).
     bool holdsEveryValue() const;
     std::size_t distinctFrameCount(const SharedFrames& frames) const;
+    // Counts the distinct files of a new reading's frames on the pool, so
+    // that the count is at hand when the reading ends.
+    void countFramesInBackground(const SharedFrames& frames);
     void post();
 
     std::shared_ptr<Timelapse> privateTimelapse;

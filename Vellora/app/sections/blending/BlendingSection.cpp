@@ -269,9 +269,6 @@ BlendingSection::Curves BlendingSection::curvesOf(const ProcessStateData& readin
 
 void BlendingSection::reloadLuminanceChart()
 {
-    ++chartRequests;
-    curvesInBackground = false;
-    chartReloadTimer.stop();
     chartedChange = luminanceReader().changeCount();
     showCurves(luminanceReader().read(&curvesOf));
 }
@@ -310,7 +307,8 @@ void BlendingSection::followReader(bool isReading)
     if (chartedChange == luminanceReader().changeCount())
         return;
     if (!isReading) {
-        reloadLuminanceChart();
+        chartReloadTimer.stop();
+        makeCurvesInBackground();
         return;
     }
     if (!chartReloadTimer.isActive() && !curvesInBackground) {

@@ -76,10 +76,11 @@ private:
     using Curves = std::tuple<std::vector<QPointF>, std::vector<QPointF>, int>;
     static Curves curvesOf(const ProcessStateData& reading);
 
+    // Reloads the chart now, as the view is set up.
     void reloadLuminanceChart();
-    // Reloads the chart when the reader changed since: at once when no
-    // reading runs, else from curves made on the pool once the wait after
-    // the last reload is over.
+    // Reloads the chart from curves made on the pool when the reader changed
+    // since: at once when no reading runs, else once the wait after the last
+    // reload is over.
     void followReader(bool isReading);
     void makeCurvesInBackground();
     void showCurves(Curves curves);
