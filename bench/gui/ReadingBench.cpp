@@ -3,11 +3,11 @@
 // opens it in an offscreen window as a launch with the folder does, shows
 // the Blend section with luminance deflickering and presses the chart's
 // round button, as a user reads the luminances. Prints, at each tenth of the
-// frames charted, the time since the press and the main
-// loop's longest pause so far; then the reading's time (until the chart
-// shows every frame's two values) and the pauses over 200 ms. Last, the
-// growth of the reading's time from 10,000 to 100,000 frames (when both
-// ran) and the longest pause of all.
+// frames charted, the time since the press and the main loop's longest pause
+// so far; then the reading's time (until the chart shows every frame's two
+// values), the pauses over 200 ms and when the longest ended. Last, the
+// growth of the reading's time from 10,000 to 100,000 frames (when both ran)
+// and the longest pause of all.
 
 #include "BenchDocumentWindow.h"
 #include "BenchFrameFolder.h"
@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <memory>
 #include <vector>
 
@@ -98,8 +99,13 @@ ReadingFigures readLuminances(const QString& folder, std::size_t count)
         std::fprintf(stderr, "reading: the chart did not show every frame\n");
     const auto& pauses = probe.pauses();
     const auto longPauses = std::count_if(pauses.begin(), pauses.end(), [](double pause) { return pause > longPauseMilliseconds; });
-    std::printf("%zu frames, reading: %.1f s, main-loop p99 pause %.1f ms, pauses over 200 ms %td of %zu, longest pause %.1f ms\n",
-                count, seconds, probe.percentile(0.99), longPauses, pauses.size(), probe.longest());
+    // Each tick comes a probe's interval after the one before, plus its pause.
+    const auto longestAt = std::max_element(pauses.begin(), pauses.end());
+    const double longestEnded = std::accumulate(pauses.begin(), longestAt == pauses.end() ? longestAt : longestAt + 1,
+                                                static_cast<double>(longestAt - pauses.begin() + 1) * MainLoopProbe::tickMilliseconds);
+    std::printf("%zu frames, reading: %.1f s, main-loop p99 pause %.1f ms, pauses over 200 ms %td of %zu, longest pause %.1f ms"
+                " (ended %.1f s after the press)\n",
+                count, seconds, probe.percentile(0.99), longPauses, pauses.size(), probe.longest(), longestEnded / 1000);
     std::fflush(stdout);
     return {seconds, probe.longest()};
 }
