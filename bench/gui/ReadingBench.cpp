@@ -28,6 +28,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
+#include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -47,10 +48,14 @@ struct ReadingFigures {
     double longestPause = 0;
 };
 
+// The Blend section once it is on screen and the frames section's view, which
+// fades out before it goes, has gone: the reading's pauses are measured alone.
 BlendingSection* blendingSection(Document& document)
 {
-    auto* section = qobject_cast<BlendingSection*>(document.documentWindowController().documentContentViewController());
-    return section && section->isOnScreen() ? section : nullptr;
+    DocumentWindowController& window = document.documentWindowController();
+    auto* section = qobject_cast<BlendingSection*>(window.documentContentViewController());
+    const bool alone = window.opaqueContentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() == 1;
+    return section && section->isOnScreen() && alone ? section : nullptr;
 }
 
 ReadingFigures readLuminances(const QString& folder, std::size_t count)
