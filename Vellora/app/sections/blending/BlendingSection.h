@@ -22,9 +22,10 @@ struct ProcessStateData;
 // read on request by the document's luminance reader through the round
 // button over the chart (which then follows and cancels the reading). Every
 // setting shows a field of the time-lapse's edition and writes it back as a
-// changed copy; the section keeps no settings of its own. While a reading
-// runs, the chart follows it at a bounded rate: its reload costs as much as
-// the frames, and the reading announces every few frames.
+// changed copy; the section keeps no settings of its own. The chart follows
+// the reader from curves made on the pool, while a reading runs at a bounded
+// rate: a reload costs as much as the frames, and the reading announces
+// every few frames.
 class BlendingSection : public DocumentContentViewController {
     Q_OBJECT
 
