@@ -9,6 +9,7 @@
 #include "Vellora/app/profiles/ProfileWindowController.h"
 #include "Vellora/app/sections/DocumentContentViewController.h"
 #include "Vellora/model/FrameImporter.h"
+#include "Vellora/model/FrameSorter.h"
 #include "Vellora/model/SettingsKeys.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/output/NavigablePlayerItem.h"
@@ -18,11 +19,14 @@
 #include "Platform/appkit/Sheet.h"
 #include "Platform/desktop/FileViewer.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
+
+#include <memory>
 
 namespace vellora {
 
@@ -33,12 +37,21 @@ using Actions = DocumentWindowActions;
 // Orders frames by a name, in Finder order: each frame's name becomes its
 // collation key once, through a collator of each key function's own (one is
 // used from one thread at a time).
-Timelapse::FrameSortKeys byName(QString (*nameOf)(const TimelapseFrame&))
+auto byName(QString (*nameOf)(const TimelapseFrame&))
 {
-    return [nameOf]() -> Timelapse::FrameSortKey {
+    return [nameOf] {
         auto collator = std::make_shared<corvane::FinderCollator>();
         return [collator, nameOf](const TimelapseFrame& frame) { return collator->sortKey(nameOf(frame)); };
     };
+}
+
+// Orders frames by a date of theirs, oldest first, as the dates compare;
+// frames of the same date keep their order. The dates themselves are the
+// keys: a conversion of each to a count since the epoch would ask the time
+// zone for every frame.
+auto byDate(const QDateTime& (TimelapseFrame::*dateOf)() const)
+{
+    return [dateOf] { return [dateOf](const TimelapseFrame& frame) { return (frame.*dateOf)(); }; };
 }
 
 QString pathOf(const TimelapseFrame& frame)
@@ -323,24 +336,27 @@ void DocumentWindowController::removeAfterSelection(QObject*)
 
 void DocumentWindowController::sortByPath(QObject*)
 {
-    timelapse().sortFramesByKey(byName(&pathOf));
+    frameSorter->sort(byName(&pathOf));
 }
 
 void DocumentWindowController::sortByFilename(QObject*)
 {
-    timelapse().sortFramesByKey(byName(&titleOf));
+    frameSorter->sort(byName(&titleOf));
 }
 
-// Dates compare strictly, so that frames of the same second keep their order.
 void DocumentWindowController::sortByCreationDate(QObject*)
 {
-    timelapse().sortFrames([](const TimelapseFrame& first, const TimelapseFrame& second) { return first.creationDate() < second.creationDate(); });
+    frameSorter->sort(byDate(&TimelapseFrame::creationDate));
 }
 
 void DocumentWindowController::sortByModificationDate(QObject*)
 {
-    timelapse().sortFrames(
-        [](const TimelapseFrame& first, const TimelapseFrame& second) { return first.modificationDate() < second.modificationDate(); });
+    frameSorter->sort(byDate(&TimelapseFrame::modificationDate));
+}
+
+bool DocumentWindowController::isSortingFrames() const
+{
+    return frameSorter->isSorting();
 }
 
 void DocumentWindowController::reverseOrder(QObject*)

@@ -8,6 +8,7 @@
 #include "Vellora/app/profiles/ProfileWindowController.h"
 #include "Vellora/app/sections/DocumentContentViewController.h"
 #include "Vellora/app/sections/SectionFactory.h"
+#include "Vellora/model/FrameSorter.h"
 #include "Vellora/model/TextLocalizer.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/output/FramePlayer.h"
@@ -38,6 +39,7 @@ const QSize defaultWindowSize(1180, 760);
 
 DocumentWindowController::DocumentWindowController(Document& document)
     : owner(&document)
+    , frameSorter(FrameSorter::make(document.timelapse()))
 {
     forceLoadIfNeeded();
 }

@@ -28,6 +28,7 @@ namespace vellora {
 
 class ContentExporter;
 class Document;
+class FrameSorter;
 class DocumentWindow;
 class FrameImporter;
 class FramePlayer;
@@ -118,6 +119,8 @@ public:
     bool canChangeSection() const;
     bool canGoToPreviousSection() const;
     bool canGoToNextSection() const;
+    // A sort command's order is being made and not yet applied.
+    bool isSortingFrames() const;
 
     static const ActionTable<DocumentWindowController>& actions();
     // The enabled state of a menu item, toolbar item or button by its action;
@@ -261,6 +264,7 @@ private:
     QPointer<QDialog> sheet;
     // The controller of the last profiles sheet opened, replaced by the next one.
     std::unique_ptr<ProfileWindowController> profileSheet;
+    std::shared_ptr<FrameSorter> frameSorter;
     corvane::DynamicToolbar toolbarBuilder;
     bool liveResizing = false;
     // A frame was set before the system had framed the window.

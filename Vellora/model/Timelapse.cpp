@@ -160,9 +160,9 @@ void Timelapse::sortFrames(const FrameOrdering& isBefore)
     privateFrameEntries.sort(isBefore);
 }
 
-void Timelapse::sortFramesByKey(const FrameSortKeys& makeKeyOf)
+void Timelapse::arrangeFrames(std::vector<std::size_t> order)
 {
-    privateFrameEntries.sortByKey(makeKeyOf);
+    privateFrameEntries.arrange(std::move(order));
 }
 
 void Timelapse::reverseFramesOrder()

@@ -11,8 +11,8 @@
 #include "Platform/foundation/IndexSet.h"
 #include "Platform/foundation/UndoManager.h"
 
-#include <QtCore/QByteArray>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,10 +34,6 @@ namespace vellora {
 class Timelapse {
 public:
     using FrameOrdering = std::function<bool(const TimelapseFrame&, const TimelapseFrame&)>;
-    // A frame's place in a sort, as bytes that compare with <.
-    using FrameSortKey = std::function<QByteArray(const TimelapseFrame&)>;
-    // Makes a key function for the frames of one thread.
-    using FrameSortKeys = std::function<FrameSortKey()>;
 
     Timelapse();
     Timelapse(const Timelapse&) = delete;
@@ -122,9 +118,10 @@ public:
     void reduceAmountOfFrames(int n);
     // A stable sort; flags travel with their frames. Posts reload.
     void sortFrames(const FrameOrdering& isBefore);
-    // The same by the frames' keys, each frame's made once, in parallel by
-    // key functions that `makeKeyOf` makes.
-    void sortFramesByKey(const FrameSortKeys& makeKeyOf);
+    // The frames in `order`, which holds each position once: the frame at
+    // order[i] becomes the i-th; flags travel with their frames. Posts
+    // reload; nothing when the frames already stand in that order.
+    void arrangeFrames(std::vector<std::size_t> order);
     void reverseFramesOrder();
 
     // --- Selection changes, posted as select and not undoable ---

@@ -2,9 +2,11 @@
 
 #include "Vellora/output/DeflickeringProcess.h"
 
+#include "Platform/foundation/MainThread.h"
 #include "Platform/foundation/NotificationCenter.h"
 
 #include <QtCore/QSet>
+#include <QtCore/QThreadPool>
 
 namespace vellora {
 
@@ -48,16 +50,16 @@ LuminanceReader::~LuminanceReader()
 bool LuminanceReader::hasSameFrames() const
 {
     // Every change of the frames asks; the sets are made only when the lists differ and neither is empty.
-    const std::vector<TimelapseFrame> read = state().frames;
+    const SharedFrames read = privateState->frames();
     const auto& frames = privateTimelapse->frames();
     if (read.empty() || frames.empty())
         return read.empty() == frames.empty();
-    return read == frames || frameURLs(read) == frameURLs(frames);
+    return read == frames || frameURLs(read.vector()) == frameURLs(frames);
 }
 
 bool LuminanceReader::hasSameDeflickering() const
 {
-    const auto& current = state().edition.imageDeflickering;
+    const ImageDeflickering current = privateState->read([](const ProcessStateData& data) { return data.edition.imageDeflickering; });
     const auto& wanted = privateTimelapse->edition().imageDeflickering;
     auto differences = current.diff(wanted);
     differences.erase(ImageDeflickering::CodingKeys::method);
@@ -66,25 +68,46 @@ bool LuminanceReader::hasSameDeflickering() const
     return differences.empty() && currentOn == wantedOn;
 }
 
-bool LuminanceReader::holdsEveryValue(const ProcessStateData& data) const
+bool LuminanceReader::holdsEveryValue() const
 {
     // Counted against distinct frames: a time-lapse may show a file twice,
-    // and its value is kept once.
-    if (data.originalLuminances.empty())
-        return privateTimelapse->frames().empty();
-    return static_cast<std::size_t>(data.originalLuminances.size()) == static_cast<std::size_t>(frameURLs(privateTimelapse->frames()).size());
+    // and its value is kept once. The time-lapse's frames are the reading's
+    // as a set, so the reading's are counted, once while they stay the same.
+    return privateState->read([this](const ProcessStateData& data) {
+        if (data.originalLuminances.empty())
+            return privateTimelapse->frames().empty();
+        return static_cast<std::size_t>(data.originalLuminances.size()) == distinctFrameCount(data.frames);
+    });
+}
+
+void LuminanceReader::countFramesInBackground(const SharedFrames& frames)
+{
+    QThreadPool::globalInstance()->start([weakSelf = weak_from_this(), frames] {
+        const auto count = static_cast<std::size_t>(frameURLs(frames.vector()).size());
+        platform::MainThread::async([weakSelf, frames, count] {
+            if (const auto self = weakSelf.lock())
+                self->countedFrames.emplace(frames, count);
+        });
+    });
+}
+
+std::size_t LuminanceReader::distinctFrameCount(const SharedFrames& frames) const
+{
+    if (!countedFrames || !(countedFrames->first == frames))
+        countedFrames.emplace(frames, static_cast<std::size_t>(frameURLs(frames.vector()).size()));
+    return countedFrames->second;
 }
 
 bool LuminanceReader::areValuesValid() const
 {
-    return hasSameFrames() && hasSameDeflickering() && holdsEveryValue(state());
+    return hasSameFrames() && hasSameDeflickering() && holdsEveryValue();
 }
 
 void LuminanceReader::readLuminances()
 {
-    const auto old = state();
-    if (hasSameFrames() && hasSameDeflickering() && holdsEveryValue(old))
+    if (hasSameFrames() && hasSameDeflickering() && holdsEveryValue())
         return;
+    const auto old = state();
     privateState->onSet({});
     if (privateRunner)
         privateRunner->cancel();
@@ -105,6 +128,7 @@ void LuminanceReader::readLuminances()
     });
     privateRunner = ProcessRunner::make(state, {ProcessRunner::step<DeflickeringProcess>()});
     privateState = std::move(state);
+    countFramesInBackground(privateState->frames());
     privateRunner->perform();
     post();
 }
@@ -130,12 +154,13 @@ void LuminanceReader::timelapseDidChange()
     // The values held for the frames follow the deflickering settings; a
     // time-lapse without frames has none to hold, nor to read. Any other
     // change leaves them as they are, without a look at every frame.
-    if (!privateTimelapse->frames().empty() && !hasSameDeflickering() && hasSameFrames() && holdsEveryValue(state()))
+    if (!privateTimelapse->frames().empty() && !hasSameDeflickering() && hasSameFrames() && holdsEveryValue())
         readLuminances();
 }
 
 void LuminanceReader::post()
 {
+    ++announcedChanges;
     platform::NotificationCenter::defaultCenter().post(didChangeStateNotification(), this);
 }
 

@@ -5,8 +5,12 @@
 
 #include "Corvane/foundation/dispatch/MultiNoteSubscriber.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace vellora {
 
@@ -30,6 +34,20 @@ public:
     const std::shared_ptr<Timelapse>& timelapse() const { return privateTimelapse; }
     ProcessStateData state() const { return privateState->data(); }
     bool isProcessing() const { return privateState->read([](const ProcessStateData& data) { return data.isProcessing(); }); }
+    // What `reader` gives from the current reading's data, read in place
+    // (ProcessState::read): a copy of its tables held while the reading
+    // writes would make the next write copy them whole.
+    template <typename Reader>
+    auto read(Reader&& reader) const
+    {
+        return privateState->read(std::forward<Reader>(reader));
+    }
+    // The current reading's state, for work off the main thread that reads it
+    // in place; a new reading replaces it.
+    std::shared_ptr<const ProcessState> processState() const { return privateState; }
+    // The changes announced so far: a view that shows the data as it stood
+    // at one count need not read it again before the count moves on.
+    std::uint64_t changeCount() const { return announcedChanges; }
 
     // The last reading covers the time-lapse's frames (as a set) with the same
     // smoothing, and holds a value for every distinct frame.
@@ -50,13 +68,21 @@ public:
 private:
     explicit LuminanceReader(std::shared_ptr<Timelapse> timelapse);
 
-    bool holdsEveryValue(const ProcessStateData& data) const;
+    // Once the frames are the same as the reading's (hasSameFrames).
+    bool holdsEveryValue() const;
+    std::size_t distinctFrameCount(const SharedFrames& frames) const;
+    // Counts the distinct files of a new reading's frames on the pool, so
+    // that the count is at hand when the reading ends.
+    void countFramesInBackground(const SharedFrames& frames);
     void post();
 
     std::shared_ptr<Timelapse> privateTimelapse;
     std::shared_ptr<ProcessState> privateState = ProcessState::make();
     std::shared_ptr<ProcessRunner> privateRunner;
     std::unique_ptr<corvane::MultiNoteSubscriber> timelapseDidChangeSubscriber;
+    std::uint64_t announcedChanges = 0;
+    // The distinct files of the frames last counted, kept while they stay the same.
+    mutable std::optional<std::pair<SharedFrames, std::size_t>> countedFrames;
 };
 
 } // namespace vellora

@@ -2,6 +2,9 @@
 
 #include "Vellora/app/Document.h"
 #include "Vellora/app/DocumentWindowController.h"
+#include "Vellora/app/sections/frames/FramesDisplayViewController.h"
+#include "Vellora/app/sections/frames/FramesItemModel.h"
+#include "Vellora/app/sections/frames/FramesSection.h"
 #include "Vellora/model/DocumentContentSection.h"
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/model/TimelapseFrame.h"
@@ -68,6 +71,20 @@ inline vellora::DocumentWindowController& showBenchWindow(vellora::Document& doc
     window.window()->resize(1280, 800);
     window.showWindow();
     return window;
+}
+
+inline vellora::FramesSection* framesSection(vellora::Document& document)
+{
+    return qobject_cast<vellora::FramesSection*>(document.documentWindowController().documentContentViewController());
+}
+
+// The frames section lists exactly the time-lapse's frames, `count` of them.
+inline bool listsFrames(vellora::Document& document, std::size_t count)
+{
+    vellora::FramesSection* section = framesSection(document);
+    if (!section || !section->isOnScreen() || document.timelapse().frames().size() != count)
+        return false;
+    return section->framesDisplayViewController().model().frames() == document.timelapse().frames();
 }
 
 // Shows the document's window on `section`, hands it `frames` and waits for

@@ -22,9 +22,10 @@ public:
     double percentile(double fraction) const;
     double longest() const;
 
-private:
+    // The interval the ticks ask for.
     static constexpr int tickMilliseconds = 5;
 
+private:
     void tick();
 
     QTimer timer;

@@ -13,7 +13,8 @@
 // 10,000 to 100,000 frames, the largest last.
 
 #include "BenchDocumentWindow.h"
-#include "MainLoopProbe.h"
+#include "BenchFrameFolder.h"
+#include "StepFigures.h"
 
 #include "Vellora/app/Document.h"
 #include "Vellora/app/DocumentWindowController.h"
@@ -50,72 +51,7 @@ using namespace vellora;
 
 namespace {
 
-constexpr qint64 stepTimeoutMilliseconds = 10 * 60 * 1000;
-// Time left after a step for the list's layout and repaints, whose pauses count.
-constexpr qint64 settleMilliseconds = 300;
 constexpr int draggedFrames = 1000;
-
-struct StepFigures {
-    double milliseconds = 0;
-    double longestPause = 0;
-};
-
-// Makes `count` hard links to `jpeg` in `folder`, frame_0000001.jpg upwards,
-// to a new copy of it every 50,000 links: a file system holds only so many
-// links to one file.
-bool makeFolder(const std::filesystem::path& jpeg, const std::filesystem::path& folder, int count)
-{
-    constexpr int linksPerCopy = 50000;
-    std::error_code error;
-    std::filesystem::path original;
-    for (int index = 0; index < count && !error; ++index) {
-        if (index % linksPerCopy == 0) {
-            original = folder / ("original-" + std::to_string(index / linksPerCopy) + ".jpg.source");
-            std::filesystem::copy_file(jpeg, original, error);
-        }
-        char name[32];
-        std::snprintf(name, sizeof name, "frame_%07d.jpg", index + 1);
-        if (!error)
-            std::filesystem::create_hard_link(original, folder / name, error);
-    }
-    if (error)
-        std::fprintf(stderr, "scale: %s\n", error.message().c_str());
-    return !error;
-}
-
-FramesSection* framesSection(Document& document)
-{
-    return qobject_cast<FramesSection*>(document.documentWindowController().documentContentViewController());
-}
-
-// The frames section lists exactly the time-lapse's frames, `count` of them.
-bool listsFrames(Document& document, std::size_t count)
-{
-    FramesSection* section = framesSection(document);
-    if (!section || !section->isOnScreen() || document.timelapse().frames().size() != count)
-        return false;
-    const FramesItemModel& model = section->framesDisplayViewController().model();
-    return model.frames() == document.timelapse().frames();
-}
-
-// Runs `command` from the main loop and serves the loop until `done` holds,
-// then a little longer.
-StepFigures runStep(const std::function<void()>& command, const std::function<bool()>& done)
-{
-    MainLoopProbe probe;
-    probe.start();
-    QElapsedTimer clock;
-    clock.start();
-    QTimer::singleShot(0, command);
-    // The command runs first: `done` may hold before it.
-    serveMainLoopUntil([] { return false; }, 0);
-    if (!serveMainLoopUntil(done, stepTimeoutMilliseconds))
-        std::fprintf(stderr, "scale: a step did not finish\n");
-    const double milliseconds = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    serveMainLoopUntil([] { return false; }, settleMilliseconds);
-    probe.stop();
-    return {milliseconds, probe.longest()};
-}
 
 class ScaleRun {
 public:
@@ -134,11 +70,11 @@ public:
         QAbstractItemView* items = framesSection(*document)->framesDisplayViewController().itemView();
         const auto undo = [&](std::size_t frames) {
             controller.undo(nullptr);
-            serveMainLoopUntil([&] { return listsFrames(*document, frames); }, stepTimeoutMilliseconds);
+            serveMainLoopUntil([&] { return listsFrames(*document, frames); }, StepFigures::timeoutMilliseconds);
         };
         const auto prepare = [&](const std::function<void()>& preparation) {
             preparation();
-            serveMainLoopUntil([] { return false; }, settleMilliseconds);
+            serveMainLoopUntil([] { return false; }, StepFigures::settleMilliseconds);
         };
         const std::size_t kept = count / 2;
 
@@ -196,7 +132,7 @@ public:
             saving.waitForWrites();
         }
         document.reset();
-        serveMainLoopUntil([] { return false; }, settleMilliseconds);
+        serveMainLoopUntil([] { return false; }, StepFigures::settleMilliseconds);
         // The saved windows are read at launch before any window shows.
         std::vector<platform::WindowRestoration::SavedWindow> savedWindows;
         record("read of the saved window", [&] { savedWindows = platform::WindowRestoration(stateFolder.path()).savedWindows(); },
@@ -219,7 +155,7 @@ public:
 private:
     void record(const std::string& step, const std::function<void()>& command, const std::function<bool()>& done)
     {
-        const StepFigures measured = runStep(command, done);
+        const StepFigures measured = StepFigures::run(command, done);
         std::printf("%zu frames, %s: %.1f ms, main-loop longest pause %.1f ms\n", count, step.c_str(), measured.milliseconds,
             measured.longestPause);
         std::fflush(stdout);
@@ -235,23 +171,14 @@ private:
 
 int runScaleBench(const QStringList& arguments)
 {
-    std::vector<int> counts;
-    bool readable = !arguments.isEmpty() && QFileInfo(arguments.first()).isFile();
-    for (qsizetype index = 1; index < arguments.size() && readable; ++index) {
-        counts.push_back(arguments[index].toInt(&readable));
-        readable = readable && counts.back() > 0;
-    }
-    if (!readable) {
-        std::fprintf(stderr, "usage: gui_bench scale JPEG [FRAMES...]\n");
+    const auto counts = benchFrameCounts(arguments, "scale", {1000, 10000, 100000});
+    if (!counts)
         return 2;
-    }
-    if (counts.empty())
-        counts = {1000, 10000, 100000};
 
     std::map<int, std::vector<std::pair<std::string, StepFigures>>> runs;
-    for (const int count : counts) {
+    for (const int count : *counts) {
         QTemporaryDir folder;
-        if (!folder.isValid() || !makeFolder(arguments.first().toStdString(), folder.path().toStdString(), count))
+        if (!folder.isValid() || !makeBenchFrameFolder(arguments.first().toStdString(), folder.path().toStdString(), count))
             return 1;
         runs[count] = ScaleRun(folder.path(), count).run();
     }

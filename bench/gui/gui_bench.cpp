@@ -19,8 +19,10 @@ int runGridBench(const QStringList& arguments);
 int runPreviewBench(const QStringList& arguments);
 int runProfileRenameBench(const QStringList& arguments);
 int runProfilesBench(const QStringList& arguments);
+int runReadingBench(const QStringList& arguments);
 int runScaleBench(const QStringList& arguments);
 int runScrubBench(const QStringList& arguments);
+int runSortBench(const QStringList& arguments);
 
 namespace {
 
@@ -35,8 +37,10 @@ const auto commands = std::to_array<GuiBenchCommand>({
     {"preview", "FOLDER [--edition EDITION.json]", &runPreviewBench},
     {"profile-rename", "[CHARACTERS]", &runProfileRenameBench},
     {"profiles", "[PROFILES]", &runProfilesBench},
+    {"reading", "JPEG [FRAMES...]", &runReadingBench},
     {"scale", "JPEG [FRAMES...]", &runScaleBench},
     {"scrub", "FOLDER", &runScrubBench},
+    {"sort", "JPEG [FRAMES...]", &runSortBench},
 });
 
 int usage()

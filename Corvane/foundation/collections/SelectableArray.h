@@ -10,7 +10,8 @@
 // the record). An owner typically invokes the change and posts a notification
 // carrying the record. An operation whose change would change nothing (inserting
 // an empty list, removing or moving an empty set, sorting or reversing an empty
-// array, selecting the current selection) does not call the handler at all.
+// array, arranging or sorting the entries into the order they stand in,
+// selecting the current selection) does not call the handler at all.
 // Positions are trusted: an insert position beyond the count, a replace
 // position outside the entries, a remove or move set holding a position outside
 // the entries, or a move destination beyond the count stops the program.
@@ -18,14 +19,15 @@
 
 #include "Corvane/foundation/collections/ArrayHelpers.h"
 #include "Corvane/foundation/collections/IndexSetHelpers.h"
+#include "Corvane/foundation/collections/KeyedOrder.h"
 #include "Corvane/foundation/collections/SelectableArrayEdition.h"
 #include "Corvane/foundation/collections/SequenceHelpers.h"
-#include "Platform/foundation/ConcurrentPerform.h"
 #include "Platform/foundation/IndexSet.h"
 
 #include <QtCore/QtGlobal>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -151,33 +153,32 @@ public:
     }
 
     // Sorts the entries (stably) by the keys that the key functions
-    // `makeKeyOf` makes give for their elements, compared with <. Each
-    // element's key is made once; the keys are made in parallel, in runs of
-    // elements that each take a key function of their own, so that none is
-    // called from two threads at once. Flags travel with their elements.
-    // Reports reload with the new selection.
+    // `makeKeyOf` makes give for their elements (stableOrderByKey in
+    // KeyedOrder.h); flags travel with their elements. Reports reload with the
+    // new selection, unless the entries already stand in that order.
     template <typename MakeKeyOf>
-    void sortByKey(MakeKeyOf makeKeyOf)
+    void sortByKey(const MakeKeyOf& makeKeyOf)
     {
-        if (entryList.empty())
+        arrange(corvane::stableOrderByKey(elementList, makeKeyOf));
+    }
+
+    // Puts the entries in `order`, which holds each position once: the entry
+    // at order[i] becomes the i-th; flags travel with their elements. Reports
+    // reload with the new selection; nothing when `order` is the order the
+    // entries stand in. An order of another length stops the program.
+    void arrange(std::vector<std::size_t> order)
+    {
+        if (order.size() != entryList.size())
+            qFatal("Corvane/SelectableArray: an order of %zu positions for %d entries", order.size(), count());
+        std::size_t position = 0;
+        if (std::all_of(order.begin(), order.end(), [&](std::size_t at) { return at == position++; }))
             return;
-        perform([this, makeKeyOf = std::move(makeKeyOf)] {
-            using KeyOf = std::invoke_result_t<const MakeKeyOf&>;
-            using Key = std::decay_t<std::invoke_result_t<KeyOf&, const T&>>;
-            constexpr std::size_t run = 2048;
-            std::vector<std::pair<Key, std::size_t>> keyed(entryList.size());
-            platform::concurrentPerform((entryList.size() + run - 1) / run, [&](std::size_t index) {
-                KeyOf keyOf = std::invoke(makeKeyOf);
-                const std::size_t end = std::min(entryList.size(), (index + 1) * run);
-                for (std::size_t position = index * run; position < end; ++position)
-                    keyed[position] = {std::invoke(keyOf, std::as_const(entryList[position].element)), position};
-            });
-            std::stable_sort(keyed.begin(), keyed.end(), [](const auto& first, const auto& second) { return first.first < second.first; });
-            std::vector<Entry> sorted;
-            sorted.reserve(entryList.size());
-            for (const auto& [key, position] : keyed)
-                sorted.push_back(std::move(entryList[position]));
-            entryList = std::move(sorted);
+        perform([this, order = std::move(order)] {
+            std::vector<Entry> arranged;
+            arranged.reserve(entryList.size());
+            for (const std::size_t at : order)
+                arranged.push_back(std::move(entryList.at(at)));
+            entryList = std::move(arranged);
             updateElementsAndSelection();
             return SelectableArrayEdition::reload(selectedIndexes);
         });

@@ -41,7 +41,14 @@ using vellora_testing::processEventsUntil;
 
 namespace {
 
-using DocumentWindowCommandsTest = DocumentWindowFixture;
+class DocumentWindowCommandsTest : public DocumentWindowFixture {
+protected:
+    // Serves the main loop until the sort commands' orders are applied.
+    void finishSorting()
+    {
+        EXPECT_TRUE(processEventsUntil([&] { return !controller().isSortingFrames(); }));
+    }
+};
 
 std::vector<QString> names(const vellora::Timelapse& timelapse)
 {
@@ -130,6 +137,7 @@ TEST_F(DocumentWindowCommandsTest, DateSortsKeepFramesOfTheSameDateInTheirOrder)
     timelapse().setFrames(reread);
     controller().showSection(DocumentContentSection::frames);
     controller().sortFramesByModificationDate(nullptr);
+    finishSorting();
     EXPECT_EQ(names(timelapse()), framesNamed({3, 0, 1, 2}));
 }
 
@@ -138,11 +146,41 @@ TEST_F(DocumentWindowCommandsTest, SortsByNameFollowNumbersAndReverseTurnsTheOrd
     const auto frames = makeFrames(12);
     timelapse().setFrames({frames[10], frames[2], frames[11], frames[1]});
     controller().sortFramesByFilename(nullptr);
+    finishSorting();
     EXPECT_EQ(names(timelapse()), framesNamed({1, 2, 10, 11}));
     controller().reverseFramesOrder(nullptr);
     EXPECT_EQ(names(timelapse()), framesNamed({11, 10, 2, 1}));
     controller().sortFramesByPath(nullptr);
+    finishSorting();
     EXPECT_EQ(names(timelapse()), framesNamed({1, 2, 10, 11}));
+}
+
+// The keys and the order are made off the main thread, which applies the
+// order later: frames edited meanwhile are sorted as they then are, and
+// frames that already stand in the order are left as they are.
+TEST_F(DocumentWindowCommandsTest, SortsApplyTheirOrderLaterAndLeaveSortedFramesAlone)
+{
+    const auto frames = makeFrames(12);
+    timelapse().setFrames({frames[10], frames[2], frames[11], frames[1]});
+    controller().showSection(DocumentContentSection::frames);
+    controller().sortFramesByFilename(nullptr);
+    EXPECT_EQ(names(timelapse()), framesNamed({10, 2, 11, 1})) << "the command does not wait for the order";
+    timelapse().removeFrames({0});
+    finishSorting();
+    EXPECT_EQ(names(timelapse()), framesNamed({1, 2, 11}));
+
+    for (const auto command : {&vellora::DocumentWindowController::sortFramesByFilename, &vellora::DocumentWindowController::sortFramesByPath,
+                               &vellora::DocumentWindowController::sortFramesByCreationDate,
+                               &vellora::DocumentWindowController::sortFramesByModificationDate}) {
+        (controller().*command)(nullptr);
+        finishSorting();
+        const auto sorted = names(timelapse());
+        timelapse().undoManager().removeAllActions();
+        (controller().*command)(nullptr);
+        finishSorting();
+        EXPECT_EQ(names(timelapse()), sorted);
+        EXPECT_FALSE(timelapse().undoManager().canUndo()) << "sorting a sorted list is no edit";
+    }
 }
 
 // Names that Finder order takes as the same keep the order they had; the
@@ -174,6 +212,7 @@ TEST_F(DocumentWindowCommandsTest, NameSortsKeepTiesInOrderAndTheSelectionWithIt
         if (example.reversedFirst)
             controller().reverseFramesOrder(nullptr);
         (controller().*example.command)(nullptr);
+        finishSorting();
         std::vector<QUrl> sorted;
         for (const auto& frame : timelapse().frames())
             sorted.push_back(frame.url());
@@ -648,6 +687,7 @@ TEST_F(DocumentWindowCommandsTest, EachFrameEditIsOneUndoStepThatRestoresOrderAn
         timelapse().undoManager().removeAllActions();
         const auto before = names(timelapse());
         ASSERT_TRUE(platform::ActionRouter::sendAction(action, &controller(), nullptr));
+        finishSorting();
         EXPECT_NE(names(timelapse()), before);
         timelapse().undoManager().undo();
         EXPECT_EQ(names(timelapse()), before);

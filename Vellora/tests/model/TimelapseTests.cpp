@@ -122,6 +122,10 @@ TEST(Timelapse, FrameEditsPostTheirEditionAndUndo)
          {}, {}, "remove(at: {0, 1, 2})", true},
         {"sort, flags travel", 3, {0}, [](Timelapse& t) { t.sortFrames([](const TimelapseFrame& a, const TimelapseFrame& b) { return a.filename() > b.filename(); }); },
          {"2", "1", "0"}, {2}, "reload(selection: {2})", true},
+        {"arrange, flags travel", 3, {0}, [](Timelapse& t) { t.arrangeFrames({2, 0, 1}); },
+         {"2", "0", "1"}, {1}, "reload(selection: {1})", true},
+        {"arrange in the order they stand", 3, {0}, [](Timelapse& t) { t.arrangeFrames({0, 1, 2}); },
+         numbered(3), {0}, "", false},
         {"reverse", 4, {0, 1}, [](Timelapse& t) { t.reverseFramesOrder(); },
          {"3", "2", "1", "0"}, {2, 3}, "reload(selection: {2, 3})", true},
         {"next clamps at the end", 5, {1}, [](Timelapse& t) { t.selectNextFrame(10); },
@@ -152,6 +156,7 @@ TEST(Timelapse, FrameEditsPostTheirEditionAndUndo)
          numbered(3), {}, "", false},
         {"an empty time-lapse", 0, {}, [](Timelapse& t) {
              t.sortFrames([](const TimelapseFrame&, const TimelapseFrame&) { return false; });
+             t.arrangeFrames({});
              t.reverseFramesOrder();
              t.selectFirstFrame();
              t.selectLastFrame();

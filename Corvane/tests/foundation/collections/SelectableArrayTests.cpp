@@ -131,6 +131,15 @@ TEST(SelectableArray, SortAndReverseReportReloadWithTheNewPositions)
     EXPECT_EQ(a.records, (std::vector<std::string>{"reload(selection: {0, 3})", "select(selection: {0})", "reload(selection: {3})"}));
 }
 
+TEST(SelectableArray, ArrangeMovesEachEntryWithItsFlag)
+{
+    RecordedArray a("dbca", {0, 2});
+    a.array.arrange({3, 1, 0, 2});
+    EXPECT_EQ(a.array.elements(), letters("abdc"));
+    EXPECT_EQ(a.array.selection(), (IndexSet{2, 3}));
+    EXPECT_EQ(a.records, std::vector<std::string>{"reload(selection: {2, 3})"});
+}
+
 TEST(SelectableArray, AKeyedSortMakesEachKeyOnceAndKeepsEqualKeysInOrder)
 {
     // Keyed by the letter's case-folded form: "B" and "b" tie and keep their order.
@@ -190,6 +199,12 @@ TEST(SelectableArray, ChangesThatChangeNothingDoNotCallTheHandler)
     empty.array.selectPrevious();
     empty.array.selectNext();
     EXPECT_EQ(empty.handlerCalls, 0);
+
+    // Entries that already stand in the order asked for.
+    RecordedArray sorted("abc", {1});
+    sorted.array.arrange({0, 1, 2});
+    sorted.array.sortByKey([] { return [](const std::string& letter) { return letter; }; });
+    EXPECT_EQ(sorted.handlerCalls, 0);
 
     // setEntries and replace always call it.
     empty.array.setEntries({});

@@ -17,11 +17,19 @@
 #include "Corvane/foundation/text/DoubleExtensions.h"
 #include "Platform/foundation/ValueLimits.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QLocale>
+#include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
+#include <QtCore/QThreadPool>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
 
 namespace vellora {
 
@@ -29,6 +37,11 @@ namespace {
 
 using Actions = DocumentWindowActions;
 using platform::ValueLimits;
+
+// While a reading runs the chart reloads at most this often, and its reloads
+// take at most a tenth of the time however many frames it plots.
+constexpr std::chrono::milliseconds shortestChartReloadInterval(250);
+constexpr qint64 chartReloadsShareDivisor = 10;
 
 QString numberText(std::int64_t value)
 {
@@ -40,6 +53,8 @@ QString numberText(std::int64_t value)
 std::vector<QPointF> curve(const std::vector<TimelapseFrame>& frames, const ProcessStateData::Luminances& values)
 {
     std::vector<QPointF> points;
+    if (values.isEmpty())
+        return points;
     for (std::size_t index = 0; index < frames.size(); ++index) {
         const auto found = values.constFind(frames[index].url());
         if (found != values.constEnd())
@@ -53,6 +68,8 @@ std::vector<QPointF> curve(const std::vector<TimelapseFrame>& frames, const Proc
 BlendingSection::BlendingSection(DocumentWindowController& windowController)
     : DocumentContentViewController(windowController)
 {
+    chartReloadTimer.setSingleShot(true);
+    connect(&chartReloadTimer, &QTimer::timeout, this, [this] { makeCurvesInBackground(); });
 }
 
 const ActionTable<BlendingSection>& BlendingSection::actions()
@@ -87,11 +104,11 @@ bool BlendingSection::canCancelChart() const
     return luminanceReader().isProcessing();
 }
 
-QString BlendingSection::previewText(const ProcessStateData& reading)
+QString BlendingSection::previewText(bool isReading, double progress)
 {
-    if (!reading.isProcessing())
+    if (!isReading)
         return TextLocalizer::localize("BlendingContentGenerateChartTitle");
-    return TextLocalizer::localize("BlendingContentGeneratingChartTitle") + QStringLiteral(" : ") + corvane::formatPercent(reading.progress);
+    return TextLocalizer::localize("BlendingContentGeneratingChartTitle") + QStringLiteral(" : ") + corvane::formatPercent(progress);
 }
 
 void BlendingSection::changeDeflickeringMethod(QObject* sender)
@@ -235,7 +252,7 @@ QWidget* BlendingSection::makeView()
 void BlendingSection::setUpViews()
 {
     DocumentContentViewController::setUpViews();
-    reloadLuminanceChart(luminanceReader().state());
+    reloadLuminanceChart();
     // Held weakly: a click after the section has gone does nothing.
     connect(&shownView->previewView(), &QAbstractButton::clicked, this,
             [section = QPointer<BlendingSection>(this)] {
@@ -244,13 +261,61 @@ void BlendingSection::setUpViews()
             });
 }
 
-void BlendingSection::reloadLuminanceChart(const ProcessStateData& reading)
+BlendingSection::Curves BlendingSection::curvesOf(const ProcessStateData& reading)
+{
+    return {curve(reading.frames, reading.originalLuminances), curve(reading.frames, reading.expectedLuminances),
+            static_cast<int>(reading.frames.size())};
+}
+
+void BlendingSection::reloadLuminanceChart()
+{
+    chartedChange = luminanceReader().changeCount();
+    showCurves(luminanceReader().read(&curvesOf));
+}
+
+void BlendingSection::makeCurvesInBackground()
+{
+    const std::uint64_t request = ++chartRequests;
+    curvesInBackground = true;
+    chartedChange = luminanceReader().changeCount();
+    QElapsedTimer clock;
+    clock.start();
+    QThreadPool::globalInstance()->start(
+        [section = QPointer<BlendingSection>(this), reading = luminanceReader().processState(), request, clock] {
+            Curves curves = reading->read(&curvesOf);
+            QMetaObject::invokeMethod(qApp, [section, request, clock, curves = std::move(curves)]() mutable {
+                if (!section || request != section->chartRequests)
+                    return;
+                section->curvesInBackground = false;
+                section->showCurves(std::move(curves));
+                section->lastChartReloadNanoseconds = clock.nsecsElapsed();
+            }, Qt::QueuedConnection);
+        });
+}
+
+void BlendingSection::showCurves(Curves curves)
 {
     LuminanceChartView& chart = shownView->luminanceChartView();
-    chart.setOriginalLuminances(curve(reading.frames, reading.originalLuminances));
-    chart.setExpectedLuminances(curve(reading.frames, reading.expectedLuminances));
-    chart.setLuminanceCount(static_cast<int>(reading.frames.size()));
+    chart.setOriginalLuminances(std::move(std::get<0>(curves)));
+    chart.setExpectedLuminances(std::move(std::get<1>(curves)));
+    chart.setLuminanceCount(std::get<2>(curves));
     chart.reloadChart();
+}
+
+void BlendingSection::followReader(bool isReading)
+{
+    if (chartedChange == luminanceReader().changeCount())
+        return;
+    if (!isReading) {
+        chartReloadTimer.stop();
+        makeCurvesInBackground();
+        return;
+    }
+    if (!chartReloadTimer.isActive() && !curvesInBackground) {
+        const auto share = std::chrono::nanoseconds(lastChartReloadNanoseconds * chartReloadsShareDivisor);
+        chartReloadTimer.start(std::max<std::chrono::milliseconds>(shortestChartReloadInterval,
+                                                                   std::chrono::ceil<std::chrono::milliseconds>(share)));
+    }
 }
 
 void BlendingSection::reloadInterface()
@@ -258,9 +323,9 @@ void BlendingSection::reloadInterface()
     DocumentContentViewController::reloadInterface();
     // Every notification the section follows lands here, coalesced, so the
     // chart follows the reader without a reload of its own.
-    const ProcessStateData reading = luminanceReader().state();
-    const bool isReading = reading.isProcessing();
-    reloadLuminanceChart(reading);
+    const auto [isReading, progress] =
+        luminanceReader().read([](const ProcessStateData& reading) { return std::pair(reading.isProcessing(), reading.progress); });
+    followReader(isReading);
 
     BlendingView& view = *shownView;
     view.continueButton().setEnabled(canContinueToNextStep());
@@ -281,12 +346,12 @@ void BlendingSection::reloadInterface()
     corvane::showText(view.blendingWindowTextField(), numberText(blending.window));
 
     CircularButton& button = view.previewView();
-    const QString title = previewText(reading);
+    const QString title = previewText(isReading, progress);
     button.setText(title);
     button.setAccessibleName(title);
     button.setIcon(corvane::symbolOrNamedImage(isReading ? QStringLiteral("xmark") : QStringLiteral("chart.xyaxis.line")).value_or(QIcon()));
     button.setToolTip(isReading ? TextLocalizer::localize("BlendingContentCancelChartToolTip") : QString());
-    const bool hidden = luminanceReader().areValuesValid() && !isReading;
+    const bool hidden = !isReading && luminanceReader().areValuesValid();
     if (chartButtonHidden != hidden) {
         chartButtonHidden = hidden;
         corvane::setWithAnimation(button, CircularButton::fadeSeconds, hidden);

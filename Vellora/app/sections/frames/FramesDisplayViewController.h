@@ -6,10 +6,10 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtWidgets/QAbstractItemView>
 
 #include <optional>
 
-class QAbstractItemView;
 class QMenu;
 class QWidget;
 

@@ -208,7 +208,13 @@ std::vector<QRectF> ChartDrawer::separatorRects() const
 std::vector<QPointF> ChartDrawer::curvePositions(std::size_t index) const
 {
     std::vector<QPointF> points = dataPoints.at(index);
-    std::stable_sort(points.begin(), points.end(), [](const QPointF& left, const QPointF& right) { return left.x() > right.x(); });
+    // A curve in frame order, the usual one, only turns round: each paint
+    // would otherwise sort every point.
+    const auto before = [](const QPointF& left, const QPointF& right) { return left.x() < right.x(); };
+    if (std::adjacent_find(points.begin(), points.end(), [&](const QPointF& left, const QPointF& right) { return !before(left, right); }) == points.end())
+        std::reverse(points.begin(), points.end());
+    else
+        std::stable_sort(points.begin(), points.end(), [](const QPointF& left, const QPointF& right) { return left.x() > right.x(); });
     const QRectF& data = layout.dataRect;
     std::vector<QPointF> positions;
     positions.reserve(points.size());

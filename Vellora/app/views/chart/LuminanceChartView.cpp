@@ -48,9 +48,8 @@ void LuminanceChartView::reloadChart()
 void LuminanceChartView::paintEvent(QPaintEvent*)
 {
     privateChartDrawer.layOut(QRectF(rect()));
-    const ChartDrawer drawer = privateChartDrawer;
     QPainter painter(this);
-    drawer.draw(painter);
+    privateChartDrawer.draw(painter);
 }
 
 void LuminanceChartView::changeEvent(QEvent* event)

@@ -56,11 +56,6 @@ QString nameOnTheBus(QWidget* widget)
 
 } // namespace
 
-RoadFixture::~RoadFixture()
-{
-    stopProbe();
-}
-
 std::filesystem::path RoadFixture::makeRoadFolder(const std::string& name)
 {
     const auto folder = files.path() / name;
@@ -199,13 +194,7 @@ bool RoadFixture::chooseFolder(QFileDialog& panel, const std::filesystem::path& 
 
 void RoadFixture::grabStep(const QString& step, QWidget* window)
 {
-    const bool wasProbing = probing;
-    stopProbe();
-    // Up to each grab, so a long pause can be told by the step it came in.
-    std::printf("longest main-loop pause up to %s: %.1f ms\n", qPrintable(step), longestProbedPause);
     EXPECT_FALSE(saveWindowGrab(window ? window : documentWindow(), QStringLiteral("road-") + step).isEmpty()) << step.toStdString();
-    if (wasProbing)
-        startProbe();
 }
 
 bool RoadFixture::waitForSection(std::optional<vellora::DocumentContentSection> section)
@@ -221,22 +210,6 @@ bool RoadFixture::waitForSection(std::optional<vellora::DocumentContentSection> 
         20000);
 }
 
-void RoadFixture::startProbe()
-{
-    if (probing)
-        return;
-    probe.start();
-    probing = true;
-}
-
-void RoadFixture::stopProbe()
-{
-    if (!probing)
-        return;
-    probe.stop();
-    probing = false;
-    longestProbedPause = std::max(longestProbedPause, probe.longest());
-}
 
 void RoadFixture::quit()
 {

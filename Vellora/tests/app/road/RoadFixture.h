@@ -3,8 +3,6 @@
 #include "../application/AppControllerFixture.h"
 #include "../PopUpChoice.h"
 
-#include "bench/gui/MainLoopProbe.h"
-
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
@@ -18,12 +16,9 @@ class QLineEdit;
 namespace vellora_testing {
 
 // The application as a user meets it: launched, relaunched, and worked only
-// through the widgets of its windows, found by their accessible names. A
-// probe measures the main loop's longest pause while no modal panel is open.
+// through the widgets of its windows, found by their accessible names.
 class RoadFixture : public AppControllerFixture {
 protected:
-    ~RoadFixture() override;
-
     // A folder of 48 photos whose brightness flickers, plus a truncated JPEG
     // and a text file named .jpg sorted among them; made with the project's
     // corpus tool where it is found, else drawn here. Gives the folder.
@@ -54,11 +49,6 @@ protected:
     // Waits for the window to show the section (none: the welcome section) with its view on screen.
     bool waitForSection(std::optional<vellora::DocumentContentSection> section);
 
-    // The probe runs between these, and not while a modal panel is open.
-    void startProbe();
-    void stopProbe();
-    double longestPause() const { return longestProbedPause; }
-
     // Quits as the user does, with the quit key, and ends as the program does then.
     void quit();
     // Ends as the program does once a quit or a termination signal has left its main loop.
@@ -71,9 +61,6 @@ private:
     void drawPhotos(const std::filesystem::path& folder, int count);
 
     std::vector<std::filesystem::path> readablePhotos;
-    MainLoopProbe probe;
-    bool probing = false;
-    double longestProbedPause = 0;
 };
 
 } // namespace vellora_testing

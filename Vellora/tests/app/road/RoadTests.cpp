@@ -51,9 +51,7 @@ protected:
         ASSERT_TRUE(click(TextLocalizer::localize("WelcomeContentOpenFolderButton")));
         auto* panel = qobject_cast<QFileDialog*>(platform::Sheet::attachedSheet(documentWindow()));
         ASSERT_TRUE(panel);
-        stopProbe();
         ASSERT_TRUE(chooseFolder(*panel, folder));
-        startProbe();
     }
 
     QTableView* framesList() { return control<QTableView>(TextLocalizer::localize("FramesListTitle")); }
@@ -197,9 +195,7 @@ protected:
             panel = qobject_cast<QFileDialog*>(platform::Sheet::attachedSheet(documentWindow()));
             return panel && panel->isVisible();
         }));
-        stopProbe();
         ASSERT_TRUE(chooseFolder(*panel, folder));
-        startProbe();
     }
 
     void checkMovie(const std::filesystem::path& movie);
@@ -291,7 +287,6 @@ TEST_F(RoadOwnProcessTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
     // 1. Launch: the welcome section; the folder is opened through the import panel.
     launch();
     ASSERT_TRUE(waitForSection(std::nullopt));
-    startProbe();
     grabStep(QStringLiteral("1-welcome"));
     openFolderFromWelcome(folder);
 
@@ -450,11 +445,6 @@ TEST_F(RoadOwnProcessTest, AFolderBecomesADeflickeredMovieThroughTheWindow)
     checkMovie(movie);
 
     // 9. Quit and launch again: the window comes back with its frames, section and keyframes.
-    stopProbe();
-    std::printf("main loop, longest pause outside modal panels: %.1f ms\n", longestPause());
-#ifdef VELLORA_LIMITS_MAIN_LOOP_PAUSES
-    EXPECT_LT(longestPause(), 250) << "the window froze";
-#endif
     quitAndRelaunch();
     ASSERT_EQ(documents().size(), 1u);
     ASSERT_TRUE(waitForSection(DocumentContentSection::export_)) << "the section comes back";

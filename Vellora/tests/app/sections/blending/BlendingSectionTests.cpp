@@ -19,10 +19,13 @@
 #include <QtWidgets/QLineEdit>
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string>
+#include <vector>
 
 using namespace vellora;
 using vellora_testing::SectionFixture;
@@ -35,6 +38,15 @@ protected:
     BlendingSectionTest()
         : SectionFixture(DocumentContentSection::blending)
     {
+    }
+
+    void deflickerLuminance(std::int64_t passes, std::int64_t window)
+    {
+        ImageDeflickering deflickering;
+        deflickering.method = ImageDeflickering::Method::luminance;
+        deflickering.passes = passes;
+        deflickering.window = window;
+        timelapse().setImageDeflickering(deflickering);
     }
 
     // Grey frames whose brightness climbs slowly and flickers from frame to frame.
@@ -106,11 +118,7 @@ TEST_F(BlendingSectionTest, FieldsFollowTheMethodsAndRefuseNumbersOutOfRange)
 
 TEST_F(BlendingSectionTest, TheRoundButtonReadsFollowsAndLeavesTheChart)
 {
-    ImageDeflickering deflickering;
-    deflickering.method = ImageDeflickering::Method::luminance;
-    deflickering.passes = 2;
-    deflickering.window = 9;
-    timelapse().setImageDeflickering(deflickering);
+    deflickerLuminance(2, 9);
     BlendingSection* section = showSection(flickeringFrames(0, 60));
     ASSERT_NE(section, nullptr);
     BlendingView& view = *section->blendingView();
@@ -145,6 +153,47 @@ TEST_F(BlendingSectionTest, TheRoundButtonReadsFollowsAndLeavesTheChart)
     ASSERT_TRUE(processEventsUntil(
         [&] { return !reader.isProcessing() && button.isHidden() && chart.expectedLuminances() != expectedWithTwoPasses; }, 20000));
     EXPECT_EQ(chart.expectedLuminances().size(), 60u);
+}
+
+// Each frame's values at its place, counted from 1: a file shown twice
+// twice, a file without a value as a gap in the measured curve. A change the
+// chart does not show leaves its points as they are, unread.
+TEST_F(BlendingSectionTest, TheChartPlotsEachFrameAtItsPlaceAndReadsAgainOnlyWhenTheReaderChanges)
+{
+    deflickerLuminance(1, 3);
+    const auto frames = flickeringFrames(0, 4);
+    const auto unreadable = files.path() / "frames" / "notes.jpg";
+    std::ofstream(unreadable) << "not a picture";
+    const std::vector<TimelapseFrame> shown{frames[0], frames[1], frames[0], TimelapseFrame(platform::fileURL(unreadable)), frames[2], frames[3]};
+    BlendingSection* section = showSection(shown);
+    ASSERT_NE(section, nullptr);
+    BlendingView& view = *section->blendingView();
+    LuminanceReader& reader = document->luminanceReader();
+    LuminanceChartView& chart = view.luminanceChartView();
+    QTest::mouseClick(&view.previewView(), Qt::LeftButton, {}, view.previewView().rect().center());
+    ASSERT_TRUE(processEventsUntil([&] { return !reader.isProcessing() && !chart.expectedLuminances().empty(); }, 20000));
+
+    const ProcessStateData reading = reader.state();
+    ASSERT_EQ(reading.originalLuminances.size(), 4);
+    const auto at = [&](int place, const ProcessStateData::Luminances& values) {
+        return QPointF(place, values.value(shown[static_cast<std::size_t>(place - 1)].url()));
+    };
+    const std::vector<QPointF> measured{at(1, reading.originalLuminances), at(2, reading.originalLuminances), at(3, reading.originalLuminances),
+                                        at(5, reading.originalLuminances), at(6, reading.originalLuminances)};
+    std::vector<QPointF> corrected;
+    for (int place = 1; place <= 6; ++place)
+        corrected.push_back(at(place, reading.expectedLuminances));
+    EXPECT_EQ(chart.originalLuminances(), measured);
+    EXPECT_EQ(chart.expectedLuminances(), corrected);
+    EXPECT_EQ(chart.luminanceCount(), 6);
+
+    const QPointF* plotted = chart.originalLuminances().data();
+    ImageBlending blending = timelapse().edition().imageBlending;
+    blending.method = ImageBlending::Method::average;
+    timelapse().setImageBlending(blending);
+    ASSERT_TRUE(processEventsUntil([&] { return view.blendingWindowTextField().isEnabled(); })) << "the section reloaded";
+    EXPECT_EQ(chart.originalLuminances().data(), plotted);
+    EXPECT_EQ(chart.originalLuminances(), measured);
 }
 
 } // namespace
