@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
-#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -14,11 +14,12 @@ namespace platform {
 
 namespace {
 
-// The calls a helper makes before it hands its pool thread back: the pool
+// How long a helper keeps its pool thread before it hands it back: the pool
 // also runs the system's own short tasks, such as the parallel fills of a
 // window's painting, which the main thread waits for; a helper that kept its
-// thread until all the work was done would hold the window that long.
-constexpr std::size_t callsPerTurn = 16;
+// thread for a count of calls would hold the window as long as those calls
+// take, however slow each is. A turn makes at least one call.
+constexpr std::chrono::milliseconds turnDuration(2);
 
 // Shared with the helpers: a helper that starts after the work is exhausted
 // only touches this block, which it keeps alive.
@@ -31,10 +32,10 @@ struct PerformState {
     std::mutex mutex;
     std::condition_variable done;
 
-    // Makes calls until the work is exhausted, or `limit` of them; true when work may be left.
-    bool drain(std::size_t limit = std::numeric_limits<std::size_t>::max())
+    // Makes calls until the work is exhausted, or until `turnEnd` once one is made; true when work may be left.
+    bool drain(std::chrono::steady_clock::time_point turnEnd = std::chrono::steady_clock::time_point::max())
     {
-        for (std::size_t made = 0; made < limit; ++made) {
+        for (bool made = false; !made || std::chrono::steady_clock::now() < turnEnd; made = true) {
             const auto index = next.fetch_add(1);
             if (index >= iterations)
                 return false;
@@ -57,7 +58,7 @@ struct PerformState {
 // Takes a turn of the work, then queues itself again behind whatever the pool took meanwhile.
 void help(QThreadPool& pool, const std::shared_ptr<PerformState>& state)
 {
-    if (state->drain(callsPerTurn))
+    if (state->drain(std::chrono::steady_clock::now() + turnDuration))
         pool.start([&pool, state] { help(pool, state); });
 }
 

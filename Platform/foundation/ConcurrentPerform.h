@@ -8,7 +8,7 @@ namespace platform {
 // Calls `body(i)` for every i in [0, iterations) on the shared thread pool and
 // returns when all calls are done. The caller takes part in the work, so a
 // nested call from a pool thread cannot starve. The helpers on the pool
-// take the calls a few at a time and queue again between turns, so that
+// take the calls for short turns and queue again between turns, so that
 // tasks queued meanwhile (the window's painting waits for some) need not wait
 // for all the work. The first exception thrown by
 // a body is rethrown to the caller once every started call has finished.

@@ -110,6 +110,34 @@ TEST(ConcurrentPerform, ATaskQueuedMeanwhileRunsBeforeTheWorkEnds)
     EXPECT_GT(callsAfterIt.load(), static_cast<int>(count / 4)) << "the queued task waited for the work to run out";
 }
 
+// Slow calls, as a reading's of whole images are: a task queued meanwhile
+// waits for a call to end, not for a turn of many calls on every thread.
+TEST(ConcurrentPerform, ATaskQueuedAmongSlowCallsWaitsForAboutOneCallPerThread)
+{
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    const auto count = static_cast<std::size_t>(threads) * 40;
+    std::atomic<std::size_t> started{0};
+    std::atomic<std::size_t> startedWhenQueued{0};
+    std::atomic<std::size_t> startedWhenRun{0};
+    std::promise<void> finished;
+    QThreadPool::globalInstance()->start([&] {
+        platform::concurrentPerform(count, [&](std::size_t) {
+            const std::size_t index = started.fetch_add(1);
+            if (index == static_cast<std::size_t>(threads) * 2) {
+                startedWhenQueued = index;
+                QThreadPool::globalInstance()->start([&] { startedWhenRun = started.load(); });
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+        finished.set_value();
+    });
+    finished.get_future().wait();
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_GT(startedWhenRun.load(), 0U);
+    EXPECT_LT(startedWhenRun.load() - startedWhenQueued.load(), static_cast<std::size_t>(threads) * 4)
+        << "the queued task waited for whole turns of calls";
+}
+
 TEST(ConcurrentPerform, RethrowsTheBodysException)
 {
     std::atomic<int> finished{0};
