@@ -2,6 +2,7 @@
 
 #include "Platform/foundation/Diagnostics.h"
 #include "Platform/foundation/UserDefaultsSuites.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
@@ -15,7 +16,7 @@ namespace platform {
 bool finishBackgroundWork(std::chrono::milliseconds limit)
 {
     const QDeadlineTimer deadline(limit);
-    auto& pool = *QThreadPool::globalInstance();
+    auto& pool = platform::workPool();
     for (;;) {
         // Delivering what finished work posted may start more work (a render
         // handing over its frame asks for the next), so the pool is asked again after.

@@ -1,4 +1,5 @@
 #include "Platform/foundation/ConcurrentPerform.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QThreadPool>
 
@@ -15,10 +16,10 @@ namespace platform {
 namespace {
 
 // How long a helper keeps its pool thread before it hands it back: the pool
-// also runs the system's own short tasks, such as the parallel fills of a
-// window's painting, which the main thread waits for; a helper that kept its
-// thread for a count of calls would hold the window as long as those calls
-// take, however slow each is. A turn makes at least one call.
+// also runs our other short tasks (a thumbnail, a save, a sort's keys), which
+// the window waits to show; a helper that kept its thread for a count of calls
+// would hold them as long as those calls take, however slow each is. A turn
+// makes at least one call.
 constexpr std::chrono::milliseconds turnDuration(2);
 
 // Shared with the helpers: a helper that starts after the work is exhausted
@@ -71,7 +72,7 @@ void concurrentPerform(std::size_t iterations, const std::function<void(std::siz
     auto state = std::make_shared<PerformState>();
     state->iterations = iterations;
     state->body = &body;
-    auto* pool = QThreadPool::globalInstance();
+    auto* pool = &platform::workPool();
     const auto helpers = std::min<std::size_t>(iterations - 1, static_cast<std::size_t>(std::max(pool->maxThreadCount() - 1, 0)));
     for (std::size_t i = 0; i < helpers; ++i)
         pool->start([pool, state] { help(*pool, state); });

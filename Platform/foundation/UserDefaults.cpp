@@ -1,6 +1,7 @@
 #include "Platform/foundation/UserDefaults.h"
 
 #include "Platform/foundation/UserDefaultsSuites.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QThreadPool>
@@ -302,7 +303,7 @@ void UserDefaults::removePersistentDomain(const std::string& domainName)
 void UserDefaults::synchronizeInBackground()
 {
     // A suite lives as long as the process.
-    QThreadPool::globalInstance()->start([this] { saveNow(); });
+    platform::workPool().start([this] { saveNow(); });
 }
 
 std::optional<std::string> UserDefaults::saveNow()

@@ -6,6 +6,7 @@
 #include "Platform/foundation/MainThread.h"
 #include "Quillory/feedback/FeedbackKeys.h"
 #include "Quillory/release/LocalizerDumbClass.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QThreadPool>
@@ -102,7 +103,7 @@ void FeedbackUploader::upload(const FeedbackContent& content, Completion complet
     };
     // The body is built off the main thread; the bundle facts are read there
     // too. A body of strings always encodes, so encoding never fails here.
-    QThreadPool::globalInstance()->start([content, deliver, url = endpoint, exchangeRules = rules] {
+    platform::workPool().start([content, deliver, url = endpoint, exchangeRules = rules] {
         const QByteArray body = QJsonDocument(content.dictionaryRepresentation()).toJson(QJsonDocument::Compact);
         platform::MainThread::async([body, deliver, url, exchangeRules] {
             QNetworkRequest request(url);

@@ -7,6 +7,7 @@
 #include "Platform/appkit/ModalResponse.h"
 #include "Quillory/release/LocalizerDumbClass.h"
 #include "Quillory/release/UrlOpening.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThreadPool>
@@ -121,7 +122,7 @@ void FeedUpdater::readAnswer(const NetworkExchange::Outcome& outcome)
         checkDidEnd(std::nullopt, outcome.transportError);
         return;
     }
-    QThreadPool::globalInstance()->start([this, stillAlive = std::weak_ptr<bool>(alive), answer = outcome.answer] {
+    platform::workPool().start([this, stillAlive = std::weak_ptr<bool>(alive), answer = outcome.answer] {
         std::optional<UpdateFeed> feed = UpdateFeed::parse(answer);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

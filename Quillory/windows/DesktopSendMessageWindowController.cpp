@@ -13,6 +13,7 @@
 #include "Quillory/release/ReleaseController.h"
 #include "Quillory/windows/ApplicationIcon.h"
 #include "Quillory/windows/KitAlerts.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QThreadPool>
@@ -262,7 +263,7 @@ void DesktopSendMessageWindowController::gatherSystemInformation()
         if (const std::optional<ReleaseConfiguration>& configuration = interfaceController->feedbackReporter().releaseController().configuration())
             profile->takeReportOptions(*configuration);
     }
-    QThreadPool::globalInstance()->start([profile, guard = QPointer<DesktopSendMessageWindowController>(this)] {
+    platform::workPool().start([profile, guard = QPointer<DesktopSendMessageWindowController>(this)] {
         std::map<QString, QString> system = profile->features();
         QString consoleText = profile->retrieveConsoleLog();
         QString preferencesText = profile->retrievePreferences();

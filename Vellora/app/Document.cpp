@@ -19,6 +19,7 @@
 #include "Corvane/foundation/text/StringHelpers.h"
 #include "Platform/appkit/DocumentController.h"
 #include "Platform/foundation/URLPath.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
@@ -423,7 +424,7 @@ void Document::restoreState(corvane::Json state)
     // comes back in its saved place, duplicates included, whatever the import
     // preferences filter or sort. Which files are still there is a question
     // for the disk, not for the main loop; so is reading the saved URLs.
-    QThreadPool::globalInstance()->start([document = QPointer<Document>(this), saved = restoredState, stopped = restorationStopped] {
+    platform::workPool().start([document = QPointer<Document>(this), saved = restoredState, stopped = restorationStopped] {
         std::vector<TimelapseFrame> kept;
         std::vector<KeyframeIndex> savedIndexes;
         QList<QUrl> missing;

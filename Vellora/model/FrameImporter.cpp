@@ -13,6 +13,7 @@
 #include "Platform/foundation/MainThread.h"
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/URLPath.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QThreadPool>
 
@@ -123,7 +124,7 @@ void FrameImporter::importFrames(const QList<QUrl>& urls)
     const FilenameFilterMethod method = preferences[SettingsKeys::preferredImportMatchingMethod()];
     const QString pattern = preferences[SettingsKeys::preferredImportMatchingPattern()];
     corvane::safeSyncInMain([this] { beginTask(); });
-    QThreadPool::globalInstance()->start(
+    platform::workPool().start(
         [importer = shared_from_this(), urls, recursive, method, pattern] {
             std::vector<TimelapseFrame> frames;
             try {

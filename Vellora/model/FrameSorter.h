@@ -5,6 +5,7 @@
 
 #include "Corvane/foundation/collections/KeyedOrder.h"
 #include "Platform/foundation/MainThread.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QThreadPool>
 
@@ -43,7 +44,7 @@ public:
     {
         const std::uint64_t request = ++asked;
         const SharedFrames frames(timelapse.frames());
-        QThreadPool::globalInstance()->start([weakSelf = weak_from_this(), request, frames, makeKeyOf] {
+        platform::workPool().start([weakSelf = weak_from_this(), request, frames, makeKeyOf] {
             std::vector<std::size_t> order = corvane::stableOrderByKey(frames.vector(), makeKeyOf);
             platform::MainThread::async([weakSelf, request, frames, makeKeyOf, order = std::move(order)]() mutable {
                 if (const auto self = weakSelf.lock())

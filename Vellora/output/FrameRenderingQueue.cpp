@@ -1,6 +1,7 @@
 #include "Vellora/output/FrameRenderingQueue.h"
 
 #include "Platform/foundation/EventLoopQueue.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QThreadPool>
 
@@ -26,7 +27,7 @@ void FrameRenderingQueue::replaceWaiting(std::function<void()> work)
     if (state->running)
         return;
     state->running = true;
-    QThreadPool::globalInstance()->start([shared = state] { drain(shared); });
+    platform::workPool().start([shared = state] { drain(shared); });
 }
 
 bool FrameRenderingQueue::hasWork() const

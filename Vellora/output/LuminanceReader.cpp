@@ -4,6 +4,7 @@
 
 #include "Platform/foundation/MainThread.h"
 #include "Platform/foundation/NotificationCenter.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QThreadPool>
@@ -82,7 +83,7 @@ bool LuminanceReader::holdsEveryValue() const
 
 void LuminanceReader::countFramesInBackground(const SharedFrames& frames)
 {
-    QThreadPool::globalInstance()->start([weakSelf = weak_from_this(), frames] {
+    platform::workPool().start([weakSelf = weak_from_this(), frames] {
         const auto count = static_cast<std::size_t>(frameURLs(frames.vector()).size());
         platform::MainThread::async([weakSelf, frames, count] {
             if (const auto self = weakSelf.lock())

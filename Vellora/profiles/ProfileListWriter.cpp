@@ -6,6 +6,7 @@
 #include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/MainThread.h"
 #include "Platform/foundation/UserDefaults.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -48,7 +49,7 @@ void ProfileListWriter::write(std::vector<ProfileRecord> records, Completion com
     if (queue->isWriting)
         return;
     queue->isWriting = true;
-    QThreadPool::globalInstance()->start([queue = queue] { writeWaitingLists(queue); });
+    platform::workPool().start([queue = queue] { writeWaitingLists(queue); });
 }
 
 void ProfileListWriter::keepBeforeWriting(QByteArray storedList)

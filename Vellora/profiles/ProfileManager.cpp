@@ -7,6 +7,7 @@
 #include "Platform/foundation/MainThread.h"
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/UserDefaults.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QThreadPool>
 
@@ -71,7 +72,7 @@ struct ProfileManager::StoredList {
 
 ProfileManager::ProfileManager()
 {
-    QThreadPool::globalInstance()->start([alive = std::weak_ptr<ProfileManager*>(lifetime)] {
+    platform::workPool().start([alive = std::weak_ptr<ProfileManager*>(lifetime)] {
         platform::MainThread::async([alive, stored = readStoredList()]() mutable {
             if (const auto manager = alive.lock())
                 (*manager)->joinStoredList(std::move(stored));

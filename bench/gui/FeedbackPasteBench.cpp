@@ -10,6 +10,7 @@
 #include "MainLoopProbe.h"
 
 #include "Quillory/windows/DesktopSendMessageWindowController.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QThreadPool>
 #include <QtGui/QAccessible>
@@ -50,7 +51,7 @@ int runFeedbackPasteBench(const QStringList& arguments)
     const qsizetype keptFromSet = message.text().size();
     probe.stop();
     window.dismissWindow();
-    QThreadPool::globalInstance()->waitForDone();
+    platform::workPool().waitForDone();
 
     std::printf("pasted characters: %d, kept: %lld\n", pasted, static_cast<long long>(keptFromPaste));
     std::printf("set characters: %d, kept: %lld\n", set, static_cast<long long>(keptFromSet));

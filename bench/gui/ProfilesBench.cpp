@@ -19,6 +19,7 @@
 #include "Corvane/foundation/coding/JSONEncoder.h"
 #include "Quillory/windows/DesktopSendMessageWindowController.h"
 #include "Platform/foundation/UserDefaults.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -53,10 +54,10 @@ std::vector<vellora::ProfileRecord> benchProfiles(int count)
 // True once no work runs on the shared pool and what it handed over has been served.
 bool backgroundWorkEnded()
 {
-    if (QThreadPool::globalInstance()->activeThreadCount() != 0)
+    if (platform::workPool().activeThreadCount() != 0)
         return false;
     QCoreApplication::sendPostedEvents();
-    return QThreadPool::globalInstance()->activeThreadCount() == 0;
+    return platform::workPool().activeThreadCount() == 0;
 }
 
 // Runs `step` from the main loop, then serves the loop until `done` holds and

@@ -1,6 +1,7 @@
 #include "Corvane/graphics/SystemSound.h"
 #include "testing/EventLoop.h"
 #include "testing/TemporaryFolder.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
@@ -94,8 +95,8 @@ TEST(SystemSound, SoundsPlayOneAtATimeOnAThreadOfTheirOwnThatNothingWaitsFor)
     EXPECT_NE(output->threads[0], std::this_thread::get_id());
     EXPECT_FALSE(tink->play()) << "a sound asked for while one plays is dropped";
     EXPECT_FALSE(SystemSound::play(QStringLiteral("Tink")));
-    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(0)) << "quitting waits for nothing of the sound";
+    EXPECT_EQ(platform::workPool().activeThreadCount(), 0);
+    EXPECT_TRUE(platform::workPool().waitForDone(0)) << "quitting waits for nothing of the sound";
 
     output->release();
     EXPECT_TRUE(handOver([] { return SystemSound::play(QStringLiteral("Tink")); }));

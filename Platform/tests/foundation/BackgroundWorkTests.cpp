@@ -1,4 +1,5 @@
 #include "Platform/foundation/BackgroundWork.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThreadPool>
@@ -17,7 +18,7 @@ TEST(BackgroundWorkDeathTest, AnApplicationWhoseWorkIsStuckEndsAfterTheLimitWith
     EXPECT_EXIT(
         {
             // As a read stuck in the kernel on a hung network mount.
-            QThreadPool::globalInstance()->start([] { std::this_thread::sleep_for(1h); });
+            platform::workPool().start([] { std::this_thread::sleep_for(1h); });
             platform::finishBackgroundWorkOrExit(200ms, 3);
         },
         testing::ExitedWithCode(3), "Work still ran when the application ended");
@@ -26,7 +27,7 @@ TEST(BackgroundWorkDeathTest, AnApplicationWhoseWorkIsStuckEndsAfterTheLimitWith
 TEST(BackgroundWorkTest, AnApplicationWhoseWorkEndsInTimeGoesOn)
 {
     bool delivered = false;
-    QThreadPool::globalInstance()->start([&delivered] {
+    platform::workPool().start([&delivered] {
         std::this_thread::sleep_for(50ms);
         QMetaObject::invokeMethod(QCoreApplication::instance(), [&delivered] { delivered = true; }, Qt::QueuedConnection);
     });

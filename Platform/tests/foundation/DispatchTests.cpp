@@ -1,6 +1,7 @@
 #include "Platform/foundation/ConcurrentPerform.h"
 #include "Platform/foundation/MainThread.h"
 #include "testing/EventLoop.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
@@ -95,10 +96,10 @@ TEST(ConcurrentPerform, ATaskQueuedMeanwhileRunsBeforeTheWorkEnds)
     std::atomic<bool> queuedRan{false};
     std::atomic<int> callsAfterIt{0};
     std::promise<void> finished;
-    QThreadPool::globalInstance()->start([&] {
+    platform::workPool().start([&] {
         platform::concurrentPerform(count, [&](std::size_t i) {
             if (i == 100)
-                QThreadPool::globalInstance()->start([&] { queuedRan = true; }, 1);
+                platform::workPool().start([&] { queuedRan = true; }, 1);
             std::this_thread::sleep_for(std::chrono::microseconds(200));
             if (queuedRan)
                 callsAfterIt.fetch_add(1);
@@ -114,25 +115,25 @@ TEST(ConcurrentPerform, ATaskQueuedMeanwhileRunsBeforeTheWorkEnds)
 // waits for a call to end, not for a turn of many calls on every thread.
 TEST(ConcurrentPerform, ATaskQueuedAmongSlowCallsWaitsForAboutOneCallPerThread)
 {
-    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    const int threads = platform::workPool().maxThreadCount();
     const auto count = static_cast<std::size_t>(threads) * 40;
     std::atomic<std::size_t> started{0};
     std::atomic<std::size_t> startedWhenQueued{0};
     std::atomic<std::size_t> startedWhenRun{0};
     std::promise<void> finished;
-    QThreadPool::globalInstance()->start([&] {
+    platform::workPool().start([&] {
         platform::concurrentPerform(count, [&](std::size_t) {
             const std::size_t index = started.fetch_add(1);
             if (index == static_cast<std::size_t>(threads) * 2) {
                 startedWhenQueued = index;
-                QThreadPool::globalInstance()->start([&] { startedWhenRun = started.load(); });
+                platform::workPool().start([&] { startedWhenRun = started.load(); });
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         });
         finished.set_value();
     });
     finished.get_future().wait();
-    QThreadPool::globalInstance()->waitForDone();
+    platform::workPool().waitForDone();
     ASSERT_GT(startedWhenRun.load(), 0U);
     EXPECT_LT(startedWhenRun.load() - startedWhenQueued.load(), static_cast<std::size_t>(threads) * 4)
         << "the queued task waited for whole turns of calls";

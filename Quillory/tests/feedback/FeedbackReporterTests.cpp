@@ -6,6 +6,7 @@
 #include "Quillory/tests/support/OpenedLinks.h"
 #include "testing/EventLoop.h"
 #include "testing/ScriptedAlertPresenter.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <gtest/gtest.h>
 
@@ -215,7 +216,7 @@ TEST(FeedbackReporterTests, TheQuitAlertSaysWhatIsKeptAndTheNextWindowsShowIt)
     // As the next launch makes them.
     EXPECT_EQ(DesktopSendMessageWindowController().messageTextView->text(), QStringLiteral("The export stops at frame 12."));
     EXPECT_EQ(DesktopJoinNewsletterWindowController().emailTextField->text(), QStringLiteral("ada@orvalent.example"));
-    QThreadPool::globalInstance()->waitForDone();
+    platform::workPool().waitForDone();
     message.dismissWindow();
     kit.windows().joinNewsletterWindowController()->dismissWindow();
 }

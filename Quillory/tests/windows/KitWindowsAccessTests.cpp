@@ -6,6 +6,7 @@
 #include "testing/EventLoop.h"
 #include "testing/ScriptedAlertPresenter.h"
 #include "testing/WindowGrab.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ const InputWindow inputWindows[] = {
 // Once the send-message window's gathering is over.
 void closeWindow(DesktopPopUpWindowController& window)
 {
-    QThreadPool::globalInstance()->waitForDone();
+    platform::workPool().waitForDone();
     QCoreApplication::processEvents();
     window.dismissWindow();
 }
@@ -189,7 +190,7 @@ TEST(KitWindowsAccessTests, TheKeysThatLeaveAListLeaveTheSystemInformationTable)
     FeedbackTestKit kit;
     DesktopPopUpWindowController& window = inputWindows[0].show(kit);
     DesktopSendMessageWindowController& form = sendMessage(window);
-    QThreadPool::globalInstance()->waitForDone();
+    platform::workPool().waitForDone();
     QCoreApplication::processEvents();
     form.showInformation();
     ASSERT_NE(form.infoWindowController, nullptr);

@@ -8,6 +8,7 @@
 #include "testing/EventLoop.h"
 #include "testing/ScriptedAlertPresenter.h"
 #include "testing/WindowGrab.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ void fill(DesktopSendMessageWindowController& window, const QString& name, const
 
 void finishGathering()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    platform::workPool().waitForDone();
     QCoreApplication::processEvents();
 }
 

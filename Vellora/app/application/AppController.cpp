@@ -34,6 +34,7 @@
 #include "Quillory/marketing/MarketingManager.h"
 #include "Quillory/release/ReleaseController.h"
 #include "Quillory/updates/DesktopUpdateManager.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QRegularExpression>
@@ -267,7 +268,7 @@ void AppController::removeAbandonedExports()
     if (destinations.empty())
         return;
     // A destination may be on a disk that is slow to answer, or never does.
-    QThreadPool::globalInstance()->start([destinations = std::move(destinations)] {
+    platform::workPool().start([destinations = std::move(destinations)] {
         for (const auto& destination : destinations)
             OutputReservation::removeAbandoned(destination);
     });
@@ -278,7 +279,7 @@ void AppController::applicationDidFinishLaunching()
     services.kit.applicationDidFinishLaunch();
     services.kit.applicationDidBecomeActive();
     // Previews a killed process left; the folder may sit on a slow disk.
-    QThreadPool::globalInstance()->start([folder = platform::TemporaryDirectory::path().toStdString()] {
+    platform::workPool().start([folder = platform::TemporaryDirectory::path().toStdString()] {
         PreviewFolder::removeAbandoned(folder);
     });
     // Once the launch has opened its windows, so that the alert shows in one.

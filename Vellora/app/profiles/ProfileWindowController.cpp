@@ -24,6 +24,7 @@
 #include "Platform/appkit/Sheet.h"
 #include "Platform/foundation/MainThread.h"
 #include "Platform/foundation/NotificationCenter.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QTextBoundaryFinder>
 #include <QtCore/QThreadPool>
@@ -393,7 +394,7 @@ ProfileManager::SaveCompletion ProfileWindowController::showingFailure(void (Pro
 void ProfileWindowController::importProfiles(const QString& path)
 {
     // The file comes from outside: reading it may take its time, so the window goes on meanwhile.
-    QThreadPool::globalInstance()->start([controller = QPointer<ProfileWindowController>(this), path] {
+    platform::workPool().start([controller = QPointer<ProfileWindowController>(this), path] {
         std::optional<ProfileFile> file;
         QString failure;
         try {
@@ -425,7 +426,7 @@ void ProfileWindowController::exportProfiles(const QString& path)
     file.profiles.reserve(profileManager.profiles().size());
     for (const auto& profile : profileManager.profiles())
         file.profiles.push_back(std::make_shared<Profile>(profile->record()));
-    QThreadPool::globalInstance()->start([controller = QPointer<ProfileWindowController>(this), file = std::move(file), path] {
+    platform::workPool().start([controller = QPointer<ProfileWindowController>(this), file = std::move(file), path] {
         try {
             file.write(path);
         } catch (const std::exception& error) {

@@ -1,4 +1,5 @@
 #include "Vellora/output/FrameRenderingQueue.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QThreadPool>
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ TEST(FrameRenderingQueueTest, AQueueThatGoesLetsItsRunningRenderingFinishAndNeve
         renderings->firstReleased = true;
         renderings->changed.notify_all();
     }
-    QThreadPool::globalInstance()->waitForDone();
+    platform::workPool().waitForDone();
 
     const std::lock_guard lock(renderings->mutex);
     EXPECT_TRUE(renderings->firstFinished);

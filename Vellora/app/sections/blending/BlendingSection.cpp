@@ -16,6 +16,7 @@
 #include "Corvane/controls/WindowHelpers.h"
 #include "Corvane/foundation/text/DoubleExtensions.h"
 #include "Platform/foundation/ValueLimits.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QLocale>
@@ -280,7 +281,7 @@ void BlendingSection::makeCurvesInBackground()
     chartedChange = luminanceReader().changeCount();
     QElapsedTimer clock;
     clock.start();
-    QThreadPool::globalInstance()->start(
+    platform::workPool().start(
         [section = QPointer<BlendingSection>(this), reading = luminanceReader().processState(), request, clock] {
             Curves curves = reading->read(&curvesOf);
             QMetaObject::invokeMethod(qApp, [section, request, clock, curves = std::move(curves)]() mutable {

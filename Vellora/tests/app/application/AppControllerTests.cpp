@@ -51,6 +51,7 @@
 #include "testing/ScriptedAlertPresenter.h"
 #include "testing/StuckRead.h"
 #include "testing/WindowGrab.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -1066,7 +1067,7 @@ TEST_F(AppControllerOwnProcessTest, AQuitWithReadsThatNeverEndWaitsOneLimitInAll
             return vellora::FramePreview{url, std::nullopt, QStringLiteral("-")};
         });
         previews->load(vellora::TimelapseFrame(frame));
-        QThreadPool::globalInstance()->start([read = reads[2]] { read->hold(); });
+        platform::workPool().start([read = reads[2]] { read->hold(); });
         for (const auto& read : reads) {
             if (!read->waitUntilHeld())
                 return 2;

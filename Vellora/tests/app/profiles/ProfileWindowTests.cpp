@@ -24,6 +24,7 @@
 #include "testing/ScriptedAlertPresenter.h"
 #include "testing/TemporaryFolder.h"
 #include "testing/WindowGrab.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -99,7 +100,7 @@ void settle()
 // served meanwhile, so an editor the test holds stays open.
 QStringList storedNames()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    platform::workPool().waitForDone();
     QStringList names;
     for (const auto& profile : ProfileManager::loadProfiles())
         names << profile->name();

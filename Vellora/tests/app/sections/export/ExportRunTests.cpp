@@ -19,6 +19,7 @@
 #include "testing/PrivateSessionBus.h"
 #include "testing/TemporaryFolder.h"
 #include "testing/WindowGrab.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
@@ -667,8 +668,8 @@ TEST_F(ExportRunTest, ASoundOutputThatBlocksHoldsNeitherLaterExportsNorThePool)
         ASSERT_TRUE(waitForEnd()) << "run " << run;
         ASSERT_EQ(document->contentExporter().state().status, Status::completed) << "run " << run;
     }
-    EXPECT_TRUE(processEventsUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(0)) << "quitting waits for nothing of the sound";
+    EXPECT_TRUE(processEventsUntil([] { return platform::workPool().activeThreadCount() == 0; }));
+    EXPECT_TRUE(platform::workPool().waitForDone(0)) << "quitting waits for nothing of the sound";
     EXPECT_EQ(output.reached(), 1) << "the sounds asked for while one played were dropped";
     EXPECT_FALSE(vellora_testing::saveWindowGrab(controller().window(), QStringLiteral("export-run-completed-while-sound-blocks")).isEmpty());
     SettingsKeys::standardDefaults().setOpt(SettingsKeys::prefersPlaySoundEffect(), std::nullopt);
