@@ -237,8 +237,12 @@ bool namesFolder(const AbandonedPlace& place, const fs::path& folder)
     const auto text = smallFileText(place.information, longestInformation);
     std::error_code error;
     const auto canonical = fs::weakly_canonical(folder, error);
-    return text && !error
-        && (text->empty() || (text->starts_with(informationHeading) && text->find("\n" + pathLine(canonical, place.location)) != std::string::npos));
+    if (!text || error)
+        return false;
+    // Built by appending, which the optimizer does not mistake for overlapping copies.
+    std::string line(1, '\n');
+    line += pathLine(canonical, place.location);
+    return text->empty() || (text->starts_with(informationHeading) && text->find(line) != std::string::npos);
 }
 
 } // namespace

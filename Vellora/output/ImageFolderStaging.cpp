@@ -186,7 +186,11 @@ std::optional<fs::path> framesFolderFor(const fs::path& staging)
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(staging.parent_path(), error)) {
         const auto name = entry.path().filename().string();
-        if (name.starts_with('.') || !stagingName.starts_with("." + platform::fileNamePrefix(name, platform::PartialFile::keptNameBytes) + "."))
+        // Built by appending, which the optimizer does not mistake for overlapping copies.
+        std::string stagingStart(1, '.');
+        stagingStart += platform::fileNamePrefix(name, platform::PartialFile::keptNameBytes);
+        stagingStart += '.';
+        if (name.starts_with('.') || !stagingName.starts_with(stagingStart))
             continue;
         if (found)
             return std::nullopt;
