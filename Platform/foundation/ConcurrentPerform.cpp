@@ -1,6 +1,7 @@
 #include "Platform/foundation/ConcurrentPerform.h"
 #include "Platform/foundation/WorkPool.h"
 
+#include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 
 #include <algorithm>
@@ -73,7 +74,8 @@ void concurrentPerform(std::size_t iterations, const std::function<void(std::siz
     state->iterations = iterations;
     state->body = &body;
     auto* pool = &platform::workPool();
-    const auto helpers = std::min<std::size_t>(iterations - 1, static_cast<std::size_t>(std::max(pool->maxThreadCount() - 1, 0)));
+    // One thread per processor: the pool may hold more, for work that waits on disks.
+    const auto helpers = std::min<std::size_t>(iterations - 1, static_cast<std::size_t>(std::max(QThread::idealThreadCount() - 1, 0)));
     for (std::size_t i = 0; i < helpers; ++i)
         pool->start([pool, state] { help(*pool, state); });
     state->drain();

@@ -70,6 +70,21 @@ TEST(MainThread, AsyncWorkThatThrowsIsReportedAndTheLoopGoesOn)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Uncaught exception in queued work: lost frame\n");
 }
 
+// Three tasks held by a disk that does not answer, on a machine of any size:
+// a fourth, the scan of a folder the user opens meanwhile, still runs.
+TEST(WorkPool, TasksWaitingOnADiskLeaveRoomForAnother)
+{
+    std::promise<void> diskAnswers;
+    const std::shared_future<void> answer = diskAnswers.get_future().share();
+    for (int task = 0; task < 3; ++task)
+        platform::workPool().start([answer] { answer.wait(); });
+    std::promise<void> ran;
+    platform::workPool().start([&ran] { ran.set_value(); });
+    EXPECT_EQ(ran.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    diskAnswers.set_value();
+    platform::workPool().waitForDone();
+}
+
 TEST(ConcurrentPerform, VisitsEveryIndexOnceAcrossThreads)
 {
     constexpr std::size_t count = 10'000;

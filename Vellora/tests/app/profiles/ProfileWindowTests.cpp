@@ -144,7 +144,9 @@ void exportThroughPanel(const ProfileWindowController& controller, const QString
 }
 
 // The alert over the sheet once it shows, or none when it does not within `timeoutMs`.
-QMessageBox* shownAlert(const ProfileWindowController& controller, int timeoutMs = 5000)
+// Most alerts follow work on the pool (a 32 MB encoding among them), which a
+// loaded, sanitized run makes many times slower.
+QMessageBox* shownAlert(const ProfileWindowController& controller, int timeoutMs = 60000)
 {
     QMessageBox* alert = nullptr;
     vellora_testing::processEventsUntil([&] {
