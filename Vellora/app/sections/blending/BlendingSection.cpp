@@ -274,6 +274,11 @@ void BlendingSection::reloadLuminanceChart()
     showCurves(luminanceReader().read(&curvesOf));
 }
 
+bool BlendingSection::isChartUpToDate() const
+{
+    return chartedChange == luminanceReader().changeCount() && !curvesInBackground;
+}
+
 void BlendingSection::makeCurvesInBackground()
 {
     const std::uint64_t request = ++chartRequests;

@@ -38,6 +38,8 @@ public:
 
     bool canGenerateChart() const;
     bool canCancelChart() const;
+    // Whether the chart shows the reader's latest state, no reload of it waiting or under way.
+    bool isChartUpToDate() const;
     // The round button's title: the reading's percentage while it runs.
     static QString previewText(bool isReading, double progress);
 

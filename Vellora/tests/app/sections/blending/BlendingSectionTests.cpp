@@ -171,7 +171,8 @@ TEST_F(BlendingSectionTest, TheChartPlotsEachFrameAtItsPlaceAndReadsAgainOnlyWhe
     LuminanceReader& reader = document->luminanceReader();
     LuminanceChartView& chart = view.luminanceChartView();
     QTest::mouseClick(&view.previewView(), Qt::LeftButton, {}, view.previewView().rect().center());
-    ASSERT_TRUE(processEventsUntil([&] { return !reader.isProcessing(); }, 20000));
+    // The chart's last curves are made off the main thread once the reading ends.
+    ASSERT_TRUE(processEventsUntil([&] { return !reader.isProcessing() && section->isChartUpToDate(); }, 20000));
 
     const ProcessStateData reading = reader.state();
     ASSERT_EQ(reading.originalLuminances.size(), 4);
@@ -183,9 +184,8 @@ TEST_F(BlendingSectionTest, TheChartPlotsEachFrameAtItsPlaceAndReadsAgainOnlyWhe
     std::vector<QPointF> corrected;
     for (int place = 1; place <= 6; ++place)
         corrected.push_back(at(place, reading.expectedLuminances));
-    // The chart's last curves are made off the main thread once the reading ends.
-    EXPECT_TRUE(processEventsUntil([&] { return chart.originalLuminances() == measured && chart.expectedLuminances() == corrected; }))
-        << "the chart shows the whole reading";
+    EXPECT_EQ(chart.originalLuminances(), measured);
+    EXPECT_EQ(chart.expectedLuminances(), corrected);
     EXPECT_EQ(chart.luminanceCount(), 6);
 
     const QPointF* plotted = chart.originalLuminances().data();
