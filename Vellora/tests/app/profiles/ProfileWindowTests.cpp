@@ -1017,15 +1017,24 @@ std::unique_ptr<ProfileManager> startedWithRoomFor(qint64 room)
     return started;
 }
 
+// The profiles sheet over a window of its own, begun as the user opens it.
+struct SheetOverAWindow {
+    explicit SheetOverAWindow(ProfileManager& manager) : controller(manager)
+    {
+        parent.show();
+        controller.beginSheet(&parent);
+    }
+    QMainWindow parent;
+    ProfileWindowController controller;
+};
+
 TEST(ProfileWindowDamagedListOwnProcessTest, AListCopiedAsideWhoseReadableProfilesCannotBeStoredInItsPlaceIsToldSo)
 {
     const QByteArray damaged = storeADamagedList();
     // Room for the copy, not for the settings file, which holds the readable profiles and more.
     const std::unique_ptr<ProfileManager> damagedManager = startedWithRoomFor(damaged.size());
-    QMainWindow parent;
-    parent.show();
-    ProfileWindowController controller(*damagedManager);
-    controller.beginSheet(&parent);
+    SheetOverAWindow sheet(*damagedManager);
+    ProfileWindowController& controller = sheet.controller;
     QMessageBox* alert = shownAlert(controller);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->text(), QStringLiteral("Some of your saved profiles could not be read."));
@@ -1045,10 +1054,8 @@ TEST(ProfileWindowDamagedListOwnProcessTest, AListThatCannotBeSetAsideIsToldAndN
     const QByteArray damaged = storeADamagedList();
     // Started while no file may grow past a few bytes, as on a full disk.
     const std::unique_ptr<ProfileManager> damagedManager = startedWithRoomFor(64);
-    QMainWindow parent;
-    parent.show();
-    ProfileWindowController controller(*damagedManager);
-    controller.beginSheet(&parent);
+    SheetOverAWindow sheet(*damagedManager);
+    ProfileWindowController& controller = sheet.controller;
     QMessageBox* alert = shownAlert(controller);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->text(), QStringLiteral("Some of your saved profiles could not be read, and could not be set aside."));
