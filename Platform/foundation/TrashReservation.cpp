@@ -360,14 +360,15 @@ bool TrashReservation::putBack(const fs::path& current)
     return !moved;
 }
 
-bool TrashReservation::takeAbandoned(const fs::path& place, const fs::path& current)
+bool TrashReservation::takeAbandoned(const fs::path& place, const fs::path& current, const fs::path& keptFor)
 {
     // Without its folder or its information file the place was given back,
-    // and a folder moved there would be lost to the trash.
+    // and a folder moved there would be lost to the trash; a place kept for
+    // another folder is another export's.
     return actOnAbandoned(place, current.parent_path(), [&](const AbandonedPlace& abandoned) {
         struct stat status {};
         return ::lstat(abandoned.folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && ::lstat(abandoned.information.c_str(), &status) == 0
-            && status.st_size > 0 && ::rename(current.c_str(), abandoned.folder.c_str()) == 0;
+            && status.st_size > 0 && namesFolder(abandoned, keptFor) && ::rename(current.c_str(), abandoned.folder.c_str()) == 0;
     });
 }
 

@@ -54,8 +54,10 @@ public:
     // takes it, and leaves a place a running reservation holds alone.
     //
     // Moves the folder at `current` into the place; false, with the folder
-    // where it is, when that place is no longer kept.
-    static bool takeAbandoned(const std::filesystem::path& place, const std::filesystem::path& current);
+    // where it is, when that place is no longer kept or its information
+    // file names another folder than `keptFor`.
+    static bool takeAbandoned(
+        const std::filesystem::path& place, const std::filesystem::path& current, const std::filesystem::path& keptFor);
     // Moves the folder the place holds back to `current` when its
     // information file names `current`, and the information file goes;
     // false, with the folder in the trash, otherwise.

@@ -350,7 +350,7 @@ void removeStaging(const fs::path& folder, const std::optional<fs::path>& trashP
         removeExportItems(opened, folder);
         if (!record.trashPlace.empty())
             platform::TrashReservation::giveBackAbandoned(record.trashPlace, framesFolder);
-    } else if (!record.trashPlace.empty() && platform::TrashReservation::takeAbandoned(record.trashPlace, folder)) {
+    } else if (!record.trashPlace.empty() && platform::TrashReservation::takeAbandoned(record.trashPlace, folder, framesFolder)) {
         // The frames folder's lock went along; it is no part of the earlier export.
         ::unlink((record.trashPlace / ImageFolderStaging::lockName).c_str());
     } else {

@@ -1743,7 +1743,9 @@ TEST(ImageFolderNetworkFileSystemTest, ARecordNamingATrashPlaceNoExportKeptLeave
     // holds a record of this user's naming an empty folder of a trash and
     // its information file: one the user trashed themselves, or one in a
     // decoy that the file system's own trash was replaced with a link to.
-    // The sweep, as on a network file system, leaves each trash as it is.
+    // Or the frames folder holds such a record, as a swap killed before it
+    // happened leaves it. The sweep, as on a network file system, leaves each
+    // trash as it is.
     constexpr char folderVariable[] = "VELLORA_TRASH_RECORD_FOLDER";
     struct Case {
         const char* what;
@@ -1753,6 +1755,7 @@ TEST(ImageFolderNetworkFileSystemTest, ARecordNamingATrashPlaceNoExportKeptLeave
         fs::path kept;
         std::string name;
         std::string recordedPath;
+        bool recordInFramesFolder = false;
     };
     std::optional<vellora_testing::TemporaryFolder> parentFolder;
     if (!qEnvironmentVariableIsSet(folderVariable)) {
@@ -1764,6 +1767,8 @@ TEST(ImageFolderNetworkFileSystemTest, ARecordNamingATrashPlaceNoExportKeptLeave
     const std::vector<Case> cases{
         {"a folder the user trashed", root / "shared" / "out", root / "data" / "Trash", root / "data" / "Trash", "EmptyOne", "/home/someone/EmptyOne"},
         {"a file system's trash that is a link", disk / "out", disk / (".Trash-" + std::to_string(::geteuid())), disk / "decoy", "frames", "out/frames"},
+        {"a folder the user trashed, named by the frames folder's record", root / "swapped" / "out", root / "data" / "Trash",
+            root / "data" / "Trash", "EmptyTwo", "/home/someone/EmptyTwo", true},
     };
     bool mounted = false;
     if (parentFolder) {
@@ -1779,7 +1784,8 @@ TEST(ImageFolderNetworkFileSystemTest, ARecordNamingATrashPlaceNoExportKeptLeave
             const auto staging = ".frames." + std::to_string(endedProcessId()) + ".0123456789abcdef.partial";
             write(trashCase.destination / staging / ImageFolderStaging::lockName, {});
             write(trashCase.destination / staging / "0.png", "a new frame");
-            write(trashCase.destination / staging / ImageFolderStaging::recordName, staging + '\0' + (trashCase.trash / "files" / trashCase.name).string());
+            const auto recordFolder = trashCase.recordInFramesFolder ? trashCase.destination / "frames" : trashCase.destination / staging;
+            write(recordFolder / ImageFolderStaging::recordName, staging + '\0' + (trashCase.trash / "files" / trashCase.name).string());
         }
     }
     const auto unmount = qScopeGuard([&] {
