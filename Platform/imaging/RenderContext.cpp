@@ -133,8 +133,9 @@ bool RenderContext::render(
     if (!size)
         return false;
     try {
-        computeInto(imageRecipeSampling::asFloat(evaluated(recipe, rect, *size)).cast(VIPS_FORMAT_FLOAT), threads,
-            destination, floatsPerRow * sizeof(float));
+        // Held until the decodes are asked how they ended: the pipeline owns them.
+        const VImage pixels = imageRecipeSampling::asFloat(evaluated(recipe, rect, *size)).cast(VIPS_FORMAT_FLOAT);
+        computeInto(pixels, threads, destination, floatsPerRow * sizeof(float));
         return ImagingFailure::restOfOpenedDecodesReads();
     } catch (const vips::VError& error) {
         ImagingFailure::recordLibraryError(error);

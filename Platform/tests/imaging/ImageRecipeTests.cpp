@@ -18,6 +18,7 @@
 #include <utility>
 #include <numbers>
 #include <string>
+#include <vector>
 
 using platform::AffineTransform;
 using platform::ImageColor;
@@ -535,6 +536,10 @@ TEST(ImageRecipe, AJpegCutShortBeforeItsEndMarkerFailsUnderACropOfItsTopRows)
             };
             EXPECT_TRUE(context.createBitmap(cropped(whole), topRows)) << platform::ImagingRuntime::lastFailureReason();
             EXPECT_FALSE(context.createBitmap(cropped(cut), topRows));
+            EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), "Corrupt JPEG data: premature end of data segment");
+            const auto floatsPerRow = 4 * static_cast<std::size_t>(topRows.size.width);
+            std::vector<float> floats(floatsPerRow * static_cast<std::size_t>(topRows.size.height));
+            EXPECT_FALSE(context.render(cropped(cut), topRows, floats.data(), floatsPerRow)) << "rendered as floats";
             EXPECT_EQ(platform::ImagingRuntime::lastFailureReason(), "Corrupt JPEG data: premature end of data segment");
         }
     }
