@@ -7,9 +7,9 @@
 #include "Platform/appkit/ModalResponse.h"
 #include "Quillory/release/LocalizerDumbClass.h"
 #include "Quillory/release/UrlOpening.h"
+#include "Platform/foundation/MainThread.h"
 #include "Platform/foundation/WorkPool.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QThreadPool>
 #include <QtGui/QDesktopServices>
 #include <QtNetwork/QNetworkRequest>
@@ -124,13 +124,10 @@ void FeedUpdater::readAnswer(const NetworkExchange::Outcome& outcome)
     }
     platform::workPool().start([this, stillAlive = std::weak_ptr<bool>(alive), answer = outcome.answer] {
         std::optional<UpdateFeed> feed = UpdateFeed::parse(answer);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [this, stillAlive, feed = std::move(feed)] {
-                if (!stillAlive.expired())
-                    checkDidEnd(feed, std::nullopt);
-            },
-            Qt::QueuedConnection);
+        platform::MainThread::async([this, stillAlive, feed = std::move(feed)] {
+            if (!stillAlive.expired())
+                checkDidEnd(feed, std::nullopt);
+        });
     });
 }
 

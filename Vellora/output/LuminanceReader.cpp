@@ -86,7 +86,9 @@ void LuminanceReader::countFramesInBackground(const SharedFrames& frames)
     platform::workPool().start([weakSelf = weak_from_this(), frames] {
         const auto count = static_cast<std::size_t>(frameURLs(frames.vector()).size());
         platform::MainThread::async([weakSelf, frames, count] {
-            if (const auto self = weakSelf.lock())
+            // A count for a reading that a newer one replaced would push out the newer one's.
+            const auto self = weakSelf.lock();
+            if (self && self->privateState->read([&](const ProcessStateData& data) { return data.frames == frames; }))
                 self->countedFrames.emplace(frames, count);
         });
     });

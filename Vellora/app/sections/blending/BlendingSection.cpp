@@ -15,15 +15,14 @@
 #include "Corvane/controls/ViewHelpers.h"
 #include "Corvane/controls/WindowHelpers.h"
 #include "Corvane/foundation/text/DoubleExtensions.h"
+#include "Platform/foundation/MainThread.h"
 #include "Platform/foundation/ValueLimits.h"
 #include "Platform/foundation/WorkPool.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QLocale>
-#include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -289,13 +288,13 @@ void BlendingSection::makeCurvesInBackground()
     platform::workPool().start(
         [section = QPointer<BlendingSection>(this), reading = luminanceReader().processState(), request, clock] {
             Curves curves = reading->read(&curvesOf);
-            QMetaObject::invokeMethod(qApp, [section, request, clock, curves = std::move(curves)]() mutable {
+            platform::MainThread::async([section, request, clock, curves = std::move(curves)]() mutable {
                 if (!section || request != section->chartRequests)
                     return;
                 section->curvesInBackground = false;
                 section->showCurves(std::move(curves));
                 section->lastChartReloadNanoseconds = clock.nsecsElapsed();
-            }, Qt::QueuedConnection);
+            });
         });
 }
 
