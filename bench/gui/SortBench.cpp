@@ -31,13 +31,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
 using namespace vellora;
 
 namespace {
-
 
 struct SortCommand {
     const char* name;

@@ -210,7 +210,6 @@ bool RoadFixture::waitForSection(std::optional<vellora::DocumentContentSection> 
         20000);
 }
 
-
 void RoadFixture::quit()
 {
     // Once the windows have drawn their frames: a quit while they work asks first.
