@@ -281,12 +281,11 @@ TEST_F(DocumentTest, AnEditBeforeTheFramesAreBackStaysOnTheRestoredSettingsAndUn
 TEST_F(DocumentTest, AnEditBeforeTheFramesAreBackIsSavedWithTheSavedFramesAndKeyframes)
 {
     Document saved;
-    saved.makeWindowControllers();
-    saved.timelapse().setFrames(makeFrames(3));
-    auto edition = saved.timelapse().edition();
-    edition.imageTransform.rotation = vellora::ImageTransform::Rotation::left;
-    edition.colorAdjustment.exposureAdjust.toggleKey(2);
-    saved.timelapse().setEdition(edition);
+    savedState(saved, makeFrames(3));
+    // Turned too, so that a reset of the transform is an edit.
+    auto turned = saved.timelapse().imageTransform();
+    turned.rotation = vellora::ImageTransform::Rotation::left;
+    saved.timelapse().setImageTransform(turned);
     const corvane::Json state = saved.encodeRestorableState();
 
     document->restoreState(state);
@@ -300,7 +299,7 @@ TEST_F(DocumentTest, AnEditBeforeTheFramesAreBackIsSavedWithTheSavedFramesAndKey
     EXPECT_EQ(saving.at(Document::framesKey), state.at(Document::framesKey));
     const auto savedEdition = corvane::JsonCoding<vellora::TimelapseEdition>::decode(saving.at(Document::editionKey), {});
     EXPECT_EQ(savedEdition.imageTransform, vellora::ImageTransform()) << "the reset is saved";
-    EXPECT_EQ(savedEdition.colorAdjustment.keyframeIndexes(), (std::set<std::int64_t>{2}));
+    EXPECT_EQ(savedEdition.colorAdjustment.keyframeIndexes(), (std::set<std::int64_t>{0, 1}));
     EXPECT_EQ(corvane::JsonCoding<vellora::TimelapseExport>::decode(saving.at(Document::exportKey), {}).filename, QStringLiteral("Harbour"));
 }
 

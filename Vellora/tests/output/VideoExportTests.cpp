@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -458,29 +460,32 @@ TEST_F(VideoExportTest, ACancelDuringTheFinalFlushEitherCompletesOrKeepsTheOldMo
         GTEST_SKIP() << "the cancel never arrived while the movie was being finished";
 }
 
-TEST_F(VideoExportTest, AnUnreadableFrameFailsWithItsErrorAndNoMovie)
+TEST_F(VideoExportTest, AnUnreadableFrameFailsWithItsReasonAndNoMovie)
 {
-    addFrames(10, 64, 48, {5});
-    const auto end = runExport();
-    EXPECT_EQ(end.data.status, Status::failed);
-    EXPECT_EQ(end.statusAtEnd, Status::failed);
-    ASSERT_EQ(end.data.errors.size(), 1U);
-    const auto message = end.data.errorDescriptions().front();
-    EXPECT_TRUE(message.contains(QStringLiteral("f5.png"))) << message.toStdString();
-    EXPECT_TRUE(folderItems(destination()).empty());
-}
-
-TEST_F(VideoExportTest, AJpegCutShortBeforeItsEndMarkerFailsWithItsReasonAndNoMovie)
-{
-    addFrames(3, 64, 48);
-    const QUrl cut = output_test::writtenFile(folder, "in/cut.jpg", output_test::halvedWithEndMarker(output_test::noiseJpeg(64, 48)));
-    timelapse->appendFrames({TimelapseFrame(cut)});
-    const auto end = runExport();
-    EXPECT_EQ(end.data.status, Status::failed);
-    ASSERT_EQ(end.data.errors.size(), 1U);
-    const auto message = end.data.errorDescriptions().front();
-    EXPECT_TRUE(message.contains(QStringLiteral("cut.jpg): Corrupt JPEG data: premature end of data segment"))) << message.toStdString();
-    EXPECT_TRUE(folderItems(destination()).empty());
+    const struct {
+        const char* frame;
+        std::function<void()> addFrames;
+        QString error;
+    } cases[] = {
+        {"a frame that is not a picture", [this] { addFrames(10, 64, 48, {5}); }, QStringLiteral("f5.png")},
+        {"a JPEG cut short before its end marker", [this] {
+            addFrames(3, 64, 48);
+            const QUrl cut = output_test::writtenFile(folder, "in/cut.jpg", output_test::halvedWithEndMarker(output_test::noiseJpeg(64, 48)));
+            timelapse->appendFrames({TimelapseFrame(cut)});
+        }, QStringLiteral("cut.jpg): Corrupt JPEG data: premature end of data segment")},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.frame);
+        timelapse = std::make_shared<Timelapse>();
+        example.addFrames();
+        const auto end = runExport();
+        EXPECT_EQ(end.data.status, Status::failed);
+        EXPECT_EQ(end.statusAtEnd, Status::failed);
+        ASSERT_EQ(end.data.errors.size(), 1U);
+        const auto message = end.data.errorDescriptions().front();
+        EXPECT_TRUE(message.contains(example.error)) << message.toStdString();
+        EXPECT_TRUE(folderItems(destination()).empty());
+    }
 }
 
 TEST_F(VideoExportTest, AnExistingMovieIsReplacedOnlyByAComplete)

@@ -90,15 +90,25 @@ protected:
         processEventsUntil([] { return false; }, 100);
     }
 
+    // The window's menu bar item that takes `action`; null when there is none.
+    platform::RoutedAction* menuItem(const char* action)
+    {
+        for (auto* item : documentWindow()->findChild<QMenuBar*>()->findChildren<platform::RoutedAction*>()) {
+            if (item->action() == action)
+                return item;
+        }
+        return nullptr;
+    }
+
     // Whether the window's Edit > Undo item would act now.
     bool undoIsEnabled()
     {
-        for (auto* item : documentWindow()->findChild<QMenuBar*>()->findChildren<platform::RoutedAction*>()) {
-            if (item->action() == vellora::DocumentWindowActions::undo)
-                return item->isValid();
+        auto* undo = menuItem(vellora::DocumentWindowActions::undo);
+        if (!undo) {
+            ADD_FAILURE() << "no Undo item";
+            return false;
         }
-        ADD_FAILURE() << "no Undo item";
-        return false;
+        return undo->isValid();
     }
 
     void pressUndo()
@@ -331,11 +341,7 @@ TEST_F(RelaunchOwnProcessTest, AnEditDuringASlowRestorationIsSavedByAQuitBeforeI
         ASSERT_TRUE(document().isRestoring());
         documentWindow()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(documentWindow()));
-        platform::RoutedAction* reset = nullptr;
-        for (auto* item : documentWindow()->findChild<QMenuBar*>()->findChildren<platform::RoutedAction*>()) {
-            if (item->action() == vellora::DocumentWindowActions::resetTransform)
-                reset = item;
-        }
+        auto* reset = menuItem(vellora::DocumentWindowActions::resetTransform);
         ASSERT_TRUE(reset);
         reset->validate();
         ASSERT_TRUE(reset->isEnabled());
