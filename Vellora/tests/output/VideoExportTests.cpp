@@ -6,6 +6,7 @@
 
 #include "Corvane/graphics/ImageRecipeHelpers.h"
 #include "Platform/foundation/URLPath.h"
+#include "testing/CutWithEndMarker.h"
 #include "testing/EventLoop.h"
 #include "testing/MovieProbe.h"
 #include "testing/TemporaryFolder.h"
@@ -473,7 +474,7 @@ TEST_F(VideoExportTest, AnUnreadableFrameFailsWithItsErrorAndNoMovie)
 TEST_F(VideoExportTest, AJpegCutShortBeforeItsEndMarkerFailsWithItsReasonAndNoMovie)
 {
     addFrames(3, 64, 48);
-    const QUrl cut = output_test::writtenFile(folder, "in/cut.jpg", output_test::halvedWithEndMarker(output_test::noiseJpeg(64, 48)));
+    const QUrl cut = output_test::writtenFile(folder, "in/cut.jpg", vellora_testing::cutWithEndMarker(output_test::noiseJpeg(64, 48)));
     timelapse->appendFrames({TimelapseFrame(cut)});
     const auto end = runExport();
     EXPECT_EQ(end.data.status, Status::failed);
