@@ -3,6 +3,7 @@
 #include "Platform/imaging/ImagingRuntime.h"
 #include "Platform/imaging/RenderContext.h"
 #include "Platform/tests/imaging/RecipeTestPixels.h"
+#include "testing/CutWithEndMarker.h"
 #include "testing/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <utility>
 #include <numbers>
 #include <string>
@@ -522,10 +521,8 @@ TEST(ImageRecipe, AJpegCutShortBeforeItsEndMarkerFailsUnderACropOfItsTopRows)
         SCOPED_TRACE(name);
         const auto whole = folder.path() / "whole.jpg";
         picture.jpegsave(whole.c_str(), options);
-        std::ifstream file(whole, std::ios::binary);
-        std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        bytes.resize(bytes.size() / 2);
-        const auto cut = folder.write("cut.jpg", bytes + "\xff\xd9");
+        const auto cutBytes = vellora_testing::cutWithEndMarker(whole);
+        const auto cut = folder.write("cut.jpg", std::string(cutBytes.begin(), cutBytes.end()));
         // The top eighth of the rows, at full size and at a quarter, where
         // the decoder shrinks.
         for (const double scale : {1.0, 0.25}) {

@@ -2,6 +2,7 @@
 #include "Platform/imaging/ImageRecipe.h"
 #include "Platform/imaging/ImagingRuntime.h"
 
+#include "testing/CutWithEndMarker.h"
 #include "testing/NamedPipe.h"
 #include "testing/TemporaryFolder.h"
 
@@ -752,13 +753,8 @@ TEST_F(ImageSourceTest, CutShortJpegGivesNoImageAtAnyDecodeScale)
     // only while giving its last rows, too late to stop.
     const auto whole = readBytes(saveJpeg(folder, "whole.jpg", detailedPicture(1200, 800), 1));
     const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 3 / 4));
-    // Then the end marker, as a careless repair leaves it.
-    const auto marked = [](std::vector<std::uint8_t> bytes) {
-        bytes.insert(bytes.end(), {0xff, 0xd9});
-        return bytes;
-    };
     // A header of 1 x 65500, whose short scan the decoder fills with grey rows.
-    const auto tall = readBytes(saveJpeg(folder, "tall.jpg", detailedPicture(1, 65500), 1));
+    const auto tall = saveJpeg(folder, "tall.jpg", detailedPicture(1, 65500), 1);
     const auto path = folder.path() / "cut.jpg";
     const struct {
         const char* name;
@@ -767,9 +763,9 @@ TEST_F(ImageSourceTest, CutShortJpegGivesNoImageAtAnyDecodeScale)
         std::vector<int> thumbnailLimits; // none for the tall one, whose thumbnails read rows out of order, whole or cut
     } cuts[] = {
         {"cut", cut, "Premature end of input file", {1000, 400, 200, 100}},
-        {"cut, then the end marker", marked(cut), "Corrupt JPEG data: premature end of data segment", {1000, 400, 200, 100}},
-        {"a tall header over a scan cut, then the end marker",
-         marked({tall.begin(), tall.begin() + static_cast<std::ptrdiff_t>(tall.size() / 2)}),
+        {"cut, then the end marker", vellora_testing::cutWithEndMarker(whole, 0.75), "Corrupt JPEG data: premature end of data segment",
+         {1000, 400, 200, 100}},
+        {"a tall header over a scan cut, then the end marker", vellora_testing::cutWithEndMarker(tall),
          "Corrupt JPEG data: premature end of data segment", {}},
     };
     for (const auto& [name, bytes, reason, thumbnailLimits] : cuts) {

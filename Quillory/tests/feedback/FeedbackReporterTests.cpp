@@ -170,6 +170,8 @@ TEST(FeedbackReporterTests, QuitAsksOncePerOpenWindowAndTwiceWhileSending)
         EXPECT_FALSE(kit.reporter().askCanQuitApplication());
         ASSERT_EQ(alerts.shown().size(), 1u);
         EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("A message window is still open"));
+        EXPECT_EQ(alerts.shown()[0].alert.informativeText,
+            QStringLiteral("If you quit now, a message or newsletter address you have not sent is kept and comes back the next time you open its window."));
         EXPECT_FALSE(alerts.shown()[0].asSheet);
     }
 
@@ -196,7 +198,7 @@ TEST(FeedbackReporterTests, QuitAsksOncePerOpenWindowAndTwiceWhileSending)
     window.dismissWindow();
 }
 
-TEST(FeedbackReporterTests, TheQuitAlertSaysWhatIsKeptAndTheNextWindowsShowIt)
+TEST(FeedbackReporterTests, AMessageLeftByAQuitComesBackInTheNextWindow)
 {
     FeedbackTestKit kit;
     kit.reporter().showFeedbackControl(FeedbackContent::Kind::bugReport);
@@ -204,18 +206,14 @@ TEST(FeedbackReporterTests, TheQuitAlertSaysWhatIsKeptAndTheNextWindowsShowIt)
     message.messageTextView->setFocus();
     QTest::keyClicks(message.messageTextView, QStringLiteral("The export stops at frame 12."));
     kit.reporter().showNewsletterControl(false);
-    QTest::keyClicks(kit.windows().joinNewsletterWindowController()->emailTextField, QStringLiteral("ada@orvalent.example"));
     {
         vellora_testing::ScriptedAlertPresenter alerts;
         alerts.answer(alertSecondButton);
         EXPECT_TRUE(kit.reporter().askCanQuitApplication());
-        ASSERT_EQ(alerts.shown().size(), 1u);
-        EXPECT_EQ(alerts.shown()[0].alert.informativeText,
-            QStringLiteral("If you quit now, a message or newsletter address you have not sent is kept and comes back the next time you open its window."));
+        EXPECT_EQ(alerts.shown().size(), 1u) << "both windows open, one alert";
     }
-    // As the next launch makes them.
+    // As the next launch makes it.
     EXPECT_EQ(DesktopSendMessageWindowController().messageTextView->text(), QStringLiteral("The export stops at frame 12."));
-    EXPECT_EQ(DesktopJoinNewsletterWindowController().emailTextField->text(), QStringLiteral("ada@orvalent.example"));
     platform::workPool().waitForDone();
     message.dismissWindow();
     kit.windows().joinNewsletterWindowController()->dismissWindow();

@@ -1,4 +1,5 @@
 #include "Quillory/tests/support/FeedbackTestKit.h"
+#include "Quillory/tests/support/FinishGathering.h"
 #include "Quillory/windows/DesktopJoinNewsletterWindowController.h"
 #include "Quillory/windows/DesktopPopUpWindowController.h"
 #include "Quillory/windows/DesktopSendMessageWindowController.h"
@@ -6,11 +7,9 @@
 #include "testing/EventLoop.h"
 #include "testing/ScriptedAlertPresenter.h"
 #include "testing/WindowGrab.h"
-#include "Platform/foundation/WorkPool.h"
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QThreadPool>
 #include <QtGui/QAccessible>
 #include <QtGui/QKeySequence>
 #include <QtGui/QWindow>
@@ -27,6 +26,7 @@
 
 using namespace quillory;
 using quillory_testing::FeedbackTestKit;
+using quillory_testing::finishGathering;
 
 namespace {
 
@@ -83,8 +83,7 @@ const InputWindow inputWindows[] = {
 // Once the send-message window's gathering is over.
 void closeWindow(DesktopPopUpWindowController& window)
 {
-    platform::workPool().waitForDone();
-    QCoreApplication::processEvents();
+    finishGathering();
     window.dismissWindow();
 }
 
@@ -190,8 +189,7 @@ TEST(KitWindowsAccessTests, TheKeysThatLeaveAListLeaveTheSystemInformationTable)
     FeedbackTestKit kit;
     DesktopPopUpWindowController& window = inputWindows[0].show(kit);
     DesktopSendMessageWindowController& form = sendMessage(window);
-    platform::workPool().waitForDone();
-    QCoreApplication::processEvents();
+    finishGathering();
     form.showInformation();
     ASSERT_NE(form.infoWindowController, nullptr);
     DesktopSystemInfoWindowController& sheet = *form.infoWindowController;

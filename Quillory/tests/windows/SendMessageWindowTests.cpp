@@ -5,15 +5,14 @@
 #include "Platform/foundation/UserDefaultsFile.h"
 #include "Quillory/feedback/FeedbackKeys.h"
 #include "Quillory/tests/support/FeedbackTestKit.h"
+#include "Quillory/tests/support/FinishGathering.h"
 #include "testing/EventLoop.h"
 #include "testing/ScriptedAlertPresenter.h"
 #include "testing/WindowGrab.h"
-#include "Platform/foundation/WorkPool.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QStandardPaths>
-#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtGui/QAccessible>
 #include <QtGui/QClipboard>
@@ -31,6 +30,7 @@
 
 using namespace quillory;
 using quillory_testing::FeedbackTestKit;
+using quillory_testing::finishGathering;
 using Kind = FeedbackUploader::UploadError::Kind;
 
 namespace {
@@ -48,12 +48,6 @@ void fill(DesktopSendMessageWindowController& window, const QString& name, const
     QTest::keyClicks(window.emailTextField, email);
     window.messageTextView->setFocus();
     QTest::keyClicks(window.messageTextView, message);
-}
-
-void finishGathering()
-{
-    platform::workPool().waitForDone();
-    QCoreApplication::processEvents();
 }
 
 // Keeps each sheet alert open until the test ends it, while it lives.

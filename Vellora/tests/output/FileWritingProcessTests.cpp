@@ -18,6 +18,7 @@
 #include "Platform/foundation/WriterLock.h"
 #include "Platform/imaging/Bitmap.h"
 #include "Platform/imaging/Image.h"
+#include "testing/CutWithEndMarker.h"
 #include "testing/EventLoop.h"
 #include "testing/FrameFileName.h"
 #include "testing/NamedPipe.h"
@@ -801,7 +802,7 @@ TEST_F(ImageFolderTest, ACutShortJpegFailsTheExportWithItsReasonWhateverTheCrop)
         const char* reason; // the decoder's words
     } frames[] = {
         {"cut.jpg", cut, "Premature end of input file"},
-        {"cut-then-marked.jpg", output_test::halvedWithEndMarker(whole), "Corrupt JPEG data: premature end of data segment"},
+        {"cut-then-marked.jpg", vellora_testing::cutWithEndMarker(whole), "Corrupt JPEG data: premature end of data segment"},
     };
     const std::optional<platform::Rect> crops[] = {
         std::nullopt,

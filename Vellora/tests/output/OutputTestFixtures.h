@@ -57,15 +57,6 @@ inline std::vector<std::uint8_t> noiseJpeg(int width, int height)
     return encoded(platform::Image(std::move(noise)), "public.jpeg");
 }
 
-// The first half of the JPEG, then its end marker, as a copy cut short and
-// mended by a careless tool.
-inline std::vector<std::uint8_t> halvedWithEndMarker(std::vector<std::uint8_t> jpeg)
-{
-    jpeg.resize(jpeg.size() / 2);
-    jpeg.insert(jpeg.end(), {0xff, 0xd9});
-    return jpeg;
-}
-
 // The JPEG with an EXIF block recording `orientation`, right after its start marker.
 inline std::vector<std::uint8_t> withExifOrientation(std::vector<std::uint8_t> jpeg, std::uint8_t orientation)
 {

@@ -6,6 +6,7 @@
 
 #include "Corvane/graphics/ImageRecipeHelpers.h"
 #include "Platform/foundation/URLPath.h"
+#include "testing/CutWithEndMarker.h"
 #include "testing/EventLoop.h"
 #include "testing/MovieProbe.h"
 #include "testing/TemporaryFolder.h"
@@ -470,7 +471,7 @@ TEST_F(VideoExportTest, AnUnreadableFrameFailsWithItsReasonAndNoMovie)
         {"a frame that is not a picture", [this] { addFrames(10, 64, 48, {5}); }, QStringLiteral("f5.png")},
         {"a JPEG cut short before its end marker", [this] {
             addFrames(3, 64, 48);
-            const QUrl cut = output_test::writtenFile(folder, "in/cut.jpg", output_test::halvedWithEndMarker(output_test::noiseJpeg(64, 48)));
+            const QUrl cut = output_test::writtenFile(folder, "in/cut.jpg", vellora_testing::cutWithEndMarker(output_test::noiseJpeg(64, 48)));
             timelapse->appendFrames({TimelapseFrame(cut)});
         }, QStringLiteral("cut.jpg): Corrupt JPEG data: premature end of data segment")},
     };
