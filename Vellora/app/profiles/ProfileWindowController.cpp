@@ -421,6 +421,15 @@ void ProfileWindowController::appendImportedProfiles(const std::optional<Profile
 
 void ProfileWindowController::exportProfiles(const QString& path)
 {
+    // Taken before the stored list joins, the file would lack the stored profiles.
+    profileManager.whenLoaded([controller = QPointer<ProfileWindowController>(this), path] {
+        if (controller)
+            controller->writeProfiles(path);
+    });
+}
+
+void ProfileWindowController::writeProfiles(const QString& path)
+{
     // The profiles as they are now, copied: the list may change while the file is written.
     ProfileFile file;
     file.profiles.reserve(profileManager.profiles().size());
