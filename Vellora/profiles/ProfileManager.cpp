@@ -136,8 +136,6 @@ void ProfileManager::joinStoredList(StoredList stored)
         insertUnselected(stored.profiles, 0);
         postChange(corvane::SelectableArrayEdition::insert(loadedCount, 0));
     }
-    if (!savesAwaitingLoad.empty())
-        writeList(std::exchange(savesAwaitingLoad, {}));
     for (const auto& work : std::exchange(loadWaiters, {}))
         work();
 }
@@ -153,29 +151,24 @@ void ProfileManager::whenLoaded(std::function<void()> work)
 void ProfileManager::save(SaveCompletion completion)
 {
     // Stored before the list is read, the list would lose the stored profiles.
-    if (!isLoaded) {
-        savesAwaitingLoad.push_back(std::move(completion));
-        return;
-    }
-    writeList({std::move(completion)});
+    // The waiters are the manager's own: they never outlive it.
+    whenLoaded([this, completion = std::move(completion)] { writeList(completion); });
 }
 
-void ProfileManager::writeList(std::vector<SaveCompletion> completions)
+void ProfileManager::writeList(const SaveCompletion& completion)
 {
     std::vector<ProfileRecord> records;
     records.reserve(profileList.size());
     for (const auto& profile : profileList)
         records.push_back(profile->record());
-    writer.write(std::move(records), [alive = std::weak_ptr<ProfileManager*>(lifetime), completions = std::move(completions)](const ProfileListWriter::Outcome& outcome) {
+    writer.write(std::move(records), [alive = std::weak_ptr<ProfileManager*>(lifetime), completion](const ProfileListWriter::Outcome& outcome) {
         const auto manager = alive.lock();
         if (manager && outcome.setAsideFile) {
             (*manager)->unreportedSetAsideFile = outcome.setAsideFile;
             (*manager)->unreportedSetAsideFailure.reset();
         }
-        for (const auto& completion : completions) {
-            if (completion)
-                completion(outcome.failure);
-        }
+        if (completion)
+            completion(outcome.failure);
     });
 }
 
