@@ -108,12 +108,8 @@ ProfileManager::StoredList ProfileManager::readStoredList()
     // The list as it was is safe in its copy: the profiles that could be read
     // take its place, so that the next start reads them without a word.
     if (stored.setAsideFile) {
-        std::vector<ProfileRecord> records;
-        records.reserve(stored.profiles.size());
-        for (const auto& profile : stored.profiles)
-            records.push_back(profile->record());
         try {
-            ProfileListWriter::store(records);
+            ProfileListWriter::store(records(stored.profiles));
         } catch (const std::exception& failure) {
             stored.storeFailure = QString::fromStdString(failure.what());
             platform::reportDiagnostic(platform::DiagnosticStream::standardError,
@@ -157,11 +153,7 @@ void ProfileManager::save(SaveCompletion completion)
 
 void ProfileManager::writeList(const SaveCompletion& completion)
 {
-    std::vector<ProfileRecord> records;
-    records.reserve(profileList.size());
-    for (const auto& profile : profileList)
-        records.push_back(profile->record());
-    writer.write(std::move(records), [alive = std::weak_ptr<ProfileManager*>(lifetime), completion](const ProfileListWriter::Outcome& outcome) {
+    writer.write(records(profileList), [alive = std::weak_ptr<ProfileManager*>(lifetime), completion](const ProfileListWriter::Outcome& outcome) {
         const auto manager = alive.lock();
         if (manager && outcome.setAsideFile) {
             (*manager)->unreportedSetAsideFile = outcome.setAsideFile;
