@@ -51,8 +51,7 @@ const std::string& ProfileManager::didChangeProfilesNotification()
 
 const std::string& ProfileManager::userDefaultsKey()
 {
-    static const std::string key = "Profiles";
-    return key;
+    return ProfileListWriter::userDefaultsKey();
 }
 
 ProfileManager& ProfileManager::shared()
