@@ -45,4 +45,13 @@ void Profile::postChange(const std::string& name)
     platform::NotificationCenter::defaultCenter().post(name, this);
 }
 
+std::vector<ProfileRecord> records(const std::vector<std::shared_ptr<Profile>>& profiles)
+{
+    std::vector<ProfileRecord> values;
+    values.reserve(profiles.size());
+    for (const auto& profile : profiles)
+        values.push_back(profile->record());
+    return values;
+}
+
 } // namespace vellora

@@ -2,6 +2,7 @@
 
 #include "Vellora/profiles/ProfileRecord.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,5 +64,8 @@ private:
 
     ProfileRecord values;
 };
+
+// The values of `profiles`, in their order: what is encoded of a list.
+std::vector<ProfileRecord> records(const std::vector<std::shared_ptr<Profile>>& profiles);
 
 } // namespace vellora

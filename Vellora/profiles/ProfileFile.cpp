@@ -108,13 +108,9 @@ ProfileFile ProfileFile::decode(const QByteArray& data)
 
 QByteArray ProfileFile::encodedData() const
 {
-    std::vector<ProfileRecord> records;
-    records.reserve(profiles.size());
-    for (const auto& profile : profiles)
-        records.push_back(profile->record());
     corvane::KeyedEncoder encoder;
     encoder.encode(keyOf(CodingKeys::description), description);
-    encoder.encode(keyOf(CodingKeys::profiles), records);
+    encoder.encode(keyOf(CodingKeys::profiles), records(profiles));
     return corvane::JSONEncoder(corvane::JSONEncoder::prettyPrinted).serialize(std::move(encoder).json());
 }
 

@@ -1,7 +1,5 @@
 #include "Vellora/profiles/ProfileListWriter.h"
 
-#include "Vellora/profiles/ProfileManager.h"
-
 #include "Corvane/foundation/coding/JSONEncoder.h"
 #include "Platform/foundation/AtomicFile.h"
 #include "Platform/foundation/MainThread.h"
@@ -38,6 +36,12 @@ struct ProfileListWriter::Queue {
     bool isWriting = false;
     std::optional<QByteArray> unkeptStoredList;
 };
+
+const std::string& ProfileListWriter::userDefaultsKey()
+{
+    static const std::string key = "Profiles";
+    return key;
+}
 
 ProfileListWriter::ProfileListWriter() : queue(std::make_shared<Queue>()) {}
 
@@ -105,7 +109,7 @@ void ProfileListWriter::store(const std::vector<ProfileRecord>& records)
 {
     const QByteArray data = corvane::JSONEncoder(corvane::JSONEncoder::prettyPrinted).encode(records);
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
-    defaults.setObject(ProfileManager::userDefaultsKey(), platform::PropertyListValue(data));
+    defaults.setObject(userDefaultsKey(), platform::PropertyListValue(data));
     // Written now rather than by the defaults' background writer, so that a
     // list that does not reach the disk (a full disk) is told to the user;
     // the settings file then keeps what it held.

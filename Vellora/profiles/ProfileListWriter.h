@@ -30,6 +30,9 @@ public:
     };
     using Completion = std::function<void(const Outcome&)>;
 
+    // The user defaults key the list is stored under.
+    static const std::string& userDefaultsKey();
+
     ProfileListWriter();
 
     // Main thread only.

@@ -51,8 +51,7 @@ const std::string& ProfileManager::didChangeProfilesNotification()
 
 const std::string& ProfileManager::userDefaultsKey()
 {
-    static const std::string key = "Profiles";
-    return key;
+    return ProfileListWriter::userDefaultsKey();
 }
 
 ProfileManager& ProfileManager::shared()
@@ -108,12 +107,8 @@ ProfileManager::StoredList ProfileManager::readStoredList()
     // The list as it was is safe in its copy: the profiles that could be read
     // take its place, so that the next start reads them without a word.
     if (stored.setAsideFile) {
-        std::vector<ProfileRecord> records;
-        records.reserve(stored.profiles.size());
-        for (const auto& profile : stored.profiles)
-            records.push_back(profile->record());
         try {
-            ProfileListWriter::store(records);
+            ProfileListWriter::store(records(stored.profiles));
         } catch (const std::exception& failure) {
             stored.storeFailure = QString::fromStdString(failure.what());
             platform::reportDiagnostic(platform::DiagnosticStream::standardError,
@@ -136,8 +131,6 @@ void ProfileManager::joinStoredList(StoredList stored)
         insertUnselected(stored.profiles, 0);
         postChange(corvane::SelectableArrayEdition::insert(loadedCount, 0));
     }
-    if (!savesAwaitingLoad.empty())
-        writeList(std::exchange(savesAwaitingLoad, {}));
     for (const auto& work : std::exchange(loadWaiters, {}))
         work();
 }
@@ -153,29 +146,20 @@ void ProfileManager::whenLoaded(std::function<void()> work)
 void ProfileManager::save(SaveCompletion completion)
 {
     // Stored before the list is read, the list would lose the stored profiles.
-    if (!isLoaded) {
-        savesAwaitingLoad.push_back(std::move(completion));
-        return;
-    }
-    writeList({std::move(completion)});
+    // The waiters are the manager's own: they never outlive it.
+    whenLoaded([this, completion = std::move(completion)] { writeList(completion); });
 }
 
-void ProfileManager::writeList(std::vector<SaveCompletion> completions)
+void ProfileManager::writeList(const SaveCompletion& completion)
 {
-    std::vector<ProfileRecord> records;
-    records.reserve(profileList.size());
-    for (const auto& profile : profileList)
-        records.push_back(profile->record());
-    writer.write(std::move(records), [alive = std::weak_ptr<ProfileManager*>(lifetime), completions = std::move(completions)](const ProfileListWriter::Outcome& outcome) {
+    writer.write(records(profileList), [alive = std::weak_ptr<ProfileManager*>(lifetime), completion](const ProfileListWriter::Outcome& outcome) {
         const auto manager = alive.lock();
         if (manager && outcome.setAsideFile) {
             (*manager)->unreportedSetAsideFile = outcome.setAsideFile;
             (*manager)->unreportedSetAsideFailure.reset();
         }
-        for (const auto& completion : completions) {
-            if (completion)
-                completion(outcome.failure);
-        }
+        if (completion)
+            completion(outcome.failure);
     });
 }
 

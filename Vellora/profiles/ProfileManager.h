@@ -141,7 +141,7 @@ private:
     static StoredList readStoredList();
     static std::vector<std::shared_ptr<Profile>> decodeProfiles(const QByteArray& data);
     void joinStoredList(StoredList stored);
-    void writeList(std::vector<SaveCompletion> completions);
+    void writeList(const SaveCompletion& completion);
     int count() const { return static_cast<int>(entries.size()); }
     long long boundedStep(long long by) const;
     void updateProfilesAndSelection();
@@ -157,7 +157,6 @@ private:
 
     bool isLoaded = false;
     std::vector<std::function<void()>> loadWaiters;
-    std::vector<SaveCompletion> savesAwaitingLoad;
     ProfileListWriter writer;
     // Work handed back to the main thread runs only while the manager lives.
     std::shared_ptr<ProfileManager*> lifetime = std::make_shared<ProfileManager*>(this);

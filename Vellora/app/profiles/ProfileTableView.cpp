@@ -8,6 +8,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
 
+#include <algorithm>
 #include <set>
 
 namespace vellora {
@@ -70,9 +71,15 @@ void ProfileTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex
         return;
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
     QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
-    if (!cells)
+    const int firstShownRow = rowAt(0);
+    if (!cells || firstShownRow < 0)
         return;
-    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+    // A move or a sort names the whole list as changed: only the rows on
+    // screen are announced, so a long list does not flood the screen reader.
+    const int lastRowUnderViewport = rowAt(viewport()->height() - 1);
+    const int lastShownRow = lastRowUnderViewport < 0 ? model()->rowCount() - 1 : lastRowUnderViewport;
+    const int lastRow = std::min(bottomRight.row(), lastShownRow);
+    for (int row = std::max(topLeft.row(), firstShownRow); row <= lastRow; ++row) {
         for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
             if (QAccessibleInterface* cell = cells->cellAt(row, column)) {
                 QAccessibleEvent nameChange(cell, QAccessible::NameChanged);

@@ -40,6 +40,8 @@
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace vellora {
 
@@ -421,11 +423,19 @@ void ProfileWindowController::appendImportedProfiles(const std::optional<Profile
 
 void ProfileWindowController::exportProfiles(const QString& path)
 {
+    // Taken before the stored list joins, the file would lack the stored profiles.
+    profileManager.whenLoaded([controller = QPointer<ProfileWindowController>(this), path] {
+        if (controller)
+            controller->writeProfiles(path);
+    });
+}
+
+void ProfileWindowController::writeProfiles(const QString& path)
+{
     // The profiles as they are now, copied: the list may change while the file is written.
     ProfileFile file;
-    file.profiles.reserve(profileManager.profiles().size());
-    for (const auto& profile : profileManager.profiles())
-        file.profiles.push_back(std::make_shared<Profile>(profile->record()));
+    for (ProfileRecord& record : records(profileManager.profiles()))
+        file.profiles.push_back(std::make_shared<Profile>(std::move(record)));
     platform::workPool().start([controller = QPointer<ProfileWindowController>(this), file = std::move(file), path] {
         try {
             file.write(path);

@@ -82,8 +82,8 @@ public:
     // Reads the file off the main thread, then appends its profiles and saves,
     // or shows why it could not be imported.
     void importProfiles(const QString& path);
-    // Writes the profiles as they are now off the main thread, or shows why
-    // they could not be exported.
+    // Writes the profiles as they are once the stored list has joined them,
+    // off the main thread, or shows why they could not be exported.
     void exportProfiles(const QString& path);
     void showSaveError(const QString& reason);
     void showImportError(const QString& reason);
@@ -117,6 +117,8 @@ private:
     void tableSelectionDidChange();
     void rowsDropped(const platform::IndexSet& rows, int beforeRow);
     void showStoreProblems();
+    // Copies the profiles as they are now and writes them to `path` off the main thread.
+    void writeProfiles(const QString& path);
     void showError(const char* keyPrefix, const std::vector<platform::FormatArgument>& arguments);
     // A save's completion that shows its failure, if any, by `show` while the window is there.
     ProfileManager::SaveCompletion showingFailure(void (ProfileWindowController::*show)(const QString& reason));

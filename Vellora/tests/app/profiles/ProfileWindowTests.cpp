@@ -786,6 +786,31 @@ TEST_F(ProfileWindowTest, ExportWritesEveryProfile)
     EXPECT_EQ(file.readAll(), (vellora::ProfileFile{QString(), manager().profiles()}.encodedData())) << "the file as it was always written";
 }
 
+TEST_F(ProfileWindowTest, AnExportAskedBeforeTheStoredListIsReadWritesTheStoredProfilesToo)
+{
+    {
+        ProfileManager saved;
+        saved.setProfiles({named("Dawn"), named("Dusk")});
+        saved.save();
+        settle();
+    }
+    // Its stored list joins once the main loop serves the read, after the export is asked.
+    ProfileManager starting;
+    starting.append({named("Noon")});
+    starting.selectLastProfile();
+    ProfileWindowController controller(starting);
+    controller.beginSheet(&parent);
+    const vellora_testing::TemporaryFolder folder;
+    const QString path = QString::fromStdString((folder.path() / "early.json").string());
+    exportThroughPanel(controller, path);
+    settle();
+    QStringList names;
+    for (const auto& profile : vellora::ProfileFile::read(path).profiles)
+        names << profile->name();
+    EXPECT_EQ(names, (QStringList{"Dawn", "Dusk", "Noon"}));
+    controller.closeSheet();
+}
+
 TEST_F(ProfileWindowTest, AnExportThatNoImportWouldTakeIsRefusedBeforeAnythingIsWritten)
 {
     auto noted = named("Notes");
