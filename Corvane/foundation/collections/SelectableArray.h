@@ -9,9 +9,9 @@
 // whether and when to invoke it (the default one invokes it at once and drops
 // the record). An owner typically invokes the change and posts a notification
 // carrying the record. An operation whose change would change nothing (inserting
-// an empty list, removing or moving an empty set, sorting or reversing an empty
-// array, arranging or sorting the entries into the order they stand in,
-// selecting the current selection) does not call the handler at all.
+// an empty list, removing or moving an empty set, reversing an empty array,
+// arranging the entries into the order they stand in, selecting the current
+// selection) does not call the handler at all.
 // Positions are trusted: an insert position beyond the count, a replace
 // position outside the entries, a remove or move set holding a position outside
 // the entries, or a move destination beyond the count stops the program.
@@ -19,7 +19,6 @@
 
 #include "Corvane/foundation/collections/ArrayHelpers.h"
 #include "Corvane/foundation/collections/IndexSetHelpers.h"
-#include "Corvane/foundation/collections/KeyedOrder.h"
 #include "Corvane/foundation/collections/SelectableArrayEdition.h"
 #include "Corvane/foundation/collections/SequenceHelpers.h"
 #include "Platform/foundation/IndexSet.h"
@@ -136,30 +135,6 @@ public:
             updateElementsAndSelection();
             return SelectableArrayEdition::move(from, to);
         });
-    }
-
-    // Sorts the entries (stably) by their elements; flags travel with their
-    // elements. Reports reload with the new selection.
-    template <typename Ordering>
-    void sort(Ordering isBefore)
-    {
-        if (entryList.empty())
-            return;
-        perform([this, isBefore = std::move(isBefore)] {
-            std::stable_sort(entryList.begin(), entryList.end(), [&](const Entry& a, const Entry& b) { return isBefore(a.element, b.element); });
-            updateElementsAndSelection();
-            return SelectableArrayEdition::reload(selectedIndexes);
-        });
-    }
-
-    // Sorts the entries (stably) by the keys that the key functions
-    // `makeKeyOf` makes give for their elements (stableOrderByKey in
-    // KeyedOrder.h); flags travel with their elements. Reports reload with the
-    // new selection, unless the entries already stand in that order.
-    template <typename MakeKeyOf>
-    void sortByKey(const MakeKeyOf& makeKeyOf)
-    {
-        arrange(corvane::stableOrderByKey(elementList, makeKeyOf));
     }
 
     // Puts the entries in `order`, which holds each position once: the entry
