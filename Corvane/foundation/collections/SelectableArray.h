@@ -14,7 +14,8 @@
 // selection) does not call the handler at all.
 // Positions are trusted: an insert position beyond the count, a replace
 // position outside the entries, a remove or move set holding a position outside
-// the entries, or a move destination beyond the count stops the program.
+// the entries, a move destination beyond the count, or an arrange order that
+// is not a permutation of the positions stops the program.
 // Used from one thread.
 
 #include "Corvane/foundation/collections/ArrayHelpers.h"
@@ -140,11 +141,13 @@ public:
     // Puts the entries in `order`, which holds each position once: the entry
     // at order[i] becomes the i-th; flags travel with their elements. Reports
     // reload with the new selection; nothing when `order` is the order the
-    // entries stand in. An order of another length stops the program.
+    // entries stand in. An order that is not a permutation of the positions
+    // stops the program.
     void arrange(std::vector<std::size_t> order)
     {
         if (order.size() != entryList.size())
             qFatal("Corvane/SelectableArray: an order of %zu positions for %d entries", order.size(), count());
+        checkPermutation(order);
         std::size_t position = 0;
         if (std::all_of(order.begin(), order.end(), [&](std::size_t at) { return at == position++; }))
             return;
@@ -152,7 +155,7 @@ public:
             std::vector<Entry> arranged;
             arranged.reserve(entryList.size());
             for (const std::size_t at : order)
-                arranged.push_back(std::move(entryList.at(at)));
+                arranged.push_back(std::move(entryList[at]));
             entryList = std::move(arranged);
             updateElementsAndSelection();
             return SelectableArrayEdition::reload(selectedIndexes);
@@ -258,6 +261,18 @@ private:
     {
         if (const auto last = positions.last(); last && *last >= count())
             qFatal("Corvane/SelectableArray: %s position %d out of range 0..<%d", operation, *last, count());
+    }
+
+    void checkPermutation(const std::vector<std::size_t>& order) const
+    {
+        std::vector<bool> taken(order.size());
+        for (const std::size_t at : order) {
+            if (at >= order.size())
+                qFatal("Corvane/SelectableArray: arrange position %zu out of range 0..<%d", at, count());
+            if (taken[at])
+                qFatal("Corvane/SelectableArray: arrange position %zu given twice", at);
+            taken[at] = true;
+        }
     }
 
     std::optional<T> elementAt(std::optional<int> position) const

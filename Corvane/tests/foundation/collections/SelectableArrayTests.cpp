@@ -307,6 +307,8 @@ TEST(SelectableArrayDeathTest, PositionsOutsideTheEntriesStopTheProgram)
     EXPECT_DEATH(array.replace(3, 2), "replace position");
     EXPECT_DEATH(array.remove({2}), "remove position");
     EXPECT_DEATH(array.move({0}, 3), "move destination");
+    EXPECT_DEATH(array.arrange({0, 2}), "arrange position 2 out of range");
+    EXPECT_DEATH(array.arrange({1, 1}), "arrange position 1 given twice");
     EXPECT_DEATH(SelectableArrayEdition::insert(-1, 0), "negative insert count");
 }
 
