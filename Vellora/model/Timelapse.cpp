@@ -155,11 +155,6 @@ void Timelapse::reduceAmountOfFrames(int n)
     removeFrames(positions);
 }
 
-void Timelapse::sortFrames(const FrameOrdering& isBefore)
-{
-    privateFrameEntries.sort(isBefore);
-}
-
 void Timelapse::arrangeFrames(std::vector<std::size_t> order)
 {
     privateFrameEntries.arrange(std::move(order));

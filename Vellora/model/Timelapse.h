@@ -13,7 +13,6 @@
 
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,8 +32,6 @@ namespace vellora {
 // no notification. Positions passed in must be valid for the operation.
 class Timelapse {
 public:
-    using FrameOrdering = std::function<bool(const TimelapseFrame&, const TimelapseFrame&)>;
-
     Timelapse();
     Timelapse(const Timelapse&) = delete;
     Timelapse& operator=(const Timelapse&) = delete;
@@ -116,8 +113,6 @@ public:
     void moveSelectedFrames(int to);
     // Removes the frames at 0, n, 2n, ...: one frame out of every n. Nothing for n < 1.
     void reduceAmountOfFrames(int n);
-    // A stable sort; flags travel with their frames. Posts reload.
-    void sortFrames(const FrameOrdering& isBefore);
     // The frames in `order`, which holds each position once: the frame at
     // order[i] becomes the i-th; flags travel with their frames. Posts
     // reload; nothing when the frames already stand in that order.

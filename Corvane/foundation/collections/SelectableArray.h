@@ -9,17 +9,17 @@
 // whether and when to invoke it (the default one invokes it at once and drops
 // the record). An owner typically invokes the change and posts a notification
 // carrying the record. An operation whose change would change nothing (inserting
-// an empty list, removing or moving an empty set, sorting or reversing an empty
-// array, arranging or sorting the entries into the order they stand in,
-// selecting the current selection) does not call the handler at all.
+// an empty list, removing or moving an empty set, reversing an empty array,
+// arranging the entries into the order they stand in, selecting the current
+// selection) does not call the handler at all.
 // Positions are trusted: an insert position beyond the count, a replace
 // position outside the entries, a remove or move set holding a position outside
-// the entries, or a move destination beyond the count stops the program.
+// the entries, a move destination beyond the count, or an arrange order that
+// is not a permutation of the positions stops the program.
 // Used from one thread.
 
 #include "Corvane/foundation/collections/ArrayHelpers.h"
 #include "Corvane/foundation/collections/IndexSetHelpers.h"
-#include "Corvane/foundation/collections/KeyedOrder.h"
 #include "Corvane/foundation/collections/SelectableArrayEdition.h"
 #include "Corvane/foundation/collections/SequenceHelpers.h"
 #include "Platform/foundation/IndexSet.h"
@@ -138,38 +138,16 @@ public:
         });
     }
 
-    // Sorts the entries (stably) by their elements; flags travel with their
-    // elements. Reports reload with the new selection.
-    template <typename Ordering>
-    void sort(Ordering isBefore)
-    {
-        if (entryList.empty())
-            return;
-        perform([this, isBefore = std::move(isBefore)] {
-            std::stable_sort(entryList.begin(), entryList.end(), [&](const Entry& a, const Entry& b) { return isBefore(a.element, b.element); });
-            updateElementsAndSelection();
-            return SelectableArrayEdition::reload(selectedIndexes);
-        });
-    }
-
-    // Sorts the entries (stably) by the keys that the key functions
-    // `makeKeyOf` makes give for their elements (stableOrderByKey in
-    // KeyedOrder.h); flags travel with their elements. Reports reload with the
-    // new selection, unless the entries already stand in that order.
-    template <typename MakeKeyOf>
-    void sortByKey(const MakeKeyOf& makeKeyOf)
-    {
-        arrange(corvane::stableOrderByKey(elementList, makeKeyOf));
-    }
-
     // Puts the entries in `order`, which holds each position once: the entry
     // at order[i] becomes the i-th; flags travel with their elements. Reports
     // reload with the new selection; nothing when `order` is the order the
-    // entries stand in. An order of another length stops the program.
+    // entries stand in. An order that is not a permutation of the positions
+    // stops the program.
     void arrange(std::vector<std::size_t> order)
     {
         if (order.size() != entryList.size())
             qFatal("Corvane/SelectableArray: an order of %zu positions for %d entries", order.size(), count());
+        checkPermutation(order);
         std::size_t position = 0;
         if (std::all_of(order.begin(), order.end(), [&](std::size_t at) { return at == position++; }))
             return;
@@ -177,7 +155,7 @@ public:
             std::vector<Entry> arranged;
             arranged.reserve(entryList.size());
             for (const std::size_t at : order)
-                arranged.push_back(std::move(entryList.at(at)));
+                arranged.push_back(std::move(entryList[at]));
             entryList = std::move(arranged);
             updateElementsAndSelection();
             return SelectableArrayEdition::reload(selectedIndexes);
@@ -283,6 +261,18 @@ private:
     {
         if (const auto last = positions.last(); last && *last >= count())
             qFatal("Corvane/SelectableArray: %s position %d out of range 0..<%d", operation, *last, count());
+    }
+
+    void checkPermutation(const std::vector<std::size_t>& order) const
+    {
+        std::vector<bool> taken(order.size());
+        for (const std::size_t at : order) {
+            if (at >= order.size())
+                qFatal("Corvane/SelectableArray: arrange position %zu out of range 0..<%d", at, count());
+            if (taken[at])
+                qFatal("Corvane/SelectableArray: arrange position %zu given twice", at);
+            taken[at] = true;
+        }
     }
 
     std::optional<T> elementAt(std::optional<int> position) const

@@ -1,4 +1,5 @@
 #include "Corvane/controls/EditionItemModel.h"
+#include "Corvane/foundation/collections/KeyedOrder.h"
 #include "Corvane/foundation/collections/SelectableArray.h"
 #include "Platform/foundation/NotificationCenter.h"
 
@@ -280,7 +281,8 @@ TEST(EditionItemModel, SurvivesRandomEditionsUnderTheModelTester)
             case 9: {
                 operation = "sort or reverse";
                 if (below(2) == 0)
-                    h.array.sort([](const std::string& a, const std::string& b) { return a.size() != b.size() ? a.size() > b.size() : a > b; });
+                    // Newest first: keyed by the serial number, negated.
+                    h.array.arrange(corvane::stableOrderByKey(h.array.elements(), [] { return [](const std::string& element) { return -std::stol(element.substr(1)); }; }));
                 else
                     h.array.reverseElementsOrder();
                 break;

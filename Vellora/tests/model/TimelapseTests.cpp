@@ -1,5 +1,6 @@
 #include "Vellora/model/Timelapse.h"
 
+#include "Corvane/foundation/collections/KeyedOrder.h"
 #include "Platform/foundation/NotificationCenter.h"
 
 #include <QtCore/QCoreApplication>
@@ -120,7 +121,10 @@ TEST(Timelapse, FrameEditsPostTheirEditionAndUndo)
          {"1", "2", "3", "4"}, {3}, "remove(at: {0})", true},
         {"remove all", 3, {0}, [](Timelapse& t) { t.removeAllFrames(); },
          {}, {}, "remove(at: {0, 1, 2})", true},
-        {"sort, flags travel", 3, {0}, [](Timelapse& t) { t.sortFrames([](const TimelapseFrame& a, const TimelapseFrame& b) { return a.filename() > b.filename(); }); },
+        {"arrange by a key, flags travel", 3, {0}, [](Timelapse& t) {
+             // Keyed by the frame's number, negated: the last frame first.
+             t.arrangeFrames(corvane::stableOrderByKey(t.frames(), [] { return [](const TimelapseFrame& f) { return -f.filename().toInt(); }; }));
+         },
          {"2", "1", "0"}, {2}, "reload(selection: {2})", true},
         {"arrange, flags travel", 3, {0}, [](Timelapse& t) { t.arrangeFrames({2, 0, 1}); },
          {"2", "0", "1"}, {1}, "reload(selection: {1})", true},
@@ -155,7 +159,6 @@ TEST(Timelapse, FrameEditsPostTheirEditionAndUndo)
         {"navigation without a selection", 3, {}, [](Timelapse& t) { t.selectNextFrame(); t.selectPreviousFrame(); },
          numbered(3), {}, "", false},
         {"an empty time-lapse", 0, {}, [](Timelapse& t) {
-             t.sortFrames([](const TimelapseFrame&, const TimelapseFrame&) { return false; });
              t.arrangeFrames({});
              t.reverseFramesOrder();
              t.selectFirstFrame();

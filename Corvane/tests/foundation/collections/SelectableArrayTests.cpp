@@ -1,3 +1,4 @@
+#include "Corvane/foundation/collections/KeyedOrder.h"
 #include "Corvane/foundation/collections/SelectableArray.h"
 #include "Platform/foundation/NotificationCenter.h"
 
@@ -37,6 +38,12 @@ struct RecordedArray {
         });
     }
 };
+
+// Makes key functions that key each letter by itself.
+auto byLetter()
+{
+    return [] { return [](const std::string& letter) { return letter; }; };
+}
 
 } // namespace
 
@@ -121,7 +128,7 @@ TEST(SelectableArray, Selection)
 TEST(SelectableArray, SortAndReverseReportReloadWithTheNewPositions)
 {
     RecordedArray a("dbca", {0, 3});
-    a.array.sort([](const std::string& x, const std::string& y) { return x < y; });
+    a.array.arrange(corvane::stableOrderByKey(a.array.elements(), byLetter()));
     EXPECT_EQ(a.array.elements(), letters("abcd"));
     EXPECT_EQ(a.array.selection(), (IndexSet{0, 3}));
     a.array.select({0});
@@ -151,7 +158,7 @@ TEST(SelectableArray, AKeyedSortMakesEachKeyOnceAndKeepsEqualKeysInOrder)
             return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(letter[0]))));
         };
     };
-    a.array.sortByKey(caseFolded);
+    a.array.arrange(corvane::stableOrderByKey(a.array.elements(), caseFolded));
     EXPECT_EQ(keysMade.load(), 4);
     EXPECT_EQ(a.array.elements(), letters("aBbc"));
     EXPECT_EQ(a.array.selection(), (IndexSet{1, 2}));
@@ -169,10 +176,10 @@ TEST(SelectableArray, AKeyedSortMakesEachKeyOnceAndKeepsEqualKeysInOrder)
     });
     std::atomic<int> keyFunctionsMade = 0;
     keysMade = 0;
-    large.array.sortByKey([&] {
+    large.array.arrange(corvane::stableOrderByKey(large.array.elements(), [&] {
         ++keyFunctionsMade;
         return caseFolded();
-    });
+    }));
     EXPECT_EQ(keysMade.load(), 10000);
     EXPECT_GT(keyFunctionsMade.load(), 1);
     EXPECT_EQ(large.array.elements(), expected);
@@ -190,7 +197,7 @@ TEST(SelectableArray, ChangesThatChangeNothingDoNotCallTheHandler)
     EXPECT_EQ(a.records.size(), 2u) << "only the two calls with a non-empty selection went through";
 
     RecordedArray empty("");
-    empty.array.sort([](const std::string& x, const std::string& y) { return x < y; });
+    empty.array.arrange(corvane::stableOrderByKey(empty.array.elements(), byLetter()));
     empty.array.reverseElementsOrder();
     empty.array.selectFirst();
     empty.array.selectLast();
@@ -203,7 +210,7 @@ TEST(SelectableArray, ChangesThatChangeNothingDoNotCallTheHandler)
     // Entries that already stand in the order asked for.
     RecordedArray sorted("abc", {1});
     sorted.array.arrange({0, 1, 2});
-    sorted.array.sortByKey([] { return [](const std::string& letter) { return letter; }; });
+    sorted.array.arrange(corvane::stableOrderByKey(sorted.array.elements(), byLetter()));
     EXPECT_EQ(sorted.handlerCalls, 0);
 
     // setEntries and replace always call it.
@@ -300,6 +307,8 @@ TEST(SelectableArrayDeathTest, PositionsOutsideTheEntriesStopTheProgram)
     EXPECT_DEATH(array.replace(3, 2), "replace position");
     EXPECT_DEATH(array.remove({2}), "remove position");
     EXPECT_DEATH(array.move({0}, 3), "move destination");
+    EXPECT_DEATH(array.arrange({0, 2}), "arrange position 2 out of range");
+    EXPECT_DEATH(array.arrange({1, 1}), "arrange position 1 given twice");
     EXPECT_DEATH(SelectableArrayEdition::insert(-1, 0), "negative insert count");
 }
 
