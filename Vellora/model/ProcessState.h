@@ -2,6 +2,8 @@
 
 #include "Vellora/model/ProcessStateData.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -54,6 +56,10 @@ public:
     double progress() const { return read(&ProcessStateData::progress); }
     bool isProcessing() const { return status() == ProcessStateData::Status::processing; }
     SharedFrames frames() const { return read(&ProcessStateData::frames); }
+    // The changes stored so far, counted as each is stored, before its
+    // announcement reaches the main thread: a view that showed the data read
+    // after it asked the count is behind as soon as the count moves on.
+    std::uint64_t changeCount() const { return storedChanges.load(std::memory_order_acquire); }
 
     // Runs `change` alone on a copy of the data, stores the copy when it
     // returns normally and then announces the change. An exception leaves the
@@ -68,6 +74,7 @@ public:
                 auto copy = privateData;
                 change(copy);
                 privateData = std::move(copy);
+                countChange();
             }
             runOnSet();
         } else {
@@ -76,6 +83,7 @@ public:
                 auto copy = privateData;
                 Result value = change(copy);
                 privateData = std::move(copy);
+                countChange();
                 return value;
             }();
             runOnSet();
@@ -94,6 +102,7 @@ public:
         {
             std::unique_lock lock(atomicQueue);
             std::invoke(std::forward<Change>(change), privateData);
+            countChange();
         }
         runOnSet();
     }
@@ -114,6 +123,8 @@ public:
 private:
     explicit ProcessState(ProcessStateData data) : privateData(std::move(data)) {}
 
+    // Called with the data's lock held, once the change is stored.
+    void countChange() { storedChanges.fetch_add(1, std::memory_order_release); }
     static void store(Handler& slot, Handler handler);
     static void call(const Handler& slot);
 
@@ -122,6 +133,7 @@ private:
     Handler onStartHandler;
     Handler onEndHandler;
     ProcessStateData privateData;
+    std::atomic<std::uint64_t> storedChanges{0};
 };
 
 } // namespace vellora

@@ -130,6 +130,7 @@ void LuminanceReader::readLuminances()
             self->post();
     });
     privateRunner = ProcessRunner::make(state, {ProcessRunner::step<DeflickeringProcess>()});
+    earlierReadingsChanges += privateState->changeCount() + 1;
     privateState = std::move(state);
     countFramesInBackground(privateState->frames());
     privateRunner->perform();
@@ -163,7 +164,6 @@ void LuminanceReader::timelapseDidChange()
 
 void LuminanceReader::post()
 {
-    ++announcedChanges;
     platform::NotificationCenter::defaultCenter().post(didChangeStateNotification(), this);
 }
 

@@ -45,9 +45,11 @@ public:
     // The current reading's state, for work off the main thread that reads it
     // in place; a new reading replaces it.
     std::shared_ptr<const ProcessState> processState() const { return privateState; }
-    // The changes announced so far: a view that shows the data as it stood
-    // at one count need not read it again before the count moves on.
-    std::uint64_t changeCount() const { return announcedChanges; }
+    // The changes made so far, the start of each reading among them, counted
+    // as the data changes and before the change is announced: a view that
+    // shows the data read after it asked the count need not read it again
+    // before the count moves on, and is behind once it has.
+    std::uint64_t changeCount() const { return earlierReadingsChanges + privateState->changeCount(); }
 
     // The last reading covers the time-lapse's frames (as a set) with the same
     // smoothing, and holds a value for every distinct frame.
@@ -80,7 +82,8 @@ private:
     std::shared_ptr<ProcessState> privateState = ProcessState::make();
     std::shared_ptr<ProcessRunner> privateRunner;
     std::unique_ptr<corvane::MultiNoteSubscriber> timelapseDidChangeSubscriber;
-    std::uint64_t announcedChanges = 0;
+    // The changes of the readings replaced so far, each start counted too.
+    std::uint64_t earlierReadingsChanges = 0;
     // The distinct files of the frames last counted, kept while they stay the same.
     mutable std::optional<std::pair<SharedFrames, std::size_t>> countedFrames;
 };

@@ -202,6 +202,24 @@ TEST(ProcessStateTest, AChangeInPlaceWritesTheStoredDataWithoutACopy)
     EXPECT_EQ(announced, 2);
 }
 
+TEST(ProcessStateTest, TheChangeCountMovesAsAChangeIsStoredBeforeItsAnnouncementArrives)
+{
+    const auto state = ProcessState::make();
+    int announced = 0;
+    state->onSet([&] { ++announced; });
+    // Changed by a job's thread while the main loop serves nothing, so that
+    // no announcement can have arrived.
+    std::async(std::launch::async, [&] {
+        state->mutate([](ProcessStateData& data) { data.progress = 0.25; });
+        state->mutateInPlace([](ProcessStateData& data) { data.progress = 0.5; });
+        EXPECT_THROW(state->mutate([](ProcessStateData&) { throw std::runtime_error("no"); }), std::runtime_error);
+    }).get();
+    EXPECT_EQ(state->changeCount(), 2u) << "the stored changes, not the failed one";
+    EXPECT_EQ(announced, 0);
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return announced == 2; }));
+    EXPECT_EQ(state->changeCount(), 2u);
+}
+
 TEST(ProcessStateTest, ReadsAndChangesShareTheFramesInsteadOfCopyingThem)
 {
     std::vector<vellora::TimelapseFrame> frames;

@@ -169,7 +169,9 @@ protected:
         manager();
         settle();
         manager().removeAllProfiles();
+        // Written before the test's own writers start, which it would otherwise race.
         manager().save();
+        settle();
         parent.setObjectName(QStringLiteral("DocumentWindow"));
         parent.resize(900, 600);
         parent.show();
