@@ -17,6 +17,7 @@
 #include "Vellora/profiles/ProfileManager.h"
 
 #include "Corvane/controls/AlertHelpers.h"
+#include "Platform/appkit/Alert.h"
 #include "Corvane/controls/EditionItemModel.h"
 #include "Corvane/foundation/collections/SelectableArrayEdition.h"
 #include "Platform/appkit/RoutedAction.h"
@@ -41,7 +42,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace vellora {
 
@@ -53,6 +57,21 @@ constexpr int contentRowHeight = 28;
 // screen reader reads, only the start of a name, so no name holds the window
 // however long it is. The profile and its rename keep it whole.
 constexpr qsizetype shownNameLength = 1000;
+
+// The alerts of work that fails, by the prefix of their texts' keys.
+constexpr const char* saveErrorKey = "ProfileWindowSaveError";
+constexpr const char* importErrorKey = "ProfileWindowImportError";
+constexpr const char* exportErrorKey = "ProfileWindowExportError";
+
+platform::Alert errorAlert(const char* keyPrefix, const std::vector<platform::FormatArgument>& arguments)
+{
+    const QString prefix = QString::fromLatin1(keyPrefix);
+    platform::Alert alert;
+    alert.messageText = TextLocalizer::localize(prefix + QStringLiteral("MessageText"));
+    alert.informativeText = TextLocalizer::localize(prefix + QStringLiteral("InformativeText"), arguments);
+    alert.buttonTitles = {TextLocalizer::localize(prefix + QStringLiteral("OKButton"))};
+    return alert;
+}
 
 QString shownName(const QString& name)
 {
@@ -382,21 +401,32 @@ void ProfileWindowController::rowsDropped(const platform::IndexSet& rows, int be
 
 void ProfileWindowController::saveProfiles()
 {
-    profileManager.save(showingFailure(&ProfileWindowController::showSaveError));
+    profileManager.save(tellingFailure(failureTeller(saveErrorKey)));
 }
 
-ProfileManager::SaveCompletion ProfileWindowController::showingFailure(void (ProfileWindowController::*show)(const QString& reason))
+ProfileWindowController::FailureTeller ProfileWindowController::failureTeller(const char* keyPrefix)
 {
-    return [controller = QPointer<ProfileWindowController>(this), show](const std::optional<std::string>& failure) {
-        if (controller && failure)
-            (controller->*show)(QString::fromStdString(*failure));
+    const QPointer<QWidget> documentWindow = sheetWindow ? sheetWindow->parentWidget() : nullptr;
+    return [controller = QPointer<ProfileWindowController>(this), documentWindow, keyPrefix](const QString& reason) {
+        if (controller && controller->sheetWindow && controller->sheetWindow->isVisible())
+            controller->showError(keyPrefix, {reason});
+        else if (documentWindow)
+            corvane::safeBeginSheetModal(errorAlert(keyPrefix, {reason}), documentWindow);
+    };
+}
+
+ProfileManager::SaveCompletion ProfileWindowController::tellingFailure(FailureTeller tell)
+{
+    return [tell = std::move(tell)](const std::optional<std::string>& failure) {
+        if (failure)
+            tell(QString::fromStdString(*failure));
     };
 }
 
 void ProfileWindowController::importProfiles(const QString& path)
 {
     // The file comes from outside: reading it may take its time, so the window goes on meanwhile.
-    platform::workPool().start([controller = QPointer<ProfileWindowController>(this), path] {
+    platform::workPool().start([controller = QPointer<ProfileWindowController>(this), tell = failureTeller(importErrorKey), path] {
         std::optional<ProfileFile> file;
         QString failure;
         try {
@@ -404,21 +434,19 @@ void ProfileWindowController::importProfiles(const QString& path)
         } catch (const std::exception& error) {
             failure = QString::fromStdString(error.what());
         }
-        platform::MainThread::async([controller, file = std::move(file), failure] {
-            if (controller)
-                controller->appendImportedProfiles(file, failure);
+        platform::MainThread::async([controller, tell, file = std::move(file), failure] {
+            if (!file)
+                tell(failure);
+            else if (controller)
+                controller->appendImportedProfiles(*file, tell);
         });
     });
 }
 
-void ProfileWindowController::appendImportedProfiles(const std::optional<ProfileFile>& file, const QString& failure)
+void ProfileWindowController::appendImportedProfiles(const ProfileFile& file, FailureTeller tell)
 {
-    if (!file) {
-        showImportError(failure);
-        return;
-    }
-    profileManager.append(file->profiles);
-    profileManager.save(showingFailure(&ProfileWindowController::showImportError));
+    profileManager.append(file.profiles);
+    profileManager.save(tellingFailure(std::move(tell)));
 }
 
 void ProfileWindowController::exportProfiles(const QString& path)
@@ -436,41 +464,33 @@ void ProfileWindowController::writeProfiles(const QString& path)
     ProfileFile file;
     for (ProfileRecord& record : records(profileManager.profiles()))
         file.profiles.push_back(std::make_shared<Profile>(std::move(record)));
-    platform::workPool().start([controller = QPointer<ProfileWindowController>(this), file = std::move(file), path] {
+    platform::workPool().start([tell = failureTeller(exportErrorKey), file = std::move(file), path] {
         try {
             file.write(path);
         } catch (const std::exception& error) {
-            platform::MainThread::async([controller, failure = QString::fromStdString(error.what())] {
-                if (controller)
-                    controller->showExportError(failure);
-            });
+            platform::MainThread::async([tell, failure = QString::fromStdString(error.what())] { tell(failure); });
         }
     });
 }
 
 void ProfileWindowController::showError(const char* keyPrefix, const std::vector<platform::FormatArgument>& arguments)
 {
-    const QString prefix = QString::fromLatin1(keyPrefix);
-    platform::Alert alert;
-    alert.messageText = TextLocalizer::localize(prefix + QStringLiteral("MessageText"));
-    alert.informativeText = TextLocalizer::localize(prefix + QStringLiteral("InformativeText"), arguments);
-    alert.buttonTitles = {TextLocalizer::localize(prefix + QStringLiteral("OKButton"))};
-    corvane::safeBeginSheetModal(alert, sheetWindow);
+    corvane::safeBeginSheetModal(errorAlert(keyPrefix, arguments), sheetWindow);
 }
 
 void ProfileWindowController::showSaveError(const QString& reason)
 {
-    showError("ProfileWindowSaveError", {reason});
+    showError(saveErrorKey, {reason});
 }
 
 void ProfileWindowController::showImportError(const QString& reason)
 {
-    showError("ProfileWindowImportError", {reason});
+    showError(importErrorKey, {reason});
 }
 
 void ProfileWindowController::showExportError(const QString& reason)
 {
-    showError("ProfileWindowExportError", {reason});
+    showError(exportErrorKey, {reason});
 }
 
 bool ProfileWindowController::canSaveCurrentProfile() const

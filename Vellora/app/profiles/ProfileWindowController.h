@@ -120,10 +120,16 @@ private:
     // Copies the profiles as they are now and writes them to `path` off the main thread.
     void writeProfiles(const QString& path);
     void showError(const char* keyPrefix, const std::vector<platform::FormatArgument>& arguments);
-    // A save's completion that shows its failure, if any, by `show` while the window is there.
-    ProfileManager::SaveCompletion showingFailure(void (ProfileWindowController::*show)(const QString& reason));
-    // The end of an import on the main thread: the file read, or why it could not be.
-    void appendImportedProfiles(const std::optional<ProfileFile>& file, const QString& failure);
+    using FailureTeller = std::function<void(const QString& reason)>;
+    // Tells the failure of work the sheet begins now, in the alert
+    // `keyPrefix` names: over the sheet while it shows, else over the
+    // document window it is shown on, so that a failure that comes after the
+    // sheet closed is still told.
+    FailureTeller failureTeller(const char* keyPrefix);
+    // A save's completion that tells its failure, if any, by `tell`.
+    static ProfileManager::SaveCompletion tellingFailure(FailureTeller tell);
+    // The end of an import on the main thread: the file read, appended and saved.
+    void appendImportedProfiles(const ProfileFile& file, FailureTeller tell);
 
     void saveCurrentProfileBody(QObject*);
     void renameSelectedProfileBody(QObject*);

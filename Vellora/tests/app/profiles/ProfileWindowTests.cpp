@@ -770,6 +770,53 @@ TEST_F(ProfileWindowTest, ANamedPipeTypedInTheImportPanelIsRefusedAndTheWindowGo
     alert->buttons().first()->click();
 }
 
+// Work the sheet began may end after the user closed it: its failure is then
+// told over the document window.
+TEST_F(ProfileWindowTest, AFailureThatComesAfterTheSheetClosedIsToldOverTheDocumentWindow)
+{
+    manager().append({named("Dawn")});
+    manager().save();
+    settle();
+    ASSERT_TRUE(platform::UserDefaults::standard().synchronize());
+    const vellora_testing::TemporaryFolder folder;
+    const QString notProfiles = QString::fromStdString((folder.path() / "notes.json").string());
+    {
+        QFile file(notProfiles);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not profiles");
+    }
+    const QString exported = QString::fromStdString((folder.path() / "shared.json").string());
+    struct Case {
+        const char* name;
+        std::function<void(const ProfileWindowController&)> begin;
+        QString told;
+    };
+    const std::vector<Case> cases{
+        {"save", [](const ProfileWindowController& controller) { chooseMenuItem(controller, ProfileWindowController::Actions::saveCurrentProfile); },
+         QStringLiteral("The profiles could not be saved.")},
+        {"import", [&](const ProfileWindowController& controller) { importThroughPanel(controller, notProfiles); },
+         QStringLiteral("The profiles could not be imported.")},
+        {"export", [&](const ProfileWindowController& controller) { exportThroughPanel(controller, exported); },
+         QStringLiteral("The profiles could not be exported.")},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        vellora_testing::ScriptedAlertPresenter alerts;
+        auto controller = openSheet();
+        {
+            const vellora_testing::FileSizeLimit full(storedSettings().size());
+            test.begin(*controller);
+            // Closed before the work can have ended: its end reaches the main loop only after this.
+            QTest::mouseClick(controller->window()->findChild<QPushButton*>(QStringLiteral("profiles.close")), Qt::LeftButton);
+            settle();
+        }
+        ASSERT_EQ(alerts.shown().size(), 1u);
+        EXPECT_TRUE(alerts.shown()[0].asSheet);
+        EXPECT_EQ(alerts.shown()[0].window, &parent);
+        EXPECT_EQ(alerts.shown()[0].alert.messageText, test.told);
+    }
+}
+
 TEST_F(ProfileWindowTest, ExportWritesEveryProfile)
 {
     manager().append({named("A"), named("B"), named("C")});
