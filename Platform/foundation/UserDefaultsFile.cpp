@@ -35,22 +35,26 @@ bool isTemporarySuffix(std::string_view suffix)
     return suffix.size() == 6 && std::all_of(suffix.begin(), suffix.end(), [](unsigned char character) { return std::isalnum(character) != 0; });
 }
 
-// A temporary of a save: the suite's file name, a dot, the saving process's
-// id and a dot, then six letters or digits ("suite.json.4242.a1B2c3"); older
-// saves wrote no process id. Gives the process id, 0 where there is none.
-std::optional<pid_t> temporaryOwner(const std::string& name, const std::string& suiteFile)
+// What a save's temporary is named after: the saved file's name, hidden and
+// marked as ours, so that no file a user keeps beside it (a ".backup", a
+// dated copy) is ever taken for one.
+std::string temporaryStem(const std::string& savedName)
 {
-    const std::string prefix = suiteFile + ".";
-    if (name.size() < prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
-        return std::nullopt;
+    return "." + savedName + ".vellora-save";
+}
+
+// Whether `name` is a save's temporary of `savedName`: its stem, a dot, the
+// saving process's id, a dot and six letters or digits
+// (".suite.json.vellora-save.4242.a1B2c3").
+bool isSaveTemporary(const std::string& name, const std::string& savedName)
+{
+    const std::string prefix = temporaryStem(savedName) + ".";
+    if (!name.starts_with(prefix))
+        return false;
     const std::string_view rest = std::string_view(name).substr(prefix.size());
-    if (isTemporarySuffix(rest))
-        return pid_t{0};
     const auto dot = rest.find('.');
-    if (dot == std::string_view::npos || dot == 0 || dot > 9 || !isTemporarySuffix(rest.substr(dot + 1))
-        || !std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(dot), [](unsigned char character) { return std::isdigit(character) != 0; }))
-        return std::nullopt;
-    return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dot))));
+    return dot != std::string_view::npos && dot != 0 && dot <= 9 && isTemporarySuffix(rest.substr(dot + 1))
+        && std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(dot), [](unsigned char character) { return std::isdigit(character) != 0; });
 }
 
 } // namespace
@@ -81,13 +85,12 @@ void UserDefaultsFile::removeStaleTemporaries()
     std::error_code error;
     const auto now = std::filesystem::file_time_type::clock::now();
     for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
-        const auto owner = temporaryOwner(entry.path().filename().string(), file.filename().string());
-        if (!owner || !entry.is_regular_file(error))
+        if (!isSaveTemporary(entry.path().filename().string(), file.filename().string()) || !entry.is_regular_file(error))
             continue;
         // A save killed between naming its file and renaming it leaves that
-        // name behind: it is stale once its lock is free (saves that name
-        // their process hold one), or once it is older than any save takes.
-        if (*owner != 0 && WriterLock::removeIfFree(entry.path()))
+        // name behind: it is stale once its lock is free, or once it is older
+        // than any save takes.
+        if (WriterLock::removeIfFree(entry.path()))
             continue;
         const auto written = entry.last_write_time(error);
         if (!error && now - written > staleTemporaryAge)
@@ -132,11 +135,11 @@ PropertyListValue::Dictionary UserDefaultsFile::load()
     return {};
 }
 
-std::filesystem::path UserDefaultsFile::unusedCorruptPath() const
+std::filesystem::path UserDefaultsFile::unusedCorruptPath(const std::filesystem::path& file)
 {
     const auto stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'")).toStdString();
-    const auto folder = filePath.parent_path();
-    const auto stem = filePath.stem().string();
+    const auto folder = file.parent_path();
+    const auto stem = file.stem().string();
     std::filesystem::path corruptPath;
     for (int attempt = 0;; ++attempt) {
         std::string name = stem + ".corrupt-" + stamp;
@@ -150,9 +153,13 @@ std::filesystem::path UserDefaultsFile::unusedCorruptPath() const
 
 void UserDefaultsFile::setFileAside(const std::string& reason)
 {
-    const auto corruptPath = unusedCorruptPath();
+    // Through a link, the file set aside is its target, renamed beside it:
+    // the link stays where the user put it, and the next save writes the
+    // target anew.
+    const auto file = savedFile().value_or(filePath);
+    const auto corruptPath = unusedCorruptPath(file);
     std::error_code error;
-    std::filesystem::rename(filePath, corruptPath, error);
+    std::filesystem::rename(file, corruptPath, error);
     if (error) {
         report("UserDefaults: " + filePath.string() + " " + reason + " and cannot be set aside (" + error.message() + "); starting empty");
         return;
@@ -166,7 +173,7 @@ void UserDefaultsFile::keepFileWithUndecodedValues(std::vector<QString> names)
     std::string listed;
     for (const QString& name : names)
         listed.append(listed.empty() ? "" : ", ").append(name.toStdString());
-    const auto corruptPath = unusedCorruptPath();
+    const auto corruptPath = unusedCorruptPath(filePath);
     std::error_code error;
     std::filesystem::copy_file(filePath, corruptPath, error);
     if (error) {
@@ -202,7 +209,7 @@ std::optional<std::string> UserDefaultsFile::save(const PropertyListValue::Dicti
         reportSaveFailure(failure);
         return failure;
     }
-    if (auto failure = AtomicFile::write(*file, PropertyListSerialization::dataFromDictionary(entries))) {
+    if (auto failure = AtomicFile::write(*file, PropertyListSerialization::dataFromDictionary(entries), 0600, temporaryStem(file->filename().string()))) {
         reportSaveFailure(*failure);
         return failure;
     }

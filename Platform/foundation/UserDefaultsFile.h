@@ -34,8 +34,9 @@ public:
     // "<name>.corrupt-<timestamp>.json" (when that copy fails, the suite is
     // memory-only, so the left-out values are never lost), and the next save
     // writes the rest. A file that is not a JSON object is renamed that way
-    // and the store starts empty; a file that exists but cannot be read makes
-    // the suite memory-only (`isWritable` false) so the unread file is never
+    // (through a link, its target is, beside it, and the link stays) and the
+    // store starts empty; a file that exists but cannot be read makes the
+    // suite memory-only (`isWritable` false) so the unread file is never
     // replaced. Each is reported once on standard error.
     // Temporaries that an earlier process left beside the file while saving
     // (killed at the wrong instant) are removed first.
@@ -59,7 +60,8 @@ public:
 private:
     std::optional<std::filesystem::path> savedFile() const;
     void removeStaleTemporaries();
-    std::filesystem::path unusedCorruptPath() const;
+    // A free "<stem>.corrupt-<timestamp>.json" beside `file`.
+    static std::filesystem::path unusedCorruptPath(const std::filesystem::path& file);
     void setFileAside(const std::string& reason);
     void keepFileWithUndecodedValues(std::vector<QString> names);
     void reportSaveFailure(const std::string& reason);

@@ -5,6 +5,8 @@
 #include <QtCore/QByteArrayView>
 #include <QtCore/QXmlStreamReader>
 
+#include <optional>
+
 namespace quillory {
 
 namespace {
@@ -32,10 +34,9 @@ qsizetype pastNext(QByteArrayView data, qsizetype from, QByteArrayView end)
 }
 
 // The position just past the markup that starts at `from` with "<", counting
-// its name=value pairs (outside quoted values) into `pairs`. A declaration's
-// internal subset may hold comments, processing instructions and literals,
-// none of which ends it.
-qsizetype pastMarkup(QByteArrayView data, qsizetype from, qsizetype& pairs)
+// its name=value pairs (outside quoted values) into `pairs`; none for a
+// document type declaration with an internal subset.
+std::optional<qsizetype> pastMarkup(QByteArrayView data, qsizetype from, qsizetype& pairs)
 {
     const QByteArrayView rest = data.sliced(from);
     if (rest.startsWith("<!--"))
@@ -44,7 +45,7 @@ qsizetype pastMarkup(QByteArrayView data, qsizetype from, qsizetype& pairs)
         return pastNext(data, from + 9, "]]>");
     if (rest.startsWith("<?"))
         return pastNext(data, from + 2, "?>");
-    int subsetDepth = 0;
+    const bool declaration = rest.startsWith("<!");
     qsizetype position = from + 1;
     while (position < data.size()) {
         const char character = data[position];
@@ -52,36 +53,31 @@ qsizetype pastMarkup(QByteArrayView data, qsizetype from, qsizetype& pairs)
             position = pastNext(data, position + 1, QByteArrayView(&character, 1));
             continue;
         }
-        if (subsetDepth > 0 && character == '<') {
-            const QByteArrayView inner = data.sliced(position);
-            if (inner.startsWith("<!--") || inner.startsWith("<?")) {
-                position = pastMarkup(data, position, pairs);
-                continue;
-            }
-        }
+        if (character == '[' && declaration)
+            return std::nullopt;
         if (character == '=')
             ++pairs;
-        else if (character == '[')
-            ++subsetDepth;
-        else if (character == ']')
-            --subsetDepth;
-        else if (character == '>' && subsetDepth <= 0)
+        else if (character == '>')
             return position + 1;
         ++position;
     }
     return position;
 }
 
-// Whether an element of the data has more than `maximum` attributes, told
-// apart in one pass over the data, without the XML reader.
-bool hasElementWithMoreAttributes(QByteArrayView data, qsizetype maximum)
+// Whether the data holds what the XML reader would take far longer than its
+// size to read, told apart in one pass over the data: an element with more
+// than `maximum` attributes, or a document type declaration's internal
+// subset, whose declarations of attributes and entities the reader compares
+// with one another (no release feed needs one).
+bool isCostlierToReadThanItsSize(QByteArrayView data, qsizetype maximum)
 {
     qsizetype position = 0;
     while ((position = data.indexOf('<', position)) >= 0) {
         qsizetype pairs = 0;
-        position = pastMarkup(data, position, pairs);
-        if (pairs > maximum)
+        const auto past = pastMarkup(data, position, pairs);
+        if (!past || pairs > maximum)
             return true;
+        position = *past;
     }
     return false;
 }
@@ -90,7 +86,7 @@ bool hasElementWithMoreAttributes(QByteArrayView data, qsizetype maximum)
 
 std::optional<UpdateFeed> UpdateFeed::parse(const QByteArray& data)
 {
-    if (hasElementWithMoreAttributes(data, maximumAttributes))
+    if (isCostlierToReadThanItsSize(data, maximumAttributes))
         return std::nullopt;
     QXmlStreamReader reader(data);
     if (!reader.readNextStartElement() || reader.name() != QLatin1String("rss"))

@@ -36,11 +36,13 @@ struct UpdateFeed {
 
     std::vector<Release> releases;
 
-    // None when the data is not such a feed, or has an element with more
-    // attributes or a version longer than the maxima. An item whose version
-    // has no number is left out; one whose number is written in other digits
-    // or after other words ("Vellora 2.0") is kept with the version read
-    // from its first number, as a release that cannot be offered. A download
+    // None when the data is not such a feed, has an element with more
+    // attributes or a version longer than the maxima, or a document type
+    // declaration with an internal subset ("<!DOCTYPE rss [ … ]>"). An
+    // item whose version has no number is left out; one whose number is
+    // written in other digits or after other words ("Vellora 2.0") is kept
+    // with the version read from its first number, as a release that
+    // cannot be offered. A download
     // page is offered only as a secure web page, as the feed itself is, that
     // signs in as nobody: a name or password in it is the feed's, not the
     // user's. Takes time that grows with the data's size: on a pool thread.

@@ -419,35 +419,97 @@ TEST(UserDefaultsFile, KillingASavingProcessLeavesAValidFileAndNoLitter)
     EXPECT_EQ(names, std::vector<std::string>{"suite.json"});
 }
 
-TEST(UserDefaultsFile, OpeningASuiteRemovesOnlyStaleTemporariesOfItsOwnFile)
+TEST(UserDefaultsFile, ALaunchKeepsTheUsersFilesAndRemovesOnlyStaleSaveTemporaries)
 {
-    const auto folder = std::filesystem::path(qgetenv("XDG_CONFIG_HOME").toStdString()) / "stale-saves";
-    std::filesystem::create_directories(folder);
-    const auto touch = [&](const std::string& name, std::chrono::seconds age) {
-        std::ofstream(folder / name) << "{";
-        std::filesystem::last_write_time(folder / name, std::filesystem::file_time_type::clock::now() - age);
-    };
-    touch("suite.json.a1B2c3", std::chrono::hours(2));
-    touch("suite.json.Fresh1", std::chrono::seconds(0));
-    touch("other.json.a1B2c3", std::chrono::hours(2));
-    touch("suite.json.notes", std::chrono::hours(2));
-    // Fresh temporaries named after their process: a running saver's, whose
-    // lock it holds, stays; an ended one's goes.
+    // Saves are made beside the settings file, or beside the target of a
+    // linked one (a dotfiles manager's folder).
+    const auto root = std::filesystem::path(qgetenv("XDG_CONFIG_HOME").toStdString()) / "stale-saves";
     const pid_t ended = ::fork();
     ASSERT_GE(ended, 0);
     if (ended == 0)
         ::_exit(0);
     ::waitpid(ended, nullptr, 0);
-    const std::string running = "suite.json." + std::to_string(::getpid()) + ".Live01";
-    touch(running, std::chrono::seconds(0));
-    const auto saving = platform::WriterLock::acquire(folder / running);
-    ASSERT_TRUE(saving);
-    touch("suite.json." + std::to_string(ended) + ".Dead01", std::chrono::seconds(0));
-    platform::UserDefaultsFile(folder / "suite.json").load();
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"suite.json.Fresh1", "other.json.a1B2c3", "suite.json.notes", running}));
+    const struct {
+        const char* place;
+        bool linked;
+    } places[] = {{"beside the settings file", false}, {"beside a linked settings file's target", true}};
+    for (const auto& [place, linked] : places) {
+        SCOPED_TRACE(place);
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "settings");
+        std::filesystem::create_directories(root / "dotfiles");
+        const auto settings = root / "settings" / "suite.json";
+        if (linked)
+            std::filesystem::create_symlink("../dotfiles/file.json", settings);
+        const auto folder = linked ? root / "dotfiles" : root / "settings";
+        const std::string saved = linked ? "file.json" : "suite.json";
+        const std::string temporary = "." + saved + ".vellora-save.";
+        // A running saver holds its temporary's lock; an ended one's is free.
+        const std::string running = temporary + std::to_string(::getpid()) + ".Live01";
+        const struct {
+            std::string name;
+            std::chrono::seconds age;
+            bool kept;
+        } files[] = {
+            {saved + ".backup", std::chrono::hours(2), true},
+            {saved + ".20261225.backup", std::chrono::seconds(0), true},
+            {saved + ".a1B2c3", std::chrono::hours(2), true},
+            {saved + "." + std::to_string(ended) + ".a1B2c3", std::chrono::seconds(0), true},
+            {running, std::chrono::seconds(0), true},
+            {temporary + std::to_string(ended) + ".Dead01", std::chrono::seconds(0), false},
+            {temporary + std::to_string(ended) + ".Dead01.bak", std::chrono::seconds(0), true},
+            {".other.json.vellora-save." + std::to_string(ended) + ".Dead01", std::chrono::hours(2), true},
+        };
+        std::set<std::string> kept{saved};
+        for (const auto& file : files) {
+            std::ofstream(folder / file.name) << "{";
+            std::filesystem::last_write_time(folder / file.name, std::filesystem::file_time_type::clock::now() - file.age);
+            if (file.kept)
+                kept.insert(file.name);
+        }
+        const auto saving = platform::WriterLock::acquire(folder / running);
+        ASSERT_TRUE(saving);
+
+        UserDefaultsFile launched(settings);
+        EXPECT_EQ(launched.load(), PropertyListValue::Dictionary{});
+        ASSERT_EQ(launched.save({{"Saved", QStringLiteral("new")}}), std::nullopt);
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, kept);
+        EXPECT_EQ(std::filesystem::is_symlink(settings), linked);
+    }
+}
+
+TEST(UserDefaultsFile, ALinkedFileThatIsNotJsonIsSetAsideBesideItsTargetAndTheLinkStays)
+{
+    const auto root = std::filesystem::path(qgetenv("XDG_CONFIG_HOME").toStdString()) / "linked-set-aside";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "settings");
+    const auto target = root / "dotfiles" / "file.json";
+    writeText(target, "{\"Saved\": ");
+    const auto link = root / "settings" / "suite.json";
+    std::filesystem::create_symlink("../dotfiles/file.json", link);
+
+    testing::internal::CaptureStderr();
+    UserDefaultsFile file(link);
+    EXPECT_EQ(file.load(), PropertyListValue::Dictionary{});
+    testing::internal::GetCapturedStderr();
+    const auto setAside = file.takeSetAsideValues();
+    ASSERT_TRUE(setAside);
+    EXPECT_TRUE(std::filesystem::equivalent(setAside->keptFile.parent_path(), target.parent_path())) << setAside->keptFile;
+    EXPECT_TRUE(setAside->keptFile.filename().string().starts_with("file.corrupt-")) << setAside->keptFile;
+    EXPECT_EQ(readText(setAside->keptFile), "{\"Saved\": ");
+
+    const PropertyListValue::Dictionary entries{{"Saved", QStringLiteral("new")}};
+    ASSERT_EQ(file.save(entries), std::nullopt);
+    std::error_code error;
+    EXPECT_EQ(std::filesystem::read_symlink(link, error), "../dotfiles/file.json") << "the link stays";
+    EXPECT_EQ(UserDefaultsFile(target).load(), entries) << "saves reach the target";
+    std::set<std::string> settingsFolder;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "settings"))
+        settingsFolder.insert(entry.path().filename().string());
+    EXPECT_EQ(settingsFolder, std::set<std::string>{"suite.json"});
 }
 
 TEST(UserDefaultsFile, ASaveThroughALinkWritesItsTargetAndKeepsTheLink)

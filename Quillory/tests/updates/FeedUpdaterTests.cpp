@@ -346,7 +346,7 @@ TEST(FeedUpdaterTests, ALaunchADayAfterTheLastCheckChecksAtOnceAndOneBeforeDoesN
     platform::UserDefaults::standard().removeObjectForKey(QYLastUpdateCheckDateKey);
 }
 
-TEST(FeedUpdaterTests, AFeedWithMoreAttributesOrALongerVersionThanAnyReleaseNeedsCannotBeRead)
+TEST(FeedUpdaterTests, AFeedWithMoreAttributesALongerVersionOrDeclarationsOfItsOwnThanAnyReleaseNeedsCannotBeRead)
 {
     const auto attributes = [](int count) {
         QByteArray written;
@@ -355,8 +355,8 @@ TEST(FeedUpdaterTests, AFeedWithMoreAttributesOrALongerVersionThanAnyReleaseNeed
         return written;
     };
     const QByteArray equalSigns(UpdateFeed::maximumAttributes + 1, '=');
-    const auto declared = [](QByteArray feed) { return feed.replace("<rss ", "<!DOCTYPE rss [<!ENTITY maker \"Orvalent\"><!-- it's -->]><rss "); };
     const QByteArray releases = item("2.0", "https://orvalent.example/vellora/2.0");
+    const auto declared = [&](const QByteArray& declaration) { return feedListing(releases).replace("<rss ", declaration + "<rss "); };
     const struct {
         const char* name;
         QByteArray feed;
@@ -370,9 +370,9 @@ TEST(FeedUpdaterTests, AFeedWithMoreAttributesOrALongerVersionThanAnyReleaseNeed
         {"signs in a comment", feedListing("<!-- " + equalSigns + " -->" + releases), true},
         {"signs in character data", feedListing("<title><![CDATA[" + equalSigns + "]]></title>" + releases), true},
         {"signs in a processing instruction", feedListing("<?note " + equalSigns + "?>" + releases), true},
-        {"a declaration's comment with a quote", declared(feedListing(releases)), true},
-        {"a quote in a declaration's comment hides no element",
-            declared(feedListing("<item" + attributes(UpdateFeed::maximumAttributes + 1) + "/>" + releases)), false},
+        {"a document type named only", declared("<!DOCTYPE rss SYSTEM \"rss[0.91].dtd\">"), true},
+        {"declared attributes", declared("<!DOCTYPE rss [<!ATTLIST rss a0 CDATA \"\" a1 CDATA \"\">]>"), false},
+        {"a declared entity", declared("<!DOCTYPE rss SYSTEM \"rss.dtd\" [<!ENTITY maker \"Orvalent\">]>"), false},
         {"as long a version as allowed", feedListing(item("2." + QByteArray(UpdateFeed::maximumVersionLength - 2, '0'), "https://orvalent.example/2")), true},
         {"one character longer", feedListing(item("2." + QByteArray(UpdateFeed::maximumVersionLength - 1, '0'), "https://orvalent.example/2")), false},
     };
