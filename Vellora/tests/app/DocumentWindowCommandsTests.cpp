@@ -537,7 +537,7 @@ TEST_F(DocumentWindowCommandsTest, UndoInAFieldStopsAtItsLastCommitAndThenUndoes
         QString typed;
     } cases[] = {
         {"export.author", [&] { return timelapse().metadataInfo().author; }, {QStringLiteral("Ann")}, QStringLiteral(" Lee")},
-        {"export.filename", [&] { return timelapse().timelapseExport().filename; }, {QStringLiteral("A"), QStringLiteral("B")}, QStringLiteral("C")},
+        {"export.filename", [&] { return timelapse().timelapseExport().filename.value_or(QString()); }, {QStringLiteral("A"), QStringLiteral("B")}, QStringLiteral("C")},
     };
     for (const auto& edit : cases) {
         SCOPED_TRACE(edit.field);
