@@ -1,5 +1,7 @@
 #include "Corvane/controls/UserEdits.h"
 
+#include "Platform/appkit/TextFieldUndo.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QVariant>
@@ -54,13 +56,14 @@ bool isEdited(const QLineEdit* editor)
     return editor && editor->isModified();
 }
 
-// Committed: from now on the editor shows the model again.
+// Committed: from now on the editor shows the model again, and the typing
+// before is the window's to undo.
 void commitEdit(QObject& control, QLineEdit* editor, const std::function<void()>& commit)
 {
     const QPointer<QLineEdit> guarded(editor);
     changeAsProgram(control, commit);
     if (guarded)
-        guarded->setModified(false);
+        platform::TextFieldUndo::commitTyping(*guarded);
 }
 
 } // namespace

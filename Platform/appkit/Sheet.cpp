@@ -1,5 +1,7 @@
 #include "Platform/appkit/Sheet.h"
 
+#include "Platform/appkit/RoutedAction.h"
+
 #include <QtCore/QPointer>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
@@ -20,6 +22,16 @@ qint64 nextTurn()
 {
     static qint64 turn = 0;
     return ++turn;
+}
+
+// The window's items whose keys still act while its sheet shows: the quit,
+// and Undo and Redo, which go along the sheet's chain on to the window.
+bool takesItsKeyInSheets(const QAction& item)
+{
+    if (item.menuRole() == QAction::QuitRole)
+        return true;
+    const auto* routed = qobject_cast<const RoutedAction*>(&item);
+    return routed && (routed->action() == "undo" || routed->action() == "redo");
 }
 
 bool isWaiting(const QDialog& sheet)
@@ -55,11 +67,11 @@ void Sheet::begin(QDialog* sheet, QWidget* window, std::function<void(int)> comp
         sheet->setParent(window, (sheet->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     sheet->setWindowModality(Qt::WindowModal);
     sheet->setProperty(sheetProperty, true);
-    // The sheet blocks its window, menu bar included: the window's quit items
-    // are the sheet's too, so that the quit key still reaches them.
+    // The sheet blocks its window, menu bar included: the window's quit, Undo
+    // and Redo items are the sheet's too, so that their keys still reach them.
     if (window) {
         for (QAction* item : window->findChildren<QAction*>()) {
-            if (item->menuRole() == QAction::QuitRole)
+            if (takesItsKeyInSheets(*item))
                 sheet->addAction(item);
         }
     }

@@ -17,8 +17,9 @@ public:
     // Attaches `sheet` to `window` (which becomes its parent), opens it (once
     // the sheets before it have ended), and calls `completion` once with the
     // code the sheet ends with. Window flags and modality are set here, so the
-    // sheet must not be shown yet. The window's items of the quit role take
-    // their shortcuts in the sheet too.
+    // sheet must not be shown yet. The window's items of the quit role, and
+    // its Undo and Redo items (routed actions "undo" and "redo"), take their
+    // shortcuts in the sheet too.
     static void begin(QDialog* sheet, QWidget* window, std::function<void(int)> completion = {});
     // Ends a sheet with a code: a shown one, or one still waiting, which then
     // never shows; nothing for any other dialog.

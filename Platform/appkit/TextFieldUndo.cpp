@@ -39,9 +39,26 @@ QLineEdit* TextFieldUndo::textField(QObject* responder, const QByteArray& action
 
 bool TextFieldUndo::hasStep(const QLineEdit& field, const QByteArray& action)
 {
-    // Typing committed is the window's edit now: the field undoes only what
-    // was typed since its text was last set or committed.
-    return action == undoAction ? field.isUndoAvailable() && field.isModified() : field.isRedoAvailable();
+    // Setting or committing the text ends the field's own history.
+    return action == undoAction ? field.isUndoAvailable() : field.isRedoAvailable();
+}
+
+void TextFieldUndo::commitTyping(QLineEdit& field)
+{
+    // With nothing typed since the history began (all of it undone, say),
+    // what was undone stays to redo.
+    if (!field.isUndoAvailable())
+        return;
+    const int cursor = field.cursorPosition();
+    const bool selected = field.hasSelectedText();
+    const int anchor = field.selectionStart() == cursor ? field.selectionEnd() : field.selectionStart();
+    // Setting the text is the one way to end the field's history; the same
+    // text changes nothing else but the cursor, put back after it.
+    field.setText(field.text());
+    if (selected)
+        field.setSelection(anchor, cursor - anchor);
+    else
+        field.setCursorPosition(cursor);
 }
 
 void TextFieldUndo::passKeysOn()

@@ -95,6 +95,32 @@ TEST_F(UserEditsTest, TypedTextCommitsOnceItsEditEndsAndAnyOtherChangeAtOnceButN
     EXPECT_FALSE(vellora_testing::saveWindowGrab(&window, QStringLiteral("committed")).isEmpty());
 }
 
+// A commit ends the field's own undo: Ctrl+Z there undoes the typing since
+// and nothing before, in a field and in a spin box's editor alike.
+TEST_F(UserEditsTest, ACommitEndsTheFieldsOwnUndo)
+{
+    const struct {
+        QWidget* control;
+        QLineEdit* editor;
+    } fields[] = {
+        {field, field},
+        {box, box->findChild<QLineEdit*>()},
+    };
+    for (const auto& typed : fields) {
+        SCOPED_TRACE(typed.control->metaObject()->className());
+        focus(typed.control);
+        typed.editor->selectAll();
+        QTest::keyClicks(typed.control, QStringLiteral("12"));
+        QTest::keyClick(typed.control, Qt::Key_Return);
+        QTest::keyClick(typed.control, Qt::Key_End);
+        QTest::keyClicks(typed.control, QStringLiteral("3"));
+        ASSERT_EQ(typed.editor->text(), QStringLiteral("123"));
+        QTest::keyClick(typed.control, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(typed.editor->text(), QStringLiteral("12")) << "the typing since the commit is undone";
+        EXPECT_FALSE(typed.editor->isUndoAvailable()) << "the typing before it is the window's to undo";
+    }
+}
+
 // A field made read-only shows the program's text whatever the bus sends it,
 // and can still be selected and copied from.
 TEST_F(UserEditsTest, AReadOnlyFieldKeepsTheProgramsTextAgainstTheBus)

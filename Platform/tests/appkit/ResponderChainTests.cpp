@@ -1,6 +1,7 @@
 #include "Platform/appkit/ActionRouter.h"
 #include "Platform/appkit/ResponderChain.h"
 #include "Platform/appkit/RoutedAction.h"
+#include "Platform/appkit/TextFieldUndo.h"
 #include "Platform/appkit/WindowController.h"
 #include "testing/WindowGrab.h"
 
@@ -360,7 +361,10 @@ TEST_F(ResponderChainTest, UndoAndRedoGoToTheWindowWhileTheFocusedFieldHasNoTypi
 
             // Typing committed is the window's edit.
             log.clear();
-            field.editor->setModified(false);
+            field.editor->setSelection(3, -2);
+            platform::TextFieldUndo::commitTyping(*field.editor);
+            EXPECT_EQ(field.editor->selectedText(), QStringLiteral("23")) << "the selection stays as it was";
+            EXPECT_EQ(field.editor->cursorPosition(), 1);
             route.press(*field.control, *undo);
             EXPECT_EQ(log, QStringList{QStringLiteral("controller.undo")});
             EXPECT_EQ(field.editor->text(), QStringLiteral("123"));

@@ -1,6 +1,7 @@
 #include "Platform/appkit/Application.h"
 #include "Platform/appkit/ModalResponse.h"
 #include "Platform/appkit/ModalRun.h"
+#include "Platform/appkit/RoutedAction.h"
 #include "Platform/appkit/Sheet.h"
 #include "testing/EventLoop.h"
 #include "testing/WindowGrab.h"
@@ -102,26 +103,38 @@ TEST(Sheet, SheetsBegunWhileOneShowsWaitAndShowInTurn)
     EXPECT_EQ(ended, expected);
 }
 
-// The sheet blocks its window's menu bar: the quit item alone stays in reach.
-TEST(Sheet, TheQuitKeyReachesTheWindowsQuitItemFromItsSheet)
+// The sheet blocks its window's menu bar: the quit, Undo and Redo items alone
+// stay in reach of their keys.
+TEST(Sheet, TheQuitUndoAndRedoKeysReachTheWindowsItemsFromItsSheet)
 {
     const auto window = shownWindow(QStringLiteral("SheetParentWithMenus"));
     QMenu* menu = window->menuBar()->addMenu(QStringLiteral("Application"));
     QAction* quit = menu->addAction(QStringLiteral("Quit"));
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
-    QAction* newWindow = menu->addAction(QStringLiteral("New Window"));
-    newWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    QSignalSpy quits(quit, &QAction::triggered);
-    QSignalSpy newWindows(newWindow, &QAction::triggered);
+    const struct {
+        QAction* item;
+        QKeySequence key;
+        bool inReach;
+    } items[] = {
+        {quit, QKeySequence(Qt::CTRL | Qt::Key_Q), true},
+        {new platform::RoutedAction(QStringLiteral("Undo"), "undo", menu), QKeySequence(Qt::CTRL | Qt::Key_Z), true},
+        {new platform::RoutedAction(QStringLiteral("Redo"), "redo", menu), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), true},
+        {menu->addAction(QStringLiteral("New Window")), QKeySequence(Qt::CTRL | Qt::Key_N), false},
+    };
+    for (const auto& line : items) {
+        line.item->setShortcut(line.key);
+        menu->addAction(line.item);
+    }
     auto* sheet = new QDialog;
     platform::Sheet::begin(sheet, window.get());
     ASSERT_TRUE(vellora_testing::processEventsUntil([sheet] { return QApplication::activeWindow() == sheet; }, 2000));
 
-    QTest::keyClick(sheet, Qt::Key_N, Qt::ControlModifier);
-    QTest::keyClick(sheet, Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_EQ(quits.count(), 1);
-    EXPECT_EQ(newWindows.count(), 0) << "the window's other items wait for the sheet";
+    for (const auto& line : items) {
+        SCOPED_TRACE(line.item->text().toStdString());
+        QSignalSpy triggers(line.item, &QAction::triggered);
+        QTest::keyClick(sheet, line.key[0].key(), line.key[0].keyboardModifiers());
+        EXPECT_EQ(triggers.count(), line.inReach ? 1 : 0) << "the window's other items wait for the sheet";
+    }
     platform::Sheet::end(sheet, platform::ModalResponse::cancel);
 }
 

@@ -6,6 +6,7 @@
 #include "Vellora/model/FilenameFilterMethod.h"
 #include "Vellora/model/ImageDeflickering.h"
 #include "Vellora/model/ImageTransform.h"
+#include "Vellora/model/MetadataInfo.h"
 #include "Vellora/model/SettingsKeys.h"
 
 #include "Platform/appkit/ActionRouter.h"
@@ -514,6 +515,68 @@ TEST_F(DocumentWindowCommandsTest, UndoAndRedoActOnTheWindowWhileTheFocusedField
         EXPECT_TRUE(processEventsUntil([&] { return !ways[0].edited(); }));
     }
     EXPECT_FALSE(vellora_testing::saveWindowGrab(window, QStringLiteral("undo-past-a-focused-field")).isEmpty());
+}
+
+// Typing committed with Return is the window's edit: Ctrl+Z undoes only the
+// typing since, then the window's edits one by one, the field showing what is
+// stored each time, and leaving the field stores nothing else.
+TEST_F(DocumentWindowCommandsTest, UndoInAFieldStopsAtItsLastCommitAndThenUndoesTheWindowsEdits)
+{
+    controller().showWindow();
+    giveFrames(3);
+    QWidget* window = controller().window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    controller().showSection(DocumentContentSection::export_);
+    ASSERT_TRUE(waitForContent(DocumentContentSection::export_));
+
+    const struct {
+        const char* field;
+        std::function<QString()> stored;
+        QStringList committed;
+        QString typed;
+    } cases[] = {
+        {"export.author", [&] { return timelapse().metadataInfo().author; }, {QStringLiteral("Ann")}, QStringLiteral(" Lee")},
+        {"export.filename", [&] { return timelapse().timelapseExport().filename.value_or(QString()); }, {QStringLiteral("A"), QStringLiteral("B")}, QStringLiteral("C")},
+    };
+    for (const auto& edit : cases) {
+        SCOPED_TRACE(edit.field);
+        auto exportSettings = timelapse().timelapseExport();
+        exportSettings.filename = QStringLiteral("harbour");
+        timelapse().setExport(exportSettings);
+        timelapse().setMetadataInfo(vellora::MetadataInfo());
+        QCoreApplication::processEvents();
+        timelapse().undoManager().removeAllActions();
+        auto* field = window->findChild<QLineEdit*>(QString::fromLatin1(edit.field));
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(processEventsUntil([&] { return field->isVisible() && field->text() == edit.stored(); }));
+        QTest::mouseClick(field, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClick(field, Qt::Key_End);
+
+        QStringList storedInTurn{edit.stored()};
+        for (const QString& piece : edit.committed) {
+            QTest::keyClicks(field, piece);
+            QTest::keyClick(field, Qt::Key_Return);
+            ASSERT_TRUE(processEventsUntil([&] { return edit.stored() == storedInTurn.constLast() + piece; }));
+            storedInTurn.append(edit.stored());
+            // Each main-loop turn is one undo step.
+            QCoreApplication::processEvents();
+        }
+        QTest::keyClicks(field, edit.typed);
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), storedInTurn.constLast()) << "the typing since the last commit is undone, no more";
+        EXPECT_EQ(edit.stored(), storedInTurn.constLast());
+        for (qsizetype step = storedInTurn.size() - 2; step >= 0; --step) {
+            QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_TRUE(processEventsUntil([&] { return edit.stored() == storedInTurn[step]; })) << "the window's edit " << step;
+            EXPECT_TRUE(processEventsUntil([&] { return field->text() == storedInTurn[step]; })) << "the field shows what is stored";
+        }
+        QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), field);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(edit.stored(), storedInTurn.constFirst()) << "leaving the field stores nothing else";
+    }
 }
 
 TEST_F(DocumentWindowCommandsTest, ResetsUndoAndRedoFollowTheEditSettings)

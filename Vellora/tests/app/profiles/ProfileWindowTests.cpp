@@ -589,6 +589,39 @@ TEST_F(ProfileWindowTest, TheDocumentWindowsProfilesCommandOpensTheSheetOnItsTim
     EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return !window.hasSheet(); }));
 }
 
+// The sheet keeps the document window's Undo and Redo keys: Use applied, then
+// Ctrl+Z and Ctrl+Shift+Z in a sheet opened again act as the Edit menu does.
+TEST_F(ProfileWindowTest, UndoAndRedoKeysInTheSheetActOnTheDocumentWindow)
+{
+    manager().append({named("Dawn", 24), named("Dusk", 12)});
+    vellora::Document document;
+    document.makeWindowControllers();
+    auto& window = document.documentWindowController();
+    window.showWindow();
+    window.showProfileWindow(nullptr);
+    ASSERT_TRUE(window.hasSheet());
+    QDialog* sheet = window.sheetWindowController();
+    auto* table = sheet->findChild<vellora::ProfileTableView*>();
+    ASSERT_NE(table, nullptr);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 0)).center());
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("profiles.use")), Qt::LeftButton);
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !window.hasSheet(); }));
+    const int used = document.timelapse().edition().contentEncoding.fps;
+    ASSERT_EQ(used, 12);
+    const int before = vellora::TimelapseEdition().contentEncoding.fps;
+
+    window.showProfileWindow(nullptr);
+    ASSERT_TRUE(window.hasSheet());
+    sheet = window.sheetWindowController();
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return QApplication::activeWindow() == sheet; }));
+    QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : sheet;
+    QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return document.timelapse().edition().contentEncoding.fps == before; })) << "undone";
+    QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return document.timelapse().edition().contentEncoding.fps == used; })) << "redone";
+    EXPECT_TRUE(window.hasSheet());
+}
+
 QByteArray storedSettings()
 {
     QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vellora/")
