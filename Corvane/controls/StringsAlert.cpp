@@ -1,4 +1,5 @@
 #include "Corvane/controls/StringsAlert.h"
+#include "Corvane/controls/TableHelpers.h"
 
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTableView>
@@ -29,6 +30,7 @@ QTableView& StringsAlert::tableView()
     table->verticalHeader()->hide();
     table->setShowGrid(false);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    leaveByTab(*table);
     table->horizontalHeader()->setDefaultSectionSize(initialWidth);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     return *table;

@@ -89,6 +89,11 @@ View* enclosingView(const QWidget& cellView)
 
 } // namespace
 
+void leaveByTab(QAbstractItemView& view)
+{
+    view.setTabKeyNavigation(false);
+}
+
 void reloadData(QAbstractItemView& view, const platform::IndexSet& rows)
 {
     for (const int row : rows) {

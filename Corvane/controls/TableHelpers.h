@@ -19,6 +19,10 @@
 
 namespace corvane {
 
+// Every list and table of ours: the arrow keys move between rows, Tab and
+// Shift+Tab leave for the window's other controls.
+void leaveByTab(QAbstractItemView& view);
+
 // Redraw the given rows in every column, or every row in the given columns.
 void reloadData(QAbstractItemView& view, const platform::IndexSet& rows);
 void reloadDataForColumns(QAbstractItemView& view, const platform::IndexSet& columns);

@@ -5,11 +5,14 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 
+#include <optional>
+
 namespace platform {
 
 // What an alert says: its texts, its buttons in order (the first is the
 // default button; the n-th answers ModalResponse::alertFirstButton + n - 1)
-// and an optional view shown under the texts.
+// an optional view shown under the texts, and the button Escape answers as
+// (its index in buttonTitles; none: the button titled Cancel, or the only one).
 struct Alert {
     enum class Style { warning, informational, critical };
 
@@ -18,6 +21,7 @@ struct Alert {
     QString informativeText;
     QStringList buttonTitles;
     QPointer<QWidget> accessoryView;
+    std::optional<qsizetype> escapeButton = std::nullopt;
 };
 
 } // namespace platform

@@ -83,8 +83,8 @@ QMessageBox* MessageBoxAlertPresenter::makeMessageBox(const Alert& alert, QWidge
         button->setProperty("alertResponse", ModalResponse::alertFirstButton + index);
         if (index == 0)
             box->setDefaultButton(button);
-        // Escape answers as the Cancel button, or as the only button.
-        if (titles.size() == 1 || titles[index] == QMessageBox::tr("Cancel"))
+        const bool escapes = alert.escapeButton ? *alert.escapeButton == index : titles.size() == 1 || titles[index] == QMessageBox::tr("Cancel");
+        if (escapes)
             box->setEscapeButton(button);
     }
     if (QPointer<QWidget> accessory = alert.accessoryView) {

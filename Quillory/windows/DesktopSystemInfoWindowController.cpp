@@ -3,6 +3,7 @@
 #include "Platform/appkit/ModalResponse.h"
 #include "Platform/appkit/Sheet.h"
 #include "Quillory/release/LocalizerDumbClass.h"
+#include "Corvane/controls/TableHelpers.h"
 
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
@@ -25,9 +26,8 @@ DesktopSystemInfoWindowController::DesktopSystemInfoWindowController() : Desktop
     infoTableView->horizontalHeader()->setStretchLastSection(true);
     infoTableView->verticalHeader()->hide();
     infoTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The arrow keys move between the facts; Tab leaves for the sheet's
-    // other controls and Ctrl+Tab for its other pages.
-    infoTableView->setTabKeyNavigation(false);
+    // Ctrl+Tab goes on to the sheet's other pages.
+    corvane::leaveByTab(*infoTableView);
     infoTableView->setColumnWidth(0, 160);
     consoleTextView = new QPlainTextEdit;
     consoleTextView->setReadOnly(true);

@@ -429,8 +429,12 @@ void AppController::newDocument(QObject*)
 
 void AppController::terminate(QObject*)
 {
-    if (lifecycle)
-        lifecycle->terminate();
+    // The quit may ask in an alert of its own; whoever sent the command (a
+    // key, a menu item pressed through the accessibility bus) has its answer first.
+    QMetaObject::invokeMethod(this, [lifecycle = lifecycle] {
+        if (lifecycle)
+            lifecycle->terminate();
+    }, Qt::QueuedConnection);
 }
 
 // --- Quit ---
@@ -457,6 +461,8 @@ bool AppController::confirmQuitWhileProcessing()
                                                         : QStringLiteral("QuitWhileDocumentsAreProcessingAlertInformativeText"));
     alert.buttonTitles = {TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertCancelButton")),
         TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertQuitButton"))};
+    // Escape keeps working.
+    alert.escapeButton = 0;
     return platform::AlertPresenter::shared().runModal(alert) != platform::ModalResponse::alertFirstButton;
 }
 

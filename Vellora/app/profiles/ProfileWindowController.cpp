@@ -26,6 +26,7 @@
 #include "Platform/foundation/MainThread.h"
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/WorkPool.h"
+#include "Corvane/controls/TableHelpers.h"
 
 #include <QtCore/QTextBoundaryFinder>
 #include <QtCore/QThreadPool>
@@ -166,8 +167,7 @@ void ProfileWindowController::buildWindow()
     profileTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     profileTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     profileTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    // The arrow keys move between rows; Tab goes on to the window's buttons.
-    profileTable->setTabKeyNavigation(false);
+    corvane::leaveByTab(*profileTable);
     profileTable->setItemDelegate(new ProfileNameDelegate(
         this, [this](int row) { return profileManager.profiles().at(static_cast<std::size_t>(row)); }, profileTable));
 
@@ -182,6 +182,7 @@ void ProfileWindowController::buildWindow()
     contentTable->setSelectionMode(QAbstractItemView::NoSelection);
     contentTable->setFocusPolicy(Qt::NoFocus);
     contentTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    corvane::leaveByTab(*contentTable);
 
     noProfileTextField = new QLabel(TextLocalizer::localize("ProfileWindowNoProfileText"));
     noProfileTextField->setObjectName(QStringLiteral("profiles.noProfile"));

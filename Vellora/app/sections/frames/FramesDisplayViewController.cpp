@@ -9,6 +9,7 @@
 #include "Vellora/model/Timelapse.h"
 
 #include "Platform/appkit/RoutedAction.h"
+#include "Corvane/controls/TableHelpers.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractItemView>
@@ -50,6 +51,7 @@ void FramesDisplayViewController::setUpItemView(QAbstractItemView* view)
     items = view;
     items->setModel(itemModel);
     items->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    corvane::leaveByTab(*items);
     items->setDragEnabled(true);
     items->setAcceptDrops(true);
     items->viewport()->setAcceptDrops(true);

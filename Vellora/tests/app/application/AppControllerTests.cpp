@@ -36,6 +36,7 @@
 #include "Corvane/foundation/coding/JsonCoding.h"
 #include "Corvane/foundation/dates/BundleVersion.h"
 #include "Corvane/graphics/RectGeometry.h"
+#include "Platform/appkit/AlertPresenter.h"
 #include "Platform/appkit/MessageBoxAlertPresenter.h"
 #include "Platform/appkit/ModalResponse.h"
 #include "Platform/appkit/ActionRouter.h"
@@ -63,6 +64,7 @@
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtGui/QAccessible>
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
@@ -81,6 +83,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <functional>
 
 using vellora::AppController;
@@ -836,10 +839,69 @@ TEST_F(AppControllerOwnProcessTest, TheQuitKeyQuitsWithASheetShownAndEndsTheShee
     ASSERT_TRUE(processEventsUntil([] { return platform::Sheet::isSheet(QApplication::activeWindow()); }));
 
     QTest::keyClick(QApplication::activeWindow(), Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_EQ(exits, 1) << "the quit key quits";
+    EXPECT_TRUE(processEventsUntil([&] { return exits == 1; })) << "the quit key quits";
     EXPECT_EQ(responses, std::vector<int>(2, platform::ModalResponse::abort));
     processEventsUntil([] { return false; }, 200);
     EXPECT_EQ(platform::Sheet::attachedSheet(documentWindow), nullptr);
+}
+
+// A screen reader waits for the answer to its Press: the quit's alert shows after it.
+TEST_F(AppControllerOwnProcessTest, QuitPressedThroughTheAccessibilityBusAnswersBeforeItsAlertShows)
+{
+    launch();
+    makeProcessing(*documents()[0]);
+    platform::RoutedAction* quit = menuItems(window(0))["terminate"];
+    ASSERT_NE(quit, nullptr);
+    auto* applicationMenu = qobject_cast<QMenu*>(quit->parent());
+    ASSERT_NE(applicationMenu, nullptr);
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(applicationMenu);
+    QAccessibleInterface* item = nullptr;
+    for (int index = 0; index < menu->childCount(); ++index)
+        if (menu->child(index)->text(QAccessible::Name) == quit->text())
+            item = menu->child(index);
+    ASSERT_NE(item, nullptr);
+
+    vellora_testing::ScriptedAlertPresenter alerts;
+    alerts.answer(platform::ModalResponse::alertFirstButton);
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(alerts.shown().empty()) << "the Press returned before the alert";
+    ASSERT_TRUE(processEventsUntil([&] { return alerts.shown().size() == 1; }));
+    EXPECT_EQ(exits, 0) << "Keep Working keeps the application running";
+}
+
+TEST_F(AppControllerOwnProcessTest, EscapeOnTheQuitWhileWorkingAlertKeepsWorking)
+{
+    launch();
+    makeProcessing(*documents()[0]);
+    // The message box itself, answered by its keys.
+    std::unique_ptr<platform::AlertPresenter> scripted = platform::AlertPresenter::replace(nullptr);
+    const QString keepWorking = TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertCancelButton"));
+    bool escapePressed = false;
+    bool escapeIgnored = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (!escapePressed) {
+            escapePressed = true;
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        // Still up after Escape: Keep Working, so the test goes on.
+        escapeIgnored = true;
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == keepWorking)
+                button->click();
+    });
+    watcher.start(20);
+    lifecycle->terminate();
+    watcher.stop();
+    platform::AlertPresenter::replace(std::move(scripted));
+    EXPECT_TRUE(escapePressed);
+    EXPECT_FALSE(escapeIgnored) << "Escape answers as Keep Working";
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(documents().size(), 1u);
 }
 
 TEST_F(AppControllerOwnProcessTest, WithNothingProcessingNoAlertShowsButTheKitCanStillRefuse)

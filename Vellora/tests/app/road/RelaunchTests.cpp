@@ -279,7 +279,7 @@ TEST_F(RelaunchOwnProcessTest, TheQuitKeyQuitsWhileTheMissingFramesSheetIsOpenAn
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
     const int quits = exits;
     QTest::keyClick(sheet, Qt::Key_Q, Qt::ControlModifier);
-    const bool quitted = exits == quits + 1;
+    const bool quitted = processEventsUntil([&] { return exits == quits + 1; });
     const bool sheetClosed = !platform::Sheet::attachedSheet(documentWindow());
     platform::AlertPresenter::replace(std::move(scripted));
     ASSERT_TRUE(quitted) << "the quit key quits";

@@ -219,7 +219,7 @@ void RoadFixture::quit()
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     const int before = exits;
     QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
-    ASSERT_EQ(exits, before + 1) << "the quit key quits";
+    ASSERT_TRUE(processEventsUntil([&] { return exits == before + 1; })) << "the quit key quits";
     endAfterQuit();
 }
 

@@ -347,6 +347,24 @@ TEST_F(FramesSectionTest, ArrowKeysStepTheSelectionInTheList)
     EXPECT_EQ(section.framesDisplayViewController().shownSelection(), platform::IndexSet({0}));
 }
 
+// Inside the list the arrows move between rows; Tab and Shift+Tab leave it.
+TEST_F(FramesSectionTest, TabAndShiftTabLeaveTheList)
+{
+    auto& section = showFrames(jpegFrames(4));
+    auto* list = dynamic_cast<FramesListViewController*>(&section.framesDisplayViewController());
+    auto* table = list->framesTableView();
+    QWidget* window = controller().window();
+    window->activateWindow();
+    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return QApplication::activeWindow() == window; }));
+    for (const auto modifier : {Qt::NoModifier, Qt::ShiftModifier}) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(list->model().index(1, 1)).center());
+        ASSERT_TRUE(table->hasFocus());
+        QTest::keyClick(table, Qt::Key_Tab, modifier);
+        EXPECT_FALSE(table->hasFocus()) << (modifier == Qt::NoModifier ? "Tab" : "Shift+Tab");
+        EXPECT_EQ(timelapse().selection(), platform::IndexSet({1})) << "leaving moves no row";
+    }
+}
+
 TEST_F(FramesSectionTest, ClicksInTheListSelectTheFramesOnce)
 {
     auto& section = showFrames(jpegFrames(6));
