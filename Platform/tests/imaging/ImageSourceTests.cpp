@@ -11,10 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <any>
 #include <array>
