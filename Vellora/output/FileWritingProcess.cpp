@@ -216,8 +216,14 @@ void FileWritingProcess::computeRenderingSize()
     if (const auto dimension = resolution.dimension()) {
         size = {static_cast<double>(dimension->width), static_cast<double>(dimension->height)};
     } else if (!data.frames.empty()) {
-        const auto imageSize = BitmapDataReader::imageSize(data.frames.front().url()).value_or(platform::Size::zero());
-        size = data.edition.imageTransform.applyTransform(imageSize);
+        // A first frame that cannot be read gives no size: its own reason
+        // fails the export, as it would when the frame is drawn.
+        const auto imageSize = BitmapDataReader::imageSize(data.frames.front().url());
+        if (!imageSize) {
+            throw TimelapseWriterFailure(TimelapseWriterError::imageGenerationFailed,
+                                         frameDescription(0) + ": " + platform::ImagingRuntime::lastFailureReason());
+        }
+        size = data.edition.imageTransform.applyTransform(*imageSize);
     }
     // A quarter turn can leave 2999.9999... for 3000: sides are taken by
     // magnitude and rounded, never truncated.

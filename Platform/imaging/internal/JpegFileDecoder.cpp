@@ -5,6 +5,7 @@
 
 #include <vips/vips8>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,13 @@ struct Decoding {
 
     std::FILE* file = nullptr;
     std::unique_ptr<JOCTET[]> input; // inputChunkSize bytes while decoding
+    std::size_t inputRead = 0;       // bytes of `input` read from the file
+    std::size_t inputGiven = 0;      // bytes of `input` given to the decoder
+    // Past the header: a marker the entropy decoder meets ends a scan.
+    bool inScans = false;
+    // Adobe's ink files store each ink inverted, which the image library's
+    // loader undoes.
+    bool invertsInk = false;
     jpeg_decompress_struct info{};
     jpeg_source_mgr source{};
     jpeg_error_mgr errors{};
@@ -109,14 +117,58 @@ void startReading(j_decompress_ptr)
 {
 }
 
+// Whether 0xff followed by `code` begins a marker the entropy decoders stop
+// at: not a stuffed zero, nor a restart marker, which they read themselves.
+bool endsEntropyData(JOCTET code)
+{
+    return code != 0 && (code < JPEG_RST0 || code > JPEG_RST0 + 7);
+}
+
+// The arithmetic decoder takes the data as ending at the first marker and
+// decodes the rest of the scan from zeros, without a warning: a scan cut
+// short, then given an end marker, would pass for whole with its last rows
+// made up. The data is therefore given up to each marker only, so that the
+// decoder asks for more just as it meets one; met before the scan's last row
+// of blocks, the scan is cut short.
+void noteMarkerMet(j_decompress_ptr info)
+{
+    if (decodingOf(info).inScans && info->arith_code && info->input_iMCU_row + 1 < info->total_iMCU_rows)
+        WARNMS(info, JWRN_HIT_MARKER);
+}
+
 boolean fillInput(j_decompress_ptr info)
 {
     auto& decoding = decodingOf(info);
-    const std::size_t read = std::fread(decoding.input.get(), 1, inputChunkSize, decoding.file);
-    if (read == 0)
-        ERREXIT(info, JERR_INPUT_EOF);
-    info->src->next_input_byte = decoding.input.get();
-    info->src->bytes_in_buffer = read;
+    JOCTET* input = decoding.input.get();
+    // A marker's two bytes are looked at together: a last byte is kept for
+    // the next read.
+    if (decoding.inputRead - decoding.inputGiven < 2) {
+        const std::size_t kept = decoding.inputRead - decoding.inputGiven;
+        std::memmove(input, input + decoding.inputGiven, kept);
+        decoding.inputRead = kept + std::fread(input + kept, 1, inputChunkSize - kept, decoding.file);
+        decoding.inputGiven = 0;
+        if (decoding.inputRead == 0)
+            ERREXIT(info, JERR_INPUT_EOF);
+    }
+    const std::size_t from = decoding.inputGiven;
+    const std::size_t end = decoding.inputRead;
+    if (input[from] == 0xff && from + 1 < end && endsEntropyData(input[from + 1]))
+        noteMarkerMet(info);
+    std::size_t to = from + 1;
+    while (to < end) {
+        const auto* found = static_cast<const JOCTET*>(std::memchr(input + to, 0xff, end - to));
+        if (!found) {
+            to = end;
+            break;
+        }
+        to = static_cast<std::size_t>(found - input);
+        if (to + 1 == end || endsEntropyData(input[to + 1]))
+            break;
+        ++to;
+    }
+    info->src->next_input_byte = input + from;
+    info->src->bytes_in_buffer = to - from;
+    decoding.inputGiven = to;
     return TRUE;
 }
 
@@ -147,6 +199,8 @@ bool open(Decoding& decoding)
         return false;
     }
     decoding.input = std::make_unique_for_overwrite<JOCTET[]>(inputChunkSize);
+    decoding.inputRead = 0;
+    decoding.inputGiven = 0;
     // Set first: creating the decoder may already fail, and it keeps this.
     decoding.info.client_data = &decoding;
     decoding.info.err = jpeg_std_error(&decoding.errors);
@@ -170,8 +224,15 @@ bool start(Decoding& decoding)
     if (!open(decoding))
         return false;
     jpeg_read_header(&decoding.info, TRUE);
+    decoding.inScans = true;
     decoding.info.scale_num = 1;
     decoding.info.scale_denom = static_cast<unsigned>(decoding.shrink);
+    // Ink comes as ink, YCCK turned into it, as the image library's loader
+    // gives it.
+    if (decoding.bands == 4) {
+        decoding.info.out_color_space = JCS_CMYK;
+        decoding.invertsInk = decoding.info.saw_Adobe_marker;
+    }
     jpeg_start_decompress(&decoding.info);
     const auto& info = decoding.info;
     if (info.output_components != decoding.bands || static_cast<int>(info.output_width) < decoding.width
@@ -228,6 +289,8 @@ void decodeRows(Decoding& decoding, VipsRegion* region, const VipsRect& area)
         jpeg_read_scanlines(&decoding.info, &row, 1);
         if (row != target)
             std::memcpy(target, row, rowBytes);
+        if (decoding.invertsInk)
+            std::transform(target, target + rowBytes, target, [](JSAMPLE ink) { return static_cast<JSAMPLE>(255 - ink); });
         decoding.nextRow = y + 1;
     }
     // The rows past the image's own (rounding up at a reduced scale) are
@@ -292,6 +355,7 @@ int generateDecodedRegion(VipsRegion* region, void*, void* decodingPointer, void
 void readHeader(Decoding& decoding)
 {
     jpeg_read_header(&decoding.info, TRUE);
+    decoding.inScans = true;
 }
 
 // Decodes every row at the smallest scale, into one reused row: the entropy
@@ -339,7 +403,7 @@ std::string JpegFileDecoder::dataFailure(const std::filesystem::path& path)
 
 VImage JpegFileDecoder::decoded(const std::filesystem::path& path, const VImage& header, int shrink)
 {
-    if (header.format() != VIPS_FORMAT_UCHAR || (header.bands() != 1 && header.bands() != 3))
+    if (header.format() != VIPS_FORMAT_UCHAR || (header.bands() != 1 && header.bands() != 3 && header.bands() != 4))
         return header;
     // The image owns the decode; the note reaches it only while it lives.
     auto owner = std::make_unique<std::shared_ptr<Decoding>>(std::make_shared<Decoding>());

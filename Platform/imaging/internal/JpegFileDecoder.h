@@ -38,9 +38,9 @@ public:
     // after the rows a rendering asks for is read through the decode's
     // note (`ImagingFailure`) once the rendering ends. Data the
     // decoder repairs only gives a diagnostic line naming the file and the
-    // decoder's first warning. Ink (CMYK) and other
-    // files that are not 8-bit RGB or grey give `header` itself, which the
-    // loader decodes.
+    // decoder's first warning. Ink (CMYK and YCCK) comes as the loader gives
+    // it, as CMYK, Adobe's inverted ink turned back. Files that are not 8-bit
+    // give `header` itself, which the loader decodes.
     static vips::VImage decoded(const std::filesystem::path& path, const vips::VImage& header, int shrink);
 };
 

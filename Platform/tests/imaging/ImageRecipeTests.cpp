@@ -3,6 +3,7 @@
 #include "Platform/imaging/ImagingRuntime.h"
 #include "Platform/imaging/RenderContext.h"
 #include "Platform/tests/imaging/RecipeTestPixels.h"
+#include "testing/CompressedJpeg.h"
 #include "testing/CutWithEndMarker.h"
 #include "testing/TemporaryFolder.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <utility>
 #include <numbers>
@@ -505,22 +507,36 @@ TEST(ImageRecipe, AJpegCutShortBeforeItsEndMarkerFailsUnderACropOfItsTopRows)
                                     .cast(VIPS_FORMAT_UCHAR)
                                     .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     const vips::VImage grey = noise().cast(VIPS_FORMAT_UCHAR).copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W));
+    const auto saved = [](const vips::VImage& picture, vips::VOption* options) {
+        return [picture, options](const std::filesystem::path& path) { picture.jpegsave(path.c_str(), options); };
+    };
+    // Kinds the image library's writer does not make, from the JPEG library's own.
+    using Coding = vellora_testing::JpegCoding;
+    const auto compressed = [](int components, const Coding& coding) {
+        return [components, coding](const std::filesystem::path& path) {
+            const auto bytes = vellora_testing::compressedJpeg(vellora_testing::noiseSamples(256, 192, components), 256, 192, coding);
+            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        };
+    };
     const struct {
         const char* name;
-        vips::VImage picture;
-        vips::VOption* options;
+        std::function<void(const std::filesystem::path&)> write;
     } kinds[] = {
-        {"full chroma", colour, vips::VImage::option()->set("Q", 95)},
-        {"subsampled chroma", colour, vips::VImage::option()->set("Q", 75)},
-        {"progressive", colour, vips::VImage::option()->set("Q", 90)->set("interlace", true)},
-        {"restart markers", colour, vips::VImage::option()->set("Q", 90)->set("restart_interval", 2)},
-        {"grey", grey, vips::VImage::option()->set("Q", 90)},
+        {"full chroma", saved(colour, vips::VImage::option()->set("Q", 95))},
+        {"subsampled chroma", saved(colour, vips::VImage::option()->set("Q", 75))},
+        {"progressive", saved(colour, vips::VImage::option()->set("Q", 90)->set("interlace", true))},
+        {"restart markers", saved(colour, vips::VImage::option()->set("Q", 90)->set("restart_interval", 2))},
+        {"grey", saved(grey, vips::VImage::option()->set("Q", 90))},
+        {"CMYK", compressed(4, {.colours = Coding::Colours::cmyk})},
+        {"YCCK", compressed(4, {.colours = Coding::Colours::ycck})},
+        {"arithmetic", compressed(3, {.arithmetic = true})},
+        {"progressive arithmetic", compressed(3, {.arithmetic = true, .progressive = true})},
     };
     const platform::RenderContext context(1);
-    for (const auto& [name, picture, options] : kinds) {
+    for (const auto& [name, write] : kinds) {
         SCOPED_TRACE(name);
         const auto whole = folder.path() / "whole.jpg";
-        picture.jpegsave(whole.c_str(), options);
+        write(whole);
         const auto cutBytes = vellora_testing::cutWithEndMarker(whole);
         const auto cut = folder.write("cut.jpg", std::string(cutBytes.begin(), cutBytes.end()));
         // The top eighth of the rows, at full size and at a quarter, where

@@ -2,6 +2,7 @@
 #include "Platform/imaging/ImageRecipe.h"
 #include "Platform/imaging/ImagingRuntime.h"
 
+#include "testing/CompressedJpeg.h"
 #include "testing/CutWithEndMarker.h"
 #include "testing/NamedPipe.h"
 #include "testing/TemporaryFolder.h"
@@ -9,10 +10,6 @@
 #include <vips/vips8>
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <any>
@@ -25,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -374,36 +372,17 @@ VImage oddSizedDetail()
         .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
 
-// Writes `picture` with the chroma halved across only (4:2:2), which the
-// image library's own writer never makes.
-void saveJpeg422(const std::filesystem::path& path, const VImage& picture)
+// `picture`'s samples (ink for the ink kinds, its first band repeated as
+// the fourth) compressed by the JPEG library itself.
+std::vector<std::uint8_t> libraryJpeg(const VImage& picture, const vellora_testing::JpegCoding& coding)
 {
+    using Colours = vellora_testing::JpegCoding::Colours;
+    const VImage samples = coding.colours == Colours::cmyk || coding.colours == Colours::ycck ? picture.bandjoin(picture[0]) : picture;
     std::size_t size = 0;
-    auto* pixels = static_cast<JSAMPLE*>(picture.write_to_memory(&size));
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_TRUE(file);
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = static_cast<JDIMENSION>(picture.width());
-    info.image_height = static_cast<JDIMENSION>(picture.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    info.comp_info[0].h_samp_factor = 2;
-    info.comp_info[0].v_samp_factor = 1;
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = pixels + static_cast<std::size_t>(info.next_scanline) * picture.width() * 3;
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(file);
-    g_free(pixels);
+    auto* bytes = static_cast<std::uint8_t*>(samples.write_to_memory(&size));
+    auto jpeg = vellora_testing::compressedJpeg(std::span(bytes, size), picture.width(), picture.height(), coding);
+    g_free(bytes);
+    return jpeg;
 }
 
 // The offset of the first `marker` byte pair (0xff, `code`) at or after `from`.
@@ -427,13 +406,16 @@ std::vector<std::uint8_t> repairedJpeg(std::vector<std::uint8_t> bytes)
 
 // How many colour values of the picture read through `source` (whole, or as
 // a thumbnail at 1/`shrink`) differ from the image library's own decode with
-// the same setting: failing on a truncated file only. `diagnostics`, when
+// the same setting: failing on a truncated file only, ink turned into sRGB
+// as the image library turns it. `diagnostics`, when
 // given, receives what our own decode wrote to the standard error.
 int mismatchesWithLibraryDecode(const ImageSource& source, const std::filesystem::path& path, int shrink,
                                 std::string* diagnostics = nullptr)
 {
-    const VImage expected = VImage::new_from_file(path.c_str(),
+    VImage expected = VImage::new_from_file(path.c_str(),
         VImage::option()->set("shrink", shrink)->set("fail_on", VIPS_FAIL_ON_TRUNCATED)->set("access", VIPS_ACCESS_SEQUENTIAL));
+    if (expected.interpretation() == VIPS_INTERPRETATION_CMYK)
+        expected = expected.colourspace(VIPS_INTERPRETATION_sRGB);
     std::size_t size = 0;
     auto* bytes = static_cast<std::uint8_t*>(expected.write_to_memory(&size));
     if (diagnostics)
@@ -477,8 +459,14 @@ TEST_F(ImageSourceTest, JpegPixelsAreExactlyTheImageLibrarysDecode)
         ASSERT_GT(bytes.size(), std::size_t{1} << 20);
         writeBytes(longHeaderPath, bytes);
     }
-    const auto path422 = folder.path() / "4-2-2.jpg";
-    saveJpeg422(path422, detail);
+    using Coding = vellora_testing::JpegCoding;
+    const VImage flatBelow = detail.insert(VImage::black(detail.width(), detail.height() / 2, VImage::option()->set("bands", 3)), 0,
+                                           detail.height() / 2);
+    const auto written = [&](const char* name, const Coding& coding, const VImage& picture = {}) {
+        const auto path = folder.path() / (std::string(name) + ".jpg");
+        writeBytes(path, libraryJpeg(picture.is_null() ? detail : picture, coding));
+        return path;
+    };
     const struct {
         const char* name;
         std::function<std::filesystem::path()> write;
@@ -493,7 +481,18 @@ TEST_F(ImageSourceTest, JpegPixelsAreExactlyTheImageLibrarysDecode)
              return saveWith(detail[0].copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W)), "grey",
                              VImage::option()->set("Q", 90));
          }, {1}},
-        {"4:2:2 chroma", [&] { return path422; }, {1, 2, 4, 8}},
+        {"4:2:2 chroma", [&] { return written("4-2-2", {.chromaHalvedAcross = true}); }, {1, 2, 4, 8}},
+        // The library's writer makes neither ink nor arithmetic coding.
+        {"CMYK", [&] { return written("cmyk", {.colours = Coding::Colours::cmyk}); }, {1}},
+        {"YCCK", [&] { return written("ycck", {.colours = Coding::Colours::ycck}); }, {1}},
+        {"arithmetic", [&] { return written("arithmetic", {.arithmetic = true}); }, {1, 2, 4, 8}},
+        {"progressive arithmetic", [&] { return written("progressive arithmetic", {.arithmetic = true, .progressive = true}); },
+         {1, 2, 4, 8}},
+        // Flat rows cost the arithmetic coder next to nothing: the data may end
+        // before they do, which is no cut.
+        {"arithmetic over a flat lower half", [&] { return written("flat", {.arithmetic = true}, flatBelow); }, {1, 8}},
+        {"progressive arithmetic over a flat lower half",
+         [&] { return written("flat progressive", {.arithmetic = true, .progressive = true}, flatBelow); }, {1, 8}},
         {"restart markers", [&] { return restartsPath; }, {1, 2, 4, 8}},
         {"long header", [&] { return longHeaderPath; }, {1, 2, 4, 8}},
     };
@@ -755,6 +754,12 @@ TEST_F(ImageSourceTest, CutShortJpegGivesNoImageAtAnyDecodeScale)
     const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 3 / 4));
     // A header of 1 x 65500, whose short scan the decoder fills with grey rows.
     const auto tall = saveJpeg(folder, "tall.jpg", detailedPicture(1, 65500), 1);
+    // Kinds the image library's loader would take whole, cut with an end
+    // marker: its ink decode ignores the missing rows, and the arithmetic
+    // decoder fills them in from zeros unwarned.
+    using Coding = vellora_testing::JpegCoding;
+    const VImage picture = detailedPicture(600, 400);
+    const auto cutLibraryJpeg = [&](const Coding& coding) { return vellora_testing::cutWithEndMarker(libraryJpeg(picture, coding)); };
     const auto path = folder.path() / "cut.jpg";
     const struct {
         const char* name;
@@ -767,6 +772,14 @@ TEST_F(ImageSourceTest, CutShortJpegGivesNoImageAtAnyDecodeScale)
          {1000, 400, 200, 100}},
         {"a tall header over a scan cut, then the end marker", vellora_testing::cutWithEndMarker(tall),
          "Corrupt JPEG data: premature end of data segment", {}},
+        {"CMYK cut, then the end marker", cutLibraryJpeg({.colours = Coding::Colours::cmyk}),
+         "Corrupt JPEG data: premature end of data segment", {500, 200, 100, 50}},
+        {"YCCK cut, then the end marker", cutLibraryJpeg({.colours = Coding::Colours::ycck}),
+         "Corrupt JPEG data: premature end of data segment", {500, 200, 100, 50}},
+        {"arithmetic cut, then the end marker", cutLibraryJpeg({.arithmetic = true}),
+         "Corrupt JPEG data: premature end of data segment", {500, 200, 100, 50}},
+        {"progressive arithmetic cut, then the end marker", cutLibraryJpeg({.arithmetic = true, .progressive = true}),
+         "Corrupt JPEG data: premature end of data segment", {500, 200, 100, 50}},
     };
     for (const auto& [name, bytes, reason, thumbnailLimits] : cuts) {
         SCOPED_TRACE(name);

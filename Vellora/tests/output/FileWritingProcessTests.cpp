@@ -18,6 +18,7 @@
 #include "Platform/foundation/WriterLock.h"
 #include "Platform/imaging/Bitmap.h"
 #include "Platform/imaging/Image.h"
+#include "testing/CompressedJpeg.h"
 #include "testing/CutWithEndMarker.h"
 #include "testing/EventLoop.h"
 #include "testing/FrameFileName.h"
@@ -63,6 +64,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using vellora::ContentEncoding;
@@ -275,11 +277,19 @@ TEST_F(FileWritingProcessTest, RenderingSizesFollowTheResolution)
 
 TEST_F(FileWritingProcessTest, AnEmptySizeFailsAndStaysStored)
 {
+    // One row, which an even height leaves none of.
+    QImage dot(1, 1, QImage::Format_RGB32);
+    dot.fill(Qt::white);
+    const auto dotPath = folder.path() / "dot.png";
+    ASSERT_TRUE(dot.save(QString::fromStdString(dotPath.string())));
     const auto state = makeState(TimelapseExport::Content::tables);
-    state->mutate([](ProcessStateData& data) { data.edition.contentEncoding.resolution = ContentEncoding::Resolution::Preset::noChange; });
+    state->mutate([&](ProcessStateData& data) {
+        data.frames = {TimelapseFrame(platform::fileURL(dotPath))};
+        data.edition.contentEncoding.resolution = ContentEncoding::Resolution::Preset::noChange;
+    });
     FileWritingProcess process(state);
     EXPECT_EQ(errorCase([&] { process.computeRenderingSize(); }), TimelapseWriterError::invalidVideoImageSize);
-    EXPECT_EQ(state->data().renderingSize, platform::Size::zero());
+    EXPECT_EQ(state->data().renderingSize, (platform::Size{1, 0}));
     EXPECT_NO_THROW(process.computeRenderingSize()) << "settled once per run";
 
     // A size a user may ask for that leaves no row once the height is made even.
@@ -796,20 +806,64 @@ TEST_F(ImageFolderTest, ACutShortJpegFailsTheExportWithItsReasonWhateverTheCrop)
     const auto whole = output_test::noiseJpeg(640, 400);
     auto cut = whole;
     cut.resize(cut.size() / 2);
+    const std::vector<std::uint8_t> cutInHeader(whole.begin(), whole.begin() + 100);
+    // Kinds the JPEG library's compressor makes and the application's encoder does not.
+    using Coding = vellora_testing::JpegCoding;
+    const auto ink = vellora_testing::compressedJpeg(vellora_testing::noiseSamples(640, 400, 4), 640, 400, {.colours = Coding::Colours::cmyk});
+    const auto arithmetic = vellora_testing::compressedJpeg(vellora_testing::noiseSamples(640, 400, 3), 640, 400, {.arithmetic = true});
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;
+        TimelapseWriterError error;
         const char* reason; // the decoder's words
     } frames[] = {
-        {"cut.jpg", cut, "Premature end of input file"},
-        {"cut-then-marked.jpg", vellora_testing::cutWithEndMarker(whole), "Corrupt JPEG data: premature end of data segment"},
+        {"cut.jpg", cut, TimelapseWriterError::imageBitmapCreationFailed, "Premature end of input file"},
+        {"cut-then-marked.jpg", vellora_testing::cutWithEndMarker(whole), TimelapseWriterError::imageBitmapCreationFailed,
+         "Corrupt JPEG data: premature end of data segment"},
+        {"cut-in-header.jpg", cutInHeader, TimelapseWriterError::imageGenerationFailed, "Premature end of input file"},
+        {"cmyk-cut-then-marked.jpg", vellora_testing::cutWithEndMarker(ink), TimelapseWriterError::imageBitmapCreationFailed,
+         "Corrupt JPEG data: premature end of data segment"},
+        {"arithmetic-cut-then-marked.jpg", vellora_testing::cutWithEndMarker(arithmetic), TimelapseWriterError::imageBitmapCreationFailed,
+         "Corrupt JPEG data: premature end of data segment"},
     };
     const std::optional<platform::Rect> crops[] = {
         std::nullopt,
         platform::Rect{0, 0.5, 1, 0.5},     // the top half, y up
         platform::Rect{0.5, 0.8, 0.5, 0.2}, // a corner of the top rows
     };
-    for (const auto& [name, bytes, reason] : frames) {
+    using Resolution = ContentEncoding::Resolution;
+    // The size of the frame's own, which the frame gives, and a preset.
+    const Resolution resolutions[] = {Resolution::Preset::noChange, Resolution::Preset::preset1080p};
+    for (const auto& [name, bytes, error, reason] : frames) {
+        const QUrl frame = output_test::writtenFile(folder, name, bytes);
+        for (const auto& resolution : resolutions) {
+            for (const auto& crop : crops) {
+                SCOPED_TRACE(std::string(name) + " " + resolution.rawValue().toStdString() + " "
+                    + std::to_string(crop ? crop->origin.y : -1));
+                fs::remove_all(folder.path() / "out");
+                const auto state = makeState(TimelapseExport::Content::images);
+                state->mutate([&](ProcessStateData& data) {
+                    data.frames = {TimelapseFrame(frame)};
+                    data.edition.contentEncoding.resolution = resolution;
+                    data.edition.imageTransform.cropRegion = crop;
+                    data.timelapseExport.destinationURL = platform::fileURL(folder.path() / "out");
+                });
+                try {
+                    FileWritingProcess(state).perform();
+                    ADD_FAILURE() << "a cut-short frame was exported";
+                } catch (const vellora::TimelapseWriterFailure& failure) {
+                    // As any frame that fails: which frame, in the decoder's words.
+                    EXPECT_EQ(failure.error(), error);
+                    const std::string what = failure.what();
+                    EXPECT_NE(what.find("frame 0 (" + platform::filePath(frame).string() + "): "), std::string::npos) << what;
+                    EXPECT_TRUE(what.ends_with(std::string(": ") + reason)) << what;
+                }
+                EXPECT_TRUE(folderItems(folder.path() / "out").empty()) << "no frame of a failed export";
+            }
+        }
+    }
+    // The same kinds whole export under every crop.
+    for (const auto& [name, bytes] : {std::pair{"cmyk.jpg", ink}, std::pair{"arithmetic.jpg", arithmetic}}) {
         const QUrl frame = output_test::writtenFile(folder, name, bytes);
         for (const auto& crop : crops) {
             SCOPED_TRACE(std::string(name) + " " + std::to_string(crop ? crop->origin.y : -1));
@@ -817,19 +871,12 @@ TEST_F(ImageFolderTest, ACutShortJpegFailsTheExportWithItsReasonWhateverTheCrop)
             const auto state = makeState(TimelapseExport::Content::images);
             state->mutate([&](ProcessStateData& data) {
                 data.frames = {TimelapseFrame(frame)};
+                data.edition.contentEncoding.resolution = Resolution::Preset::noChange;
                 data.edition.imageTransform.cropRegion = crop;
                 data.timelapseExport.destinationURL = platform::fileURL(folder.path() / "out");
             });
-            try {
-                FileWritingProcess(state).perform();
-                ADD_FAILURE() << "a cut-short frame was exported";
-            } catch (const vellora::TimelapseWriterFailure& failure) {
-                // As the whole frame fails: which frame, in the decoder's words.
-                EXPECT_EQ(failure.error(), TimelapseWriterError::imageBitmapCreationFailed);
-                const std::string what = failure.what();
-                EXPECT_NE(what.find(std::string(name) + "): " + reason), std::string::npos) << what;
-            }
-            EXPECT_TRUE(folderItems(folder.path() / "out").empty()) << "no frame of a failed export";
+            FileWritingProcess(state).perform();
+            EXPECT_EQ(folderItems(folder.path() / "out" / "frames"), std::vector<std::string>{"0.jpg"});
         }
     }
 }

@@ -5,12 +5,15 @@
 #include "Platform/imaging/Bitmap.h"
 #include "Platform/imaging/Image.h"
 #include "Platform/imaging/ImageDestination.h"
+#include "testing/CompressedJpeg.h"
 #include "testing/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QUrl>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -43,14 +46,11 @@ inline std::vector<std::uint8_t> encoded(const platform::Image& image, const cha
 inline std::vector<std::uint8_t> noiseJpeg(int width, int height)
 {
     platform::Bitmap noise(width, height);
-    std::uint32_t seed = 1;
+    const auto samples = vellora_testing::noiseSamples(width, height, 3);
     for (int y = 0; y < noise.height; ++y) {
         for (int x = 0; x < noise.width; ++x) {
             std::uint8_t* pixel = noise.pixel(x, y);
-            for (int channel = 0; channel < 3; ++channel) {
-                seed = seed * 1664525 + 1013904223;
-                pixel[channel] = static_cast<std::uint8_t>(seed >> 24);
-            }
+            std::copy_n(samples.data() + (static_cast<std::size_t>(y) * noise.width + x) * 3, 3, pixel);
             pixel[3] = 255;
         }
     }
