@@ -45,10 +45,14 @@ protected:
         ColorAdjustment adjustment = colorAdjustment();
         Keyframed<Filter>& changed = adjustment.*field;
         changed.setKey(isKeyframeSwitchOn(), index);
-        // Every value is written, whichever slider moved; the keyframe keeps its hidden flag.
+        // Every value the user can set is written, whichever slider moved; a
+        // keyframe just made keeps the values shown without it, and every
+        // keyframe its hidden flag.
         if (const auto found = changed.filters.find(index); found != changed.filters.end()) {
-            for (std::size_t row = 0; row < rows.size(); ++row)
-                found->second.*rows[row].member = sliderValue(row);
+            for (std::size_t row = 0; row < rows.size(); ++row) {
+                if (const auto value = sliderValue(row))
+                    found->second.*rows[row].member = *value;
+            }
         }
         timelapse().setColorAdjustment(adjustment);
     }
