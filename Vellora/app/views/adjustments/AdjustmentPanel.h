@@ -89,8 +89,7 @@ protected:
                       std::optional<int> tickMarks, AdjustmentReadoutKind readout);
     // Sets the slider of a row (and its read-out), enabled or not.
     void showSliderValue(std::size_t row, double value, bool enabled);
-    // The value of a row's slider while the user can set it; a disabled slider
-    // shows a value the keyframes give, nothing set there counts.
+    // The value of a row's slider while the user can set it.
     std::optional<double> sliderValue(std::size_t row) const;
     void setKeyframeSwitchOn(bool on);
     bool isKeyframeSwitchOn() const;
