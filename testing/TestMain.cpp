@@ -6,6 +6,7 @@
 
 #ifdef VELLORA_TEST_WIDGETS
 #include "Platform/appkit/DarkLook.h"
+#include "Platform/appkit/GatedAccessible.h"
 
 #include <QtWidgets/QApplication>
 using TestApplication = QApplication;
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     TestApplication application(argc, argv);
 #ifdef VELLORA_TEST_WIDGETS
     platform::DarkLook::apply();
+    platform::GatedAccessible::install();
 #endif
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include "Quillory/windows/DesktopPopUpWindowController.h"
 
+#include "Platform/appkit/GatedAccessible.h"
 #include "Platform/appkit/ModalResponse.h"
 #include "Platform/appkit/ModalRun.h"
 #include "Platform/appkit/ResponderChain.h"
@@ -36,7 +37,7 @@ DesktopPopUpWindowController::DesktopPopUpWindowController(QWidget* window_) : p
 {
     // Before the first window is asked for its interface.
     [[maybe_unused]] static const bool installed = [] {
-        QAccessible::installFactory(&makePopUpWindowAccessible);
+        platform::GatedAccessible::installFactory(&makePopUpWindowAccessible);
         return true;
     }();
 }

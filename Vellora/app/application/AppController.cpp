@@ -20,6 +20,7 @@
 #include "Platform/appkit/ApplicationLifecycle.h"
 #include "Platform/appkit/DarkLook.h"
 #include "Platform/appkit/DocumentController.h"
+#include "Platform/appkit/GatedAccessible.h"
 #include "Platform/appkit/ModalResponse.h"
 #include "Platform/appkit/ResponderChain.h"
 #include "Platform/appkit/Sheet.h"
@@ -180,6 +181,7 @@ void AppController::applicationWillFinishLaunching()
 void AppController::setUpApplication()
 {
     platform::DarkLook::apply();
+    platform::GatedAccessible::install();
     corvane::updateStatisticsAtLaunch(corvane::TypedUserDefaults::standard());
 
     quillory::ReleaseConfiguration configuration = makeReleaseConfiguration();

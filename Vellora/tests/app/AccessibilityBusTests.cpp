@@ -4,6 +4,7 @@
 #include "Vellora/app/preferences/GeneralPreferencesViewController.h"
 #include "Vellora/model/ColorAdjustment.h"
 #include "Vellora/model/ContentEncoding.h"
+#include "Vellora/model/ExposureAdjustFilter.h"
 #include "Vellora/model/FilenameFilterMethod.h"
 #include "Vellora/model/ImageBlending.h"
 #include "Vellora/model/ImageDeflickering.h"
@@ -195,6 +196,48 @@ TEST_F(AccessibilityBusTest, EachControlSetOnTheBusReachesItsModelAndShowsWhatIt
         EXPECT_TRUE(processEventsUntil([&] { return shownOnTheBus(widget, row.route) == shownBefore; }))
             << shownOnTheBus(widget, row.route).toString().toStdString();
     }
+}
+
+// A disabled control shows what the keyframes or the other settings give it:
+// what the bus sets there is neither shown nor stored, and a keyframe made
+// afterwards takes the values shown without it.
+TEST_F(AccessibilityBusTest, DisabledControlsRefuseTheBus)
+{
+    controller().showWindow();
+    giveFrames(4);
+    ASSERT_EQ(timelapse().edition().imageBlending.method, vellora::ImageBlending::Method::none);
+    ASSERT_EQ(timelapse().edition().imageDeflickering.method, vellora::ImageDeflickering::Method::none);
+    const auto edited = timelapse().edition();
+    const struct {
+        const char* control;
+        DocumentContentSection section;
+        Route route;
+        QVariant sent;
+    } table[] = {
+        {"blending.blendingWindow", DocumentContentSection::blending, Route::editableText, QStringLiteral("5")},
+        {"blending.deflickeringPasses", DocumentContentSection::blending, Route::editableText, QStringLiteral("3")},
+        {"adjustments.exposureAdjust.ev.slider", DocumentContentSection::adjustments, Route::value, 9000},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.control);
+        controller().showSection(row.section);
+        ASSERT_TRUE(waitForContent(row.section));
+        auto* widget = controller().window()->findChild<QWidget*>(QString::fromLatin1(row.control));
+        ASSERT_TRUE(widget);
+        ASSERT_TRUE(processEventsUntil([&] { return !widget->isEnabled(); }));
+        const QVariant shown = shownOnTheBus(widget, row.route);
+        send(*QAccessible::queryAccessibleInterface(widget), row.route, row.sent);
+        processEventsUntil([] { return false; }, 250);
+        EXPECT_EQ(shownOnTheBus(widget, row.route), shown);
+        EXPECT_TRUE(timelapse().edition() == edited);
+    }
+
+    const double shownEV = timelapse().colorAdjustment().exposureAdjust.interpolate(0).filter.value_or(vellora::ExposureAdjustFilter()).ev;
+    auto* keyframe = controller().window()->findChild<QWidget*>(QStringLiteral("adjustments.exposureAdjust.keyframe"));
+    ASSERT_TRUE(keyframe);
+    send(*QAccessible::queryAccessibleInterface(keyframe), Route::toggle, true);
+    ASSERT_TRUE(processEventsUntil([&] { return timelapse().colorAdjustment().exposureAdjust.isKey(0); }));
+    EXPECT_EQ(timelapse().colorAdjustment().exposureAdjust.filters.at(0).ev, shownEV);
 }
 
 // The Save in field shows where the export goes and takes no text: what a

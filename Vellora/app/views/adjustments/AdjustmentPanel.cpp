@@ -209,9 +209,12 @@ void AdjustmentPanel::showSliderValue(std::size_t row, double value, bool enable
     controls.field->setEnabled(enabled);
 }
 
-double AdjustmentPanel::sliderValue(std::size_t row) const
+std::optional<double> AdjustmentPanel::sliderValue(std::size_t row) const
 {
-    return sliderRows.at(row).slider->doubleValue();
+    const AdjustmentSlider& slider = *sliderRows.at(row).slider;
+    if (!slider.isEnabled())
+        return std::nullopt;
+    return slider.doubleValue();
 }
 
 void AdjustmentPanel::setKeyframeSwitchOn(bool on)
@@ -287,8 +290,10 @@ void AdjustmentPanel::toggleKeyframe(QObject* sender)
     applyControls(currentIndex());
 }
 
-void AdjustmentPanel::performChange(QObject*)
+void AdjustmentPanel::performChange(QObject* sender)
 {
+    if (const auto* control = qobject_cast<const QWidget*>(sender); control && !control->isEnabled())
+        return;
     applyControls(currentIndex());
 }
 

@@ -89,7 +89,8 @@ protected:
                       std::optional<int> tickMarks, AdjustmentReadoutKind readout);
     // Sets the slider of a row (and its read-out), enabled or not.
     void showSliderValue(std::size_t row, double value, bool enabled);
-    double sliderValue(std::size_t row) const;
+    // The value of a row's slider while the user can set it.
+    std::optional<double> sliderValue(std::size_t row) const;
     void setKeyframeSwitchOn(bool on);
     bool isKeyframeSwitchOn() const;
     // Opens or closes the settings area: animated while the panel is shown, at once otherwise.

@@ -42,13 +42,15 @@ protected:
 
     void applyControls(Index index) override
     {
+        // A disabled slider shows the keyframes' value; what else it holds is no one's.
+        const Filter shown = filter().interpolate(index).filter.value_or(Filter());
         ColorAdjustment adjustment = colorAdjustment();
         Keyframed<Filter>& changed = adjustment.*field;
         changed.setKey(isKeyframeSwitchOn(), index);
         // Every value is written, whichever slider moved; the keyframe keeps its hidden flag.
         if (const auto found = changed.filters.find(index); found != changed.filters.end()) {
             for (std::size_t row = 0; row < rows.size(); ++row)
-                found->second.*rows[row].member = sliderValue(row);
+                found->second.*rows[row].member = sliderValue(row).value_or(shown.*rows[row].member);
         }
         timelapse().setColorAdjustment(adjustment);
     }

@@ -2,6 +2,8 @@
 
 #include "Vellora/app/views/common/PopUpButtonAccessible.h"
 
+#include "Platform/appkit/GatedAccessible.h"
+
 #include <QtGui/QAccessible>
 #include <QtWidgets/QMenu>
 
@@ -23,7 +25,7 @@ PopUpButton::PopUpButton(const QString& title, QWidget* parent)
 {
     // Before the first pop-up button is asked for its interface.
     [[maybe_unused]] static const bool installed = [] {
-        QAccessible::installFactory(&makePopUpButtonAccessible);
+        platform::GatedAccessible::installFactory(&makePopUpButtonAccessible);
         return true;
     }();
 }

@@ -2,6 +2,8 @@
 
 #include "Vellora/app/views/common/ValueLabelAccessible.h"
 
+#include "Platform/appkit/GatedAccessible.h"
+
 #include <QtGui/QAccessible>
 
 namespace vellora {
@@ -22,7 +24,7 @@ ValueLabel::ValueLabel(QWidget* parent)
 {
     // Before the first value label is asked for its interface.
     [[maybe_unused]] static const bool installed = [] {
-        QAccessible::installFactory(&makeValueLabelAccessible);
+        platform::GatedAccessible::installFactory(&makeValueLabelAccessible);
         return true;
     }();
 }
