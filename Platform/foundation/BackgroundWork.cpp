@@ -8,6 +8,7 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QThreadPool>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,14 +17,17 @@ namespace platform {
 bool finishBackgroundWork(std::chrono::milliseconds limit)
 {
     const QDeadlineTimer deadline(limit);
-    auto& pool = platform::workPool();
+    QThreadPool* const pools[] = {&platform::workPool(), &platform::diskWaitPool()};
+    const auto idle = [&](int waitMs) {
+        return std::ranges::all_of(pools, [&](QThreadPool* pool) { return pool->waitForDone(waitMs); });
+    };
     for (;;) {
         // Delivering what finished work posted may start more work (a render
-        // handing over its frame asks for the next), so the pool is asked again after.
-        const bool idle = pool.waitForDone(10);
+        // handing over its frame asks for the next), so the pools are asked again after.
+        const bool wasIdle = idle(10);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (idle && pool.waitForDone(0))
+        if (wasIdle && idle(0))
             return true;
         if (deadline.hasExpired())
             return false;

@@ -9,7 +9,7 @@ namespace platform {
 // (a file on a hung network mount) never keeps a windowless process alive.
 constexpr std::chrono::seconds workEndLimit(30);
 
-// Lets the work running on our work pool end before the application
+// Lets the work running on our pools (workPool, diskWaitPool) end before the application
 // object goes: renders and jobs hand their results over on the main thread,
 // which must still be there to take them. The main loop keeps turning
 // meanwhile, so work that waits on the main thread ends too, and what the last

@@ -68,16 +68,20 @@ void help(QThreadPool& pool, const std::shared_ptr<PerformState>& state)
 
 void concurrentPerform(std::size_t iterations, const std::function<void(std::size_t)>& body)
 {
+    concurrentPerform(platform::workPool(), iterations, body);
+}
+
+void concurrentPerform(QThreadPool& pool, std::size_t iterations, const std::function<void(std::size_t)>& body)
+{
     if (iterations == 0)
         return;
     auto state = std::make_shared<PerformState>();
     state->iterations = iterations;
     state->body = &body;
-    auto* pool = &platform::workPool();
     // One thread per processor: the pool may hold more, for work that waits on disks.
     const auto helpers = std::min<std::size_t>(iterations - 1, static_cast<std::size_t>(std::max(QThread::idealThreadCount() - 1, 0)));
     for (std::size_t i = 0; i < helpers; ++i)
-        pool->start([pool, state] { help(*pool, state); });
+        pool.start([&pool, state] { help(pool, state); });
     state->drain();
     std::unique_lock lock(state->mutex);
     state->done.wait(lock, [&] { return state->finished == state->iterations; });

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <functional>
 
+class QThreadPool;
+
 namespace platform {
 
 // Calls `body(i)` for every i in [0, iterations) on our work pool and
@@ -13,5 +15,7 @@ namespace platform {
 // for all the work. The first exception thrown by
 // a body is rethrown to the caller once every started call has finished.
 void concurrentPerform(std::size_t iterations, const std::function<void(std::size_t)>& body);
+// The same on `pool` (diskWaitPool for calls that may wait on a disk).
+void concurrentPerform(QThreadPool& pool, std::size_t iterations, const std::function<void(std::size_t)>& body);
 
 } // namespace platform

@@ -9,11 +9,16 @@ namespace platform {
 
 namespace {
 
-// Much of the pool's work waits on a disk rather than computing (a restored
-// window's check of its frames, a thumbnail, an import's scan); on a machine
-// of one or two processors a slow disk would otherwise hold every thread, and
-// a folder the user opens meanwhile would wait for that disk.
+// Some of a pool's work waits on a disk rather than computing (an import's
+// scan on workPool; a restored window's check of its frames on diskWaitPool);
+// on a machine of one or two processors a slow disk would otherwise hold every
+// thread, and the next task would wait for that disk.
 constexpr int fewestThreads = 4;
+
+void size(QThreadPool& pool)
+{
+    pool.setMaxThreadCount(std::max(fewestThreads, QThread::idealThreadCount()));
+}
 
 } // namespace
 
@@ -21,10 +26,14 @@ QThreadPool& workPool()
 {
     // Ended as the global pool is, after the application, waiting for what still runs.
     static QThreadPool pool;
-    [[maybe_unused]] static const bool sized = [] {
-        pool.setMaxThreadCount(std::max(fewestThreads, QThread::idealThreadCount()));
-        return true;
-    }();
+    [[maybe_unused]] static const bool sized = (size(pool), true);
+    return pool;
+}
+
+QThreadPool& diskWaitPool()
+{
+    static QThreadPool pool;
+    [[maybe_unused]] static const bool sized = (size(pool), true);
     return pool;
 }
 

@@ -10,4 +10,11 @@ namespace platform {
 // those never queue behind a reading or a render of ours.
 QThreadPool& workPool();
 
+// The pool of work that may wait long on a disk the user did not just choose:
+// a restored window's check of its frames, the decodes of frames for a reading
+// or a render, the clean-up of what a killed process left. Its threads are its
+// own, so however long such disks take to answer, the user's next step (an
+// import, the profile list, a sort, a save) starts on workPool at once.
+QThreadPool& diskWaitPool();
+
 } // namespace platform

@@ -423,8 +423,9 @@ void Document::restoreState(corvane::Json state)
     // The window's own list, not an import: every saved frame still there
     // comes back in its saved place, duplicates included, whatever the import
     // preferences filter or sort. Which files are still there is a question
-    // for the disk, not for the main loop; so is reading the saved URLs.
-    platform::workPool().start([document = QPointer<Document>(this), saved = restoredState, stopped = restorationStopped] {
+    // for the disk, not for the main loop; so is reading the saved URLs. The
+    // disk may not answer for long, and the user's next step must not wait for it.
+    platform::diskWaitPool().start([document = QPointer<Document>(this), saved = restoredState, stopped = restorationStopped] {
         std::vector<TimelapseFrame> kept;
         std::vector<KeyframeIndex> savedIndexes;
         QList<QUrl> missing;

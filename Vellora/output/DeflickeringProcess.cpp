@@ -4,6 +4,7 @@
 
 #include "Corvane/foundation/collections/ArrayHelpers.h"
 #include "Platform/foundation/ConcurrentPerform.h"
+#include "Platform/foundation/WorkPool.h"
 
 #include <algorithm>
 
@@ -51,7 +52,8 @@ void DeflickeringProcess::readLuminances()
 
     const auto chunks = corvane::chunked(snapshot.frames.vector(), chunkSize);
     const double frameCount = static_cast<double>(snapshot.frames.size());
-    platform::concurrentPerform(chunks.size(), [&](std::size_t chunkIndex) {
+    // The frames' disk may be slow to answer: the profile list, an import or a save must not wait for it.
+    platform::concurrentPerform(platform::diskWaitPool(), chunks.size(), [&](std::size_t chunkIndex) {
         if (!state()->isProcessing())
             return;
         const auto& chunk = chunks[chunkIndex];

@@ -27,7 +27,8 @@ void FrameRenderingQueue::replaceWaiting(std::function<void()> work)
     if (state->running)
         return;
     state->running = true;
-    platform::workPool().start([shared = state] { drain(shared); });
+    // A render decodes frames, whose disk may be slow to answer.
+    platform::diskWaitPool().start([shared = state] { drain(shared); });
 }
 
 bool FrameRenderingQueue::hasWork() const

@@ -22,6 +22,7 @@ int runProfilesBench(const QStringList& arguments);
 int runReadingBench(const QStringList& arguments);
 int runScaleBench(const QStringList& arguments);
 int runScrubBench(const QStringList& arguments);
+int runSlowDiskBench(const QStringList& arguments);
 int runSortBench(const QStringList& arguments);
 
 namespace {
@@ -40,6 +41,7 @@ const auto commands = std::to_array<GuiBenchCommand>({
     {"reading", "JPEG [FRAMES...]", &runReadingBench},
     {"scale", "JPEG [FRAMES...]", &runScaleBench},
     {"scrub", "FOLDER", &runScrubBench},
+    {"slow-disk", "[WINDOWS]", &runSlowDiskBench},
     {"sort", "JPEG [FRAMES...]", &runSortBench},
 });
 

@@ -26,13 +26,16 @@ TEST(BackgroundWorkDeathTest, AnApplicationWhoseWorkIsStuckEndsAfterTheLimitWith
 
 TEST(BackgroundWorkTest, AnApplicationWhoseWorkEndsInTimeGoesOn)
 {
-    bool delivered = false;
-    platform::workPool().start([&delivered] {
-        std::this_thread::sleep_for(50ms);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [&delivered] { delivered = true; }, Qt::QueuedConnection);
-    });
-    platform::finishBackgroundWorkOrExit(20s, 3);
-    EXPECT_TRUE(delivered) << "what the work handed to the main thread was taken before the end";
+    for (QThreadPool* pool : {&platform::workPool(), &platform::diskWaitPool()}) {
+        SCOPED_TRACE(pool == &platform::workPool() ? "work pool" : "disk-wait pool");
+        bool delivered = false;
+        pool->start([&delivered] {
+            std::this_thread::sleep_for(50ms);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [&delivered] { delivered = true; }, Qt::QueuedConnection);
+        });
+        platform::finishBackgroundWorkOrExit(20s, 3);
+        EXPECT_TRUE(delivered) << "what the work handed to the main thread was taken before the end";
+    }
 }
 
 } // namespace

@@ -270,7 +270,7 @@ void AppController::removeAbandonedExports()
     if (destinations.empty())
         return;
     // A destination may be on a disk that is slow to answer, or never does.
-    platform::workPool().start([destinations = std::move(destinations)] {
+    platform::diskWaitPool().start([destinations = std::move(destinations)] {
         for (const auto& destination : destinations)
             OutputReservation::removeAbandoned(destination);
     });
@@ -281,7 +281,7 @@ void AppController::applicationDidFinishLaunching()
     services.kit.applicationDidFinishLaunch();
     services.kit.applicationDidBecomeActive();
     // Previews a killed process left; the folder may sit on a slow disk.
-    platform::workPool().start([folder = platform::TemporaryDirectory::path().toStdString()] {
+    platform::diskWaitPool().start([folder = platform::TemporaryDirectory::path().toStdString()] {
         PreviewFolder::removeAbandoned(folder);
     });
     // Once the launch has opened its windows, so that the alert shows in one.

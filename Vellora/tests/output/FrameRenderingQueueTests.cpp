@@ -54,7 +54,7 @@ TEST(FrameRenderingQueueTest, AQueueThatGoesLetsItsRunningRenderingFinishAndNeve
         renderings->firstReleased = true;
         renderings->changed.notify_all();
     }
-    platform::workPool().waitForDone();
+    platform::diskWaitPool().waitForDone();
 
     const std::lock_guard lock(renderings->mutex);
     EXPECT_TRUE(renderings->firstFinished);
