@@ -191,6 +191,21 @@ TEST_F(AppControllerOwnProcessTest, OpeningFramesReusesAnEmptyDocumentElseOpensA
     EXPECT_EQ(Document::openFrames(withoutFactory, {makeFolder("Fog", 1)}), nullptr);
 }
 
+// However the folder is named, through a link or not, its window is the one that comes forward.
+TEST_F(AppControllerOwnProcessTest, AFolderNamedThroughALinkBringsForwardTheWindowMadeFromIt)
+{
+    launch();
+    const QUrl folder = makeFolder("Dunes", 3);
+    const auto link = files.path() / "Dunes link";
+    std::filesystem::create_directory_symlink(folder.toLocalFile().toStdString(), link);
+    controller->openFileURLs({QUrl::fromLocalFile(QString::fromStdString(link.string()))});
+    ASSERT_TRUE(processEventsUntil([&] { return documents()[0]->timelapse().frames().size() == 3; }));
+    for (const QUrl& named : {folder, QUrl::fromLocalFile(QString::fromStdString(link.string()))}) {
+        controller->openFileURLs({named});
+        EXPECT_EQ(documents().size(), 1u) << named.toString().toStdString();
+    }
+}
+
 TEST_F(AppControllerOwnProcessTest, FoldersNamedAtLaunchOpenInAWindowOfTheirOwnBesideRestoredAndEarlierOnes)
 {
     // The last session's window holds the folder's frames, and the folder is named again.
