@@ -31,6 +31,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vellora {
 
@@ -143,6 +144,37 @@ QList<QUrl> decodedURLs(const corvane::Json& state, const char* key)
             urls.append(std::move(*url));
     }
     return urls;
+}
+
+// The file-system paths of the URLs.
+std::vector<std::string> filePaths(const QList<QUrl>& urls)
+{
+    std::vector<std::string> paths;
+    for (const QUrl& url : urls)
+        paths.push_back(platform::filePath(url).native());
+    return paths;
+}
+
+// Whether the frame file is one of `named` or lies in one of its folders.
+bool isFrameOf(const QUrl& frame, const std::vector<std::string>& named)
+{
+    const std::string path = platform::filePath(frame).native();
+    return std::any_of(named.begin(), named.end(), [&](const std::string& folder) {
+        if (folder.empty() || !path.starts_with(folder))
+            return false;
+        return path.size() == folder.size() || folder.back() == '/' || path[folder.size()] == '/';
+    });
+}
+
+// Whether any of the frames, or of the saved frame list when there is one, is of `named` (isFrameOf).
+bool holdsFramesOf(const std::vector<TimelapseFrame>& frames, const corvane::Json* savedList, const std::vector<std::string>& named)
+{
+    if (std::any_of(frames.begin(), frames.end(), [&](const TimelapseFrame& frame) { return isFrameOf(frame.url(), named); }))
+        return true;
+    return savedList && std::any_of(savedList->begin(), savedList->end(), [&](const corvane::Json& entry) {
+        const std::optional<QUrl> url = decodedFrame(entry);
+        return url && isFrameOf(*url, named);
+    });
 }
 
 // A URL as a saved list holds it.
@@ -357,7 +389,9 @@ std::function<corvane::Json()> Document::restorableState() const
         } else {
             state[framesKey] = encodedURLs(frames, frames.size());
         }
-        if (!opened.isEmpty()) {
+        // What the window was made from, only while it holds frames of it: else a
+        // folder named again finds the window empty, and it imports the folder.
+        if (!opened.isEmpty() && holdsFramesOf(frames, kept && frames == kept->frames ? &kept->saved->at(framesKey) : nullptr, filePaths(opened))) {
             corvane::Json list = corvane::Json::array();
             for (const QUrl& url : opened)
                 list.push_back(encodedURL(url));
@@ -416,7 +450,8 @@ void Document::restoreState(corvane::Json state)
     appliedExport = privateTimelapse->timelapseExport();
     if (section)
         setSection(*section);
-    if (!listsFrames) {
+    // Nothing to check: the window is empty at once, so that a folder named at launch lands in it.
+    if (!listsFrames || savedFrameList(*restoredState)->empty()) {
         finishRestoration({}, {}, {});
         return;
     }
@@ -537,10 +572,15 @@ Document* Document::firstEmptyDocument(const platform::DocumentController& contr
 
 Document* Document::openFrames(platform::DocumentController& controller, const QList<QUrl>& urls)
 {
-    // Asked again, what a window was made from is brought forward rather than opened twice.
+    // Folders are named as the importer names their frames, links resolved.
+    QList<QUrl> named;
+    for (const QUrl& url : urls)
+        named.append(platform::resolvingSymlinksInPath(url));
+    // Asked again, the window made from them is brought forward rather than
+    // opened twice, while it shows frames of them (restored or not).
     for (platform::Document* open : controller.documents()) {
         auto* shown = qobject_cast<Document*>(open);
-        if (shown && !shown->isClosed() && !shown->openedURLs.isEmpty() && shown->openedURLs == urls) {
+        if (shown && !shown->isClosed() && !shown->openedURLs.isEmpty() && shown->openedURLs == named && shown->showsFramesOf(named)) {
             shown->showWindows();
             return shown;
         }
@@ -552,10 +592,15 @@ Document* Document::openFrames(platform::DocumentController& controller, const Q
         if (!document)
             return nullptr;
     }
-    document->openedURLs = urls;
+    document->openedURLs = named;
     document->showWindows();
     document->importChosenFrames(urls);
     return document;
+}
+
+bool Document::showsFramesOf(const QList<QUrl>& urls) const
+{
+    return holdsFramesOf(privateTimelapse->frames(), restoredState ? savedFrameList(*restoredState) : nullptr, filePaths(urls));
 }
 
 void Document::invalidateRestorableState()

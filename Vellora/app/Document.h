@@ -141,8 +141,8 @@ public:
     bool isEmpty() const;
     // The open empty document that came first, or nullptr.
     static Document* firstEmptyDocument(const platform::DocumentController& controller);
-    // Brings forward the window made from `urls` when one is open (restored
-    // or not). Else hands them to the first empty document, else to a new
+    // Brings forward the window made from `urls` (links resolved) when one is
+    // open (restored or not) and shows frames of them. Else hands them to the first empty document, else to a new
     // untitled one that the controller opens and shows, which is then the
     // window made from them; brings its window to the front and imports the
     // URLs as chosen frames. Gives the document, or nullptr when none could
@@ -183,6 +183,9 @@ private:
     // `savedIndexes` says where each of `frames` stands in the saved list.
     void finishRestoration(std::vector<TimelapseFrame> frames, const std::vector<ColorAdjustment::Index>& savedIndexes,
                            const QList<QUrl>& missing);
+    // Whether the window's frames, or the restored ones still to come, hold a
+    // frame of the folders or files, named as the importer names them.
+    bool showsFramesOf(const QList<QUrl>& urls) const;
     // The window's frames are still those a restoration that missed some brought back.
     bool keepsSavedFrames() const;
     // The window's keyframes in their places in the frame list to save (the

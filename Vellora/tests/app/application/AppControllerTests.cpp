@@ -29,6 +29,7 @@
 #include "Vellora/model/Timelapse.h"
 #include "Vellora/model/TimelapseExport.h"
 #include "Vellora/output/ContentExporter.h"
+#include "Vellora/output/LuminanceReader.h"
 #include "Vellora/output/PreviewFolder.h"
 #include "Vellora/profiles/ProfileManager.h"
 
@@ -192,6 +193,21 @@ TEST_F(AppControllerOwnProcessTest, OpeningFramesReusesAnEmptyDocumentElseOpensA
 
     platform::DocumentController withoutFactory;
     EXPECT_EQ(Document::openFrames(withoutFactory, {makeFolder("Fog", 1)}), nullptr);
+}
+
+// However the folder is named, through a link or not, its window is the one that comes forward.
+TEST_F(AppControllerOwnProcessTest, AFolderNamedThroughALinkBringsForwardTheWindowMadeFromIt)
+{
+    launch();
+    const QUrl folder = makeFolder("Dunes", 3);
+    const auto link = files.path() / "Dunes link";
+    std::filesystem::create_directory_symlink(folder.toLocalFile().toStdString(), link);
+    controller->openFileURLs({QUrl::fromLocalFile(QString::fromStdString(link.string()))});
+    ASSERT_TRUE(processEventsUntil([&] { return documents()[0]->timelapse().frames().size() == 3; }));
+    for (const QUrl& named : {folder, QUrl::fromLocalFile(QString::fromStdString(link.string()))}) {
+        controller->openFileURLs({named});
+        EXPECT_EQ(documents().size(), 1u) << named.toString().toStdString();
+    }
 }
 
 TEST_F(AppControllerOwnProcessTest, FoldersNamedAtLaunchOpenInAWindowOfTheirOwnBesideRestoredAndEarlierOnes)
@@ -805,7 +821,7 @@ TEST_F(AppControllerOwnProcessTest, QuittingWhileTwoDocumentsProcessAsksFirstAnd
     EXPECT_FALSE(alerts.shown()[0].asSheet) << "the alert is application-modal";
     EXPECT_EQ(alert.messageText, QStringLiteral("2 time-lapses are still working"));
     EXPECT_TRUE(alert.messageText.contains(QLatin1Char('2')));
-    EXPECT_EQ(alert.informativeText.toStdString(), "Quitting now stops their previews and exports before they finish.");
+    EXPECT_EQ(alert.informativeText.toStdString(), "Quitting now stops their previews, exports and luminance readings before they finish.");
     EXPECT_EQ(alert.buttonTitles, (QStringList{TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertCancelButton")),
                                       TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertQuitButton"))}));
     EXPECT_EQ(exits, 0) << "the first button keeps the application running";
@@ -936,8 +952,26 @@ TEST_F(AppControllerOwnProcessTest, APlayingPlayerCountsAsProcessingWhenQuitting
     lifecycle->terminate();
     ASSERT_EQ(alerts.shown().size(), 1u);
     EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("1 time-lapse is still working"));
-    EXPECT_EQ(alerts.shown()[0].alert.informativeText.toStdString(), "Quitting now stops its preview or export before it finishes.");
+    EXPECT_EQ(alerts.shown()[0].alert.informativeText.toStdString(), "Quitting now stops its preview, export or luminance reading before it finishes.");
     EXPECT_EQ(exits, 0);
+}
+
+TEST_F(AppControllerOwnProcessTest, QuittingDuringALuminanceReadingSaysItStopsTheReading)
+{
+    launch();
+    Document* document = documents()[0];
+    document->timelapse().setFrames(vellora_testing::greyFrames(files.path() / "photos", 0, 40, [](int index) { return index / 40.0; }));
+    ASSERT_TRUE(processEventsUntil([&] { return documentController.processingDocumentsCount() == 0; }, 20000));
+    document->luminanceReader().generateChart();
+    ASSERT_EQ(documentController.processingDocumentsCount(), 1);
+
+    vellora_testing::ScriptedAlertPresenter alerts;
+    lifecycle->terminate();
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_TRUE(alerts.shown()[0].alert.informativeText.contains(QStringLiteral("luminance reading"))) << alerts.shown()[0].alert.informativeText.toStdString();
+    EXPECT_EQ(exits, 0);
+    document->luminanceReader().cancelChart();
+    EXPECT_TRUE(processEventsUntil([&] { return !document->luminanceReader().isProcessing(); }, 30000));
 }
 
 // Exports a movie of `count` grey frames of the folder's photos/ into its

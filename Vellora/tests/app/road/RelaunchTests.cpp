@@ -11,6 +11,7 @@
 #include "Corvane/foundation/coding/JsonCoding.h"
 #include "Platform/appkit/AlertPresenter.h"
 #include "Platform/appkit/MessageBoxAlertPresenter.h"
+#include "Platform/appkit/ModalResponse.h"
 #include "Platform/appkit/RoutedAction.h"
 #include "Platform/appkit/Sheet.h"
 #include "testing/ChildFailures.h"
@@ -25,6 +26,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QTableView>
 
 #include <csignal>
 #include <cstdlib>
@@ -109,6 +111,20 @@ protected:
             return false;
         }
         return undo->isValid();
+    }
+
+    // Removes every frame as the user does: Select All and the delete key in the frames list.
+    void deleteAllFrames()
+    {
+        ASSERT_TRUE(waitForSection(DocumentContentSection::frames));
+        auto* list = control<QTableView>(TextLocalizer::localize("FramesListTitle"));
+        ASSERT_TRUE(list);
+        documentWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(documentWindow()));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(list, Qt::Key_Delete);
+        ASSERT_TRUE(processEventsUntil([&] { return document().timelapse().frames().empty(); }));
     }
 
     void pressUndo()
@@ -318,6 +334,48 @@ TEST_F(RelaunchOwnProcessTest, AFolderNamedAgainAtEachLaunchBringsForwardTheRest
     EXPECT_EQ(document().timelapse().frames().size(), 3u);
 }
 
+// A window emptied of a folder's frames is no longer the window of that
+// folder: named again, while running or at a relaunch, the folder's frames
+// come into it; a folder the user then opens in it makes it that folder's.
+TEST_F(RelaunchOwnProcessTest, AFolderNamedAgainAfterItsWindowWasEmptiedComesIntoThatWindow)
+{
+    vellora_testing::writePhotoFrames(files, 3);
+    const QUrl shoot = QUrl::fromLocalFile(QString::fromStdString((files.path() / "photos").string()));
+    launch({shoot});
+    ASSERT_TRUE(processEventsUntil([&] { return document().timelapse().frames().size() == 3; }, 20000));
+    ASSERT_NO_FATAL_FAILURE(deleteAllFrames());
+    controller->openFileURLs({shoot});
+    EXPECT_TRUE(processEventsUntil([&] { return document().timelapse().frames().size() == 3; }, 20000)) << "while running";
+    EXPECT_EQ(documents().size(), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(deleteAllFrames());
+    ASSERT_NO_FATAL_FAILURE(quit());
+    launch({shoot});
+    ASSERT_EQ(documents().size(), 1u);
+    EXPECT_TRUE(processEventsUntil([&] { return document().timelapse().frames().size() == 3; }, 20000)) << "after a relaunch";
+
+    ASSERT_NO_FATAL_FAILURE(deleteAllFrames());
+    const QUrl clouds = makeFolder("Clouds", 2);
+    ASSERT_TRUE(waitForSection(std::nullopt));
+    ASSERT_TRUE(click(TextLocalizer::localize("WelcomeContentOpenFolderButton")));
+    auto* panel = qobject_cast<QFileDialog*>(platform::Sheet::attachedSheet(documentWindow()));
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(chooseFolder(*panel, clouds.toLocalFile().toStdString()));
+    ASSERT_TRUE(processEventsUntil([&] { return document().timelapse().frames().size() == 2; }));
+    const auto namedAgainOpensItsOwnWindow = [&] {
+        controller->openFileURLs({shoot});
+        ASSERT_EQ(documents().size(), 2u) << "the window of the other folder is not brought forward";
+        EXPECT_TRUE(processEventsUntil([&] { return documents()[1]->timelapse().frames().size() == 3; }, 20000));
+        EXPECT_EQ(document().timelapse().frames().size(), 2u);
+    };
+    ASSERT_NO_FATAL_FAILURE(namedAgainOpensItsOwnWindow());
+    ASSERT_TRUE(documents()[1]->documentWindowController().window()->close());
+    ASSERT_NO_FATAL_FAILURE(quit());
+    launch();
+    ASSERT_NO_FATAL_FAILURE(waitForRestoredWindow());
+    namedAgainOpensItsOwnWindow();
+}
+
 #ifdef VELLORA_SLOW_FOLDER_SHIM
 // Relaunched with its photos on a disk slow to answer, the window's transform
 // is reset from the Edit menu before they are back, and the user quits: the
@@ -354,6 +412,37 @@ TEST_F(RelaunchOwnProcessTest, AnEditDuringASlowRestorationIsSavedByAQuitBeforeI
     };
     const vellora_testing::PreloadInChildren slowDisk(VELLORA_SLOW_FOLDER_SHIM);
     EXPECT_EXIT(std::_Exit(vellora_testing::failuresInChild(editThenQuit)), testing::ExitedWithCode(0), "");
+}
+#endif
+
+#ifdef VELLORA_SLOW_FOLDER_SHIM
+// Launched with a folder on a disk slow to answer, the user quits before its
+// photos come; at the next launch the disk answers, and they come.
+TEST_F(RelaunchOwnProcessTest, PhotosAQuitLeftOnASlowDiskComeAtTheNextLaunchThatNamesTheirFolder)
+{
+    const auto quitThenRelaunch = [this] {
+        const QUrl shoot = makeFolder("shoot-slow", 3);
+        const vellora_testing::SlowFolder slow(files.path(), "shoot");
+        launch({shoot});
+        ASSERT_TRUE(processEventsUntil([&] { return !slow.asked().empty(); }));
+        ASSERT_TRUE(document().timelapse().frames().empty());
+        documentWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(documentWindow()));
+        // The import counts as work under way: the quit asks, and is told to quit anyway.
+        unexpectedAlerts.answer(platform::ModalResponse::alertSecondButton);
+        const int before = exits;
+        QTest::keyClick(documentWindow(), Qt::Key_Q, Qt::ControlModifier);
+        ASSERT_EQ(exits, before + 1);
+        endAfterQuit();
+        EXPECT_FALSE(savedState().contains(Document::openedKey)) << "the window holds nothing of the folder";
+
+        slow.letGo();
+        launch({shoot});
+        EXPECT_TRUE(processEventsUntil([&] { return document().timelapse().frames().size() == 3; }, 20000));
+        EXPECT_EQ(documents().size(), 1u);
+    };
+    const vellora_testing::PreloadInChildren slowDisk(VELLORA_SLOW_FOLDER_SHIM);
+    EXPECT_EXIT(std::_Exit(vellora_testing::failuresInChild(quitThenRelaunch)), testing::ExitedWithCode(0), "");
 }
 #endif
 
