@@ -19,6 +19,10 @@ public:
     virtual void beginSheet(const Alert& alert, QWidget* window, std::function<void(int)> completion) = 0;
     // Runs the alert application-modally and gives its response.
     virtual int runModal(const Alert& alert) = 0;
+    // Ends the alert that runs application-modally now, if any, as if its
+    // button answering `response` were pressed. A presenter whose modal runs
+    // answer at once has none to end.
+    virtual void endModal(int response) { static_cast<void>(response); }
 
     static AlertPresenter& shared();
     // Makes `presenter` the shared one (nullptr: the message-box presenter

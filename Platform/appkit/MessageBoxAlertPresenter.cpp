@@ -5,6 +5,7 @@
 #include "Platform/appkit/Sheet.h"
 
 #include <QtCore/QTextBoundaryFinder>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -126,8 +127,22 @@ int MessageBoxAlertPresenter::runModal(const Alert& alert)
     std::unique_ptr<QMessageBox> box(makeMessageBox(alert, nullptr));
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     box->setWindowModality(Qt::ApplicationModal);
+    modalBoxes.emplace_back(box.get());
     box->exec();
+    modalBoxes.pop_back();
     return response(*box);
+}
+
+void MessageBoxAlertPresenter::endModal(int answer)
+{
+    if (modalBoxes.empty() || !modalBoxes.back())
+        return;
+    for (QAbstractButton* button : modalBoxes.back()->buttons()) {
+        if (button->property("alertResponse").toInt() == answer) {
+            button->click();
+            return;
+        }
+    }
 }
 
 } // namespace platform

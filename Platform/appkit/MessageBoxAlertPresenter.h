@@ -2,7 +2,10 @@
 
 #include "Platform/appkit/AlertPresenter.h"
 
-class QMessageBox;
+#include <QtCore/QPointer>
+#include <QtWidgets/QMessageBox>
+
+#include <vector>
 
 namespace platform {
 
@@ -15,11 +18,16 @@ class MessageBoxAlertPresenter : public AlertPresenter {
 public:
     void beginSheet(const Alert& alert, QWidget* window, std::function<void(int)> completion) override;
     int runModal(const Alert& alert) override;
+    void endModal(int response) override;
 
     // The message box for an alert, not shown yet.
     static QMessageBox* makeMessageBox(const Alert& alert, QWidget* parent);
     // The response of a message box made by makeMessageBox, once it has ended.
     static int response(const QMessageBox& box);
+
+private:
+    // The boxes running application-modally, the innermost last.
+    std::vector<QPointer<QMessageBox>> modalBoxes;
 };
 
 } // namespace platform

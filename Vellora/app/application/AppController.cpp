@@ -61,6 +61,8 @@ const QString documentIdentifierKey = QStringLiteral("DocumentIdentifier");
 
 // A quit looks at the threads of cancelled jobs every few milliseconds.
 constexpr unsigned long jobPollMilliseconds = 5;
+// The quit-while-working alert looks whether the work has ended four times a second.
+constexpr int workWatchMilliseconds = 250;
 
 // A store identifier is ten decimal digits; anything else is no identifier.
 std::optional<QString> storeIdentifier(const char* setting)
@@ -465,6 +467,15 @@ bool AppController::confirmQuitWhileProcessing()
         TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertQuitButton"))};
     // Escape keeps working.
     alert.escapeButton = 0;
+    // Once nothing works any longer there is nothing to keep working on: the
+    // alert ends as Quit Anyway, and the quit the user asked for goes on.
+    QTimer workWatch;
+    workWatch.setInterval(workWatchMilliseconds);
+    QObject::connect(&workWatch, &QTimer::timeout, [this] {
+        if (services.documents.processingDocumentsCount() < 1)
+            platform::AlertPresenter::shared().endModal(platform::ModalResponse::alertSecondButton);
+    });
+    workWatch.start();
     return platform::AlertPresenter::shared().runModal(alert) != platform::ModalResponse::alertFirstButton;
 }
 

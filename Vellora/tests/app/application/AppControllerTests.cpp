@@ -920,6 +920,42 @@ TEST_F(AppControllerOwnProcessTest, EscapeOnTheQuitWhileWorkingAlertKeepsWorking
     EXPECT_EQ(documents().size(), 1u);
 }
 
+TEST_F(AppControllerOwnProcessTest, TheQuitWhileWorkingAlertEndsAsQuitAnywayOnceTheWorkEnds)
+{
+    launch();
+    makeProcessing(*documents()[0]);
+    auto* section = dynamic_cast<vellora_testing::ScriptedSection*>(
+        documents()[0]->documentWindowController().documentContentViewController());
+    ASSERT_NE(section, nullptr);
+    std::unique_ptr<platform::AlertPresenter> scripted = platform::AlertPresenter::replace(nullptr);
+    const QString keepWorking = TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertCancelButton"));
+    bool shown = false;
+    int looksSinceTheWorkEnded = 0;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (!shown) {
+            shown = true;
+            section->processing = false;
+            return;
+        }
+        // Left up long after the work ended: Keep Working, so that the test ends and tells.
+        if (++looksSinceTheWorkEnded == 500) {
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == keepWorking)
+                    button->click();
+        }
+    });
+    watcher.start(20);
+    lifecycle->terminate();
+    watcher.stop();
+    platform::AlertPresenter::replace(std::move(scripted));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(exits, 1) << "the quit the user asked for goes on";
+}
+
 TEST_F(AppControllerOwnProcessTest, WithNothingProcessingNoAlertShowsButTheKitCanStillRefuse)
 {
     launch();
