@@ -68,6 +68,7 @@ void GatedAccessible::installFactory(QAccessible::InterfaceFactory factory)
 
 GatedAccessible::GatedAccessible(QAccessibleInterface* wrapped_, QWidget* control_)
     : wrapped(wrapped_)
+    , wrappedObject(wrapped_->object())
     , control(control_)
 {
 }
@@ -97,7 +98,7 @@ bool GatedAccessible::isValid() const
 
 QObject* GatedAccessible::object() const
 {
-    return wrapped->object();
+    return wrappedObject;
 }
 
 QWindow* GatedAccessible::window() const

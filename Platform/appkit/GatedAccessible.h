@@ -69,6 +69,9 @@ private:
     QAccessibleInterface* gatedItem(QAccessibleInterface* item) const;
 
     QAccessibleInterface* wrapped;
+    // Kept apart from the wrapped interface: the cache of interfaces asks a
+    // gate for its object as it deletes it, after the wrapped one may have gone.
+    QPointer<QObject> wrappedObject;
     QPointer<QWidget> control;
 };
 

@@ -1007,7 +1007,8 @@ TEST_F(AppControllerOwnProcessTest, QuittingDuringALuminanceReadingSaysItStopsTh
     EXPECT_TRUE(alerts.shown()[0].alert.informativeText.contains(QStringLiteral("luminance reading"))) << alerts.shown()[0].alert.informativeText.toStdString();
     EXPECT_EQ(exits, 0);
     document->luminanceReader().cancelChart();
-    EXPECT_TRUE(processEventsUntil([&] { return !document->luminanceReader().isProcessing(); }, 30000));
+    // The reading's job reports its end to the main thread: it has ended before the application goes.
+    EXPECT_TRUE(processEventsUntil([&] { return !document->luminanceReader().isProcessing() && vellora::RunningJobs::count() == 0; }, 30000));
 }
 
 // Exports a movie of `count` grey frames of the folder's photos/ into its

@@ -432,7 +432,7 @@ TEST_F(RelaunchOwnProcessTest, PhotosAQuitLeftOnASlowDiskComeAtTheNextLaunchThat
         unexpectedAlerts.answer(platform::ModalResponse::alertSecondButton);
         const int before = exits;
         QTest::keyClick(documentWindow(), Qt::Key_Q, Qt::ControlModifier);
-        ASSERT_EQ(exits, before + 1);
+        ASSERT_TRUE(processEventsUntil([&] { return exits == before + 1; }));
         endAfterQuit();
         EXPECT_FALSE(savedState().contains(Document::openedKey)) << "the window holds nothing of the folder";
 
