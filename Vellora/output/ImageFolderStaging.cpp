@@ -32,6 +32,7 @@ namespace vellora {
 namespace fs = std::filesystem;
 
 void (*ImageFolderStaging::stepReached)(Step) = nullptr;
+bool (*ImageFolderStaging::listingRefused)() = nullptr;
 
 namespace {
 
@@ -68,6 +69,10 @@ bool isOwnItem(const std::string& name)
 // whole: a folder that cannot be read is no empty one.
 std::optional<std::vector<std::string>> itemsOf(const fs::path& folder)
 {
+    if (ImageFolderStaging::listingRefused && ImageFolderStaging::listingRefused()) {
+        errno = EACCES;
+        return std::nullopt;
+    }
     std::vector<std::string> names;
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))

@@ -37,6 +37,10 @@ public:
     // may stop the process to see what a kill there leaves.
     enum class Step { stagingMade, framesStaged, exchanged, otherItemsMoved, earlierFramesTrashed, framesRenamed, earlierFramesRetired };
     static void (*stepReached)(Step step);
+    // Asked before each listing of a frames or staging folder: true has the
+    // listing refused (EACCES), so that a test may see what a listing that
+    // fails there leaves.
+    static bool (*listingRefused)();
 
     // Makes the hidden folder beside `framesFolder`; throws the system's
     // reason when it cannot be made.

@@ -1740,6 +1740,120 @@ TEST(ImageFolderNetworkFileSystemTest, AFailedPublishGivesTheUserTheirFileBackAn
     qunsetenv(folderVariable);
 }
 
+// The listing numbered `refusedListing` (from 1) of a frames or staging
+// folder is refused; `listingsMade` counts them.
+int listingsMade = 0;
+int refusedListing = 0;
+
+// Where one listing is refused: during an overwriting export, or during the
+// sweep after one killed at a step, as on a network file system or not.
+struct RefusedListings {
+    const char* what;
+    std::optional<Step> killedAt;
+    bool onANetworkFileSystem;
+    // Whether the sweeps after the kill finish the job or undo it.
+    bool newExportInPlaceAfterTheKill = false;
+};
+
+TEST(ImageFolderCrashTest, ARefusedListingAtEachListingOfThePublishOrTheSweepKeepsTheUsersItemsInTheFramesFolder)
+{
+    // Each export or sweep runs in a child process (this test run again),
+    // one folder per listing refused, each listing in turn until a run makes
+    // fewer. Once a clean sweep follows, the frames folder holds the user's
+    // items with the earlier frames, or with the new ones where the export
+    // completed or the sweep finished it, and nothing else is beside it; the
+    // trash holds nothing but the earlier frames.
+    constexpr char folderVariable[] = "VELLORA_REFUSED_LISTING_FOLDER";
+    static const RefusedListings cases[] = {
+        {"swapping", std::nullopt, false},
+        {"renaming", std::nullopt, true},
+        {"swept after the swap", Step::exchanged, false, true},
+        {"swept once the items moved across the swap", Step::otherItemsMoved, false, true},
+        {"swept once the items moved before the renames", Step::otherItemsMoved, true, false},
+        {"swept once the earlier frames are in the trash before the renames", Step::earlierFramesTrashed, true, true},
+    };
+    std::optional<vellora_testing::TemporaryFolder> parentFolder;
+    if (!qEnvironmentVariableIsSet(folderVariable)) {
+        parentFolder.emplace();
+        FileWritingProcess(shadedFolderJob(parentFolder->path() / "reference", 0)).perform();
+        FileWritingProcess(shadedFolderJob(parentFolder->path() / "earlier", 50)).perform();
+        qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
+    }
+    const fs::path root = qEnvironmentVariable(folderVariable).toStdString();
+    const auto reference = folderChecksums(root / "reference" / "out" / "frames");
+    const auto earlier = folderChecksums(root / "earlier" / "out" / "frames");
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.what);
+        std::optional<NetworkFileSystemInChildren> networkFileSystem;
+        if (refused.onANetworkFileSystem)
+            networkFileSystem.emplace();
+        for (int listing = 1;; ++listing) {
+            SCOPED_TRACE("listing " + std::to_string(listing));
+            const auto caseRoot = root / refused.what / std::to_string(listing);
+            const auto destination = caseRoot / "out";
+            // Made once, by the parent: a child runs this test again up to
+            // its own part.
+            if (!fs::exists(caseRoot)) {
+                FileWritingProcess(shadedFolderJob(caseRoot, 50)).perform();
+                std::ofstream(destination / "frames" / "notes.txt") << "the photographer's";
+                fs::create_directory(destination / "frames" / "sub");
+                std::ofstream(destination / "frames" / "sub" / "plan.txt") << "the photographer's";
+            }
+            if (refused.killedAt) {
+                const auto killedAtTheStep = [&] {
+                    rlimit limit{};
+                    ::setrlimit(RLIMIT_CORE, &limit);
+                    setUpChild(root, refused.onANetworkFileSystem);
+                    killAt(*refused.killedAt)();
+                    FileWritingProcess(shadedFolderJob(caseRoot, 0)).perform();
+                    std::_Exit(0);
+                };
+                EXPECT_EXIT(killedAtTheStep(), testing::KilledBySignal(SIGKILL), "");
+            }
+            const auto refusedThere = [&] {
+                setUpChild(root, refused.onANetworkFileSystem);
+                refusedListing = listing;
+                ImageFolderStaging::listingRefused = [] { return ++listingsMade == refusedListing; };
+                if (refused.killedAt) {
+                    vellora::OutputReservation::removeAbandoned(destination);
+                } else {
+                    try {
+                        FileWritingProcess(shadedFolderJob(caseRoot, 0)).perform();
+                        std::ofstream(caseRoot / "completed");
+                    } catch (const std::exception&) {
+                    }
+                }
+                if (listingsMade < listing)
+                    std::ofstream(caseRoot / "none refused");
+                std::_Exit(0);
+            };
+            EXPECT_EXIT(refusedThere(), testing::ExitedWithCode(0), "");
+            const auto sweptThere = [&] {
+                setUpChild(root, refused.onANetworkFileSystem);
+                vellora::OutputReservation::removeAbandoned(destination);
+                std::_Exit(0);
+            };
+            EXPECT_EXIT(sweptThere(), testing::ExitedWithCode(0), "");
+            const bool newExportInPlace = refused.killedAt ? refused.newExportInPlaceAfterTheKill : fs::exists(caseRoot / "completed");
+            EXPECT_EQ(folderItems(destination), std::vector<std::string>{"frames"}) << "nothing of the export's left beside the frames";
+            EXPECT_EQ(contents(destination / "frames" / "notes.txt"), "the photographer's");
+            EXPECT_EQ(contents(destination / "frames" / "sub" / "plan.txt"), "the photographer's");
+            auto frames = folderChecksums(destination / "frames");
+            frames.erase("notes.txt");
+            frames.erase("sub");
+            EXPECT_EQ(frames, newExportInPlace ? reference : earlier);
+            const auto trashed = trashedFolders(root / "data" / "Trash");
+            const auto [first, end] = trashed.equal_range(fs::canonical(destination / "frames"));
+            EXPECT_EQ(std::distance(first, end), newExportInPlace ? 1 : 0);
+            for (auto place = first; place != end; ++place)
+                EXPECT_EQ(folderChecksums(place->second), earlier) << "nothing of the user's in the trash";
+            if (fs::exists(caseRoot / "none refused"))
+                break;
+        }
+    }
+    qunsetenv(folderVariable);
+}
+
 TEST(ImageFolderNetworkFileSystemTest, ARecordNamingATrashPlaceNoExportKeptLeavesItAsItIs)
 {
     // A killed export's staging folder, with its free lock and a new frame,
