@@ -2187,6 +2187,78 @@ TEST_F(ImageFolderTest, AStagingFolderSwappedForALinkWhileFramesAreWrittenWrites
     EXPECT_EQ(output_test::treeContents(folder.path() / "photos"), photos) << "nothing written or removed through the link";
 }
 
+std::optional<UnwritableFolder> unwritableTrashItem;
+fs::path trashedItems;
+
+TEST_F(ImageFolderTest, ALockThatCannotLeaveTheTrashedEarlierFramesGoesWithTheNextSweep)
+{
+    // Once the earlier frames are in the trash, their folder there refuses
+    // that the frames folder's lock leave it.
+    earlierExport(3);
+    auto earlier = folderChecksums(framesFolder());
+    earlier.erase("notes.txt");
+    const auto state = overwritingJob(2).first;
+    auto expected = folderChecksums(folder.path() / "reference" / "frames");
+    expected["notes.txt"] = folderChecksums(framesFolder())["notes.txt"];
+    trashedItems = trash() / "files";
+    ImageFolderStaging::stepReached = [](Step step) {
+        if (step == Step::earlierFramesTrashed)
+            unwritableTrashItem.emplace(fs::directory_iterator(trashedItems)->path());
+    };
+    const auto noHook = qScopeGuard([] {
+        ImageFolderStaging::stepReached = nullptr;
+        unwritableTrashItem.reset();
+    });
+    FileWritingProcess(state).perform();
+    ASSERT_TRUE(unwritableTrashItem);
+    if (unwritableTrashItem->refusal().empty())
+        GTEST_SKIP() << "this process writes into any folder";
+    unwritableTrashItem.reset();
+    vellora::OutputReservation::removeAbandoned(folder.path() / "out");
+    EXPECT_EQ(folderChecksums(framesFolder()), expected) << "no record left";
+    const auto trashed = trashedFolders(trash());
+    ASSERT_EQ(trashed.size(), 1u);
+    EXPECT_EQ(folderChecksums(trashed.begin()->second), earlier) << "no lock left with the earlier frames";
+}
+
+fs::path boundFrameSource;
+bool frameBound = false;
+
+TEST_F(ImageFolderTest, AFrameThatCannotBeRemovedFromAFailedExportsStagingFolderGoesWithALaterSweep)
+{
+    // Once the frames are staged, a mount over one of them makes its
+    // removal fail (EBUSY), and the export fails there: its own cleanup and
+    // the sweep after it cannot remove that frame; the sweep once the mount
+    // is gone removes all.
+    const auto earlier = earlierExport(3);
+    const auto state = overwritingJob(2).first;
+    folder.write("held", "a mount over a frame");
+    boundFrameSource = folder.path() / "held";
+    frameBound = false;
+    ImageFolderStaging::stepReached = [](Step step) {
+        if (step != Step::framesStaged)
+            return;
+        for (const auto& entry : fs::directory_iterator(boundFrameSource.parent_path() / "out")) {
+            if (entry.path().filename().string().starts_with(".frames."))
+                frameBound = ::mount(boundFrameSource.c_str(), (entry.path() / "0.png").c_str(), nullptr, MS_BIND, nullptr) == 0;
+        }
+        throw std::runtime_error("the export stops once its frames are staged");
+    };
+    const auto noHook = qScopeGuard([] { ImageFolderStaging::stepReached = nullptr; });
+    EXPECT_ANY_THROW(FileWritingProcess(state).perform());
+    if (!frameBound)
+        GTEST_SKIP() << "this process cannot mount";
+    const auto destination = folder.path() / "out";
+    vellora::OutputReservation::removeAbandoned(destination);
+    for (const auto& entry : fs::directory_iterator(destination)) {
+        if (entry.path().filename().string().starts_with(".frames."))
+            ::umount((entry.path() / "0.png").c_str());
+    }
+    vellora::OutputReservation::removeAbandoned(destination);
+    EXPECT_EQ(folderItems(destination), std::vector<std::string>{"frames"}) << "nothing of the export's left";
+    EXPECT_EQ(folderContents(framesFolder()), earlier);
+}
+
 fs::path arrivingFolder;
 
 TEST(ImageFolderNetworkFileSystemTest, AFileSavedIntoTheFramesFolderDuringThePublishStaysWithTheUsersItems)
