@@ -43,13 +43,14 @@ constexpr std::size_t keptNameBytes = 200;
 constexpr std::size_t longestInformation = 3 * PATH_MAX + 128;
 
 // A folder of the trash, made private when missing; whatever else is there
-// (a plain file, a dangling link) stops the move.
-void makeTrashFolder(const fs::path& path)
+// (a plain file, a dangling link, and a link at all unless `followsLink`, as
+// `openTrash` takes them) stops the move.
+void makeTrashFolder(const fs::path& path, bool followsLink)
 {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         throwSystemError("Cannot make the trash folder", path, errno);
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
+    if ((followsLink ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status)) != 0)
         throwSystemError("Cannot use the trash folder", path, errno);
     if (!S_ISDIR(status.st_mode))
         throwSystemError("Cannot use the trash folder", path, ENOTDIR);
@@ -258,9 +259,9 @@ TrashReservation::TrashReservation(const fs::path& folder, const std::function<v
     if (mount.point == canonical)
         throwSystemError("Cannot move a folder to the trash", folder, EBUSY);
     const auto location = trashFor(mount, true);
-    makeTrashFolder(location.folder);
-    makeTrashFolder(location.folder / "files");
-    makeTrashFolder(location.folder / "info");
+    makeTrashFolder(location.folder, !location.top);
+    makeTrashFolder(location.folder / "files", false);
+    makeTrashFolder(location.folder / "info", false);
     // A trash on another mount would mean copying the folder: refused, as a
     // trash is a rename away or none.
     for (const auto& part : {location.folder / "files", location.folder / "info"}) {

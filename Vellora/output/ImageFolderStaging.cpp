@@ -17,6 +17,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <regex>
@@ -31,6 +32,7 @@ namespace vellora {
 namespace fs = std::filesystem;
 
 void (*ImageFolderStaging::stepReached)(Step) = nullptr;
+bool (*ImageFolderStaging::listingRefused)() = nullptr;
 
 namespace {
 
@@ -63,16 +65,31 @@ bool isOwnItem(const std::string& name)
     return name == ImageFolderStaging::lockName || name == ImageFolderStaging::recordName || std::regex_match(name, recordTemporary);
 }
 
-// The items of `folder` that are not frames of an export, nor its own.
-std::vector<std::string> otherItems(const fs::path& folder)
+// The names in `folder`; none, with errno set, when it cannot be listed
+// whole: a folder that cannot be read is no empty one.
+std::optional<std::vector<std::string>> itemsOf(const fs::path& folder)
 {
+    if (ImageFolderStaging::listingRefused && ImageFolderStaging::listingRefused()) {
+        errno = EACCES;
+        return std::nullopt;
+    }
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        const auto name = entry.path().filename().string();
-        if (!ImageFolderStaging::isFrameName(name) && !isOwnItem(name))
-            names.push_back(name);
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        names.push_back(entry->path().filename().string());
+    if (error) {
+        errno = error.value();
+        return std::nullopt;
     }
+    return names;
+}
+
+// The items of `folder` that are not frames of an export, nor its own.
+std::optional<std::vector<std::string>> otherItems(const fs::path& folder)
+{
+    auto names = itemsOf(folder);
+    if (names)
+        std::erase_if(*names, [](const std::string& name) { return ImageFolderStaging::isFrameName(name) || isOwnItem(name); });
     return names;
 }
 
@@ -107,11 +124,6 @@ int moveItems(const fs::path& from, const fs::path& to, const std::vector<std::s
     return 0;
 }
 
-bool swapFolders(const fs::path& first, const fs::path& second)
-{
-    return ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) == 0;
-}
-
 // The real folder at `path`, open, or -1 for anything else there.
 int openFolder(const fs::path& path)
 {
@@ -128,6 +140,18 @@ bool isFolderAt(int folder, const std::string& name, int opened)
         && S_ISDIR(atTheName.st_mode) && atTheName.st_dev == held.st_dev && atTheName.st_ino == held.st_ino;
 }
 
+// Swaps the items `first` and `second` of the folder open at `destination`,
+// once each still is the folder open at `firstOpened` and `secondOpened`;
+// ENOTDIR when one is not.
+bool swapFolders(int destination, const std::string& first, int firstOpened, const std::string& second, int secondOpened)
+{
+    if (!isFolderAt(destination, first, firstOpened) || !isFolderAt(destination, second, secondOpened)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return ::renameat2(destination, first.c_str(), destination, second.c_str(), RENAME_EXCHANGE) == 0;
+}
+
 // The folder open at `descriptor`, wherever it is now: a folder swapped for
 // a link after its opening sends nothing elsewhere.
 fs::path pathThrough(int descriptor)
@@ -142,26 +166,37 @@ fs::path pathThrough(int descriptor)
 bool moveOtherItems(const fs::path& staging, const fs::path& framesFolder)
 {
     const auto names = otherItems(staging);
-    if (names.empty())
+    if (!names)
+        return false;
+    if (names->empty())
         return true;
     if (::mkdir(framesFolder.c_str(), 0777) != 0 && errno != EEXIST)
         return false;
     const int descriptor = openFolder(framesFolder);
     if (descriptor < 0)
         return false;
-    const int error = moveItems(staging, pathThrough(descriptor), names);
+    const int error = moveItems(staging, pathThrough(descriptor), *names);
     ::close(descriptor);
     return error == 0;
 }
 
-bool holdsFrames(const fs::path& folder)
+// Whether `folder` holds a frame; none when it cannot be listed.
+std::optional<bool> holdsFrames(const fs::path& folder)
 {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        if (ImageFolderStaging::isFrameName(entry.path().filename().string()))
-            return true;
-    }
-    return false;
+    const auto names = itemsOf(folder);
+    if (!names)
+        return std::nullopt;
+    return std::any_of(names->begin(), names->end(), ImageFolderStaging::isFrameName);
+}
+
+// Whether `folder` holds nothing but the export's own items; none when it
+// cannot be listed.
+std::optional<bool> holdsOnlyOwnItems(const fs::path& folder)
+{
+    const auto names = itemsOf(folder);
+    if (!names)
+        return std::nullopt;
+    return std::all_of(names->begin(), names->end(), isOwnItem);
 }
 
 // The frames folder a staging folder was made for, from its name; none when
@@ -199,34 +234,38 @@ std::optional<fs::path> framesFolderFor(const fs::path& staging)
     return found;
 }
 
-// Removes the frames from the staging folder reached through `items`, and
-// with `ownItemsToo` the export's own items too.
-void removeFrames(const fs::path& items, bool ownItemsToo)
+// Removes the frames from the staging folder reached through `items`; true
+// when none is left.
+bool removeFrames(const fs::path& items)
 {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(items, error)) {
-        const auto name = entry.path().filename().string();
-        if ((isFrameOrItsTemporary(name) || (ownItemsToo && isOwnItem(name))) && entry.is_regular_file(error))
-            fs::remove(entry.path(), error);
+    const auto names = itemsOf(items);
+    if (!names)
+        return false;
+    bool removedAll = true;
+    for (const auto& name : *names) {
+        std::error_code error;
+        if (isFrameOrItsTemporary(name) && fs::is_regular_file(fs::symlink_status(items / name, error)) && !fs::remove(items / name, error))
+            removedAll = false;
     }
+    return removedAll;
 }
 
-// Removes the frames and the export's own items from the staging folder
+// Removes the frames, then the export's own items, from the staging folder
 // `folder` (reached through `items`), and the folder when nothing else is in
-// it.
-void removeExportItems(const fs::path& items, const fs::path& folder)
+// it. Its lock and record stay while a frame does, so that a later sweep
+// still knows the folder for an export's; false then.
+bool removeExportItems(const fs::path& items, const fs::path& folder)
 {
-    removeFrames(items, true);
-    ::rmdir(folder.c_str());
-}
-
-bool holdsOnlyOwnItems(const fs::path& folder)
-{
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        if (!isOwnItem(entry.path().filename().string()))
-            return false;
+    if (!removeFrames(items))
+        return false;
+    if (const auto names = itemsOf(items)) {
+        std::error_code error;
+        for (const auto& name : *names) {
+            if (isOwnItem(name) && fs::is_regular_file(fs::symlink_status(items / name, error)))
+                fs::remove(items / name, error);
+        }
     }
+    ::rmdir(folder.c_str());
     return true;
 }
 
@@ -282,14 +321,16 @@ RenamesEnd finishPublishingByRenames(const fs::path& opened, const fs::path& sta
     std::error_code error;
     const bool earlierFramesTrashed = !record.trashPlace.empty() && fs::is_directory(fs::symlink_status(record.trashPlace, error))
         && !fs::is_empty(record.trashPlace, error) && !error;
-    const bool holdsNewFrames = holdsFrames(opened);
-    if (earlierFramesTrashed && holdsNewFrames && renameWithoutReplacing(staging, framesFolder)) {
+    const auto holdsNewFrames = holdsFrames(opened);
+    if (!holdsNewFrames)
+        return RenamesEnd::kept;
+    if (earlierFramesTrashed && *holdsNewFrames && renameWithoutReplacing(staging, framesFolder)) {
         lock.reset();
         platform::WriterLock::removeIfFree(framesFolder / ImageFolderStaging::lockName);
         removeFinishedRecord(framesFolder, trashPlaces);
         return RenamesEnd::published;
     }
-    if (earlierFramesTrashed && !holdsNewFrames) {
+    if (earlierFramesTrashed && !*holdsNewFrames) {
         if (!platform::TrashReservation::putBackAbandoned(record.trashPlace, framesFolder))
             return RenamesEnd::kept;
         // It went to the trash with the earlier frames.
@@ -332,27 +373,36 @@ void removeStaging(const fs::path& folder, const std::optional<fs::path>& trashP
         // removed file still open under a hidden name (NFS) would keep in the
         // folder.
         lock.reset();
-        removeExportItems(opened, folder);
         const auto keptFor = record->renamedInto.empty() ? framesFolderFor(folder) : folder.parent_path() / record->renamedInto;
-        if (!record->trashPlace.empty() && keptFor)
+        if (removeExportItems(opened, folder) && !record->trashPlace.empty() && keptFor)
             platform::TrashReservation::giveBackAbandoned(record->trashPlace, *keptFor);
         return;
     }
     const auto recording = recordingFramesFolder(folder, trashPlaces);
     if (!recording) {
-        if (holdsOnlyOwnItems(opened))
+        if (holdsOnlyOwnItems(opened).value_or(false))
             removeExportItems(opened, folder);
         return;
     }
+    // Nothing goes to the trash or away while an item of the frames folder's
+    // may still be here.
     const auto& [framesFolder, record] = *recording;
-    moveOtherItems(opened, framesFolder);
-    if (holdsOnlyOwnItems(opened)) {
-        removeExportItems(opened, folder);
+    if (!moveOtherItems(opened, framesFolder))
+        return;
+    const auto onlyOwnItems = holdsOnlyOwnItems(opened);
+    if (!onlyOwnItems)
+        return;
+    if (*onlyOwnItems) {
+        if (!removeExportItems(opened, folder))
+            return;
         if (!record.trashPlace.empty())
             platform::TrashReservation::giveBackAbandoned(record.trashPlace, framesFolder);
     } else if (!record.trashPlace.empty() && platform::TrashReservation::takeAbandoned(record.trashPlace, folder, framesFolder)) {
-        // The frames folder's lock went along; it is no part of the earlier export.
-        ::unlink((record.trashPlace / ImageFolderStaging::lockName).c_str());
+        // The frames folder's lock went along; it is no part of the earlier
+        // export. Where it stays, so does the record, whose next sweep
+        // removes it.
+        if (::unlink((record.trashPlace / ImageFolderStaging::lockName).c_str()) != 0 && errno != ENOENT)
+            return;
     } else {
         return;
     }
@@ -382,11 +432,11 @@ void removeEndedLock(const fs::path& folder)
         ::rmdir(folder.c_str());
 }
 
-// A new staging folder beside `framesFolder`, with its lock. A sweep takes a
-// staging folder without a lock for one a killed export left: the lock's
-// creation then finds no folder, and another is made. Throws the system's
-// reason when none can be made.
-std::pair<fs::path, platform::WriterLock> madeStagingFolder(const fs::path& framesFolder)
+// A new staging folder beside `framesFolder`, open, with its lock. A sweep
+// takes a staging folder without a lock for one a killed export left: its
+// opening or the lock's creation then finds no folder, and another is made.
+// Throws the system's reason when none can be made.
+std::tuple<fs::path, int, platform::WriterLock> madeStagingFolder(const fs::path& framesFolder)
 {
     constexpr int attempts = 8;
     for (int attempt = 1;; ++attempt) {
@@ -395,9 +445,14 @@ std::pair<fs::path, platform::WriterLock> madeStagingFolder(const fs::path& fram
             platform::throwSystemError("Cannot write the frames beside their folder", staging, errno);
         if (ImageFolderStaging::stepReached)
             ImageFolderStaging::stepReached(ImageFolderStaging::Step::stagingMade);
-        if (auto lock = platform::WriterLock::create(staging / ImageFolderStaging::lockName, 0644))
-            return {staging, std::move(*lock)};
+        const int descriptor = openFolder(staging);
+        if (descriptor >= 0) {
+            if (auto lock = platform::WriterLock::create(pathThrough(descriptor) / ImageFolderStaging::lockName, 0644))
+                return {staging, descriptor, std::move(*lock)};
+        }
         const int error = errno;
+        if (descriptor >= 0)
+            ::close(descriptor);
         ::rmdir(staging.c_str());
         if (error != ENOENT || attempt == attempts)
             platform::throwSystemError("Cannot write the frames beside their folder", staging, error);
@@ -408,12 +463,13 @@ std::pair<fs::path, platform::WriterLock> madeStagingFolder(const fs::path& fram
 
 ImageFolderStaging::ImageFolderStaging(fs::path folder) : framesFolder(std::move(folder))
 {
-    std::tie(staging, stagingLock) = madeStagingFolder(framesFolder);
+    std::tie(staging, stagingFolder, stagingLock) = madeStagingFolder(framesFolder);
     try {
-        ExportRecord{staging.filename().string(), {}, {}}.write(staging);
+        ExportRecord{staging.filename().string(), {}, {}}.write(stagedItems());
     } catch (...) {
         stagingLock.reset();
-        removeExportItems(staging, staging);
+        removeExportItems(stagedItems(), staging);
+        ::close(stagingFolder);
         throw;
     }
 }
@@ -422,38 +478,46 @@ ImageFolderStaging::~ImageFolderStaging()
 {
     // The trash place is given back by its own reservation.
     if (published) {
+        // Removed only while it is the one at the name, and by the name,
+        // which a file system that hides a removed file still open (NFS)
+        // gives the hidden file too.
         stagingLock->removeFile(framesFolder / lockName);
+        stagingLock.reset();
     } else {
         // Released before its file goes, which a file system that keeps a
         // removed file still open under a hidden name (NFS) would keep in the
         // folder.
         stagingLock.reset();
         if (leavesUndoToSweep)
-            removeFrames(staging, false);
+            removeFrames(stagedItems());
         else
-            removeExportItems(staging, staging);
+            removeExportItems(stagedItems(), staging);
     }
+    ::close(stagingFolder);
 }
 
 fs::path ImageFolderStaging::stagedPath(const std::string& name)
 {
     stagedNames.push_back(name);
-    return staging / name;
+    return stagedItems() / name;
 }
 
 bool ImageFolderStaging::replacesEarlierFrames() const
 {
-    return holdsFrames(framesFolder);
+    const auto holds = holdsFrames(framesFolder);
+    if (!holds)
+        platform::throwSystemError("Cannot look for earlier frames", framesFolder, errno);
+    return *holds;
 }
 
 void ImageFolderStaging::recordTrashPlace(const fs::path& place) const
 {
-    ExportRecord{staging.filename().string(), place, {}}.write(staging);
+    ExportRecord{staging.filename().string(), place, {}}.write(stagedItems());
 }
 
 void ImageFolderStaging::flush() const
 {
-    platform::syncFolder(staging);
+    platform::syncFolder(stagedItems());
     reach(Step::framesStaged);
 }
 
@@ -467,69 +531,12 @@ void ImageFolderStaging::publish(platform::TrashReservation* earlierFrames, std:
     // Frames that went missing meanwhile make no complete export.
     for (const auto& name : stagedNames) {
         std::error_code error;
-        if (!fs::is_regular_file(fs::symlink_status(staging / name, error)))
+        if (!fs::is_regular_file(fs::symlink_status(stagedItems() / name, error)))
             platform::throwSystemError("Cannot put the frames folder in place", staging / name, error ? error.value() : ENOENT);
     }
-    // A frames folder that went meanwhile takes no swap.
-    if (::rename(staging.c_str(), framesFolder.c_str()) == 0) {
-        published = true;
-        ::unlink((framesFolder / recordName).c_str());
-        return;
-    }
-    if (errno != ENOTEMPTY && errno != EEXIST)
-        platform::throwSystemError("Cannot put the frames folder in place", framesFolder, errno);
-    if (!swapFolders(staging, framesFolder)) {
-        // What a file system that cannot swap two folders (NFS, SMB, FUSE)
-        // answers.
-        if (errno != EINVAL)
-            platform::throwSystemError("Cannot put the frames folder in place", framesFolder, errno);
-        publishByRenames(earlierFrames, framesFolderLock);
-        return;
-    }
-    reach(Step::exchanged);
-    try {
-        retireEarlierExport(earlierFrames);
-    } catch (...) {
-        // The earlier export goes back in place, and the new frames are
-        // removed with this object; where even the swap back fails, the
-        // earlier export stays where it is, never removed.
-        published = !swapFolders(staging, framesFolder);
-        throw;
-    }
-    published = true;
-    reach(Step::earlierFramesRetired);
-    ::unlink((framesFolder / recordName).c_str());
-}
-
-void ImageFolderStaging::retireEarlierExport(platform::TrashReservation* earlierFrames)
-{
-    const auto kept = otherItems(staging);
-    if (const int error = moveItems(staging, framesFolder, kept))
-        platform::throwSystemError("Cannot keep the other items of the frames folder", staging, error);
-    reach(Step::otherItemsMoved);
-    try {
-        // The frames folder's lock stays with the earlier frames until they
-        // are in the trash, so that a kill before then leaves them to a sweep
-        // that finishes the job; then it goes (after a kill, with the
-        // record's sweep), and this export holds it, nameless, until it ends.
-        if (earlierFrames) {
-            earlierFrames->take(staging);
-            reach(Step::earlierFramesTrashed);
-            ::unlink((earlierFrames->trashedPath() / lockName).c_str());
-        } else {
-            ::unlink((staging / lockName).c_str());
-            ::rmdir(staging.c_str());
-        }
-    } catch (...) {
-        moveItems(framesFolder, staging, kept);
-        throw;
-    }
-}
-
-void ImageFolderStaging::publishByRenames(platform::TrashReservation* earlierFrames, std::optional<platform::WriterLock>& framesFolderLock)
-{
     // Every step goes through the destination and the two folders as they
-    // are open here: a link put at a name meanwhile sends nothing elsewhere.
+    // are open here, and acts on a name only while it holds the folder open
+    // for it: a link put at a name meanwhile sends nothing elsewhere.
     const auto framesName = framesFolder.filename().string();
     const auto stagingName = staging.filename().string();
     std::vector<int> opened;
@@ -537,8 +544,8 @@ void ImageFolderStaging::publishByRenames(platform::TrashReservation* earlierFra
         for (const int descriptor : opened)
             ::close(descriptor);
     });
-    // The destination as its path leads, the folders in it only as the real
-    // folders there.
+    // The destination as its path leads, the frames folder only as the real
+    // folder there.
     const auto open = [&](const fs::path& path, std::optional<int> parent) {
         constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
         const int descriptor = parent ? ::openat(*parent, path.filename().c_str(), flags | O_NOFOLLOW) : ::open(path.c_str(), flags);
@@ -547,18 +554,106 @@ void ImageFolderStaging::publishByRenames(platform::TrashReservation* earlierFra
         return opened.emplace_back(descriptor);
     };
     const int destination = open(framesFolder.parent_path(), std::nullopt);
+    if (!isFolderAt(destination, stagingName, stagingFolder))
+        platform::throwSystemError("Cannot put the frames folder in place", staging, ENOTDIR);
+    // A frames folder that went meanwhile takes no swap.
+    if (::renameat(destination, stagingName.c_str(), destination, framesName.c_str()) == 0) {
+        published = true;
+        ::unlinkat(stagingFolder, recordName, 0);
+        return;
+    }
+    if (errno != ENOTEMPTY && errno != EEXIST)
+        platform::throwSystemError("Cannot put the frames folder in place", framesFolder, errno);
     const int frames = open(framesFolder, destination);
-    const int staged = open(staging, destination);
+    if (!swapFolders(destination, stagingName, stagingFolder, framesName, frames)) {
+        // What a file system that cannot swap two folders (NFS, SMB, FUSE)
+        // answers.
+        if (errno != EINVAL)
+            platform::throwSystemError("Cannot put the frames folder in place", framesFolder, errno);
+        publishByRenames(destination, frames, earlierFrames, framesFolderLock);
+        return;
+    }
+    reach(Step::exchanged);
+    bool lockLeft = false;
+    try {
+        lockLeft = retireEarlierExport(destination, frames, earlierFrames);
+    } catch (...) {
+        // The earlier export goes back in place, and the new frames are
+        // removed with this object; where even the swap back fails, the
+        // earlier export stays where it is, never removed.
+        published = !swapFolders(destination, stagingName, frames, framesName, stagingFolder);
+        throw;
+    }
+    published = true;
+    reach(Step::earlierFramesRetired);
+    // A lock left with the earlier frames goes with the record's sweep.
+    if (lockLeft)
+        ::unlinkat(stagingFolder, recordName, 0);
+}
+
+bool ImageFolderStaging::retireEarlierExport(int destination, int frames, platform::TrashReservation* earlierFrames)
+{
+    const auto framesName = framesFolder.filename().string();
+    const auto stagingName = staging.filename().string();
+    const auto earlier = pathThrough(frames);
+    const auto kept = otherItems(earlier);
+    if (!kept)
+        platform::throwSystemError("Cannot keep the other items of the frames folder", framesFolder, errno);
+    // They go only into the new frames at the frames folder's name.
+    if (!isFolderAt(destination, framesName, stagingFolder))
+        platform::throwSystemError("Cannot keep the other items of the frames folder", framesFolder, ENOTDIR);
+    if (const int error = moveItems(earlier, stagedItems(), *kept))
+        platform::throwSystemError("Cannot keep the other items of the frames folder", framesFolder, error);
+    reach(Step::otherItemsMoved);
+    try {
+        if (!isFolderAt(destination, framesName, stagingFolder) || !isFolderAt(destination, stagingName, frames))
+            platform::throwSystemError("Cannot move a folder to the trash", framesFolder, ENOTDIR);
+        // The frames folder's lock stays with the earlier frames until they
+        // are in the trash, so that a kill before then leaves them to a sweep
+        // that finishes the job; then it goes (after a kill, with the
+        // record's sweep), and this export holds it, nameless, until it ends.
+        if (earlierFrames) {
+            earlierFrames->take(pathThrough(destination) / stagingName);
+            reach(Step::earlierFramesTrashed);
+        }
+    } catch (...) {
+        moveItems(stagedItems(), earlier, *kept);
+        throw;
+    }
+    const bool lockGone = ::unlinkat(frames, lockName, 0) == 0 || errno == ENOENT;
+    if (!earlierFrames && isFolderAt(destination, stagingName, frames))
+        ::unlinkat(destination, stagingName.c_str(), AT_REMOVEDIR);
+    return lockGone;
+}
+
+void ImageFolderStaging::publishByRenames(
+    int destination, int frames, platform::TrashReservation* earlierFrames, std::optional<platform::WriterLock>& framesFolderLock)
+{
+    const auto framesName = framesFolder.filename().string();
+    const auto stagingName = staging.filename().string();
     // From here the record tells a sweep after a kill to finish the job once
     // the earlier frames are in the trash, and to undo it before.
-    ExportRecord{stagingName, earlierFrames ? earlierFrames->trashedPath() : fs::path(), framesName}.write(pathThrough(staged));
-    const auto kept = otherItems(pathThrough(frames));
-    if (const int failure = moveItems(pathThrough(frames), pathThrough(staged), kept))
-        platform::throwSystemError("Cannot keep the other items of the frames folder", framesFolder, failure);
+    ExportRecord{stagingName, earlierFrames ? earlierFrames->trashedPath() : fs::path(), framesName}.write(stagedItems());
+    const auto earlier = pathThrough(frames);
+    std::vector<std::string> kept;
+    // Moves the other items now in the frames folder across; on a failure
+    // every one is back.
+    const auto keepOtherItems = [&] {
+        const auto names = otherItems(earlier);
+        const int failure = names ? moveItems(earlier, stagedItems(), *names) : errno;
+        if (failure != 0) {
+            moveItems(stagedItems(), earlier, kept);
+            platform::throwSystemError("Cannot keep the other items of the frames folder", framesFolder, failure);
+        }
+        kept.insert(kept.end(), names->begin(), names->end());
+    };
+    keepOtherItems();
     reach(Step::otherItemsMoved);
     const auto atTheFramesName = pathThrough(destination) / framesName;
     bool earlierFramesTaken = false;
     try {
+        // A second look, for what was saved into the frames folder meanwhile.
+        keepOtherItems();
         // The earlier frames take the frames folder's lock into the trash;
         // without them it is released before its file goes, which a file
         // system that keeps a removed file still open under a hidden name
@@ -582,17 +677,25 @@ void ImageFolderStaging::publishByRenames(platform::TrashReservation* earlierFra
         // then them; the earlier frames stay whole in the trash meanwhile.
         const bool earlierFramesBack = !earlierFramesTaken || earlierFrames->putBack(atTheFramesName);
         leavesUndoToSweep = !earlierFramesBack || !isFolderAt(destination, framesName, frames)
-            || moveItems(pathThrough(staged), pathThrough(frames), kept) != 0;
+            || moveItems(stagedItems(), earlier, kept) != 0;
         throw;
     }
     published = true;
     reach(Step::framesRenamed);
+    bool lockGone = true;
     if (earlierFrames) {
         framesFolderLock.reset();
-        ::unlinkat(frames, lockName, 0);
+        lockGone = ::unlinkat(frames, lockName, 0) == 0 || errno == ENOENT;
     }
     reach(Step::earlierFramesRetired);
-    ::unlinkat(staged, recordName, 0);
+    // A lock left with the earlier frames goes with the record's sweep.
+    if (lockGone)
+        ::unlinkat(stagingFolder, recordName, 0);
+}
+
+fs::path ImageFolderStaging::stagedItems() const
+{
+    return pathThrough(stagingFolder);
 }
 
 bool ImageFolderStaging::isFrameName(const std::string& name)

@@ -37,6 +37,10 @@ public:
     // may stop the process to see what a kill there leaves.
     enum class Step { stagingMade, framesStaged, exchanged, otherItemsMoved, earlierFramesTrashed, framesRenamed, earlierFramesRetired };
     static void (*stepReached)(Step step);
+    // Asked before each listing of a frames or staging folder: true has the
+    // listing refused (EACCES), so that a test may see what a listing that
+    // fails there leaves.
+    static bool (*listingRefused)();
 
     // Makes the hidden folder beside `framesFolder`; throws the system's
     // reason when it cannot be made.
@@ -45,11 +49,13 @@ public:
     ImageFolderStaging(const ImageFolderStaging&) = delete;
     ImageFolderStaging& operator=(const ImageFolderStaging&) = delete;
 
-    // Where the frame file `name` is written; `publish` puts no folder in
-    // place that lacks one of them.
+    // Where the frame file `name` is written: inside the staging folder as
+    // it was made, whatever is put at its name meanwhile. `publish` puts no
+    // folder in place that lacks one of them.
     std::filesystem::path stagedPath(const std::string& name);
     // Whether the frames folder holds frames of an earlier export, which
-    // `publish` moves to the trash.
+    // `publish` moves to the trash; throws the system's reason when it
+    // cannot be listed.
     bool replacesEarlierFrames() const;
     // Records the place the trash keeps for the earlier frames
     // (`platform::TrashReservation`'s `taken`); throws the system's reason
@@ -97,16 +103,22 @@ public:
 
 private:
     void reach(Step step) const;
-    // With the earlier export swapped into the staging folder: moves its
-    // other items across to the new frames, then the rest into
-    // `earlierFrames` (or away, with nothing to trash). Throws the system's
-    // reason, with the items moved back.
-    void retireEarlierExport(platform::TrashReservation* earlierFrames);
+    // With the earlier export (open at `frames`) swapped into the staging
+    // folder's name in `destination`: moves its other items across to the
+    // new frames, then the rest into `earlierFrames` (or away, with nothing
+    // to trash). Throws the system's reason, with the items moved back; else
+    // says whether the frames folder's lock went.
+    bool retireEarlierExport(int destination, int frames, platform::TrashReservation* earlierFrames);
     // The frames in place by renames, where folders cannot swap places.
-    void publishByRenames(platform::TrashReservation* earlierFrames, std::optional<platform::WriterLock>& framesFolderLock);
+    void publishByRenames(int destination, int frames, platform::TrashReservation* earlierFrames,
+        std::optional<platform::WriterLock>& framesFolderLock);
+    // The staging folder's items, reached through the folder as it was made.
+    std::filesystem::path stagedItems() const;
 
     std::filesystem::path framesFolder;
     std::filesystem::path staging;
+    // The staging folder, open since its making.
+    int stagingFolder = -1;
     std::optional<platform::WriterLock> stagingLock;
     std::vector<std::string> stagedNames;
     bool published = false;

@@ -139,4 +139,26 @@ TEST(TrashReservationTest, AProcessKilledAsItRecordsItsPlaceLeavesNothingInTheTr
     }
 }
 
+TEST(TrashReservationTest, ALinkAtTheTrashsFilesOrInfoFolderIsRefusedAndNothingIsMadeWhereItLeads)
+{
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+    for (const char* part : {"files", "info"}) {
+        SCOPED_TRACE(part);
+        vellora_testing::TemporaryFolder root;
+        const auto frames = root.write("out/frames/0.png", "a frame").parent_path();
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root.path() / "data").string()));
+        fs::create_directories(root.path() / "data" / "Trash");
+        fs::create_directories(root.path() / "elsewhere");
+        fs::create_directory_symlink(root.path() / "elsewhere", root.path() / "data" / "Trash" / part);
+        try {
+            platform::TrashReservation reservation(frames);
+            ADD_FAILURE() << "a linked trash folder was taken";
+        } catch (const fs::filesystem_error& error) {
+            EXPECT_EQ(error.code().value(), ENOTDIR) << error.what();
+        }
+        EXPECT_TRUE(fs::is_empty(root.path() / "elsewhere"));
+    }
+}
+
 } // namespace

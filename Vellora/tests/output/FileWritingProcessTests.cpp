@@ -40,11 +40,13 @@
 #include <QtGui/QImage>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1785,6 +1787,120 @@ TEST(ImageFolderNetworkFileSystemTest, AFailedPublishGivesTheUserTheirFileBackAn
     qunsetenv(folderVariable);
 }
 
+// The listing numbered `refusedListing` (from 1) of a frames or staging
+// folder is refused; `listingsMade` counts them.
+int listingsMade = 0;
+int refusedListing = 0;
+
+// Where one listing is refused: during an overwriting export, or during the
+// sweep after one killed at a step, as on a network file system or not.
+struct RefusedListings {
+    const char* what;
+    std::optional<Step> killedAt;
+    bool onANetworkFileSystem;
+    // Whether the sweeps after the kill finish the job or undo it.
+    bool newExportInPlaceAfterTheKill = false;
+};
+
+TEST(ImageFolderCrashTest, ARefusedListingAtEachListingOfThePublishOrTheSweepKeepsTheUsersItemsInTheFramesFolder)
+{
+    // Each export or sweep runs in a child process (this test run again),
+    // one folder per listing refused, each listing in turn until a run makes
+    // fewer. Once a clean sweep follows, the frames folder holds the user's
+    // items with the earlier frames, or with the new ones where the export
+    // completed or the sweep finished it, and nothing else is beside it; the
+    // trash holds nothing but the earlier frames.
+    constexpr char folderVariable[] = "VELLORA_REFUSED_LISTING_FOLDER";
+    static const RefusedListings cases[] = {
+        {"swapping", std::nullopt, false},
+        {"renaming", std::nullopt, true},
+        {"swept after the swap", Step::exchanged, false, true},
+        {"swept once the items moved across the swap", Step::otherItemsMoved, false, true},
+        {"swept once the items moved before the renames", Step::otherItemsMoved, true, false},
+        {"swept once the earlier frames are in the trash before the renames", Step::earlierFramesTrashed, true, true},
+    };
+    std::optional<vellora_testing::TemporaryFolder> parentFolder;
+    if (!qEnvironmentVariableIsSet(folderVariable)) {
+        parentFolder.emplace();
+        FileWritingProcess(shadedFolderJob(parentFolder->path() / "reference", 0)).perform();
+        FileWritingProcess(shadedFolderJob(parentFolder->path() / "earlier", 50)).perform();
+        qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
+    }
+    const fs::path root = qEnvironmentVariable(folderVariable).toStdString();
+    const auto reference = folderChecksums(root / "reference" / "out" / "frames");
+    const auto earlier = folderChecksums(root / "earlier" / "out" / "frames");
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.what);
+        std::optional<NetworkFileSystemInChildren> networkFileSystem;
+        if (refused.onANetworkFileSystem)
+            networkFileSystem.emplace();
+        for (int listing = 1;; ++listing) {
+            SCOPED_TRACE("listing " + std::to_string(listing));
+            const auto caseRoot = root / refused.what / std::to_string(listing);
+            const auto destination = caseRoot / "out";
+            // Made once, by the parent: a child runs this test again up to
+            // its own part.
+            if (!fs::exists(caseRoot)) {
+                FileWritingProcess(shadedFolderJob(caseRoot, 50)).perform();
+                std::ofstream(destination / "frames" / "notes.txt") << "the photographer's";
+                fs::create_directory(destination / "frames" / "sub");
+                std::ofstream(destination / "frames" / "sub" / "plan.txt") << "the photographer's";
+            }
+            if (refused.killedAt) {
+                const auto killedAtTheStep = [&] {
+                    rlimit limit{};
+                    ::setrlimit(RLIMIT_CORE, &limit);
+                    setUpChild(root, refused.onANetworkFileSystem);
+                    killAt(*refused.killedAt)();
+                    FileWritingProcess(shadedFolderJob(caseRoot, 0)).perform();
+                    std::_Exit(0);
+                };
+                EXPECT_EXIT(killedAtTheStep(), testing::KilledBySignal(SIGKILL), "");
+            }
+            const auto refusedThere = [&] {
+                setUpChild(root, refused.onANetworkFileSystem);
+                refusedListing = listing;
+                ImageFolderStaging::listingRefused = [] { return ++listingsMade == refusedListing; };
+                if (refused.killedAt) {
+                    vellora::OutputReservation::removeAbandoned(destination);
+                } else {
+                    try {
+                        FileWritingProcess(shadedFolderJob(caseRoot, 0)).perform();
+                        std::ofstream(caseRoot / "completed");
+                    } catch (const std::exception&) {
+                    }
+                }
+                if (listingsMade < listing)
+                    std::ofstream(caseRoot / "none refused");
+                std::_Exit(0);
+            };
+            EXPECT_EXIT(refusedThere(), testing::ExitedWithCode(0), "");
+            const auto sweptThere = [&] {
+                setUpChild(root, refused.onANetworkFileSystem);
+                vellora::OutputReservation::removeAbandoned(destination);
+                std::_Exit(0);
+            };
+            EXPECT_EXIT(sweptThere(), testing::ExitedWithCode(0), "");
+            const bool newExportInPlace = refused.killedAt ? refused.newExportInPlaceAfterTheKill : fs::exists(caseRoot / "completed");
+            EXPECT_EQ(folderItems(destination), std::vector<std::string>{"frames"}) << "nothing of the export's left beside the frames";
+            EXPECT_EQ(contents(destination / "frames" / "notes.txt"), "the photographer's");
+            EXPECT_EQ(contents(destination / "frames" / "sub" / "plan.txt"), "the photographer's");
+            auto frames = folderChecksums(destination / "frames");
+            frames.erase("notes.txt");
+            frames.erase("sub");
+            EXPECT_EQ(frames, newExportInPlace ? reference : earlier);
+            const auto trashed = trashedFolders(root / "data" / "Trash");
+            const auto [first, end] = trashed.equal_range(fs::canonical(destination / "frames"));
+            EXPECT_EQ(std::distance(first, end), newExportInPlace ? 1 : 0);
+            for (auto place = first; place != end; ++place)
+                EXPECT_EQ(folderChecksums(place->second), earlier) << "nothing of the user's in the trash";
+            if (fs::exists(caseRoot / "none refused"))
+                break;
+        }
+    }
+    qunsetenv(folderVariable);
+}
+
 TEST(ImageFolderNetworkFileSystemTest, ARecordNamingATrashPlaceNoExportKeptLeavesItAsItIs)
 {
     // A killed export's staging folder, with its free lock and a new frame,
@@ -1952,6 +2068,270 @@ TEST(ImageFolderNamespaceTest, AnExportSweptFromAnotherProcessIdNamespaceWhileIt
     EXPECT_EQ(folderItems(root.path() / "out" / "frames"), everyFrame);
     for (const auto& name : everyFrame)
         EXPECT_NE(contents(root.path() / "out" / "frames" / name), "old") << name;
+}
+
+// While it lives, the permission bits bind this thread as they bind any
+// user: the capabilities that override them are set aside.
+class PermissionsBind {
+public:
+    PermissionsBind()
+    {
+        held = ::syscall(SYS_capget, &header, saved) == 0;
+        __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        held = held && ::syscall(SYS_capset, &header, lowered) == 0;
+    }
+    ~PermissionsBind()
+    {
+        if (held)
+            ::syscall(SYS_capset, &header, saved);
+    }
+    PermissionsBind(const PermissionsBind&) = delete;
+    PermissionsBind& operator=(const PermissionsBind&) = delete;
+
+private:
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved[2]{};
+    bool held = false;
+};
+
+fs::path unlistedFolder;
+
+TEST_F(ImageFolderTest, AFramesFolderThatCannotBeListedFailsTheExportAndKeepsTheUsersItemsInPlace)
+{
+    // Writable but not readable (0333), from the start or once the trash
+    // keeps a place for the earlier frames, just before the swap.
+    for (const bool fromTheStart : {true, false}) {
+        SCOPED_TRACE(fromTheStart ? "from the start" : "once a trash place is kept");
+        auto earlier = earlierExport(3);
+        folder.write("out/frames/sub/plan.txt", "the photographer's");
+        earlier["sub"] = "<folder>";
+        unlistedFolder = framesFolder();
+        const auto readable = qScopeGuard([&] {
+            platform::TrashReservation::stepReached = nullptr;
+            fs::permissions(framesFolder(), fs::perms::owner_all);
+        });
+        if (fromTheStart)
+            fs::permissions(framesFolder(), fs::perms(0333));
+        else
+            platform::TrashReservation::stepReached = [](platform::TrashReservation::Step step) {
+                if (step == platform::TrashReservation::Step::placeKept)
+                    fs::permissions(unlistedFolder, fs::perms(0333));
+            };
+        const auto state = overwritingJob(2).first;
+        {
+            const PermissionsBind bound;
+            const auto probe = folder.path() / "probe";
+            fs::create_directories(probe);
+            fs::permissions(probe, fs::perms(0333));
+            std::error_code unreadable;
+            fs::directory_iterator listed(probe, unreadable);
+            fs::permissions(probe, fs::perms::owner_all);
+            if (!unreadable)
+                GTEST_SKIP() << "permission bits cannot bind this process";
+            EXPECT_ANY_THROW(FileWritingProcess(state).perform());
+        }
+        EXPECT_NE(state->data().status, ProcessStateData::Status::completed);
+        fs::permissions(framesFolder(), fs::perms::owner_all);
+        EXPECT_EQ(folderContents(framesFolder()), earlier);
+        EXPECT_EQ(folderItems(folder.path() / "out"), std::vector<std::string>{"frames"}) << "no staging folder left";
+        EXPECT_FALSE(fs::exists(trash() / "files" / "frames"));
+    }
+}
+
+// What an export's folders are swapped for at a step: the folder at the
+// name moves aside within the destination, and a link to a folder outside
+// takes its name.
+struct PlantedLink {
+    const char* what;
+    Step step;
+    bool atTheStagingName;
+};
+const PlantedLink* plantedLink = nullptr;
+fs::path plantedDestination;
+
+void plantLink(const fs::path& name)
+{
+    fs::rename(name, plantedDestination / "moved aside");
+    fs::create_directory_symlink(plantedDestination.parent_path() / "elsewhere", name);
+}
+
+TEST_F(ImageFolderTest, ALinkPutAtAFolderNameWhileTheFramesGoInPlaceChangesNothingOutside)
+{
+    static const PlantedLink cases[] = {
+        {"the staging name once the frames are staged", Step::framesStaged, true},
+        {"the frames name right after the swap", Step::exchanged, false},
+        {"the staging name right after the swap", Step::exchanged, true},
+        {"the frames name once the other items moved", Step::otherItemsMoved, false},
+        {"the staging name once the other items moved", Step::otherItemsMoved, true},
+        {"the frames name once the earlier frames are in the trash", Step::earlierFramesTrashed, false},
+        {"the frames name once the earlier frames are retired", Step::earlierFramesRetired, false},
+    };
+    for (const auto& planted : cases) {
+        SCOPED_TRACE(planted.what);
+        earlierExport(3);
+        fs::remove_all(folder.path() / "elsewhere");
+        folder.write("elsewhere/0.png", "theirs");
+        folder.write("elsewhere/9.png", "theirs");
+        folder.write("elsewhere/.vellora-export.lock");
+        folder.write("elsewhere/.vellora-export.record", "theirs");
+        const auto outside = output_test::treeContents(folder.path() / "elsewhere");
+        plantedLink = &planted;
+        plantedDestination = folder.path() / "out";
+        ImageFolderStaging::stepReached = [](Step step) {
+            if (step != plantedLink->step)
+                return;
+            ImageFolderStaging::stepReached = nullptr;
+            for (const auto& entry : fs::directory_iterator(plantedDestination)) {
+                const auto name = entry.path().filename().string();
+                if (plantedLink->atTheStagingName ? name.starts_with(".frames.") : name == "frames")
+                    return plantLink(entry.path());
+            }
+        };
+        const auto noHook = qScopeGuard([] { ImageFolderStaging::stepReached = nullptr; });
+        try {
+            FileWritingProcess(overwritingJob(2).first).perform();
+        } catch (const std::exception&) {
+        }
+        EXPECT_EQ(output_test::treeContents(folder.path() / "elsewhere"), outside) << "nothing outside written, moved or removed";
+        bool usersFileKept = false;
+        for (const auto& entry : fs::recursive_directory_iterator(folder.path() / "out"))
+            usersFileKept = usersFileKept || (entry.path().filename() == "notes.txt" && contents(entry.path()) == "the photographer's");
+        EXPECT_TRUE(usersFileKept) << "the user's file stays in the destination";
+        fs::remove_all(folder.path() / "out");
+    }
+}
+
+fs::path linkedPhotos;
+int temporariesNamed = 0;
+
+TEST_F(ImageFolderTest, AStagingFolderSwappedForALinkWhileFramesAreWrittenWritesAndRemovesNothingOutside)
+{
+    folder.write("photos/0.png", "a photo");
+    folder.write("photos/1.png", "a photo");
+    folder.write("photos/9.png", "a photo");
+    const auto photos = output_test::treeContents(folder.path() / "photos");
+    linkedPhotos = folder.path() / "photos";
+    plantedDestination = folder.path() / "out";
+    temporariesNamed = 0;
+    const auto state = overwritingJob(3).first;
+    // The staging folder's record is written first, then the frames: while
+    // the first one is written, the staging name becomes a link.
+    platform::AtomicFile::stepReached = [](platform::AtomicFile::Step) {
+        if (++temporariesNamed != 2)
+            return;
+        for (const auto& entry : fs::directory_iterator(plantedDestination)) {
+            if (entry.path().filename().string().starts_with(".frames.")) {
+                fs::rename(entry.path(), plantedDestination / "moved aside");
+                fs::create_directory_symlink(linkedPhotos, entry.path());
+                return;
+            }
+        }
+    };
+    const auto noHook = qScopeGuard([] { platform::AtomicFile::stepReached = nullptr; });
+    EXPECT_ANY_THROW(FileWritingProcess(state).perform());
+    EXPECT_GE(temporariesNamed, 2);
+    EXPECT_EQ(output_test::treeContents(folder.path() / "photos"), photos) << "nothing written or removed through the link";
+}
+
+std::optional<UnwritableFolder> unwritableTrashItem;
+fs::path trashedItems;
+
+TEST_F(ImageFolderTest, ALockThatCannotLeaveTheTrashedEarlierFramesGoesWithTheNextSweep)
+{
+    // Once the earlier frames are in the trash, their folder there refuses
+    // that the frames folder's lock leave it.
+    earlierExport(3);
+    auto earlier = folderChecksums(framesFolder());
+    earlier.erase("notes.txt");
+    const auto state = overwritingJob(2).first;
+    auto expected = folderChecksums(folder.path() / "reference" / "frames");
+    expected["notes.txt"] = folderChecksums(framesFolder())["notes.txt"];
+    trashedItems = trash() / "files";
+    ImageFolderStaging::stepReached = [](Step step) {
+        if (step == Step::earlierFramesTrashed)
+            unwritableTrashItem.emplace(fs::directory_iterator(trashedItems)->path());
+    };
+    const auto noHook = qScopeGuard([] {
+        ImageFolderStaging::stepReached = nullptr;
+        unwritableTrashItem.reset();
+    });
+    FileWritingProcess(state).perform();
+    ASSERT_TRUE(unwritableTrashItem);
+    if (unwritableTrashItem->refusal().empty())
+        GTEST_SKIP() << "this process writes into any folder";
+    unwritableTrashItem.reset();
+    vellora::OutputReservation::removeAbandoned(folder.path() / "out");
+    EXPECT_EQ(folderChecksums(framesFolder()), expected) << "no record left";
+    const auto trashed = trashedFolders(trash());
+    ASSERT_EQ(trashed.size(), 1u);
+    EXPECT_EQ(folderChecksums(trashed.begin()->second), earlier) << "no lock left with the earlier frames";
+}
+
+fs::path boundFrameSource;
+bool frameBound = false;
+
+TEST_F(ImageFolderTest, AFrameThatCannotBeRemovedFromAFailedExportsStagingFolderGoesWithALaterSweep)
+{
+    // Once the frames are staged, a mount over one of them makes its
+    // removal fail (EBUSY), and the export fails there: its own cleanup and
+    // the sweep after it cannot remove that frame; the sweep once the mount
+    // is gone removes all.
+    const auto earlier = earlierExport(3);
+    const auto state = overwritingJob(2).first;
+    folder.write("held", "a mount over a frame");
+    boundFrameSource = folder.path() / "held";
+    frameBound = false;
+    ImageFolderStaging::stepReached = [](Step step) {
+        if (step != Step::framesStaged)
+            return;
+        for (const auto& entry : fs::directory_iterator(boundFrameSource.parent_path() / "out")) {
+            if (entry.path().filename().string().starts_with(".frames."))
+                frameBound = ::mount(boundFrameSource.c_str(), (entry.path() / "0.png").c_str(), nullptr, MS_BIND, nullptr) == 0;
+        }
+        throw std::runtime_error("the export stops once its frames are staged");
+    };
+    const auto noHook = qScopeGuard([] { ImageFolderStaging::stepReached = nullptr; });
+    EXPECT_ANY_THROW(FileWritingProcess(state).perform());
+    if (!frameBound)
+        GTEST_SKIP() << "this process cannot mount";
+    const auto destination = folder.path() / "out";
+    vellora::OutputReservation::removeAbandoned(destination);
+    for (const auto& entry : fs::directory_iterator(destination)) {
+        if (entry.path().filename().string().starts_with(".frames."))
+            ::umount((entry.path() / "0.png").c_str());
+    }
+    vellora::OutputReservation::removeAbandoned(destination);
+    EXPECT_EQ(folderItems(destination), std::vector<std::string>{"frames"}) << "nothing of the export's left";
+    EXPECT_EQ(folderContents(framesFolder()), earlier);
+}
+
+fs::path arrivingFolder;
+
+TEST(ImageFolderNetworkFileSystemTest, AFileSavedIntoTheFramesFolderDuringThePublishStaysWithTheUsersItems)
+{
+    constexpr char folderVariable[] = "VELLORA_ARRIVING_ITEM_FOLDER";
+    std::optional<vellora_testing::TemporaryFolder> parentFolder;
+    if (!qEnvironmentVariableIsSet(folderVariable)) {
+        parentFolder.emplace();
+        FileWritingProcess(shadedFolderJob(parentFolder->path(), 50)).perform();
+        parentFolder->write("out/frames/holiday.txt", "the photographer's");
+        qputenv(folderVariable, QByteArray::fromStdString(parentFolder->path().string()));
+    }
+    const fs::path root = qEnvironmentVariable(folderVariable).toStdString();
+    runAsOnANetworkFileSystem(root, [&] {
+        arrivingFolder = root / "out" / "frames";
+        ImageFolderStaging::stepReached = [](Step step) {
+            if (step == Step::otherItemsMoved)
+                std::ofstream(arrivingFolder / "late.txt") << "saved meanwhile";
+        };
+        FileWritingProcess(shadedFolderJob(root, 0)).perform();
+    });
+    qunsetenv(folderVariable);
+    EXPECT_EQ(contents(root / "out" / "frames" / "late.txt"), "saved meanwhile");
+    EXPECT_EQ(contents(root / "out" / "frames" / "holiday.txt"), "the photographer's");
+    for (const auto& [path, place] : trashedFolders(root / "data" / "Trash"))
+        EXPECT_FALSE(fs::exists(place / "late.txt")) << "nothing of the user's in the trash";
 }
 
 } // namespace
