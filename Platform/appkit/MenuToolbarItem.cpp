@@ -1,5 +1,7 @@
 #include "Platform/appkit/MenuToolbarItem.h"
 
+#include "Platform/appkit/MenuButtonAccessible.h"
+
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 
@@ -7,6 +9,7 @@ namespace platform {
 
 MenuToolbarItem::MenuToolbarItem(QString identifier) : ToolbarItem(std::move(identifier)), menuButton(new QToolButton)
 {
+    MenuButtonAccessible::install();
     menuButton->setAutoRaise(true);
     menuButton->setPopupMode(QToolButton::InstantPopup);
     setView(menuButton);

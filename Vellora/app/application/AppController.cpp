@@ -22,7 +22,9 @@
 #include "Platform/appkit/DocumentController.h"
 #include "Platform/appkit/GatedAccessible.h"
 #include "Platform/appkit/ModalResponse.h"
+#include "Platform/appkit/QuitItemForEveryWindow.h"
 #include "Platform/appkit/ResponderChain.h"
+#include "Platform/appkit/RoutedAction.h"
 #include "Platform/appkit/Sheet.h"
 #include "Platform/appkit/WindowController.h"
 #include "Platform/appkit/WindowRestoration.h"
@@ -152,6 +154,10 @@ AppController::AppController(Services appServices, QObject* parent)
             registerForRestoration(*document, document->identifier());
     });
     connect(&services.restoration, &platform::WindowRestoration::stateNotWritten, this, &AppController::reportUnwrittenWindowState);
+    // Windows without the menu bar (preferences, the kit's windows, their alerts) still quit by the quit key.
+    platform::RoutedAction* quit = MainMenu::makeQuitItem(this);
+    quit->setTarget(this);
+    new platform::QuitItemForEveryWindow(quit, this);
 }
 
 AppController::~AppController()

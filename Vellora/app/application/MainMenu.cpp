@@ -151,6 +151,19 @@ const std::vector<MenuDefinition>& menus()
     return definitions;
 }
 
+const char* const quitAction = "terminate";
+
+platform::RoutedAction* makeItem(const MenuLine& line, QObject* parent)
+{
+    auto* item = new platform::RoutedAction(TextLocalizer::localize(QString::fromLatin1(line.titleKey)), line.action, parent);
+    item->setObjectName(QStringLiteral("menu.item.") + QString::fromLatin1(line.action));
+    item->setShortcut(line.shortcut);
+    // The application's quit, which a window's sheets keep in reach.
+    if (qstrcmp(line.action, quitAction) == 0)
+        item->setMenuRole(QAction::QuitRole);
+    return item;
+}
+
 void addLines(QMenu& menu, const std::vector<MenuLine>& lines)
 {
     for (const MenuLine& line : lines) {
@@ -168,13 +181,7 @@ void addLines(QMenu& menu, const std::vector<MenuLine>& lines)
         }
         if (removedActions().contains(line.action))
             continue;
-        auto* item = new platform::RoutedAction(title, line.action, &menu);
-        item->setObjectName(QStringLiteral("menu.item.") + QString::fromLatin1(line.action));
-        item->setShortcut(line.shortcut);
-        // The application's quit, which a window's sheets keep in reach.
-        if (qstrcmp(line.action, "terminate") == 0)
-            item->setMenuRole(QAction::QuitRole);
-        menu.addAction(item);
+        menu.addAction(makeItem(line, &menu));
     }
     if (!menu.actions().isEmpty() && menu.actions().constLast()->isSeparator())
         menu.removeAction(menu.actions().constLast());
@@ -190,6 +197,18 @@ void MainMenu::removeItems(const QSet<QByteArray>& actions)
 const QSet<QByteArray>& MainMenu::removedItems()
 {
     return removedActions();
+}
+
+platform::RoutedAction* MainMenu::makeQuitItem(QObject* parent)
+{
+    for (const MenuDefinition& definition : menus()) {
+        for (const MenuLine& line : definition.lines) {
+            if (line.action && qstrcmp(line.action, quitAction) == 0)
+                return makeItem(line, parent);
+        }
+    }
+    Q_UNREACHABLE();
+    return nullptr;
 }
 
 QMenuBar* MainMenu::make(QWidget* window)

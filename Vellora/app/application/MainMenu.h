@@ -5,7 +5,12 @@
 
 class QMenu;
 class QMenuBar;
+class QObject;
 class QWidget;
+
+namespace platform {
+class RoutedAction;
+}
 
 namespace vellora {
 
@@ -22,6 +27,8 @@ public:
     static void removeItems(const QSet<QByteArray>& actions);
     static const QSet<QByteArray>& removedItems();
 
+    // The application menu's Quit item (title, key, QAction::QuitRole) on its own, for windows without a menu bar.
+    static platform::RoutedAction* makeQuitItem(QObject* parent);
     // A new menu bar, to be given to `window`.
     static QMenuBar* make(QWidget* window);
     // Gives `menu` the items of `bar`'s help menu (the same actions, so they

@@ -8,7 +8,6 @@
 #include "Vellora/app/profiles/ProfileNameTableCellView.h"
 #include "Vellora/app/profiles/ProfilePropertyTableCellView.h"
 #include "Vellora/app/profiles/ProfileTableView.h"
-#include "Vellora/app/views/common/PopUpButton.h"
 #include "Vellora/model/SettingsKeys.h"
 #include "Vellora/model/TextLocalizer.h"
 #include "Vellora/model/Timelapse.h"
@@ -20,6 +19,7 @@
 #include "Platform/appkit/Alert.h"
 #include "Corvane/controls/EditionItemModel.h"
 #include "Corvane/foundation/collections/SelectableArrayEdition.h"
+#include "Platform/appkit/MenuButtonAccessible.h"
 #include "Platform/appkit/RoutedAction.h"
 #include "Corvane/foundation/dispatch/WeakTargetHandler.h"
 #include "Platform/appkit/Sheet.h"
@@ -189,10 +189,13 @@ void ProfileWindowController::buildWindow()
     noContentTextField = new QLabel(TextLocalizer::localize("ProfileWindowNoContentText"));
     noContentTextField->setObjectName(QStringLiteral("profiles.noContent"));
 
-    editPopUpButton = new PopUpButton(TextLocalizer::localize("ProfileWindowEditButton"));
-    nameControl(editPopUpButton, QStringLiteral("profiles.edit"), editPopUpButton->text());
-    editPopUpButton->setAutoDefault(false);
+    platform::MenuButtonAccessible::install();
+    editPopUpButton = new QPushButton;
+    // Its menu before its title or anything else: the first ask for the accessible interface keeps what the button was then.
     auto* menu = new QMenu(editPopUpButton);
+    editPopUpButton->setMenu(menu);
+    editPopUpButton->setText(TextLocalizer::localize("ProfileWindowEditButton"));
+    editPopUpButton->setAutoDefault(false);
     const std::pair<const char*, const char*> items[] = {
         {"ProfileWindowSaveMenuItem", Actions::saveCurrentProfile},
         {"ProfileWindowRenameMenuItem", Actions::renameSelectedProfile},
@@ -214,7 +217,7 @@ void ProfileWindowController::buildWindow()
         menu->addAction(item);
     }
     platform::RoutedAction::validateBeforeShowing(menu);
-    editPopUpButton->setMenu(menu);
+    nameControl(editPopUpButton, QStringLiteral("profiles.edit"), editPopUpButton->text());
 
     closeButton = new QPushButton(TextLocalizer::localize("ProfileWindowCloseButton"));
     nameControl(closeButton, QStringLiteral("profiles.close"), closeButton->text());

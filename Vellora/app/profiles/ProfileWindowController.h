@@ -28,7 +28,6 @@ class EditionItemModel;
 
 namespace vellora {
 
-class PopUpButton;
 class Profile;
 class ProfileManager;
 struct ProfileFile;
@@ -145,7 +144,7 @@ private:
     QTableWidget* contentTable = nullptr;
     QLabel* noProfileTextField = nullptr;
     QLabel* noContentTextField = nullptr;
-    PopUpButton* editPopUpButton = nullptr;
+    QPushButton* editPopUpButton = nullptr;
     QPushButton* closeButton = nullptr;
     QPushButton* useProfileButton = nullptr;
     corvane::EditionItemModel* profileModel = nullptr;

@@ -1,5 +1,6 @@
 #include "Vellora/app/views/player/FramePlayerControlsView.h"
 
+#include "Platform/appkit/MenuButtonAccessible.h"
 #include "Vellora/app/common/ControlNames.h"
 #include "Vellora/app/views/common/ValueLabel.h"
 #include "Vellora/app/views/player/FramePlayerControlsViewController.h"
@@ -39,15 +40,17 @@ FramePlayerControlsView::FramePlayerControlsView(FramePlayerControlsViewControll
     framesText->setMinimumWidth(framesText->fontMetrics().horizontalAdvance(QStringLiteral("00000 / 00000")));
     framesText->setAlignment(Qt::AlignCenter);
 
+    platform::MenuButtonAccessible::install();
     more = new QToolButton(bar);
+    // Its menu before anything else: the first ask for the accessible interface keeps what the button was then.
+    more->setPopupMode(QToolButton::InstantPopup);
+    more->setMenu(new QMenu(more));
     const QString moreTitle = TextLocalizer::localize(QStringLiteral("FramePlayerMoreToolTip"));
     nameControl(more, QStringLiteral("player.more"), moreTitle);
     more->setToolTip(moreTitle);
     more->setText(QStringLiteral("\u2026"));
-    more->setPopupMode(QToolButton::InstantPopup);
     more->setAutoRaise(true);
     more->setFocusPolicy(Qt::NoFocus);
-    more->setMenu(new QMenu(more));
 
     barLayout.addWidget(slider, 1);
     barLayout.addWidget(framesText);

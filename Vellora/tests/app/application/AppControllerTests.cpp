@@ -48,6 +48,8 @@
 #include "Quillory/feedback/QYSystemProfile.h"
 #include "Quillory/marketing/DesktopMarketingInterfaceController.h"
 #include "Quillory/windows/DesktopAboutAppWindowController.h"
+#include "Quillory/windows/DesktopJoinNewsletterWindowController.h"
+#include "Quillory/windows/DesktopSendMessageWindowController.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/PaintCounter.h"
 #include "testing/ScriptedAlertPresenter.h"
@@ -59,6 +61,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
@@ -85,6 +88,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <functional>
 
 using vellora::AppController;
@@ -860,6 +865,54 @@ TEST_F(AppControllerOwnProcessTest, TheQuitKeyQuitsWithASheetShownAndEndsTheShee
     processEventsUntil([] { return false; }, 200);
     EXPECT_EQ(platform::Sheet::attachedSheet(documentWindow), nullptr);
 }
+
+// A window of the application without the menu bar, shown by `show`, which
+// keeps in `owner` what a window of the test's own needs.
+struct WindowWithoutMenuBar {
+    const char* name;
+    std::function<QWidget*(std::unique_ptr<QObject>& owner)> show;
+};
+
+void PrintTo(const WindowWithoutMenuBar& window, std::ostream* out) { *out << window.name; }
+
+template <typename KitWindow>
+QWidget* showKitWindow(std::unique_ptr<QObject>& owner)
+{
+    auto window = std::make_unique<KitWindow>();
+    window->presentWindow(false);
+    QWidget* shown = window->window();
+    owner = std::move(window);
+    return shown;
+}
+
+class TheQuitKeyFromAWindowWithoutMenuBar : public AppControllerFixture, public testing::WithParamInterface<WindowWithoutMenuBar> {};
+
+TEST_P(TheQuitKeyFromAWindowWithoutMenuBar, Quits)
+{
+    launch();
+    ASSERT_TRUE(processEventsUntil([&] { return documentController.processingDocumentsCount() == 0; }));
+    std::unique_ptr<QObject> owner;
+    QPointer<QWidget> shown = GetParam().show(owner);
+    ASSERT_NE(shown, nullptr);
+    shown->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(shown, QStringLiteral("quit-key-from-") + QString::fromLatin1(GetParam().name)).isEmpty());
+    QTest::keyClick(shown, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(processEventsUntil([&] { return exits == 1; })) << "the quit key quits";
+    if (shown)
+        shown->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(AppControllerOwnProcessTest, TheQuitKeyFromAWindowWithoutMenuBar,
+    testing::Values(
+        WindowWithoutMenuBar{"preferences",
+            [](std::unique_ptr<QObject>&) {
+                vellora::PreferencesController::shared().showWindow();
+                return vellora::PreferencesController::shared().window();
+            }},
+        WindowWithoutMenuBar{"sendMessage", &showKitWindow<quillory::DesktopSendMessageWindowController>},
+        WindowWithoutMenuBar{"newsletter", &showKitWindow<quillory::DesktopJoinNewsletterWindowController>}),
+    [](const testing::TestParamInfo<WindowWithoutMenuBar>& window) { return std::string(window.param.name); });
 
 // A screen reader waits for the answer to its Press: the quit's alert shows after it.
 TEST_F(AppControllerOwnProcessTest, QuitPressedThroughTheAccessibilityBusAnswersBeforeItsAlertShows)

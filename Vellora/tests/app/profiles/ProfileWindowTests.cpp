@@ -19,6 +19,7 @@
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/URLPath.h"
 #include "Platform/foundation/UserDefaults.h"
+#include "testing/AccessibleShowMenu.h"
 #include "testing/EventLoop.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/ScriptedAlertPresenter.h"
@@ -35,7 +36,6 @@
 #include <QtGui/QDropEvent>
 #include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
-#include <QtCore/QTimer>
 #include <QtGui/QAccessible>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -474,30 +474,10 @@ TEST_F(ProfileWindowTest, TheEditButtonsAccessibleActionOpensItsMenuInTheTreeWho
     EXPECT_EQ(button->role(), QAccessible::ButtonMenu);
     EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Edit"));
     EXPECT_TRUE(button->state().hasPopup);
-    ASSERT_NE(button->actionInterface(), nullptr);
-    ASSERT_TRUE(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
-
-    // A screen reader waits for its call to return: the main loop must not run inside it.
-    bool returned = false;
-    bool loopRanInsideTheCall = false;
-    QTimer::singleShot(0, [&] {
-        if (returned)
-            return;
-        loopRanInsideTheCall = true;
-        edit->menu()->close();
-    });
-    button->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
-    returned = true;
-    EXPECT_FALSE(loopRanInsideTheCall) << "ShowMenu returns before the menu is shown";
-    ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return edit->menu()->isVisible(); }));
+    ASSERT_TRUE(vellora_testing::showsMenuByAccessibleAction(*edit, *edit->menu()));
 
     // The open menu is read from the button, as a screen reader walks the tree.
-    QAccessibleInterface* menu = nullptr;
-    for (int index = 0; index < button->childCount(); ++index)
-        if (button->child(index)->object() == edit->menu())
-            menu = button->child(index);
-    ASSERT_NE(menu, nullptr) << "the open menu is the button's child";
-    EXPECT_EQ(button->indexOfChild(menu), button->childCount() - 1);
+    QAccessibleInterface* menu = button->child(button->childCount() - 1);
     EXPECT_EQ(menu->role(), QAccessible::PopupMenu);
     QStringList items;
     QAccessibleInterface* rename = nullptr;

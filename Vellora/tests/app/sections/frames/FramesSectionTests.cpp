@@ -19,6 +19,7 @@
 #include "Platform/appkit/ActionRouter.h"
 #include "Platform/appkit/RoutedAction.h"
 #include "Platform/foundation/NotificationCenter.h"
+#include "testing/AccessibleShowMenu.h"
 #include "testing/WindowGrab.h"
 
 #include <QtCore/QMimeData>
@@ -27,7 +28,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
 
 using vellora::DocumentContentSection;
@@ -523,6 +526,17 @@ TEST_F(FramesSectionTest, TheSectionsItemsAreValidatedByTheWindowsTests)
     reduce->trigger();
     EXPECT_EQ(timelapse().frames().size(), 2U);
     EXPECT_TRUE(section.framesView()->continueButton()->isEnabled());
+}
+
+TEST_F(FramesSectionTest, EachToolbarPopUpButtonOpensItsMenuByItsAccessibleAction)
+{
+    showFrames(jpegFrames(2));
+    for (const char* name : {"frames.sortOptions", "frames.filterOptions", "frames.help"}) {
+        auto* button = controller().window()->findChild<QToolButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(button && button->menu()) << name;
+        EXPECT_TRUE(vellora_testing::showsMenuByAccessibleAction(*button, *button->menu())) << name;
+        button->menu()->close();
+    }
 }
 
 TEST_F(FramesSectionTest, EveryControlAUserReachesHasAName)

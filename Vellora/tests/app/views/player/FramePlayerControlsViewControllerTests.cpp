@@ -5,6 +5,7 @@
 #include "Vellora/app/views/player/FramePlayerControlsViewController.h"
 #include "Vellora/app/views/player/FramePlayerEditorView.h"
 #include "Vellora/app/views/player/FramePlayerSliderView.h"
+#include "testing/AccessibleShowMenu.h"
 
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -104,6 +105,15 @@ TEST_F(FramePlayerControlsTest, TheMoreMenuShowsTheItemsOfTheRenderingSteps)
         controls.refresh();
         EXPECT_EQ(shownMenuItems(controls), shown) << int(steps.rawValue);
     }
+}
+
+TEST_F(FramePlayerControlsTest, TheMoreButtonsAccessibleActionOpensItsMenu)
+{
+    FramePlayerControlsViewController& controls = showControls(4);
+    QToolButton& more = controls.controlsView().morePopUpButton();
+    ASSERT_TRUE(processEventsUntil([&] { return !shownMenuItems(controls).isEmpty(); }));
+    EXPECT_TRUE(vellora_testing::showsMenuByAccessibleAction(more, *more.menu()));
+    more.menu()->close();
 }
 
 TEST_F(FramePlayerControlsTest, UndoAndRedoOnlyWhenPossible)
