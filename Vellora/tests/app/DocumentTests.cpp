@@ -1,17 +1,29 @@
 #include "DocumentWindowFixture.h"
 
+#include "Vellora/app/profiles/ProfileTableView.h"
 #include "Vellora/model/FilenameFilterMethod.h"
 #include "Vellora/model/FrameImporter.h"
+#include "Vellora/model/ImageDeflickering.h"
 #include "Vellora/model/SettingsKeys.h"
+#include "Vellora/output/LuminanceReader.h"
+#include "Vellora/profiles/ProfileListWriter.h"
+#include "Vellora/profiles/ProfileRecord.h"
 
 #include "Corvane/foundation/coding/JsonCoding.h"
 #include "Platform/foundation/URLPath.h"
+#include "Platform/foundation/WorkPool.h"
 #include "testing/ChildFailures.h"
 #include "testing/PreloadInChildren.h"
 #include "testing/ScriptedAlertPresenter.h"
 #include "testing/SlowFolder.h"
+#include "testing/WindowGrab.h"
 
+#include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 #include <QtTest/QSignalSpy>
+#include <QtWidgets/QDialog>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,7 +32,9 @@
 #include <future>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 using vellora::Document;
 using vellora::DocumentContentSection;
@@ -387,6 +401,122 @@ TEST_F(DocumentTest, AFolderImportedDuringASlowRestorationLeavesEveryKeyframeOnI
         SCOPED_TRACE(cAway ? "c away" : "every folder there");
         EXPECT_EXIT(std::_Exit(vellora_testing::failuresInChild([&] { importDuringSlowRestoration(cAway); })), testing::ExitedWithCode(0), "");
     }
+}
+#endif
+
+#ifdef VELLORA_SLOW_FOLDER_SHIM
+// Windows whose frames sit on disks that do not answer, and a step of the
+// user's meanwhile; each case in a child with the slow-folder library preloaded.
+using SlowDiskTest = DocumentWindowFixture;
+
+// This process as on a machine of `processors` processors, no more than
+// four, whose pools have their fewest threads (four): the fixture's window may
+// have made our pools already, as large as this machine's processors made them.
+void useProcessors(int processors)
+{
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    ASSERT_GE(CPU_COUNT(&allowed), processors);
+    cpu_set_t kept;
+    CPU_ZERO(&kept);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < processors; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &kept);
+            ++taken;
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof kept, &kept), 0);
+    ASSERT_EQ(QThread::idealThreadCount(), processors);
+    for (QThreadPool* pool : {&platform::workPool(), &platform::diskWaitPool()})
+        pool->setMaxThreadCount(4);
+}
+
+// Five windows relaunched on one processor, where the pool has its fewest
+// threads (four), each from a folder whose disk does not answer: a folder of
+// a fast disk imported meanwhile shows its frames while they are still held.
+TEST_F(SlowDiskTest, AFolderImportedWhileFiveWindowsRestoreFromHeldFoldersOnOneProcessorShowsItsFrames)
+{
+    const auto importDuringHeldRestorations = [this] {
+        ASSERT_NO_FATAL_FAILURE(useProcessors(1));
+        std::vector<corvane::Json> states;
+        std::vector<std::unique_ptr<vellora_testing::SlowFolder>> held;
+        for (int window = 0; window < 5; ++window) {
+            const std::string name = "held-" + std::to_string(window);
+            Document saved;
+            saved.makeWindowControllers();
+            saved.timelapse().setFrames(makeFrames(2, name + "-slow"));
+            states.push_back(saved.encodeRestorableState());
+            held.push_back(std::make_unique<vellora_testing::SlowFolder>(files.path(), name));
+        }
+        std::vector<std::unique_ptr<Document>> restored;
+        for (const auto& state : states) {
+            restored.push_back(std::make_unique<Document>());
+            restored.back()->makeWindowControllers();
+            restored.back()->restoreState(state);
+        }
+        // Every thread of the pool the restorations run on waits for a held disk.
+        auto& pool = platform::diskWaitPool();
+        EXPECT_TRUE(processEventsUntil([&] { return pool.activeThreadCount() == pool.maxThreadCount(); }));
+
+        const auto fast = makeFrames(3, "fast");
+        document->importChosenFrames({QUrl::fromLocalFile(QString::fromStdString((files.path() / "fast").string()))});
+        EXPECT_TRUE(processEventsUntil([&] { return timelapse().frames() == fast; }, 20000)) << "the import waited for the held disks";
+        EXPECT_TRUE(std::all_of(restored.begin(), restored.end(), [](const auto& window) { return window->isRestoring(); }));
+
+        for (const auto& folder : held)
+            folder->letGo();
+        EXPECT_TRUE(processEventsUntil(
+            [&] { return std::none_of(restored.begin(), restored.end(), [](const auto& window) { return window->isRestoring(); }); }, 20000));
+    };
+    const vellora_testing::PreloadInChildren slowDisk(VELLORA_SLOW_FOLDER_SHIM);
+    EXPECT_EXIT(std::_Exit(vellora_testing::failuresInChild(importDuringHeldRestorations)), testing::ExitedWithCode(0), "");
+}
+
+// Edit > Profiles… in one window on four processors, while another shows
+// and reads the luminance of frames whose disk does not answer: its player
+// waits on the frame it draws and the reading on a frame per processor, yet
+// the sheet lists the stored profiles while the disk is still held.
+TEST_F(SlowDiskTest, TheProfilesSheetListsTheStoredProfilesWhileAReadingWaitsOnAHeldFolder)
+{
+    const auto profilesDuringHeldReading = [this] {
+        ASSERT_NO_FATAL_FAILURE(useProcessors(4));
+        vellora::ProfileRecord dawn;
+        dawn.name = QStringLiteral("Dawn");
+        vellora::ProfileListWriter::store({dawn});
+        // Five chunks of frames for the reading: more than it has threads.
+        const auto frames = makeFrames(24, "shoot-slow");
+        const vellora_testing::SlowFolder slow(files.path(), "shoot");
+        timelapse().setFrames(frames);
+        auto edition = timelapse().edition();
+        edition.imageDeflickering.method = vellora::ImageDeflickering::Method::luminance;
+        timelapse().setEdition(edition);
+        controller().showWindow();
+        EXPECT_TRUE(waitForContent(DocumentContentSection::frames));
+        document->luminanceReader().readLuminances();
+        // The player's frame and the reading's three helpers take every thread of the pool they run on.
+        auto& pool = platform::diskWaitPool();
+        EXPECT_TRUE(processEventsUntil([&] { return pool.activeThreadCount() == pool.maxThreadCount(); }));
+
+        Document other;
+        other.makeWindowControllers();
+        other.documentWindowController().showWindow();
+        other.documentWindowController().showProfileWindow(nullptr);
+        QDialog* sheet = other.documentWindowController().sheetWindowController();
+        EXPECT_TRUE(sheet);
+        auto* list = sheet ? sheet->findChild<vellora::ProfileTableView*>() : nullptr;
+        EXPECT_TRUE(list);
+        EXPECT_TRUE(list && processEventsUntil([&] {
+            return list->model()->rowCount() == 1 && list->model()->index(0, 0).data().toString() == QStringLiteral("Dawn");
+        }, 20000)) << "the list waited for the reading";
+        EXPECT_TRUE(document->luminanceReader().isProcessing()) << "the reading still waits on its disk";
+        if (sheet)
+            vellora_testing::saveWindowGrab(sheet, QStringLiteral("profiles-during-held-reading"));
+
+        slow.letGo();
+        EXPECT_TRUE(processEventsUntil([&] { return !document->luminanceReader().isProcessing(); }, 20000));
+    };
+    const vellora_testing::PreloadInChildren slowDisk(VELLORA_SLOW_FOLDER_SHIM);
+    EXPECT_EXIT(std::_Exit(vellora_testing::failuresInChild(profilesDuringHeldReading)), testing::ExitedWithCode(0), "");
 }
 #endif
 
