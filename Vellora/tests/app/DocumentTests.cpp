@@ -478,6 +478,9 @@ TEST_F(SlowDiskTest, AFolderImportedWhileFiveWindowsRestoreFromHeldFoldersOnOneP
 // the sheet lists the stored profiles while the disk is still held.
 TEST_F(SlowDiskTest, TheProfilesSheetListsTheStoredProfilesWhileAReadingWaitsOnAHeldFolder)
 {
+    // The reading takes a thread per processor but one: only four of them fill the pool.
+    if (QThread::idealThreadCount() < 4)
+        GTEST_SKIP() << "needs a machine of four processors";
     const auto profilesDuringHeldReading = [this] {
         ASSERT_NO_FATAL_FAILURE(useProcessors(4));
         vellora::ProfileRecord dawn;
