@@ -13,6 +13,8 @@ namespace {
 class LastUsedSettingsTest : public testing::Test {
 protected:
     void SetUp() override { store().removePersistentDomain(platform::UserDefaults::appGroupSuiteName); }
+    // The values stored here would be the last used ones of every later test in the process.
+    void TearDown() override { store().removePersistentDomain(platform::UserDefaults::appGroupSuiteName); }
     static platform::UserDefaults& store() { return platform::UserDefaults::appGroup(); }
 };
 
