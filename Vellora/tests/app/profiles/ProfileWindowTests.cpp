@@ -817,7 +817,8 @@ TEST_F(ProfileWindowTest, AFailureThatComesAfterTheSheetClosedIsToldOverTheDocum
         vellora_testing::ScriptedAlertPresenter alerts;
         auto controller = openSheet();
         {
-            const vellora_testing::FileSizeLimit full(storedSettings().size());
+            // Smaller than any list of profiles, stored or exported.
+            const vellora_testing::FileSizeLimit full(16);
             test.begin(*controller);
             // Closed before the work can have ended: its end reaches the main loop only after this.
             QTest::mouseClick(controller->window()->findChild<QPushButton*>(QStringLiteral("profiles.close")), Qt::LeftButton);
