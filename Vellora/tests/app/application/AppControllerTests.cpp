@@ -798,6 +798,15 @@ TEST_F(AppControllerOwnProcessTest, ClosingTheLastWindowQuitsAndThatWindowDoesNo
 }
 
 // Puts a section that says it is processing on the document's window.
+// Answers the quit-while-working alert with Keep Working.
+void keepWorking(QMessageBox& box)
+{
+    const QString title = TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertCancelButton"));
+    for (QAbstractButton* button : box.buttons())
+        if (button->text() == title)
+            button->click();
+}
+
 void makeProcessing(Document& document)
 {
     auto& windowController = document.documentWindowController();
@@ -944,7 +953,6 @@ TEST_F(AppControllerOwnProcessTest, EscapeOnTheQuitWhileWorkingAlertKeepsWorking
     makeProcessing(*documents()[0]);
     // The message box itself, answered by its keys.
     std::unique_ptr<platform::AlertPresenter> scripted = platform::AlertPresenter::replace(nullptr);
-    const QString keepWorking = TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertCancelButton"));
     bool escapePressed = false;
     bool escapeIgnored = false;
     QTimer watcher;
@@ -959,9 +967,7 @@ TEST_F(AppControllerOwnProcessTest, EscapeOnTheQuitWhileWorkingAlertKeepsWorking
         }
         // Still up after Escape: Keep Working, so the test goes on.
         escapeIgnored = true;
-        for (QAbstractButton* button : box->buttons())
-            if (button->text() == keepWorking)
-                button->click();
+        keepWorking(*box);
     });
     watcher.start(20);
     lifecycle->terminate();
@@ -981,7 +987,6 @@ TEST_F(AppControllerOwnProcessTest, TheQuitWhileWorkingAlertEndsAsQuitAnywayOnce
         documents()[0]->documentWindowController().documentContentViewController());
     ASSERT_NE(section, nullptr);
     std::unique_ptr<platform::AlertPresenter> scripted = platform::AlertPresenter::replace(nullptr);
-    const QString keepWorking = TextLocalizer::localize(QStringLiteral("QuitWhileDocumentsAreProcessingAlertCancelButton"));
     bool shown = false;
     int looksSinceTheWorkEnded = 0;
     QTimer watcher;
@@ -995,11 +1000,8 @@ TEST_F(AppControllerOwnProcessTest, TheQuitWhileWorkingAlertEndsAsQuitAnywayOnce
             return;
         }
         // Left up long after the work ended: Keep Working, so that the test ends and tells.
-        if (++looksSinceTheWorkEnded == 500) {
-            for (QAbstractButton* button : box->buttons())
-                if (button->text() == keepWorking)
-                    button->click();
-        }
+        if (++looksSinceTheWorkEnded == 500)
+            keepWorking(*box);
     });
     watcher.start(20);
     lifecycle->terminate();
