@@ -84,6 +84,18 @@ protected:
         ASSERT_TRUE(processEventsUntil([&] { return document().timelapse().frames().size() == count; }, 20000));
     }
 
+    // Opens the folder through the welcome section's Open Folder button and
+    // panel, as a user does in an empty window, and waits for its frames.
+    void openThroughWelcome(const QUrl& folder, std::size_t count)
+    {
+        ASSERT_TRUE(waitForSection(std::nullopt));
+        ASSERT_TRUE(click(TextLocalizer::localize("WelcomeContentOpenFolderButton")));
+        auto* panel = qobject_cast<QFileDialog*>(platform::Sheet::attachedSheet(documentWindow()));
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(chooseFolder(*panel, folder.toLocalFile().toStdString()));
+        ASSERT_TRUE(processEventsUntil([&] { return document().timelapse().frames().size() == count; }));
+    }
+
     // Waits until the relaunched window is restored and its state written since.
     void waitForRestoredWindow()
     {
@@ -261,12 +273,7 @@ TEST_F(RelaunchOwnProcessTest, AWindowWhoseFolderIsAwaySaysSoAndKeepsItsSavedFra
     ASSERT_NO_FATAL_FAILURE(waitForRestoredWindow());
     ASSERT_TRUE(processEventsUntil([&] { return unexpectedAlerts.shown().size() == 2; }));
     const QUrl clouds = makeFolder("Clouds", 2);
-    ASSERT_TRUE(waitForSection(std::nullopt));
-    ASSERT_TRUE(click(TextLocalizer::localize("WelcomeContentOpenFolderButton")));
-    auto* panel = qobject_cast<QFileDialog*>(platform::Sheet::attachedSheet(documentWindow()));
-    ASSERT_TRUE(panel);
-    ASSERT_TRUE(chooseFolder(*panel, clouds.toLocalFile().toStdString()));
-    ASSERT_TRUE(processEventsUntil([&] { return document().timelapse().frames().size() == 2; }));
+    ASSERT_NO_FATAL_FAILURE(openThroughWelcome(clouds, 2));
     EXPECT_TRUE(processEventsUntil([&] { return savedState().at(Document::framesKey).size() == 2; }));
 }
 
@@ -356,12 +363,7 @@ TEST_F(RelaunchOwnProcessTest, AFolderNamedAgainAfterItsWindowWasEmptiedComesInt
 
     ASSERT_NO_FATAL_FAILURE(deleteAllFrames());
     const QUrl clouds = makeFolder("Clouds", 2);
-    ASSERT_TRUE(waitForSection(std::nullopt));
-    ASSERT_TRUE(click(TextLocalizer::localize("WelcomeContentOpenFolderButton")));
-    auto* panel = qobject_cast<QFileDialog*>(platform::Sheet::attachedSheet(documentWindow()));
-    ASSERT_TRUE(panel);
-    ASSERT_TRUE(chooseFolder(*panel, clouds.toLocalFile().toStdString()));
-    ASSERT_TRUE(processEventsUntil([&] { return document().timelapse().frames().size() == 2; }));
+    ASSERT_NO_FATAL_FAILURE(openThroughWelcome(clouds, 2));
     const auto namedAgainOpensItsOwnWindow = [&] {
         controller->openFileURLs({shoot});
         ASSERT_EQ(documents().size(), 2u) << "the window of the other folder is not brought forward";
