@@ -10,6 +10,7 @@
 #include <QtWidgets/QMainWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace corvane {
 
@@ -24,7 +25,8 @@ namespace {
 // How far a new window sits below and right of the front one: enough to show the front one's title.
 constexpr int cascadeStep = 28;
 
-const QScreen* screenOverlappingMost(const QRect& frame)
+// The screen a decorated window at `frame` overlaps most, else the primary one.
+const QScreen* screenFor(const QRect& frame)
 {
     const QScreen* best = nullptr;
     qint64 bestArea = 0;
@@ -36,13 +38,30 @@ const QScreen* screenOverlappingMost(const QRect& frame)
             bestArea = area;
         }
     }
-    return best;
+    return best ? best : QGuiApplication::primaryScreen();
 }
 
 // `value` brought within low...high; `low` wins when the range is empty.
 int within(int value, int low, int high)
 {
     return std::max(low, std::min(value, high));
+}
+
+// The length a window stepped to `start` gets between the room's edges `low`
+// and `high`: what it asks for, shrunk to the room the step leaves but not
+// below `least`; nothing when that room is too small, so that the cascade
+// starts again at the top left. Where the least length leaves no room for a
+// step at all, no window fits and each steps beyond the edge while half of it
+// stays in the room.
+std::optional<int> steppedLength(int start, int low, int high, int asked, int least)
+{
+    if (start < low)
+        return std::nullopt;
+    const int length = std::max(std::min(asked, high - start), least);
+    const bool fitsWithAStep = least + cascadeStep <= high - low;
+    if (fitsWithAStep ? start + length <= high : high - start >= length / 2)
+        return length;
+    return std::nullopt;
 }
 
 } // namespace
@@ -81,23 +100,31 @@ QRect centredFrame(const QSize& size, const QMargins& margins, const QRect& avai
 
 QRect keptOnScreen(const QRect& frame, const QSize& minimumSize, const QMargins& margins)
 {
-    const QScreen* overlapped = screenOverlappingMost(frame.marginsAdded(margins));
-    const QScreen* screen = overlapped ? overlapped : QGuiApplication::primaryScreen();
+    const QScreen* screen = screenFor(frame.marginsAdded(margins));
     if (!screen)
         return frame;
     return fittedFrame(frame, margins, screen->availableGeometry(), minimumSize);
 }
 
+QRect cascadedFrame(const QRect& front, const QSize& size, const QMargins& margins, const QRect& available, const QSize& minimumSize)
+{
+    const QRect room = available.marginsRemoved(margins);
+    const QPoint origin = front.topLeft() + QPoint(cascadeStep, cascadeStep);
+    // A window without a minimum keeps the size asked for.
+    const QSize least = minimumSize.isEmpty() ? size : minimumSize;
+    const std::optional<int> width = steppedLength(origin.x(), room.left(), room.right() + 1, size.width(), least.width());
+    const std::optional<int> height = steppedLength(origin.y(), room.top(), room.bottom() + 1, size.height(), least.height());
+    if (width && height)
+        return QRect(origin, QSize(*width, *height));
+    return fittedFrame(QRect(room.topLeft(), size), margins, available, minimumSize);
+}
+
 QRect cascadedFrame(const QRect& front, const QSize& size, const QSize& minimumSize, const QMargins& margins)
 {
-    const QRect stepped(front.topLeft() + QPoint(cascadeStep, cascadeStep), size);
-    const QRect kept = keptOnScreen(stepped, minimumSize, margins);
-    if (kept.topLeft() == stepped.topLeft())
-        return kept;
-    const QScreen* screen = screenOverlappingMost(front.marginsAdded(margins));
+    const QScreen* screen = screenFor(front.marginsAdded(margins));
     if (!screen)
-        return kept;
-    return keptOnScreen(QRect(screen->availableGeometry().marginsRemoved(margins).topLeft(), size), minimumSize, margins);
+        return QRect(front.topLeft() + QPoint(cascadeStep, cascadeStep), size);
+    return cascadedFrame(front, size, margins, screen->availableGeometry(), minimumSize);
 }
 
 int toolbarHeight(const QMainWindow& window)

@@ -39,9 +39,15 @@ QRect centredFrame(const QSize& size, const QMargins& margins, const QRect& avai
 // decorated window overlaps most, else of the primary screen. Unchanged
 // without a screen.
 QRect keptOnScreen(const QRect& frame, const QSize& minimumSize = QSize(), const QMargins& margins = QMargins());
-// A frame of `size` a step down and right of `front`, kept on screen; back at
-// the top left of the screen's available area when the step would go beyond
-// what keptOnScreen allows.
+// A content area a step down and right of `front`, so that the front window's
+// title stays in sight: of `size`, shrunk to the room the step leaves in
+// `available` but not below `minimumSize`. When that room is too small, the
+// cascade starts again at the area's top left (fittedFrame). Where the minimum
+// is larger than the area less a step, the window steps beyond the area's edge
+// while half of it stays inside.
+QRect cascadedFrame(const QRect& front, const QSize& size, const QMargins& margins, const QRect& available, const QSize& minimumSize = QSize());
+// cascadedFrame in the available area of the screen the decorated front
+// window overlaps most, else of the primary screen.
 QRect cascadedFrame(const QRect& front, const QSize& size, const QSize& minimumSize = QSize(), const QMargins& margins = QMargins());
 // The height of the window above and below its central widget: toolbars, menu and status bars.
 int toolbarHeight(const QMainWindow& window);

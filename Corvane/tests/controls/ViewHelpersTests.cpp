@@ -315,11 +315,48 @@ TEST(WindowHelpers, ACascadedFrameStepsDownAndRightUntilItWouldLeaveTheScreen)
         {"a step down and right", QRect(available.topLeft() + QPoint(40, 30), size), {}, QRect(available.topLeft() + QPoint(68, 58), size)},
         {"back at the top left past the bottom edge", QRect(available.topLeft() + QPoint(40, available.height() - size.height()), size), {},
             QRect(available.topLeft(), size)},
-        {"at the top left when the minimum is wider than the screen", QRect(available.topLeft() + QPoint(40, 30), size),
-            QSize(available.width() + 100, 100), QRect(available.topLeft(), QSize(available.width() + 100, size.height()))},
+        {"a step beyond the right edge when the minimum is wider than the screen", QRect(available.topLeft() + QPoint(40, 30), size),
+            QSize(available.width() + 100, 100), QRect(available.topLeft() + QPoint(68, 58), QSize(available.width() + 100, size.height()))},
     };
     for (const auto& [what, front, minimumSize, cascaded] : cases)
         EXPECT_EQ(cascadedFrame(front, size, minimumSize), cascaded) << what;
+}
+
+TEST(WindowHelpers, WindowsCascadedOnAnyScreenEachLeaveTheFrontWindowsTitleInSight)
+{
+    // New windows of 1180 x 760 at least 900 x 600, with a title bar of 30 and
+    // borders of 4, the first one centred; each next one cascades from the one before.
+    const QMargins margins(4, 30, 4, 4);
+    const QSize size(1180, 760);
+    const QSize minimumSize(900, 600);
+    const struct {
+        const char* what;
+        QRect available;
+        int steps;
+        QRect second;
+    } cases[] = {
+        {"640 x 480: beyond the edges, half of each in sight", QRect(0, 0, 640, 480), 5, QRect(32, 58, 900, 600)},
+        {"800 x 600: beyond the edges, half of each in sight", QRect(0, 0, 800, 600), 9, QRect(32, 58, 900, 600)},
+        {"1024 x 768: each smaller down to the minimum", QRect(0, 0, 1024, 768), 4, QRect(32, 58, 988, 706)},
+        {"1366 x 768 above a panel: lower ones less high", QRect(0, 0, 1366, 740), 3, QRect(121, 58, 1180, 678)},
+        {"1920 x 1080 beside a panel on the left: full size, then smaller", QRect(48, 0, 1872, 1080), 10, QRect(422, 201, 1180, 760)},
+    };
+    for (const auto& [what, available, steps, second] : cases) {
+        SCOPED_TRACE(what);
+        QRect front = centredFrame(size, margins, available, minimumSize);
+        for (int step = 1; step <= steps; ++step) {
+            const QRect next = cascadedFrame(front, size, margins, available, minimumSize);
+            if (step == 1) {
+                EXPECT_EQ(next, second);
+            }
+            EXPECT_EQ(next.topLeft(), front.topLeft() + QPoint(28, 28)) << "window " << step + 1;
+            EXPECT_TRUE(next.width() >= minimumSize.width() && next.height() >= minimumSize.height()) << "window " << step + 1;
+            EXPECT_TRUE(available.contains(next.marginsAdded(margins).topLeft())) << "window " << step + 1 << ": its title bar on screen";
+            front = next;
+        }
+        // Then the cascade starts again at the top left.
+        EXPECT_EQ(cascadedFrame(front, size, margins, available, minimumSize).topLeft(), available.marginsRemoved(margins).topLeft());
+    }
 }
 
 TEST(WindowHelpers, EndEditingCommitsTheEditAndGivesTheFocusBack)

@@ -1,5 +1,6 @@
 #include "DocumentWindowFixture.h"
 
+#include "Vellora/app/Document.h"
 #include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/sections/welcome/WelcomeSection.h"
 #include "Vellora/model/TextLocalizer.h"
@@ -15,6 +16,9 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QPushButton>
+
+#include <memory>
+#include <vector>
 
 using vellora::DocumentContentSection;
 using vellora::DocumentWindowActions;
@@ -65,6 +69,27 @@ TEST_F(DocumentWindowTest, TheFirstNewWindowOpensInsideTheAvailableAreaItsTitleB
     EXPECT_EQ(decorated.topLeft(), available.topLeft());
     EXPECT_LE(decorated.bottom(), available.bottom());
     EXPECT_FALSE(vellora_testing::saveWindowGrab(&window, QStringLiteral("new-window-on-a-small-screen")).isEmpty());
+}
+
+TEST_F(DocumentWindowTest, EachNextWindowOnASmallScreenStepsFromTheFrontOneLeavingItsTitleInSight)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    controller().showWindow();
+    QWidget* front = controller().window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(front));
+    std::vector<std::unique_ptr<vellora::Document>> others;
+    for (int next = 1; next <= 3; ++next) {
+        SCOPED_TRACE(next);
+        auto& other = *others.emplace_back(std::make_unique<vellora::Document>());
+        other.makeWindowControllers();
+        other.documentWindowController().showWindow();
+        QWidget* window = other.documentWindowController().window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_EQ(window->geometry().topLeft(), front->geometry().topLeft() + QPoint(28, 28));
+        EXPECT_TRUE(available.contains(window->frameGeometry().topLeft())) << "its title bar on screen";
+        front = window;
+    }
+    EXPECT_FALSE(vellora_testing::saveWindowGrab(front, QStringLiteral("fourth-window-on-a-small-screen")).isEmpty());
 }
 
 TEST_F(DocumentWindowTest, ARestoredWindowComesBackWhollyOnScreenAndSavesWhatItRestored)

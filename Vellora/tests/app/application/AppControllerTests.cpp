@@ -469,7 +469,7 @@ corvane::Json savedFrame(const QRect& frame)
     return state;
 }
 
-TEST_F(AppControllerOwnProcessTest, WindowsComeBackOnAScreenThatExistsAtTheTopLeftOfOneNarrowerThanTheirMinimum)
+TEST_F(AppControllerOwnProcessTest, WindowsComeBackOnAScreenThatExistsAtTheTopLeftOfOneNarrowerThanTheirMinimumAndNewOnesStepFromThem)
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect placed(available.topLeft() + QPoint(40, 30), QSize(920, 610));
@@ -490,19 +490,19 @@ TEST_F(AppControllerOwnProcessTest, WindowsComeBackOnAScreenThatExistsAtTheTopLe
     const QRect moved = window(0)->geometry();
     EXPECT_TRUE(available.contains(moved.topLeft())) << moved.x() << "," << moved.y();
 
-    // New windows, which do not fit either, open there too rather than a step
-    // down and right of the front one, past the screen's right edge.
+    // New windows, which do not fit either, open a step down and right of the
+    // front one, its title in sight, their own title bars on screen.
     window(1)->activateWindow();
     ASSERT_TRUE(processEventsUntil([&] { return window(1)->isActiveWindow(); }));
     menuItems(window(1)).at("newDocument")->trigger();
     ASSERT_EQ(documents().size(), 3u);
-    EXPECT_EQ(window(2)->geometry().topLeft(), room.topLeft());
-    EXPECT_LE(window(2)->frameGeometry().bottom(), available.bottom());
+    EXPECT_EQ(window(2)->geometry().topLeft(), window(1)->geometry().topLeft() + QPoint(28, 28));
+    EXPECT_TRUE(available.contains(window(2)->frameGeometry().topLeft()));
     ASSERT_TRUE(processEventsUntil([&] { return window(2)->isActiveWindow(); }));
     menuItems(window(2)).at("newDocument")->trigger();
     ASSERT_EQ(documents().size(), 4u);
-    EXPECT_EQ(window(3)->geometry().topLeft(), room.topLeft());
-    EXPECT_LE(window(3)->frameGeometry().bottom(), available.bottom());
+    EXPECT_EQ(window(3)->geometry().topLeft(), window(2)->geometry().topLeft() + QPoint(28, 28));
+    EXPECT_TRUE(available.contains(window(3)->frameGeometry().topLeft()));
     EXPECT_FALSE(vellora_testing::saveWindowGrab(window(3), QStringLiteral("new-window-on-a-narrow-screen")).isEmpty());
 
     // Where a user moves and resizes a window is where it comes back.
