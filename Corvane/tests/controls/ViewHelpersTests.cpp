@@ -268,13 +268,15 @@ TEST(WindowHelpers, AFittedFrameBringsTheWholeDecoratedWindowIntoTheArea)
         << "an 800 x 600 screen, narrower and lower than the minimum";
 }
 
+// A document window: 1180 x 760, at least 900 x 600, framed with a title bar
+// of 30 and borders of 4.
+const QMargins documentMargins(4, 30, 4, 4);
+const QSize documentSize(1180, 760);
+const QSize documentMinimum(900, 600);
+
 TEST(WindowHelpers, ACentredFrameIsCentredInTheAvailableAreaAndFittedIntoIt)
 {
-    // A window of 1180 x 760 at least 900 x 600, framed with a title bar of 30
-    // and borders of 4, on screens whose panel takes some of the height.
-    const QMargins margins(4, 30, 4, 4);
-    const QSize size(1180, 760);
-    const QSize minimumSize(900, 600);
+    // On screens whose panel takes some of the height.
     const struct {
         const char* what;
         QRect available;
@@ -286,8 +288,8 @@ TEST(WindowHelpers, ACentredFrameIsCentredInTheAvailableAreaAndFittedIntoIt)
         {"1920 x 1080 beside a panel on the left: centred", QRect(48, 0, 1872, 1080), QRect(394, 173, 1180, 760)},
     };
     for (const auto& [what, available, centred] : cases) {
-        EXPECT_EQ(centredFrame(size, margins, available, minimumSize), centred) << what;
-        EXPECT_TRUE(available.contains(centred.marginsAdded(margins).topLeft())) << what << ": its title bar on screen";
+        EXPECT_EQ(centredFrame(documentSize, documentMargins, available, documentMinimum), centred) << what;
+        EXPECT_TRUE(available.contains(centred.marginsAdded(documentMargins).topLeft())) << what << ": its title bar on screen";
     }
 }
 
@@ -324,11 +326,7 @@ TEST(WindowHelpers, ACascadedFrameStepsDownAndRightUntilItWouldLeaveTheScreen)
 
 TEST(WindowHelpers, WindowsCascadedOnAnyScreenEachLeaveTheFrontWindowsTitleInSight)
 {
-    // New windows of 1180 x 760 at least 900 x 600, with a title bar of 30 and
-    // borders of 4, the first one centred; each next one cascades from the one before.
-    const QMargins margins(4, 30, 4, 4);
-    const QSize size(1180, 760);
-    const QSize minimumSize(900, 600);
+    // New document windows, the first one centred; each next one cascades from the one before.
     const struct {
         const char* what;
         QRect available;
@@ -343,19 +341,19 @@ TEST(WindowHelpers, WindowsCascadedOnAnyScreenEachLeaveTheFrontWindowsTitleInSig
     };
     for (const auto& [what, available, steps, second] : cases) {
         SCOPED_TRACE(what);
-        QRect front = centredFrame(size, margins, available, minimumSize);
+        QRect front = centredFrame(documentSize, documentMargins, available, documentMinimum);
         for (int step = 1; step <= steps; ++step) {
-            const QRect next = cascadedFrame(front, size, margins, available, minimumSize);
+            const QRect next = cascadedFrame(front, documentSize, documentMargins, available, documentMinimum);
             if (step == 1) {
                 EXPECT_EQ(next, second);
             }
             EXPECT_EQ(next.topLeft(), front.topLeft() + QPoint(28, 28)) << "window " << step + 1;
-            EXPECT_TRUE(next.width() >= minimumSize.width() && next.height() >= minimumSize.height()) << "window " << step + 1;
-            EXPECT_TRUE(available.contains(next.marginsAdded(margins).topLeft())) << "window " << step + 1 << ": its title bar on screen";
+            EXPECT_TRUE(next.width() >= documentMinimum.width() && next.height() >= documentMinimum.height()) << "window " << step + 1;
+            EXPECT_TRUE(available.contains(next.marginsAdded(documentMargins).topLeft())) << "window " << step + 1 << ": its title bar on screen";
             front = next;
         }
         // Then the cascade starts again at the top left.
-        EXPECT_EQ(cascadedFrame(front, size, margins, available, minimumSize).topLeft(), available.marginsRemoved(margins).topLeft());
+        EXPECT_EQ(cascadedFrame(front, documentSize, documentMargins, available, documentMinimum).topLeft(), available.marginsRemoved(documentMargins).topLeft());
     }
 }
 
