@@ -1,5 +1,6 @@
 #include "Platform/appkit/GatedAccessible.h"
 
+#include "Platform/appkit/RoutedAction.h"
 #include "Platform/appkit/Sheet.h"
 
 #include <QtCore/QSet>
@@ -164,7 +165,12 @@ QAccessible::Role GatedAccessible::role() const
 
 QAccessible::State GatedAccessible::state() const
 {
-    return wrapped->state();
+    QAccessible::State shown = wrapped->state();
+    // A menu item stays enabled while its menu is closed, so that its key
+    // works; the bus is told whether it may act now.
+    if (auto* item = qobject_cast<RoutedAction*>(wrappedObject.data()); item && !item->isValid())
+        shown.disabled = true;
+    return shown;
 }
 
 QColor GatedAccessible::foregroundColor() const

@@ -8,7 +8,9 @@ namespace platform {
 
 // What assistive technology reaches a control or menu item through: the
 // toolkit's own interface, whose actions, values and texts are refused where a
-// click is, while the control is disabled or its window shows a sheet. Every
+// click is, while the control is disabled or its window shows a sheet. A
+// routed menu item shows disabled whenever it may not act, its menu open or
+// not. Every
 // interface made for a widget, and every menu item its menus hand out, comes
 // wrapped in one.
 class GatedAccessible : public QAccessibleInterface,

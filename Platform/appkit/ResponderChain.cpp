@@ -145,12 +145,16 @@ std::vector<QObject*> ResponderChain::chain(QObject* responder)
     return responders;
 }
 
-std::vector<QObject*> ResponderChain::actionChain()
+std::vector<QObject*> ResponderChain::actionChain(QWidget* window)
 {
     std::vector<QObject*> responders;
-    appendChain(responders, firstResponder());
-    if (QWidget* main = Application::mainWindow(); main && main != Application::keyWindow())
-        appendChain(responders, main->focusWidget() ? static_cast<QObject*>(main->focusWidget()) : main);
+    if (window && window != Application::keyWindow()) {
+        appendChain(responders, window->focusWidget() ? static_cast<QObject*>(window->focusWidget()) : window);
+    } else {
+        appendChain(responders, firstResponder());
+        if (QWidget* main = Application::mainWindow(); main && main != Application::keyWindow())
+            appendChain(responders, main->focusWidget() ? static_cast<QObject*>(main->focusWidget()) : main);
+    }
     if (QObject* delegate = applicationDelegate(); delegate && !contains(responders, delegate))
         responders.push_back(delegate);
     return responders;

@@ -13,8 +13,9 @@ namespace platform {
 // explicitly, a widget's next responder is its controller when it has one,
 // else its parent widget (a window's chain ends there); a controller's next
 // responder is the parent widget of the widget it controls. After the key
-// window's chain (and the main window's, when that is another window) comes
-// the application delegate. Main thread only.
+// window's chain (and the main window's, when that is another window), or
+// the chain of the window an action comes from, comes the application
+// delegate. Main thread only.
 class ResponderChain {
 public:
     // The object that receives actions and validation on behalf of `widget`
@@ -39,8 +40,10 @@ public:
     // `responder` and every next responder after it, each once.
     static std::vector<QObject*> chain(QObject* responder);
     // The responders an action without a target visits, in order: the key
-    // window's chain, the main window's chain, the application delegate.
-    static std::vector<QObject*> actionChain();
+    // window's chain, the main window's chain, the application delegate. An
+    // action sent from another `window` (through the accessibility bus, say)
+    // visits that window's chain, then the application delegate.
+    static std::vector<QObject*> actionChain(QWidget* window = nullptr);
 
     // Prints "Responder chain :" and then "- <responder>" for each responder
     // from `responder` on, to standard output.

@@ -9,11 +9,12 @@ class QMenu;
 namespace platform {
 
 // A menu item (or shortcut) that sends a named action through ActionRouter:
-// to its target when it has one, else along the responder chain. It is
-// validated through the same route each time it is triggered, so an item whose
-// action nobody may take never runs it, and before its menu shows, for the
-// look of the open menu only: a disabled QAction's shortcut never fires, so
-// the item is enabled again once its menu hides. The keys of Undo and Redo
+// to its target when it has one, else along the responder chain of the window
+// whose menu holds it. It is validated through the same route each time it is
+// triggered, so an item whose action nobody may take never runs it, and before
+// its menu shows, for the look of the open menu only: a disabled QAction's
+// shortcut never fires, so the item is enabled again once its menu hides (the
+// accessibility bus asks it each time, GatedAccessible). The keys of Undo and Redo
 // reach their items while the focused text field has no typing of its own
 // for them (TextFieldUndo).
 class RoutedAction : public QAction {

@@ -3,6 +3,7 @@
 #include "Platform/appkit/RoutedAction.h"
 #include "Platform/appkit/TextFieldUndo.h"
 #include "Platform/appkit/WindowController.h"
+#include "testing/EventLoop.h"
 #include "testing/WindowGrab.h"
 
 #include <QtGui/QAccessible>
@@ -14,6 +15,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
@@ -292,6 +294,61 @@ TEST_F(ResponderChainTest, AnItemActsByEveryRouteWheneverItIsValidAndShowsDisabl
         EXPECT_EQ(runs(), 2);
     }
     EXPECT_TRUE(grabbed);
+}
+
+// Through the accessibility bus an item or control of a window that is not
+// the key one is pressed without the window coming forward: it acts in its
+// own window, and shows there whether it may.
+TEST_F(ResponderChainTest, ItemsAndControlsOfAWindowBehindTheKeyOneActInTheirOwnWindow)
+{
+    auto* bar = new QMenuBar(window);
+    QMenu* menu = bar->addMenu(QStringLiteral("Menu"));
+    auto* item = new platform::RoutedAction(QStringLiteral("Switched"), "switchedAction", menu);
+    menu->addAction(item);
+    platform::RoutedAction::validateBeforeShowing(menu);
+    QMenu context(panel);
+    auto* contextItem = new platform::RoutedAction(QStringLiteral("Context"), "controllerAction", &context);
+    contextItem->setObjectName(QStringLiteral("contextItem"));
+    context.addAction(contextItem);
+    auto* button = new QPushButton(QStringLiteral("Act"), panel);
+    button->setObjectName(QStringLiteral("button"));
+    QObject::connect(button, &QPushButton::clicked, [button] { platform::ActionRouter::sendAction("controllerAction", nullptr, button); });
+
+    Log frontLog;
+    // The controller owns its window.
+    auto* front = new Window(frontLog);
+    Controller frontController(front, frontLog);
+    frontController.switchedOn = true;
+    front->resize(300, 120);
+    frontController.showWindow();
+    front->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(front));
+    controller->switchedOn = false;
+
+    QAccessibleInterface* itemOnTheBus = QAccessible::queryAccessibleInterface(menu)->child(0);
+    const auto press = [](QAccessibleInterface* on) { on->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); };
+    EXPECT_FALSE(item->isValid());
+    EXPECT_TRUE(itemOnTheBus->state().disabled) << "its menu closed, the bus is told it may not act";
+    press(itemOnTheBus);
+    controller->switchedOn = true;
+    EXPECT_FALSE(itemOnTheBus->state().disabled);
+    press(itemOnTheBus);
+    press(QAccessible::queryAccessibleInterface(&context)->child(0));
+    press(QAccessible::queryAccessibleInterface(button));
+    // A button pressed on the bus shows its press before it clicks.
+    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return log.size() == 3; }));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("controller.switchedAction"), QStringLiteral("controller.controllerAction from contextItem"),
+                       QStringLiteral("controller.controllerAction from button")}))
+        << log.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(frontLog.isEmpty());
+
+    // An item both windows hold acts in the key one.
+    platform::RoutedAction shared(QStringLiteral("Shared"), "controllerAction");
+    shared.setObjectName(QStringLiteral("shared"));
+    window->addAction(&shared);
+    front->addAction(&shared);
+    shared.trigger();
+    EXPECT_EQ(frontLog, QStringList{QStringLiteral("controller.controllerAction from shared")});
 }
 
 // A focused text field takes Undo and Redo, by its menu item and by its key,

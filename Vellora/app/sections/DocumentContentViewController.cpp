@@ -292,7 +292,7 @@ bool DocumentContentViewController::canGoToNextSection() const
 
 bool DocumentContentViewController::canShowProfileWindow() const
 {
-    return !owner->hasSheet() && !isShownContentProcessing();
+    return owner->canShowProfileWindow();
 }
 
 const ActionTable<DocumentContentViewController>& DocumentContentViewController::actions()

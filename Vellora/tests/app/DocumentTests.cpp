@@ -1,5 +1,6 @@
 #include "DocumentWindowFixture.h"
 
+#include "Vellora/app/DocumentWindowActions.h"
 #include "Vellora/app/profiles/ProfileTableView.h"
 #include "Vellora/model/FilenameFilterMethod.h"
 #include "Vellora/model/FrameImporter.h"
@@ -13,6 +14,7 @@
 #include "Platform/foundation/URLPath.h"
 #include "Platform/foundation/WorkPool.h"
 #include "testing/ChildFailures.h"
+#include "testing/MenuItemOnTheBus.h"
 #include "testing/PreloadInChildren.h"
 #include "testing/ScriptedAlertPresenter.h"
 #include "testing/SlowFolder.h"
@@ -20,8 +22,11 @@
 
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
+#include <QtGui/QAccessible>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QToolButton>
 
 #include <sched.h>
 
@@ -407,7 +412,20 @@ TEST_F(DocumentTest, AFolderImportedDuringASlowRestorationLeavesEveryKeyframeOnI
 #ifdef VELLORA_SLOW_FOLDER_SHIM
 // Windows whose frames sit on disks that do not answer, and a step of the
 // user's meanwhile; each case in a child with the slow-folder library preloaded.
-using SlowDiskTest = DocumentWindowFixture;
+class SlowDiskTest : public DocumentWindowFixture {
+protected:
+    // The window shows `frames` and starts reading their luminance.
+    void readLuminancesOf(const std::vector<vellora::TimelapseFrame>& frames)
+    {
+        timelapse().setFrames(frames);
+        auto edition = timelapse().edition();
+        edition.imageDeflickering.method = vellora::ImageDeflickering::Method::luminance;
+        timelapse().setEdition(edition);
+        controller().showWindow();
+        EXPECT_TRUE(waitForContent(DocumentContentSection::frames));
+        document->luminanceReader().readLuminances();
+    }
+};
 
 // This process as on a machine of `processors` processors, no more than
 // four, whose pools have their fewest threads (four): the fixture's window may
@@ -489,13 +507,7 @@ TEST_F(SlowDiskTest, TheProfilesSheetListsTheStoredProfilesWhileAReadingWaitsOnA
         // Five chunks of frames for the reading: more than it has threads.
         const auto frames = makeFrames(24, "shoot-slow");
         const vellora_testing::SlowFolder slow(files.path(), "shoot");
-        timelapse().setFrames(frames);
-        auto edition = timelapse().edition();
-        edition.imageDeflickering.method = vellora::ImageDeflickering::Method::luminance;
-        timelapse().setEdition(edition);
-        controller().showWindow();
-        EXPECT_TRUE(waitForContent(DocumentContentSection::frames));
-        document->luminanceReader().readLuminances();
+        readLuminancesOf(frames);
         // The player's frame and the reading's three helpers take every thread of the pool they run on.
         auto& pool = platform::diskWaitPool();
         EXPECT_TRUE(processEventsUntil([&] { return pool.activeThreadCount() == pool.maxThreadCount(); }));
@@ -520,6 +532,57 @@ TEST_F(SlowDiskTest, TheProfilesSheetListsTheStoredProfilesWhileAReadingWaitsOnA
     };
     const vellora_testing::PreloadInChildren slowDisk(VELLORA_SLOW_FOLDER_SHIM);
     EXPECT_EXIT(std::_Exit(vellora_testing::failuresInChild(profilesDuringHeldReading)), testing::ExitedWithCode(0), "");
+}
+
+// The window whose reading waits on its disk and another in front of it:
+// each window's Edit > Profiles… says on the accessibility bus what its
+// toolbar button shows, and pressed there acts on its own window.
+TEST_F(SlowDiskTest, EachWindowsProfilesItemFollowsItsOwnButtonWhileOneOfThemReads)
+{
+    const auto profilesItemsBesideHeldReading = [this] {
+        const auto frames = makeFrames(6, "shoot-slow");
+        const vellora_testing::SlowFolder slow(files.path(), "shoot");
+        readLuminancesOf(frames);
+        Document other;
+        other.makeWindowControllers();
+        other.timelapse().setFrames(makeFrames(2, "other"));
+        other.documentWindowController().showWindow();
+        EXPECT_TRUE(processEventsUntil([&] {
+            const auto* shown = other.documentWindowController().documentContentViewController();
+            return shown && shown->contentSection() == DocumentContentSection::frames;
+        }));
+        QWidget* front = other.documentWindowController().window();
+        front->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(front));
+
+        const struct {
+            const char* window;
+            vellora::DocumentWindowController& controller;
+            bool enabled;
+        } windows[] = {{"reading", controller(), false}, {"in front", other.documentWindowController(), true}};
+        for (const auto& [name, shown, enabled] : windows) {
+            SCOPED_TRACE(name);
+            QWidget* window = shown.window();
+            const auto buttons = window->findChildren<QToolButton*>();
+            const auto button = std::find_if(buttons.begin(), buttons.end(), [](const QToolButton* found) { return found->objectName().endsWith(QStringLiteral(".profile")); });
+            ASSERT_NE(button, buttons.end());
+            QAccessibleInterface* item = vellora_testing::menuItemOnTheBus(*window, vellora::DocumentWindowActions::showProfileWindow);
+            ASSERT_TRUE(item);
+            EXPECT_EQ((*button)->isEnabled(), enabled);
+            EXPECT_EQ(!item->state().disabled, enabled);
+            item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            EXPECT_EQ(processEventsUntil([&] { return shown.hasSheet(); }, enabled ? 5000 : 250), enabled);
+            EXPECT_FALSE(controller().hasSheet()) << "nothing opens on the reading window";
+            if (QDialog* sheet = shown.sheetWindowController())
+                sheet->reject();
+            EXPECT_TRUE(processEventsUntil([&] { return !shown.hasSheet(); }));
+        }
+        EXPECT_TRUE(document->luminanceReader().isProcessing()) << "the reading still waits on its disk";
+        slow.letGo();
+        EXPECT_TRUE(processEventsUntil([&] { return !document->luminanceReader().isProcessing(); }, 20000));
+    };
+    const vellora_testing::PreloadInChildren slowDisk(VELLORA_SLOW_FOLDER_SHIM);
+    EXPECT_EXIT(std::_Exit(vellora_testing::failuresInChild(profilesItemsBesideHeldReading)), testing::ExitedWithCode(0), "");
 }
 #endif
 

@@ -51,6 +51,7 @@
 #include "Quillory/windows/DesktopJoinNewsletterWindowController.h"
 #include "Quillory/windows/DesktopSendMessageWindowController.h"
 #include "testing/FileSizeLimit.h"
+#include "testing/MenuItemOnTheBus.h"
 #include "testing/PaintCounter.h"
 #include "testing/ScriptedAlertPresenter.h"
 #include "testing/StuckRead.h"
@@ -928,15 +929,7 @@ TEST_F(AppControllerOwnProcessTest, QuitPressedThroughTheAccessibilityBusAnswers
 {
     launch();
     makeProcessing(*documents()[0]);
-    platform::RoutedAction* quit = menuItems(window(0))["terminate"];
-    ASSERT_NE(quit, nullptr);
-    auto* applicationMenu = qobject_cast<QMenu*>(quit->parent());
-    ASSERT_NE(applicationMenu, nullptr);
-    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(applicationMenu);
-    QAccessibleInterface* item = nullptr;
-    for (int index = 0; index < menu->childCount(); ++index)
-        if (menu->child(index)->text(QAccessible::Name) == quit->text())
-            item = menu->child(index);
+    QAccessibleInterface* item = vellora_testing::menuItemOnTheBus(*window(0), "terminate");
     ASSERT_NE(item, nullptr);
 
     vellora_testing::ScriptedAlertPresenter alerts;
