@@ -14,6 +14,7 @@
 
 #include "bench/BenchExport.h"
 #include "BenchDocumentWindow.h"
+#include "BenchSettingsHome.h"
 #include "MainLoopProbe.h"
 
 #include "Vellora/app/Document.h"
@@ -28,9 +29,7 @@
 #include "Platform/foundation/NotificationCenter.h"
 #include "Platform/foundation/URLPath.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
@@ -73,11 +72,9 @@ int runExportBench(const QStringList& arguments)
         return 1;
     const auto& [edition, exportSettings] = *settings;
 
-    QTemporaryDir settingsHome;
+    const BenchSettingsHome settingsHome;
     if (!settingsHome.isValid())
         return 1;
-    qputenv("XDG_CONFIG_HOME", QDir(settingsHome.path()).filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_STATE_HOME", QDir(settingsHome.path()).filePath(QStringLiteral("state")).toUtf8());
     vellora::SettingsKeys::standardDefaults().set(vellora::SettingsKeys::prefersOverwriteFiles(), exportSettings.overridesFiles);
 
     vellora::Document document;

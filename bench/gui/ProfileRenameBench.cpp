@@ -7,6 +7,7 @@
 // last, the main loop's longest pause over both.
 
 #include "BenchDocumentWindow.h"
+#include "BenchSettingsHome.h"
 #include "MainLoopProbe.h"
 
 #include "Vellora/app/profiles/ProfileTableView.h"
@@ -14,8 +15,6 @@
 #include "Vellora/profiles/Profile.h"
 #include "Vellora/profiles/ProfileManager.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QTemporaryDir>
 #include <QtGui/QAccessible>
 #include <QtWidgets/QDialog>
 
@@ -31,11 +30,9 @@ int runProfileRenameBench(const QStringList& arguments)
         return 2;
     }
     // The profiles are read from and saved to settings of the bench's own.
-    QTemporaryDir settingsHome;
+    const BenchSettingsHome settingsHome;
     if (!settingsHome.isValid())
         return 1;
-    qputenv("XDG_CONFIG_HOME", QDir(settingsHome.path()).filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_STATE_HOME", QDir(settingsHome.path()).filePath(QStringLiteral("state")).toUtf8());
     vellora::ProfileManager manager;
     auto profile = std::make_shared<vellora::Profile>();
     profile->setName(QString(characters, QLatin1Char('n')));

@@ -8,6 +8,7 @@
 // written, the file written), and, last, the longest of them all.
 
 #include "BenchDocumentWindow.h"
+#include "BenchSettingsHome.h"
 #include "MainLoopProbe.h"
 
 #include "Vellora/app/profiles/ProfileNameTableCellView.h"
@@ -24,7 +25,6 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QMainWindow>
@@ -91,11 +91,9 @@ int runProfilesBench(const QStringList& arguments)
         std::fprintf(stderr, "usage: gui_bench profiles [PROFILES] [--damaged]\n");
         return 2;
     }
-    QTemporaryDir home;
+    const BenchSettingsHome home;
     if (!home.isValid())
         return 1;
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_STATE_HOME", QDir(home.path()).filePath(QStringLiteral("state")).toUtf8());
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     QByteArray stored = corvane::JSONEncoder(corvane::JSONEncoder::prettyPrinted).encode(benchProfiles(count));
     // A last profile without its settings: the list is copied aside and the others stored in its place.

@@ -8,6 +8,7 @@
 // 10 s, so a step that waited for them shows about that.
 
 #include "BenchDocumentWindow.h"
+#include "BenchSettingsHome.h"
 
 #include "Vellora/app/profiles/ProfileTableView.h"
 #include "Vellora/app/profiles/ProfileWindowController.h"
@@ -16,9 +17,7 @@
 #include "Vellora/profiles/ProfileListWriter.h"
 #include "Vellora/profiles/ProfileRecord.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QUrl>
 #include <QtWidgets/QMainWindow>
@@ -64,11 +63,9 @@ int runSlowDiskBench(const QStringList& arguments)
         std::fprintf(stderr, "usage: gui_bench slow-disk [WINDOWS]\n");
         return 2;
     }
-    QTemporaryDir home;
+    const BenchSettingsHome home;
     if (!home.isValid())
         return 1;
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_STATE_HOME", QDir(home.path()).filePath(QStringLiteral("state")).toUtf8());
     vellora::ProfileRecord dawn;
     dawn.name = QStringLiteral("Dawn");
     vellora::ProfileListWriter::store({dawn});

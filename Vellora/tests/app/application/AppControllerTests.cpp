@@ -798,7 +798,6 @@ TEST_F(AppControllerOwnProcessTest, ClosingTheLastWindowQuitsAndThatWindowDoesNo
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-// Puts a section that says it is processing on the document's window.
 // Answers the quit-while-working alert with Keep Working.
 void keepWorking(QMessageBox& box)
 {
@@ -807,6 +806,24 @@ void keepWorking(QMessageBox& box)
         if (button->text() == title)
             button->click();
 }
+
+// Quits through the lifecycle with the real alert, shown to `look` every
+// 20 ms while it is up; the scripted presenter is put back after.
+void terminateLookingAtTheAlert(platform::ApplicationLifecycle& lifecycle, const std::function<void(QMessageBox&)>& look)
+{
+    std::unique_ptr<platform::AlertPresenter> scripted = platform::AlertPresenter::replace(nullptr);
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            look(*box);
+    });
+    watcher.start(20);
+    lifecycle.terminate();
+    watcher.stop();
+    platform::AlertPresenter::replace(std::move(scripted));
+}
+
+// Puts a section that says it is processing on the document's window.
 
 void makeProcessing(Document& document)
 {
@@ -945,27 +962,18 @@ TEST_F(AppControllerOwnProcessTest, EscapeOnTheQuitWhileWorkingAlertKeepsWorking
     launch();
     makeProcessing(*documents()[0]);
     // The message box itself, answered by its keys.
-    std::unique_ptr<platform::AlertPresenter> scripted = platform::AlertPresenter::replace(nullptr);
     bool escapePressed = false;
     bool escapeIgnored = false;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    terminateLookingAtTheAlert(*lifecycle, [&](QMessageBox& box) {
         if (!escapePressed) {
             escapePressed = true;
-            QTest::keyClick(box, Qt::Key_Escape);
+            QTest::keyClick(&box, Qt::Key_Escape);
             return;
         }
         // Still up after Escape: Keep Working, so the test goes on.
         escapeIgnored = true;
-        keepWorking(*box);
+        keepWorking(box);
     });
-    watcher.start(20);
-    lifecycle->terminate();
-    watcher.stop();
-    platform::AlertPresenter::replace(std::move(scripted));
     EXPECT_TRUE(escapePressed);
     EXPECT_FALSE(escapeIgnored) << "Escape answers as Keep Working";
     EXPECT_EQ(exits, 0);
@@ -979,14 +987,9 @@ TEST_F(AppControllerOwnProcessTest, TheQuitWhileWorkingAlertEndsAsQuitAnywayOnce
     auto* section = dynamic_cast<vellora_testing::ScriptedSection*>(
         documents()[0]->documentWindowController().documentContentViewController());
     ASSERT_NE(section, nullptr);
-    std::unique_ptr<platform::AlertPresenter> scripted = platform::AlertPresenter::replace(nullptr);
     bool shown = false;
     int looksSinceTheWorkEnded = 0;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    terminateLookingAtTheAlert(*lifecycle, [&](QMessageBox& box) {
         if (!shown) {
             shown = true;
             section->processing = false;
@@ -994,12 +997,8 @@ TEST_F(AppControllerOwnProcessTest, TheQuitWhileWorkingAlertEndsAsQuitAnywayOnce
         }
         // Left up long after the work ended: Keep Working, so that the test ends and tells.
         if (++looksSinceTheWorkEnded == 500)
-            keepWorking(*box);
+            keepWorking(box);
     });
-    watcher.start(20);
-    lifecycle->terminate();
-    watcher.stop();
-    platform::AlertPresenter::replace(std::move(scripted));
     EXPECT_TRUE(shown);
     EXPECT_EQ(exits, 1) << "the quit the user asked for goes on";
 }

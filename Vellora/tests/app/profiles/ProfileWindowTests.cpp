@@ -201,6 +201,19 @@ protected:
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 0)).center());
     }
 
+    // Opens the document window's profiles sheet by its command and clicks
+    // the profile at `row`; nullptr when no sheet with a list showed.
+    static QDialog* openDocumentSheetAtRow(vellora::DocumentWindowController& window, int row)
+    {
+        window.showProfileWindow(nullptr);
+        QDialog* sheet = window.sheetWindowController();
+        auto* table = sheet ? sheet->findChild<vellora::ProfileTableView*>() : nullptr;
+        if (!table)
+            return nullptr;
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 0)).center());
+        return sheet;
+    }
+
     const icu::Locale previousLocale = icu::Locale::getDefault();
     std::unique_ptr<icu::TimeZone> previousZone{icu::TimeZone::createDefault()};
     QMainWindow parent;
@@ -556,12 +569,8 @@ TEST_F(ProfileWindowTest, TheDocumentWindowsProfilesCommandOpensTheSheetOnItsTim
     auto& window = document.documentWindowController();
     window.showWindow();
 
-    window.showProfileWindow(nullptr);
-    ASSERT_TRUE(window.hasSheet());
-    QDialog* sheet = window.sheetWindowController();
-    auto* table = sheet->findChild<vellora::ProfileTableView*>();
-    ASSERT_NE(table, nullptr);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(2, 0)).center());
+    QDialog* sheet = openDocumentSheetAtRow(window, 2);
+    ASSERT_NE(sheet, nullptr);
     EXPECT_FALSE(vellora_testing::saveWindowGrab(sheet, QStringLiteral("profiles-sheet-of-a-document-window")).isEmpty());
 
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("profiles.use")), Qt::LeftButton);
@@ -578,12 +587,8 @@ TEST_F(ProfileWindowTest, UndoAndRedoKeysInTheSheetActOnTheDocumentWindow)
     document.makeWindowControllers();
     auto& window = document.documentWindowController();
     window.showWindow();
-    window.showProfileWindow(nullptr);
-    ASSERT_TRUE(window.hasSheet());
-    QDialog* sheet = window.sheetWindowController();
-    auto* table = sheet->findChild<vellora::ProfileTableView*>();
-    ASSERT_NE(table, nullptr);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 0)).center());
+    QDialog* sheet = openDocumentSheetAtRow(window, 1);
+    ASSERT_NE(sheet, nullptr);
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("profiles.use")), Qt::LeftButton);
     ASSERT_TRUE(vellora_testing::processEventsUntil([&] { return !window.hasSheet(); }));
     const int used = document.timelapse().edition().contentEncoding.fps;
