@@ -42,10 +42,10 @@ struct UpdateFeed {
     // item whose version has no number is left out; one whose number is
     // written in other digits or after other words ("Vellora 2.0") is kept
     // with the version read from its first number, as a release that
-    // cannot be offered. A download
-    // page is offered only as a secure web page, as the feed itself is, that
-    // signs in as nobody: a name or password in it is the feed's, not the
-    // user's. Takes time that grows with the data's size: on a pool thread.
+    // cannot be offered. A download page is offered only as a secure web
+    // page, as the feed itself is, that signs in as nobody: a name or
+    // password in it is the feed's, not the user's. Takes time that grows
+    // with the data's size: on a pool thread.
     static std::optional<UpdateFeed> parse(const QByteArray& data);
 
     // The newest release above `current` whose page can be offered, else the

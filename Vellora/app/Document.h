@@ -142,11 +142,11 @@ public:
     // The open empty document that came first, or nullptr.
     static Document* firstEmptyDocument(const platform::DocumentController& controller);
     // Brings forward the window made from `urls` (links resolved) when one is
-    // open (restored or not) and shows frames of them. Else hands them to the first empty document, else to a new
-    // untitled one that the controller opens and shows, which is then the
-    // window made from them; brings its window to the front and imports the
-    // URLs as chosen frames. Gives the document, or nullptr when none could
-    // be found or made.
+    // open (restored or not) and shows frames of them. Else hands them to the
+    // first empty document, else to a new untitled one that the controller
+    // opens and shows, which is then the window made from them; brings its
+    // window to the front and imports the URLs as chosen frames. Gives the
+    // document, or nullptr when none could be found or made.
     static Document* openFrames(platform::DocumentController& controller, const QList<QUrl>& urls);
 
     // Asks for the state to be saved again; the time-lapse's changes of frames

@@ -234,9 +234,9 @@ std::optional<fs::path> framesFolderFor(const fs::path& staging)
     return found;
 }
 
-// Removes the frames from the staging folder reached through `items`; true
-// when none is left.
-bool removeFrames(const fs::path& items)
+// Removes the files of the folder reached through `items` whose names
+// `removed` takes; true when each went.
+bool removeFiles(const fs::path& items, bool (*removed)(const std::string& name))
 {
     const auto names = itemsOf(items);
     if (!names)
@@ -244,10 +244,17 @@ bool removeFrames(const fs::path& items)
     bool removedAll = true;
     for (const auto& name : *names) {
         std::error_code error;
-        if (isFrameOrItsTemporary(name) && fs::is_regular_file(fs::symlink_status(items / name, error)) && !fs::remove(items / name, error))
+        if (removed(name) && fs::is_regular_file(fs::symlink_status(items / name, error)) && !fs::remove(items / name, error))
             removedAll = false;
     }
     return removedAll;
+}
+
+// Removes the frames from the staging folder reached through `items`; true
+// when none is left.
+bool removeFrames(const fs::path& items)
+{
+    return removeFiles(items, isFrameOrItsTemporary);
 }
 
 // Removes the frames, then the export's own items, from the staging folder
@@ -258,13 +265,7 @@ bool removeExportItems(const fs::path& items, const fs::path& folder)
 {
     if (!removeFrames(items))
         return false;
-    if (const auto names = itemsOf(items)) {
-        std::error_code error;
-        for (const auto& name : *names) {
-            if (isOwnItem(name) && fs::is_regular_file(fs::symlink_status(items / name, error)))
-                fs::remove(items / name, error);
-        }
-    }
+    removeFiles(items, isOwnItem);
     ::rmdir(folder.c_str());
     return true;
 }

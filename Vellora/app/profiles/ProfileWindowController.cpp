@@ -405,15 +405,16 @@ void ProfileWindowController::rowsDropped(const platform::IndexSet& rows, int be
 
 void ProfileWindowController::saveProfiles()
 {
-    profileManager.save(tellingFailure(failureTeller(saveErrorKey)));
+    profileManager.save(tellingFailure(failureTeller(&ProfileWindowController::showSaveError, saveErrorKey)));
 }
 
-ProfileWindowController::FailureTeller ProfileWindowController::failureTeller(const char* keyPrefix)
+ProfileWindowController::FailureTeller ProfileWindowController::failureTeller(void (ProfileWindowController::*show)(const QString& reason),
+                                                                             const char* keyPrefix)
 {
     const QPointer<QWidget> documentWindow = sheetWindow ? sheetWindow->parentWidget() : nullptr;
-    return [controller = QPointer<ProfileWindowController>(this), documentWindow, keyPrefix](const QString& reason) {
+    return [controller = QPointer<ProfileWindowController>(this), documentWindow, show, keyPrefix](const QString& reason) {
         if (controller && controller->sheetWindow && controller->sheetWindow->isVisible())
-            controller->showError(keyPrefix, {reason});
+            (controller->*show)(reason);
         else if (documentWindow)
             corvane::safeBeginSheetModal(errorAlert(keyPrefix, {reason}), documentWindow);
     };
@@ -430,7 +431,7 @@ ProfileManager::SaveCompletion ProfileWindowController::tellingFailure(FailureTe
 void ProfileWindowController::importProfiles(const QString& path)
 {
     // The file comes from outside: reading it may take its time, so the window goes on meanwhile.
-    platform::workPool().start([controller = QPointer<ProfileWindowController>(this), tell = failureTeller(importErrorKey), path] {
+    platform::workPool().start([controller = QPointer<ProfileWindowController>(this), tell = failureTeller(&ProfileWindowController::showImportError, importErrorKey), path] {
         std::optional<ProfileFile> file;
         QString failure;
         try {
@@ -468,7 +469,7 @@ void ProfileWindowController::writeProfiles(const QString& path)
     ProfileFile file;
     for (ProfileRecord& record : records(profileManager.profiles()))
         file.profiles.push_back(std::make_shared<Profile>(std::move(record)));
-    platform::workPool().start([tell = failureTeller(exportErrorKey), file = std::move(file), path] {
+    platform::workPool().start([tell = failureTeller(&ProfileWindowController::showExportError, exportErrorKey), file = std::move(file), path] {
         try {
             file.write(path);
         } catch (const std::exception& error) {

@@ -120,11 +120,11 @@ private:
     void writeProfiles(const QString& path);
     void showError(const char* keyPrefix, const std::vector<platform::FormatArgument>& arguments);
     using FailureTeller = std::function<void(const QString& reason)>;
-    // Tells the failure of work the sheet begins now, in the alert
-    // `keyPrefix` names: over the sheet while it shows, else over the
-    // document window it is shown on, so that a failure that comes after the
-    // sheet closed is still told.
-    FailureTeller failureTeller(const char* keyPrefix);
+    // Tells the failure of work the sheet begins now: by `show` while the
+    // sheet shows, else in the alert `keyPrefix` names over the document
+    // window it was shown on, so that a failure that comes after the sheet
+    // closed is still told.
+    FailureTeller failureTeller(void (ProfileWindowController::*show)(const QString& reason), const char* keyPrefix);
     // A save's completion that tells its failure, if any, by `tell`.
     static ProfileManager::SaveCompletion tellingFailure(FailureTeller tell);
     // The end of an import on the main thread: the file read, appended and saved.
