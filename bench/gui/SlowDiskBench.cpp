@@ -17,8 +17,11 @@
 #include "Vellora/profiles/ProfileListWriter.h"
 #include "Vellora/profiles/ProfileRecord.h"
 
+#include "Platform/foundation/WorkPool.h"
+
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
 #include <QtWidgets/QMainWindow>
 
@@ -110,7 +113,8 @@ int runSlowDiskBench(const QStringList& arguments)
         std::fprintf(stderr, "the held folders were never asked about: preload the slow-folder library\n");
         return 1;
     }
-    serveMainLoopUntil([] { return false; }, 500);
+    // Until the held work fills the pool it waits in, as it would on a machine this size.
+    serveMainLoopUntil([] { return platform::diskWaitPool().activeThreadCount() == platform::diskWaitPool().maxThreadCount(); }, 5000);
 
     QMainWindow parent;
     parent.resize(1280, 800);

@@ -1,9 +1,11 @@
 #include "Platform/appkit/MenuButtonAccessible.h"
 
 #include "testing/AccessibleShowMenu.h"
+#include "testing/EventLoop.h"
 #include "testing/WindowGrab.h"
 
 #include <QtGui/QAccessible>
+#include <QtTest/QSignalSpy>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
@@ -63,7 +65,10 @@ TEST(MenuButtonAccessible, EveryButtonThatPopsItsMenuOnPressOpensItByShowMenuAft
         menu->close();
     }
     // A press there clicks the button; its menu waits for a held press.
-    EXPECT_EQ(dynamic_cast<platform::MenuButtonAccessible*>(QAccessible::queryAccessibleInterface(delayed)), nullptr);
+    QSignalSpy clicked(delayed, &QAbstractButton::clicked);
+    QAccessible::queryAccessibleInterface(delayed)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(vellora_testing::processEventsUntil([&] { return clicked.count() == 1; }));
+    EXPECT_FALSE(delayed->findChild<QMenu*>()->isVisible());
 }
 
 } // namespace

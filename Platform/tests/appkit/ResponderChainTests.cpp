@@ -341,6 +341,7 @@ TEST_F(ResponderChainTest, ItemsAndControlsOfAWindowBehindTheKeyOneActInTheirOwn
                        QStringLiteral("controller.controllerAction from button")}))
         << log.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(frontLog.isEmpty());
+    EXPECT_TRUE(front->isActiveWindow()) << "nothing brought the window behind forward";
 
     // An item both windows hold acts in the key one.
     platform::RoutedAction shared(QStringLiteral("Shared"), "controllerAction");

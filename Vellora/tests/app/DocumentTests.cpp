@@ -524,8 +524,9 @@ TEST_F(SlowDiskTest, TheProfilesSheetListsTheStoredProfilesWhileAReadingWaitsOnA
             return list->model()->rowCount() == 1 && list->model()->index(0, 0).data().toString() == QStringLiteral("Dawn");
         }, 20000)) << "the list waited for the reading";
         EXPECT_TRUE(document->luminanceReader().isProcessing()) << "the reading still waits on its disk";
-        if (sheet)
-            vellora_testing::saveWindowGrab(sheet, QStringLiteral("profiles-during-held-reading"));
+        if (sheet) {
+            EXPECT_FALSE(vellora_testing::saveWindowGrab(sheet, QStringLiteral("profiles-during-held-reading")).isEmpty());
+        }
 
         slow.letGo();
         EXPECT_TRUE(processEventsUntil([&] { return !document->luminanceReader().isProcessing(); }, 20000));

@@ -2150,10 +2150,10 @@ struct PlantedLink {
 const PlantedLink* plantedLink = nullptr;
 fs::path plantedDestination;
 
-void plantLink(const fs::path& name)
+void plantLink(const fs::path& name, const fs::path& target)
 {
     fs::rename(name, plantedDestination / "moved aside");
-    fs::create_directory_symlink(plantedDestination.parent_path() / "elsewhere", name);
+    fs::create_directory_symlink(target, name);
 }
 
 TEST_F(ImageFolderTest, ALinkPutAtAFolderNameWhileTheFramesGoInPlaceChangesNothingOutside)
@@ -2185,7 +2185,7 @@ TEST_F(ImageFolderTest, ALinkPutAtAFolderNameWhileTheFramesGoInPlaceChangesNothi
             for (const auto& entry : fs::directory_iterator(plantedDestination)) {
                 const auto name = entry.path().filename().string();
                 if (plantedLink->atTheStagingName ? name.starts_with(".frames.") : name == "frames")
-                    return plantLink(entry.path());
+                    return plantLink(entry.path(), plantedDestination.parent_path() / "elsewhere");
             }
         };
         const auto noHook = qScopeGuard([] { ImageFolderStaging::stepReached = nullptr; });
@@ -2222,8 +2222,7 @@ TEST_F(ImageFolderTest, AStagingFolderSwappedForALinkWhileFramesAreWrittenWrites
             return;
         for (const auto& entry : fs::directory_iterator(plantedDestination)) {
             if (entry.path().filename().string().starts_with(".frames.")) {
-                fs::rename(entry.path(), plantedDestination / "moved aside");
-                fs::create_directory_symlink(linkedPhotos, entry.path());
+                plantLink(entry.path(), linkedPhotos);
                 return;
             }
         }

@@ -210,9 +210,17 @@ TEST_F(AppControllerOwnProcessTest, AFolderNamedThroughALinkBringsForwardTheWind
     std::filesystem::create_directory_symlink(folder.toLocalFile().toStdString(), link);
     controller->openFileURLs({QUrl::fromLocalFile(QString::fromStdString(link.string()))});
     ASSERT_TRUE(processEventsUntil([&] { return documents()[0]->timelapse().frames().size() == 3; }));
+    // Another folder's window in front.
+    controller->openFileURLs({makeFolder("Fog", 2)});
+    ASSERT_EQ(documents().size(), 2u);
+    ASSERT_TRUE(processEventsUntil([&] { return window(1)->isActiveWindow(); }));
     for (const QUrl& named : {folder, QUrl::fromLocalFile(QString::fromStdString(link.string()))}) {
+        SCOPED_TRACE(named.toString().toStdString());
+        window(1)->activateWindow();
+        ASSERT_TRUE(processEventsUntil([&] { return window(1)->isActiveWindow(); }));
         controller->openFileURLs({named});
-        EXPECT_EQ(documents().size(), 1u) << named.toString().toStdString();
+        EXPECT_EQ(documents().size(), 2u);
+        EXPECT_TRUE(processEventsUntil([&] { return window(0)->isActiveWindow(); }));
     }
 }
 
@@ -824,7 +832,6 @@ void terminateLookingAtTheAlert(platform::ApplicationLifecycle& lifecycle, const
 }
 
 // Puts a section that says it is processing on the document's window.
-
 void makeProcessing(Document& document)
 {
     auto& windowController = document.documentWindowController();

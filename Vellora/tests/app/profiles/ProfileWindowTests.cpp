@@ -39,6 +39,7 @@
 #include <QtGui/QAccessible>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
@@ -195,11 +196,12 @@ protected:
         return controller;
     }
 
-    void selectRow(ProfileWindowController& controller, int row)
+    static void selectRow(QAbstractItemView& table, int row)
     {
-        auto* table = controller.profileTableView();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 0)).center());
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(table.model()->index(row, 0)).center());
     }
+
+    static void selectRow(ProfileWindowController& controller, int row) { selectRow(*controller.profileTableView(), row); }
 
     // Opens the document window's profiles sheet by its command and clicks
     // the profile at `row`; nullptr when no sheet with a list showed.
@@ -210,7 +212,7 @@ protected:
         auto* table = sheet ? sheet->findChild<vellora::ProfileTableView*>() : nullptr;
         if (!table)
             return nullptr;
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 0)).center());
+        selectRow(*table, row);
         return sheet;
     }
 
