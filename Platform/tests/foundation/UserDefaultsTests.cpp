@@ -481,56 +481,29 @@ TEST(UserDefaultsFile, ALaunchKeepsTheUsersFilesAndRemovesOnlyStaleSaveTemporari
     }
 }
 
-TEST(UserDefaultsFile, ALinkedFileThatIsNotJsonIsSetAsideBesideItsTargetAndTheLinkStays)
-{
-    const auto root = std::filesystem::path(qgetenv("XDG_CONFIG_HOME").toStdString()) / "linked-set-aside";
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root / "settings");
-    const auto target = root / "dotfiles" / "file.json";
-    writeText(target, "{\"Saved\": ");
-    const auto link = root / "settings" / "suite.json";
-    std::filesystem::create_symlink("../dotfiles/file.json", link);
-
-    testing::internal::CaptureStderr();
-    UserDefaultsFile file(link);
-    EXPECT_EQ(file.load(), PropertyListValue::Dictionary{});
-    testing::internal::GetCapturedStderr();
-    const auto setAside = file.takeSetAsideValues();
-    ASSERT_TRUE(setAside);
-    EXPECT_TRUE(std::filesystem::equivalent(setAside->keptFile.parent_path(), target.parent_path())) << setAside->keptFile;
-    EXPECT_TRUE(setAside->keptFile.filename().string().starts_with("file.corrupt-")) << setAside->keptFile;
-    EXPECT_EQ(readText(setAside->keptFile), "{\"Saved\": ");
-
-    const PropertyListValue::Dictionary entries{{"Saved", QStringLiteral("new")}};
-    ASSERT_EQ(file.save(entries), std::nullopt);
-    std::error_code error;
-    EXPECT_EQ(std::filesystem::read_symlink(link, error), "../dotfiles/file.json") << "the link stays";
-    EXPECT_EQ(UserDefaultsFile(target).load(), entries) << "saves reach the target";
-    std::set<std::string> settingsFolder;
-    for (const auto& entry : std::filesystem::directory_iterator(root / "settings"))
-        settingsFolder.insert(entry.path().filename().string());
-    EXPECT_EQ(settingsFolder, std::set<std::string>{"suite.json"});
-}
-
 TEST(UserDefaultsFile, ASaveThroughALinkWritesItsTargetAndKeepsTheLink)
 {
     // A dotfiles manager's link, to a file or to one not yet made, relative
     // or through another link: the save goes to the target, in its own folder.
+    // A target that is not JSON is set aside beside it, the link kept.
     const auto root = std::filesystem::path(qgetenv("XDG_CONFIG_HOME").toStdString()) / "linked-saves";
     const auto dotfiles = root / "dotfiles";
+    enum class Target { missing, saved, damaged };
     const struct {
         const char* name;
         std::filesystem::path linkTarget; // as the link holds it
         std::filesystem::path target;
-        bool targetExists;
+        Target written;
     } cases[] = {
-        {"a link to a file", dotfiles / "file.json", dotfiles / "file.json", true},
-        {"a dangling link", "../dotfiles/dangling.json", dotfiles / "dangling.json", false},
-        {"a link to a link", "chained.json", dotfiles / "file.json", true},
+        {"a link to a file", dotfiles / "file.json", dotfiles / "file.json", Target::saved},
+        {"a dangling link", "../dotfiles/dangling.json", dotfiles / "dangling.json", Target::missing},
+        {"a link to a link", "chained.json", dotfiles / "file.json", Target::saved},
+        {"a link to a file that is not JSON", "../dotfiles/file.json", dotfiles / "file.json", Target::damaged},
     };
     const PropertyListValue::Dictionary oldEntries{{"Saved", QStringLiteral("old")}};
     const PropertyListValue::Dictionary newEntries{{"Saved", QStringLiteral("new")}};
-    for (const auto& [name, linkTarget, target, targetExists] : cases) {
+    const std::string damaged = "{\"Saved\": ";
+    for (const auto& [name, linkTarget, target, written] : cases) {
         SCOPED_TRACE(name);
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "settings");
@@ -538,12 +511,25 @@ TEST(UserDefaultsFile, ASaveThroughALinkWritesItsTargetAndKeepsTheLink)
         const auto link = root / "settings" / "suite.json";
         std::filesystem::create_symlink(linkTarget, link);
         std::filesystem::create_symlink(dotfiles / "file.json", root / "settings" / "chained.json");
-        if (targetExists) {
+        if (written == Target::saved) {
             ASSERT_EQ(UserDefaultsFile(target).save(oldEntries), std::nullopt);
+        } else if (written == Target::damaged) {
+            writeText(target, damaged);
         }
 
+        testing::internal::CaptureStderr();
         UserDefaultsFile file(link);
-        EXPECT_EQ(file.load(), targetExists ? oldEntries : PropertyListValue::Dictionary{});
+        EXPECT_EQ(file.load(), written == Target::saved ? oldEntries : PropertyListValue::Dictionary{});
+        testing::internal::GetCapturedStderr();
+        std::set<std::string> kept{target.filename().string()};
+        if (written == Target::damaged) {
+            const auto setAside = file.takeSetAsideValues();
+            ASSERT_TRUE(setAside);
+            EXPECT_TRUE(std::filesystem::equivalent(setAside->keptFile.parent_path(), dotfiles)) << setAside->keptFile;
+            EXPECT_TRUE(setAside->keptFile.filename().string().starts_with("file.corrupt-")) << setAside->keptFile;
+            EXPECT_EQ(readText(setAside->keptFile), damaged);
+            kept.insert(setAside->keptFile.filename().string());
+        }
         ASSERT_EQ(file.save(newEntries), std::nullopt);
         std::error_code error;
         EXPECT_EQ(std::filesystem::read_symlink(link, error), linkTarget) << "the link stays";
@@ -552,6 +538,10 @@ TEST(UserDefaultsFile, ASaveThroughALinkWritesItsTargetAndKeepsTheLink)
         std::set<std::string> besideTarget;
         for (const auto& entry : std::filesystem::directory_iterator(dotfiles))
             besideTarget.insert(entry.path().filename().string());
-        EXPECT_EQ(besideTarget, std::set<std::string>{target.filename().string()});
+        EXPECT_EQ(besideTarget, kept);
+        std::set<std::string> settingsFolder;
+        for (const auto& entry : std::filesystem::directory_iterator(root / "settings"))
+            settingsFolder.insert(entry.path().filename().string());
+        EXPECT_EQ(settingsFolder, (std::set<std::string>{"chained.json", "suite.json"})) << "nothing set aside beside the link";
     }
 }

@@ -1027,6 +1027,18 @@ TEST_F(AppControllerOwnProcessTest, WithNothingProcessingNoAlertShowsButTheKitCa
     EXPECT_EQ(exits, 1);
 }
 
+// A quit while one window works asks once, saying what the quit stops, and
+// the application goes on for the user's answer (Keep Working, scripted).
+void expectTheQuitAlertForOneWorkingWindow(platform::ApplicationLifecycle& lifecycle, const int& exits)
+{
+    vellora_testing::ScriptedAlertPresenter alerts;
+    lifecycle.terminate();
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("1 time-lapse is still working"));
+    EXPECT_EQ(alerts.shown()[0].alert.informativeText.toStdString(), "Quitting now stops its preview, export or luminance reading before it finishes.");
+    EXPECT_EQ(exits, 0);
+}
+
 TEST_F(AppControllerOwnProcessTest, APlayingPlayerCountsAsProcessingWhenQuitting)
 {
     launch();
@@ -1037,13 +1049,7 @@ TEST_F(AppControllerOwnProcessTest, APlayingPlayerCountsAsProcessingWhenQuitting
         return shown && shown->contentSection() == DocumentContentSection::frames;
     }));
     document->framePlayer().play();
-
-    vellora_testing::ScriptedAlertPresenter alerts;
-    lifecycle->terminate();
-    ASSERT_EQ(alerts.shown().size(), 1u);
-    EXPECT_EQ(alerts.shown()[0].alert.messageText, QStringLiteral("1 time-lapse is still working"));
-    EXPECT_EQ(alerts.shown()[0].alert.informativeText.toStdString(), "Quitting now stops its preview, export or luminance reading before it finishes.");
-    EXPECT_EQ(exits, 0);
+    expectTheQuitAlertForOneWorkingWindow(*lifecycle, exits);
 }
 
 TEST_F(AppControllerOwnProcessTest, QuittingDuringALuminanceReadingSaysItStopsTheReading)
@@ -1055,11 +1061,7 @@ TEST_F(AppControllerOwnProcessTest, QuittingDuringALuminanceReadingSaysItStopsTh
     document->luminanceReader().generateChart();
     ASSERT_EQ(documentController.processingDocumentsCount(), 1);
 
-    vellora_testing::ScriptedAlertPresenter alerts;
-    lifecycle->terminate();
-    ASSERT_EQ(alerts.shown().size(), 1u);
-    EXPECT_TRUE(alerts.shown()[0].alert.informativeText.contains(QStringLiteral("luminance reading"))) << alerts.shown()[0].alert.informativeText.toStdString();
-    EXPECT_EQ(exits, 0);
+    expectTheQuitAlertForOneWorkingWindow(*lifecycle, exits);
     document->luminanceReader().cancelChart();
     // The reading's job reports its end to the main thread: it has ended before the application goes.
     EXPECT_TRUE(processEventsUntil([&] { return !document->luminanceReader().isProcessing() && vellora::RunningJobs::count() == 0; }, 30000));
